@@ -1,0 +1,132 @@
+#include "DriverRecord.h"
+
+#include <cmath>
+
+namespace {
+// Fixed air for the record's own Vas, independent of the modeller's air settings.
+constexpr double rho = 1.2; // kg/m³
+constexpr double c = 344.0; // m/s
+constexpr double pi = 3.141592653589793;
+constexpr double twoPi = 6.283185307179586;
+
+const int metaTypeId = qRegisterMetaType<DriverRecord>("DriverRecord");
+} // namespace
+
+void registerDriverRecordMetaType()
+{
+    (void)metaTypeId;
+    qRegisterMetaType<DriverRecord>("DriverRecord");
+}
+
+bool DriverRecord::isValid() const
+{
+    return !make.isEmpty() && !model.isEmpty() && fs > 0;
+}
+
+void DriverRecord::computeDerived()
+{
+    Z12 = std::sqrt(Re * Zmax);
+
+    if (f1 > 0 && f2 > 0)
+        fs_verify = std::sqrt(f1 * f2);
+
+    if (Re > 0) {
+        R0 = Zmax / Re;
+        // Qms = √R0 · fs / (f2 − f1), f1/f2 taken where |Z| = √(Re·Zmax)
+        if ((f2 - f1) > 0 && R0 > 0)
+            Qms = std::sqrt(R0) * fs / (f2 - f1);
+    } else {
+        R0 = 0;
+    }
+
+    if (R0 > 1 && Qms > 0)
+        Qes = Qms / (R0 - 1);
+
+    if (Qms + Qes > 0)
+        Qts = Qms * Qes / (Qms + Qes);
+
+    // Added mass: (fs/fo)² − 1 = Δm / mms
+    if (fo > 0 && fs > 0) {
+        const double k = (fs / fo) * (fs / fo) - 1;
+        if (k > 0)
+            mms = delta_m / k;
+    }
+
+    if (Qms > 0 && mms > 0)
+        Rms = twoPi * fs * mms / Qms;
+
+    // Zmax − Re = BL² / Rms
+    if (Zmax > Re && Rms > 0)
+        BL = std::sqrt((Zmax - Re) * Rms);
+
+    if (mms > 0 && fs > 0)
+        Cms = 1 / ((twoPi * fs) * (twoPi * fs) * mms);
+
+    Sd = pi * (Dd / 2) * (Dd / 2);
+
+    // Vas = Cms · ρ · c² · Sd², in this evaluation order
+    if (Cms > 0 && Sd > 0)
+        Vas = ((((Cms * rho) * c) * c) * Sd) * Sd;
+
+    // Le ≈ Re / (2π·f3), rounded to the nearest 0.05 mH (x counts 0.05 mH steps)
+    if (f3 > 0 && Re > 0) {
+        const double x = Re * 20000 / (twoPi * f3);
+        Le = std::floor(x + 0.5) * 0.001 / 20;
+    }
+}
+
+bool DriverRecord::validate(QString* error) const
+{
+    struct Check {
+        bool fails;
+        const char* message;
+    };
+    const Check checks[] = {
+        {Re <= 0, "Re must be > 0 Ω"},
+        {fs <= 0, "fs must be > 0 Hz"},
+        {Re >= Zmax, "Zmax must be > Re"},
+        {f1 <= 0, "f1 must be > 0 Hz"},
+        {f2 <= 0, "f2 must be > 0 Hz"},
+        {f1 >= f2, "f1 must be < f2"},
+        {fs <= f1 || fs >= f2, "fs must be between f1 and f2"},
+        {delta_m <= 0, "Added mass (Δm) must be > 0 g"},
+        {fo <= 0, "fo must be > 0 Hz"},
+        {fo >= fs, "fo must be < fs (mass shifts resonance down)"},
+        {Dd <= 0, "Piston diameter Dd must be > 0 mm"},
+        {Zmin <= 0, "Zmin must be > 0 Ω"},
+        {f3 <= 0, "f3 must be > 0 Hz"},
+        {fs >= f3, "f3 must be > fs (it is above resonance)"},
+    };
+    for (const Check& check : checks) {
+        if (check.fails) {
+            if (error)
+                *error = QString::fromUtf8(check.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DriverRecord::operator==(const DriverRecord& o) const
+{
+    // Doubles compare bitwise-equal values; NaN never equals itself, which is
+    // what a round-trip check wants to notice.
+    return id == o.id && make == o.make && model == o.model && date_measured == o.date_measured &&
+           measured_by == o.measured_by && notes == o.notes && v_meas == o.v_meas &&
+           r_series == o.r_series && voltage_mode == o.voltage_mode && Re == o.Re && fs == o.fs &&
+           Zmax == o.Zmax && f1 == o.f1 && f2 == o.f2 && delta_m == o.delta_m && fo == o.fo &&
+           Dd == o.Dd && Zmin == o.Zmin && f3 == o.f3 && Z12 == o.Z12 && fs_verify == o.fs_verify &&
+           R0 == o.R0 && Qms == o.Qms && Qes == o.Qes && Qts == o.Qts && mms == o.mms &&
+           Rms == o.Rms && BL == o.BL && Cms == o.Cms && Sd == o.Sd && Vas == o.Vas && Le == o.Le &&
+           Znom == o.Znom && fLe == o.fLe && KLe == o.KLe && Xmax == o.Xmax && Xlim == o.Xlim &&
+           Pe == o.Pe && Hg == o.Hg && Vd == o.Vd && spl == o.spl && is_dvc == o.is_dvc &&
+           dvc_wiring == o.dvc_wiring && field_origins == o.field_origins &&
+           user_entered_fields == o.user_entered_fields;
+}
+
+double dividerVoltage(double v, double rSeries, double z)
+{
+    if (rSeries + z <= 0)
+        return 0;
+    return z * v / (rSeries + z);
+}

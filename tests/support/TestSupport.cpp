@@ -1,0 +1,193 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir* temporaryHome = nullptr;
+
+// Fails the running test when a modal dialog stays open, then closes it, so
+// a forgotten real dialog can never hang the suite.
+class ModalWatchdog : public QObject {
+public:
+    explicit ModalWatchdog(QObject* parent) : QObject(parent)
+    {
+        auto* timer = new QTimer(this);
+        timer->setInterval(100);
+        connect(timer, &QTimer::timeout, this, &ModalWatchdog::check);
+        timer->start();
+    }
+
+private:
+    void check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            seen = nullptr;
+            return;
+        }
+        if (modal != seen) {
+            seen = modal;
+            openFor.start();
+            return;
+        }
+        if (openFor.elapsed() < 2000)
+            return;
+        const QString title = modal->windowTitle();
+        QTest::qFail(qPrintable(QStringLiteral("modal dialog left open: \"%1\"").arg(title)),
+                     __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        seen = nullptr;
+    }
+
+    QPointer<QWidget> seen;
+    QElapsedTimer openFor;
+};
+
+void setPath(const char* variable, const QString& path)
+{
+    QDir().mkpath(path);
+    qputenv(variable, QFile::encodeName(path));
+}
+
+} // namespace
+
+namespace TestSupport {
+
+void prepareEnvironment()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("LC_ALL", "C");
+    std::setlocale(LC_ALL, "C");
+    temporaryHome = new QTemporaryDir();
+    const QString home = temporaryHome->path();
+    setPath("HOME", home);
+    setPath("XDG_CONFIG_HOME", home + "/config");
+    setPath("XDG_DATA_HOME", home + "/data");
+    setPath("XDG_CACHE_HOME", home + "/cache");
+    setPath("XDG_RUNTIME_DIR", home + "/runtime");
+    QFile::setPermissions(home + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+}
+
+void prepareApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setOrganizationDomain(QStringLiteral("corvane.invalid"));
+    new ModalWatchdog(&app);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        delete temporaryHome;
+        temporaryHome = nullptr;
+    });
+}
+
+void clearSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace TestSupport
+
+ScriptedPrompter::ScriptedPrompter() : previous(Prompter::current())
+{
+    Prompter::setCurrent(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    Prompter::setCurrent(nullptr);
+}
+
+QStringList ScriptedPrompter::titles() const
+{
+    QStringList out;
+    for (const Shown& s : shown)
+        out << s.title;
+    return out;
+}
+
+QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, QMessageBox::Icon icon,
+                                                      const QString& title, const QString& text,
+                                                      QMessageBox::StandardButtons choices,
+                                                      QMessageBox::StandardButton)
+{
+    shown.append({icon, title, text});
+    if (!buttons.isEmpty())
+        return buttons.takeFirst();
+    if (choices == QMessageBox::Ok)
+        return QMessageBox::Ok;
+    QTest::qFail(qPrintable(QStringLiteral("unscripted question \"%1\": %2").arg(title, text)),
+                 __FILE__, __LINE__);
+    return choices.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+}
+
+QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    fileRequests.append({false, caption, dir, filter});
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    fileRequests.append({true, caption, dir, filter});
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString ScriptedPrompter::text(QWidget*, const QString&, const QString& label,
+                               const QString& initial, bool* ok)
+{
+    textLabels.append(label);
+    if (texts.isEmpty()) {
+        if (ok)
+            *ok = false;
+        return initial;
+    }
+    const auto answer = texts.takeFirst();
+    if (ok)
+        *ok = answer.second;
+    return answer.first;
+}
+
+QColor ScriptedPrompter::color(QWidget*, const QColor&, const QString&)
+{
+    return colors.isEmpty() ? QColor() : colors.takeFirst();
+}
+
+int ScriptedPrompter::exec(QDialog* dialog)
+{
+    ++dialogsRun;
+    if (dialogs.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted dialog \"%1\"")
+                                    .arg(dialog ? dialog->windowTitle() : QString())),
+                     __FILE__, __LINE__);
+        return QDialog::Rejected;
+    }
+    const int result = dialogs.takeFirst()(dialog);
+    if (dialog)
+        dialog->setResult(result);
+    return result;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QtGlobal>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+class QApplication;
+
+namespace TestSupport {
+
+// Prepares the process before QApplication exists: offscreen platform,
+// 96 dpi, C locale, and a temporary home for settings and data.
+void prepareEnvironment();
+// After QApplication exists: names, test-mode paths and the modal watchdog.
+void prepareApplication(QApplication& app);
+// Removes every stored setting of the temporary home.
+void clearSettings();
+
+// |actual − expected| within abs, or within rel of |expected|.
+inline bool near(double actual, double expected, double rel, double abs = 0.0)
+{
+    if (std::isnan(actual) || std::isnan(expected))
+        return std::isnan(actual) && std::isnan(expected);
+    const double diff = std::fabs(actual - expected);
+    return diff <= abs || diff <= rel * std::fabs(expected);
+}
+
+} // namespace TestSupport
+
+// Fails with both values shown when actual is not near expected.
+#define COMPARE_NEAR(actual, expected, rel, abs)                                                   \
+    do {                                                                                           \
+        const double a_ = (actual);                                                                \
+        const double e_ = (expected);                                                              \
+        if (!TestSupport::near(a_, e_, (rel), (abs)))                                              \
+            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 (rel %4, abs %5)")               \
+                                 .arg(QStringLiteral(#actual))                                     \
+                                 .arg(a_, 0, 'g', 17)                                              \
+                                 .arg(e_, 0, 'g', 17)                                              \
+                                 .arg(double(rel))                                                 \
+                                 .arg(double(abs))));                                              \
+    } while (false)
+
+// Answers the program's dialogs from a script and records what was asked.
+// Installed as the current prompter for its lifetime. A message box with only
+// an OK button is answered OK when nothing is queued; any other unscripted
+// prompt fails the running test and is answered as cancelled.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+    struct FileRequest {
+        bool save;
+        QString caption;
+        QString dir;
+        QString filter;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void queueButton(QMessageBox::StandardButton button) { buttons.append(button); }
+    void queueFileName(const QString& path) { fileNames.append(path); }
+    void queueText(const QString& text, bool ok = true) { texts.append({text, ok}); }
+    void queueColor(const QColor& color) { colors.append(color); }
+    // The handler sees the dialog (not yet shown) and returns its result code.
+    void queueDialog(std::function<int(QDialog*)> handler) { dialogs.append(std::move(handler)); }
+
+    QList<Shown> shown;
+    QList<FileRequest> fileRequests;
+    QStringList textLabels;
+    int dialogsRun = 0;
+
+    // Titles of every message box shown, in order.
+    QStringList titles() const;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString text(QWidget* parent, const QString& title, const QString& label,
+                 const QString& initial, bool* ok) override;
+    QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
+    int exec(QDialog* dialog) override;
+
+private:
+    QList<QMessageBox::StandardButton> buttons;
+    QStringList fileNames;
+    QList<QPair<QString, bool>> texts;
+    QList<QColor> colors;
+    QList<std::function<int(QDialog*)>> dialogs;
+    Prompter* previous = nullptr;
+};
+
+// A QtTest main that runs in the prepared environment.
+#define CORVANE_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        TestSupport::prepareEnvironment();                                                         \
+        QApplication app(argc, argv);                                                              \
+        TestSupport::prepareApplication(app);                                                      \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
