@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QApplication;
+
+// The program's colours: the current mode (dark or light), colour getters for
+// painters, placeholder expansion for per-widget style sheets, the eight model
+// curve colours, and the application style sheet. One instance per process.
+class Theme : public QObject {
+    Q_OBJECT
+
+public:
+    enum Mode : qint32 { Dark = 0, Light = 1 };
+
+    static Theme* instance();
+
+    Mode mode() const { return m_mode; }
+    // Switches the mode live: stores it, emits themeChanged and restyles
+    // every open widget.
+    void setMode(Mode mode);
+    void save() const;
+
+    // Palette slots, in slot order.
+    QColor pageBg() const;
+    QColor panelBg() const;
+    QColor sunkenBg() const;
+    QColor inputBgFocus() const;
+    QColor inputBg() const;
+    QColor statusbarBg() const;
+    QColor borderStrong() const;
+    QColor border() const;
+    QColor grid() const;
+    QColor textSecondary() const;
+    QColor textPrimary() const;
+    QColor textMuted() const;
+    QColor textDisabled() const;
+    QColor textUnit() const;
+    QColor textOnAccent() const;
+    QColor accentHover() const;
+    QColor accentLight() const;
+    QColor accentPressed() const;
+    QColor accent() const;
+    QColor error() const;
+    QColor warn() const;
+
+    // Colours without a style-sheet token.
+    QColor plotBg() const;
+    QColor sidebarBg() const;
+    QColor plotText() const;
+    QColor plotTickText() const;
+    QColor plotHint() const;
+    QColor plotLegendBg() const;
+
+    // The 21 slot colours of the current mode, in slot order.
+    QList<QColor> paletteColors() const;
+    // The eight model-curve colours of the current mode.
+    QList<QColor> seriesColors() const;
+
+    // Replaces the lower-case colour tokens (%accent%, %text2%, …) with the
+    // current colours.
+    static QString expand(const QString& styleSheet);
+
+    // The application style sheet for the current mode.
+    QString styleSheet() const;
+    void applyTo(QApplication* app) const;
+
+signals:
+    void themeChanged();
+
+private:
+    Theme();
+    void load();
+
+    Mode m_mode = Dark;
+};
