@@ -52,6 +52,8 @@ QMessageBox::StandardButton DialogPrompter::message(QWidget* parent, QMessageBox
                                                     QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    // Messages carry names, paths and file contents: never let them render as markup.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
