@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DriverRecord.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlQuery;
+
+// The driver library: one SQLite file with the table `drivers`, one row per
+// DriverRecord. One instance per run; the connection name is fixed, so only
+// one instance can be open at a time. GUI thread only.
+//
+// Writes return false and leave a text in lastError(); reads never report a
+// failure and return a default record, an empty list or 0 instead.
+class DriverDatabase {
+public:
+    // An empty path means "corvane_drivers.db" in the per-user application-data
+    // folder, which is created if missing. Opens nothing.
+    explicit DriverDatabase(const QString& path = QString());
+    ~DriverDatabase();
+
+    DriverDatabase(const DriverDatabase&) = delete;
+    DriverDatabase& operator=(const DriverDatabase&) = delete;
+
+    // Opens the file and creates or migrates the table. When only the table
+    // step fails the connection stays open (isOpen() is true) and the file is
+    // used with the columns it has.
+    bool open();
+    // Safe when never opened or already closed.
+    void close();
+    bool isOpen() const;
+
+    // The most recent failure; a later success does not clear it.
+    QString lastError() const;
+    QString path() const;
+
+    // Inserts when record.id < 0 (and sets record.id to the new row's id),
+    // otherwise replaces every column of the row with that id.
+    bool saveDriver(DriverRecord& record);
+    // True also when no row has the id.
+    bool deleteDriver(int id);
+    // Deletes every row and restarts the id counter at 1, in one transaction.
+    bool clearAll();
+
+    // Inserts every record as a new row (their ids are ignored), after
+    // deleting every row first and restarting the id counter when replaceAll
+    // is set, in one transaction: either all of it happens or none of it.
+    // *stored (when given) receives the number of rows inserted, 0 on failure;
+    // lastError() then names the first record that failed.
+    bool saveDriversAtomically(const QList<DriverRecord>& records, bool replaceAll,
+                               int* stored = nullptr);
+
+    // The row with that id, or a default record (id -1) when there is none.
+    DriverRecord getDriver(int id) const;
+    // Newest measurement date first, undated last; ties by make, then model.
+    QList<DriverRecord> allDrivers() const;
+    // Rows whose make, model or measured-by text contains text (SQL LIKE, so
+    // '%' and '_' act as wildcards), newest date first.
+    QList<DriverRecord> searchDrivers(const QString& text) const;
+    int driverCount() const;
+
+private:
+    bool createSchema();
+    bool storeRecord(QSqlQuery& query, DriverRecord& record);
+    bool deleteAllRows();
+    static void bindRecord(QSqlQuery& query, const DriverRecord& record);
+    static DriverRecord recordFromQuery(const QSqlQuery& query);
+
+    QString dbPath;
+    QSqlDatabase connection;
+    QString error;
+};
