@@ -1,0 +1,133 @@
+#pragma once
+
+#include "SpeedOfSound.h"
+
+#include <QColor>
+#include <QString>
+
+// Enclosure types as stored in BoxModel::encType. Any other value behaves as
+// sealed.
+namespace EncType {
+enum : int {
+    Sealed = 0,
+    Vented = 1,
+    InfiniteBaffle = 2,
+    Bandpass4 = 3,
+    Bandpass6 = 4,
+};
+} // namespace EncType
+
+// Wiring of several identical drivers, as stored in BoxModel::wiringMode. Any
+// other value behaves as series.
+namespace Wiring {
+enum : int {
+    Series = 0,
+    Parallel = 1,
+    Separate = 2,
+};
+} // namespace Wiring
+
+// One enclosure design: the driver in display units (Hz, L, Ω, g, T·m, cm² of
+// one cone), the enclosure with its chambers and two port groups, the driver's
+// large-signal data, the subsonic filter, display attributes and the results
+// the enclosure page caches. A plain value type; every operation on it is
+// read-only and keeps no state.
+struct BoxModel {
+    QString name;
+    bool autoName = true;
+    int driverId = -1; // -1: typed in, not from the library
+
+    // one driver
+    double fs = 0;    // Hz
+    double Vas_L = 0; // L
+    double Qts = 0;
+    double Qes = 0;
+    double Qms = 0;
+    double Re = 0;     // Ω
+    double mms_g = 0;  // g
+    double BL = 0;     // T·m
+    double Sd_cm2 = 0; // cm², one cone
+
+    int encType = EncType::Sealed;
+    double volumeL = 40; // L: the box, or the rear chamber of a bandpass
+    double fb = 35;      // Hz: the box, or the rear chamber of a sixth-order bandpass
+    double QL = 7;
+    double volumeFront_L = 40;
+    double fbFront = 60;
+    double QLFront = 7;
+
+    // front port group: 0 round, any other value rectangular
+    int portFrontShape = 0;
+    double portFrontWidth_mm = 75; // diameter of a round port
+    double portFrontHeight_mm = 50;
+    int portFrontWalls = 0; // 0 free, 1 one wall, 2 an edge, 3 a corner
+    int numPortsFront = 1;
+    double portFrontWallThick_mm = 3;
+    double portFrontInsertDepth_mm = 0;
+    double portFrontExtraSurfArea_cm2 = 0;
+    int portFrontFlare = 0; // 0 straight, 1 one end flared, 2 both ends
+
+    // main port group, same meanings
+    int portShape = 0;
+    double portWidth_mm = 75;
+    double portHeight_mm = 50;
+    int portWalls = 0;
+    int numPorts = 1;
+    double portWallThick_mm = 3;
+    double portInsertDepth_mm = 0;
+    double portExtraSurfArea_cm2 = 0;
+    double portMassVelCoef = 0; // s/m; never saved
+    int portFlare = 0;
+
+    int numDrivers = 1;
+    int wiringMode = Wiring::Series;
+    bool isDVC = false;
+    int dvcWiring = 0; // 0 series, 1 parallel
+
+    double xmax_mm = 0;
+    double xlim_mm = 0;
+    double pe_W = 0;
+    double addedMass_g = 0;
+
+    int hpfOrder = 0;    // 0 off, 2 or 4
+    double hpfFreq = 20; // Hz
+
+    // cached by the enclosure page, never saved
+    double alpha = 0;
+    double fc = 0; // Hz
+    double Qtc = 0;
+    double f3 = 0; // Hz
+    double eta0 = 0;
+    double refSpl_dB = 0;
+    double f2H = 0;     // Hz
+    double bpFLow = 0;  // Hz
+    double bpFHigh = 0; // Hz
+    double bpRipple_dB = 0;
+    double bpSpl_dB = 0;
+
+    QColor color;
+    bool visible = true;
+
+    // Input checks: whether the design has what its type needs.
+    bool hasVentedParams() const;
+    bool hasBandpass4Params() const;
+    bool hasBandpass6Params() const;
+    bool canSimulate() const;
+    // Whether a bandpass design has a front (true) or rear (false) port.
+    bool hasPort(bool front) const;
+
+    // Cross-section of one port of the front or main group in m², unfloored.
+    double onePortArea(bool front) const;
+
+    // Magnitude of the electrical input impedance in Ω at f Hz and total drive
+    // power P W; with separate wiring the impedance of one driver.
+    double impedanceAt(double f, double P) const;
+    // Peak excursion of one cone in mm at f Hz and total drive power P W.
+    double excursionAt(double f, double P) const;
+    // SPL in dB at 1 W / 1 m, or a quiet NaN; ref is referenceOutput().
+    double smallSignalSplAt(const double& ref, double f) const;
+    // The output a ported design's small-signal SPL is measured against.
+    double referenceOutput() const;
+    // Gain of the design's own subsonic filter in dB.
+    double hpfGainDb(double f) const;
+};

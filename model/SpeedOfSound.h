@@ -1,0 +1,29 @@
+#pragma once
+
+// The process-wide speed of sound in m/s, read by every acoustic formula.
+// It behaves as a plain double, but an assignment of anything that is not a
+// finite value above 0 is ignored, so no later formula can see a zero, a
+// negative or a NaN speed.
+class SpeedOfSound {
+public:
+    static constexpr double initial = 344.0;
+
+    operator double() const { return c; }
+    double value() const { return c; }
+
+    SpeedOfSound& operator=(double newValue)
+    {
+        set(newValue);
+        return *this;
+    }
+    // Returns whether the value was taken.
+    bool set(double newValue);
+
+private:
+    double c = initial;
+};
+
+extern SpeedOfSound speedOfSound;
+
+// Air density in kg/m³ used by every acoustic formula.
+constexpr double airDensity = 1.2;
