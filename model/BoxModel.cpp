@@ -1,11 +1,42 @@
 #include "BoxModel.h"
 
+#include "VentedSolver.h"
+
 #include <cmath>
 #include <limits>
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
+
+// One driver on the system resonance the page has cached, for the closed
+// forms of sealed and infinite-baffle designs. In a sealed box Qmc =
+// Qms·√(1 + α) and ωc = ωs·√(1 + α), so Rc is the driver's own Rms.
+struct ClosedFormDriver {
+    double m, wc, Rc;
+
+    explicit ClosedFormDriver(const BoxModel& model) : m(1e-3 * model.mms_g), wc(2 * pi * model.fc)
+    {
+        const double Q = model.encType == EncType::InfiniteBaffle
+                             ? model.Qms
+                             : model.Qms * std::sqrt(1 + model.alpha);
+        Rc = wc * m / Q;
+    }
+
+    // Mass minus the stiffness ωc²·m.
+    double X(double w) const { return w * m - wc * wc * m / w; }
+
+    // |Re + BL² / (Rc + jX)|
+    double impedance(const BoxModel& model, double w) const
+    {
+        const double x = X(w);
+        const double t = Rc * Rc + x * x;
+        const double bl2 = model.BL * model.BL;
+        const double re = model.Re + bl2 * Rc / t;
+        const double im = bl2 * x / t;
+        return std::sqrt(re * re + im * im);
+    }
+};
 
 } // namespace
 
@@ -62,9 +93,35 @@ double BoxModel::onePortArea(bool front) const
     return height * width;
 }
 
-double BoxModel::impedanceAt(double, double) const
+double BoxModel::impedanceAt(double f, double P) const
 {
-    return Re;
+    const double N = numDrivers;
+    switch (encType) {
+    case EncType::Vented: {
+        if (!hasVentedParams())
+            return Re;
+        const double Z = solveVented(*this, f, P).impedance;
+        // The solver folds separate coils like parallel ones; each channel
+        // sees one driver.
+        return wiringMode == Wiring::Separate ? N * Z : Z;
+    }
+    case EncType::Bandpass4:
+    case EncType::Bandpass6:
+        return Re;
+    default:
+        break;
+    }
+    if (!canSimulate())
+        return N * Re;
+    const double Z1 = ClosedFormDriver(*this).impedance(*this, 2 * pi * f);
+    switch (wiringMode) {
+    case Wiring::Parallel:
+        return Z1 / N;
+    case Wiring::Separate:
+        return Z1;
+    default:
+        return N * Z1;
+    }
 }
 
 double BoxModel::excursionAt(double, double) const

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <cmath>
+#include <functional>
+
+// Drivers and designs built from textbook relations, and the small numeric
+// tools the model tests use to read curves.
+namespace ModelFixtures {
+
+constexpr double pi = 3.141592653589793;
+
+// A driver given by its Thiele/Small set; BL follows from
+// Qes = ωs·mms·Re / BL² and Vas from Vas = ρc²·Sd²·Cms with Cms = 1/(ωs²·mms).
+struct Driver {
+    double fs = 30;
+    double Qes = 0.4;
+    double Qms = 5;
+    double Re = 6;
+    double mms_g = 40;
+    double Sd_cm2 = 220;
+
+    double ws() const { return 2 * pi * fs; }
+    double mms() const { return mms_g * 1e-3; }
+    double Sd() const { return Sd_cm2 * 1e-4; }
+    double BL() const { return std::sqrt(ws() * mms() * Re / Qes); }
+    double Cms() const { return 1 / (ws() * ws() * mms()); }
+    double Rms() const { return ws() * mms() / Qms; }
+    double Qts() const { return Qes * Qms / (Qes + Qms); }
+    double VasL() const
+    {
+        const double c = speedOfSound;
+        return 1e3 * airDensity * c * c * Sd() * Sd() * Cms();
+    }
+    // Radiated volume acceleration per volt far above every resonance,
+    // where only the moving mass counts: Sd·BL / (Re·mms).
+    double massControlledOutput() const { return Sd() * BL() / (Re * mms()); }
+
+    BoxModel model(int encType) const
+    {
+        BoxModel m;
+        m.encType = encType;
+        m.fs = fs;
+        m.Qes = Qes;
+        m.Qms = Qms;
+        m.Qts = Qts();
+        m.Re = Re;
+        m.mms_g = mms_g;
+        m.BL = BL();
+        m.Sd_cm2 = Sd_cm2;
+        m.Vas_L = VasL();
+        return m;
+    }
+};
+
+// The driver whose total Q is qts, with a mechanical Q so high that the
+// suspension is loss-free for every practical purpose.
+inline Driver lossFreeDriver(double qts, double fs = 30)
+{
+    Driver d;
+    d.fs = fs;
+    d.Qms = 1e7;
+    d.Qes = qts * d.Qms / (d.Qms - qts);
+    return d;
+}
+
+// The maximum of a function that rises and then falls on [lo, hi], by
+// golden-section search; returns its abscissa.
+inline double argMax(const std::function<double(double)>& g, double lo, double hi)
+{
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    double a = lo, b = hi;
+    double x1 = b - r * (b - a), x2 = a + r * (b - a);
+    double g1 = g(x1), g2 = g(x2);
+    for (int i = 0; i < 200 && b - a > 1e-12 * b; ++i) {
+        if (g1 < g2) {
+            a = x1;
+            x1 = x2;
+            g1 = g2;
+            x2 = a + r * (b - a);
+            g2 = g(x2);
+        } else {
+            b = x2;
+            x2 = x1;
+            g2 = g1;
+            x1 = b - r * (b - a);
+            g1 = g(x1);
+        }
+    }
+    return (a + b) / 2;
+}
+
+inline double argMin(const std::function<double(double)>& g, double lo, double hi)
+{
+    return argMax([&](double x) { return -g(x); }, lo, hi);
+}
+
+inline double dB(double ratio)
+{
+    return 20 * std::log10(ratio);
+}
+
+// Restores the process-wide speed of sound when a test leaves.
+struct SpeedOfSoundGuard {
+    double saved = speedOfSound;
+    ~SpeedOfSoundGuard() { speedOfSound = saved; }
+};
+
+} // namespace ModelFixtures
