@@ -1,0 +1,106 @@
+#include "QuickEntryHints.h"
+
+#include "DriverRecord.h"
+
+#include <cmath>
+
+namespace {
+constexpr double sqrt2 = 1.4142135623730951;
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+} // namespace
+
+namespace QuickEntryHints {
+
+QString meterUnit(bool peakToPeak)
+{
+    return peakToPeak ? QStringLiteral("V pp") : QStringLiteral("V rms");
+}
+
+double measuredImpedance(double vAcross, double v, double rSeries)
+{
+    // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)
+    if (vAcross > 0 && v - vAcross > 0)
+        return vAcross * rSeries / (v - vAcross);
+    return 0;
+}
+
+FreeAir freeAir(double Re, double vPeak, double v, double rSeries)
+{
+    FreeAir hint;
+    if (!(Re > 0 && vPeak > 0 && v - vPeak > 0 && rSeries > 0))
+        return hint;
+    hint.shown = true;
+    hint.Zmax = measuredImpedance(vPeak, v, rSeries);
+    hint.Z12 = std::sqrt(Re * hint.Zmax);
+    hint.target = dividerVoltage(v, rSeries, hint.Z12);
+    return hint;
+}
+
+QString freeAirImpedanceText(const FreeAir& hint)
+{
+    return QStringLiteral("Zmax = Rₛ · Vpeak / (V − Vpeak) = <b>%1 Ω</b>  →  "
+                          "Z₁ = Z₂ = √(Rₑ · Zmax) = <b>%2 Ω</b>")
+        .arg(fixed(hint.Zmax, 2), fixed(hint.Z12, 3));
+}
+
+QString freeAirTargetText(const FreeAir& hint, const QString& unit)
+{
+    return QStringLiteral("&#128269; <b>Target voltage at f₁ and f₂:</b>  "
+                          "<span style='font-size:11pt;color:#c0392b;'>%1 %2</span>  — sweep "
+                          "either side of the resonance peak and mark the two frequencies where "
+                          "your meter reads this value.")
+        .arg(fixed(hint.target, 4), unit);
+}
+
+Physical physical(double vZmin, double v, double rSeries)
+{
+    Physical hint;
+    if (!(vZmin > 0 && v - vZmin > 0 && v > 0 && rSeries > 0))
+        return hint;
+    hint.shown = true;
+    hint.Zmin = measuredImpedance(vZmin, v, rSeries);
+    hint.Zf3 = sqrt2 * hint.Zmin;
+    hint.target = dividerVoltage(v, rSeries, hint.Zf3);
+    return hint;
+}
+
+QString physicalZminText(const Physical& hint)
+{
+    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
+        .arg(fixed(hint.Zmin, 3));
+}
+
+QString physicalTargetText(const Physical& hint, const QString& unit)
+{
+    return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "
+                          "<span style='font-size:11pt;color:#c0392b;'>%1 %2</span>  — Z_f₃ = "
+                          "√2 × %3 = %4 Ω.  Scan above the resonance peak until you first reach "
+                          "this voltage.")
+        .arg(fixed(hint.target, 4), unit, fixed(hint.Zmin, 3), fixed(hint.Zf3, 3));
+}
+
+double verifyDeviation(double fs, double fsVerify)
+{
+    if (fs > 0)
+        return (fsVerify - fs) * 100 / fs;
+    return 0;
+}
+
+QString verifyColor(double deviation)
+{
+    return std::fabs(deviation) < 3 ? QStringLiteral("#27ae60") : QStringLiteral("#e74c3c");
+}
+
+QString verifyText(double fs, double fsVerify)
+{
+    const double dev = verifyDeviation(fs, fsVerify);
+    return QStringLiteral("<span style='color:%1'>%2 Hz  (%3%4 % deviation)</span>")
+        .arg(verifyColor(dev), fixed(fsVerify, 2), dev >= 0 ? QStringLiteral("+") : QString(),
+             fixed(dev, 2));
+}
+
+} // namespace QuickEntryHints

@@ -1,0 +1,689 @@
+#include "QuickEntryWidget.h"
+#include "SpinBoxes.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+// The raw readings of a driver with Re 6 Ω, Zmax 60 Ω, f1 40 Hz, f2 62.5 Hz,
+// fs 50 Hz, 10 g added giving fo 40 Hz, Dd 200 mm and f3 2000 Hz, typed in the
+// form's own units. With Rs 60 Ω and 1 V applied, the driver reads 0.5 V at
+// the peak (Z = Rs) and 0.1 V at the minimum (Z = Rs/9).
+const QStringList workedExample = {
+    QStringLiteral("quickMake=  Acme Audio  "),
+    QStringLiteral("quickModel= W8-100 "),
+    QStringLiteral("quickMeasuredBy= bench team "),
+    QStringLiteral("quickNotes= bench 2, 21 °C "),
+    QStringLiteral("quickRSeries=60"),
+    QStringLiteral("quickVApplied=1"),
+    QStringLiteral("quickRe=6"),
+    QStringLiteral("quickFs=50"),
+    QStringLiteral("quickVPeak=0.5"),
+    QStringLiteral("quickF1=40"),
+    QStringLiteral("quickF2=62.5"),
+    QStringLiteral("quickDeltaM=10"),
+    QStringLiteral("quickFo=40"),
+    QStringLiteral("quickDd=200"),
+    QStringLiteral("quickVZmin=0.1"),
+    QStringLiteral("quickF3=2000"),
+};
+
+std::unique_ptr<QuickEntryWidget> makePage()
+{
+    auto page = std::make_unique<QuickEntryWidget>(nullptr);
+    page->resize(1000, 900);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return nullptr;
+    return page;
+}
+
+// Types text into the named field as a user would: select what is there,
+// type over it, press Return.
+bool typeInto(QWidget* page, const QString& name, const QString& text)
+{
+    if (auto* box = page->findChild<QDoubleSpinBox*>(name)) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        return true;
+    }
+    if (auto* edit = page->findChild<QLineEdit*>(name)) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        return true;
+    }
+    if (auto* notes = page->findChild<QTextEdit*>(name)) {
+        QTest::keyClick(notes, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(notes, text);
+        return true;
+    }
+    return false;
+}
+
+// Entries are "objectName=text"; a radio button is named alone and pressed.
+bool enter(QWidget* page, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            auto* radio = page->findChild<QRadioButton*>(entry);
+            if (!radio)
+                return false;
+            QTest::keyClick(radio, Qt::Key_Space);
+            continue;
+        }
+        if (!typeInto(page, entry.left(eq), entry.mid(eq + 1)))
+            return false;
+    }
+    return true;
+}
+
+bool click(QWidget* page, const QString& name)
+{
+    auto* button = page->findChild<QPushButton*>(name);
+    auto* scroll = page->findChild<QScrollArea*>();
+    if (!button || !scroll)
+        return false;
+    scroll->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QString labelText(QWidget* page, const char* name)
+{
+    auto* label = page->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+bool hidden(QWidget* page, const char* name)
+{
+    auto* widget = page->findChild<QWidget*>(QLatin1String(name));
+    return !widget || widget->isHidden();
+}
+
+QString freeAirText(const QString& zmax, const QString& z12)
+{
+    return QStringLiteral("Zmax = Rₛ · Vpeak / (V − Vpeak) = <b>%1 Ω</b>  →  Z₁ = Z₂ = √(Rₑ · "
+                          "Zmax) = <b>%2 Ω</b>")
+        .arg(zmax, z12);
+}
+
+QString freeAirTargetText(const QString& target, const QString& unit)
+{
+    return QStringLiteral("&#128269; <b>Target voltage at f₁ and f₂:</b>  <span "
+                          "style='font-size:11pt;color:#c0392b;'>%1 %2</span>  — sweep either "
+                          "side of the resonance peak and mark the two frequencies where your "
+                          "meter reads this value.")
+        .arg(target, unit);
+}
+
+QString zminText(const QString& zmin)
+{
+    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>").arg(zmin);
+}
+
+QString f3TargetText(const QString& target, const QString& unit, const QString& zmin,
+                     const QString& zf3)
+{
+    return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  <span "
+                          "style='font-size:11pt;color:#c0392b;'>%1 %2</span>  — Z_f₃ = √2 × %3 "
+                          "= %4 Ω.  Scan above the resonance peak until you first reach this "
+                          "voltage.")
+        .arg(target, unit, zmin, zf3);
+}
+
+} // namespace
+
+class TestQuickEntryWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldSetup_data();
+    void fieldSetup();
+    void freshPage();
+    void liveHints_data();
+    void liveHints();
+    void calculateWorkedExample();
+    void results_data();
+    void results();
+    void resonanceVerify_data();
+    void resonanceVerify();
+    void coilAndFormatChoices_data();
+    void coilAndFormatChoices();
+    void invalidEntry_data();
+    void invalidEntry();
+    void failedValidationKeepsResults();
+    void clearForm_data();
+    void clearForm();
+    void clearFormResetsPage();
+};
+
+void TestQuickEntryWidget::fieldSetup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    const QString dash = QStringLiteral("—");
+    QTest::newRow("series resistor")
+        << "quickRSeries" << 1.0 << 1000.0 << 1 << 1.0 << " Ω" << 50.0 << "50.0 Ω";
+    QTest::newRow("applied voltage")
+        << "quickVApplied" << 0.01 << 50.0 << 3 << 0.1 << " V" << 1.0 << "1.000 V";
+    QTest::newRow("Re") << "quickRe" << 0.0 << 200.0 << 3 << 0.01 << " Ω" << 0.0 << dash;
+    QTest::newRow("fs") << "quickFs" << 0.0 << 2000.0 << 2 << 0.1 << " Hz" << 0.0 << dash;
+    QTest::newRow("V at peak") << "quickVPeak" << 0.0 << 50.0 << 4 << 0.001 << " V" << 0.0 << dash;
+    QTest::newRow("f1") << "quickF1" << 0.0 << 2000.0 << 2 << 0.1 << " Hz" << 0.0 << dash;
+    QTest::newRow("f2") << "quickF2" << 0.0 << 2000.0 << 2 << 0.1 << " Hz" << 0.0 << dash;
+    QTest::newRow("added mass") << "quickDeltaM" << 0.0 << 500.0 << 2 << 0.5 << " g" << 0.0 << dash;
+    QTest::newRow("fo") << "quickFo" << 0.0 << 2000.0 << 2 << 0.1 << " Hz" << 0.0 << dash;
+    QTest::newRow("Dd") << "quickDd" << 0.0 << 800.0 << 1 << 0.5 << " mm" << 0.0 << dash;
+    QTest::newRow("V at Zmin") << "quickVZmin" << 0.0 << 50.0 << 4 << 0.001 << " V rms" << 0.0
+                               << dash;
+    QTest::newRow("f3") << "quickF3" << 0.0 << 100000.0 << 0 << 100.0 << " Hz" << 0.0 << dash;
+}
+
+void TestQuickEntryWidget::fieldSetup()
+{
+    QFETCH(QString, name);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+    QFETCH(double, step);
+    QFETCH(QString, suffix);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    auto page = makePage();
+    QVERIFY(page);
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    QVERIFY(box);
+    // The wheel must never change a reading while the user scrolls the page.
+    QVERIFY(dynamic_cast<NoScrollSpinBox*>(box));
+    COMPARE_NEAR(box->minimum(), minimum, 0, 1e-12);
+    COMPARE_NEAR(box->maximum(), maximum, 0, 1e-12);
+    QCOMPARE(box->decimals(), decimals);
+    COMPARE_NEAR(box->singleStep(), step, 0, 1e-12);
+    QCOMPARE(box->suffix(), suffix);
+    COMPARE_NEAR(box->value(), value, 0, 1e-12);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestQuickEntryWidget::freshPage()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    for (const char* name : {"quickFreeAirZHint", "quickFreeAirTargetHint", "quickZminHint",
+                             "quickF3TargetHint", "quickWiringRow", "quickResults"})
+        QVERIFY2(hidden(page.get(), name), name);
+    QCOMPARE(labelText(page.get(), "quickStatus"), QString());
+    auto* calculate = page->findChild<QPushButton*>(QStringLiteral("quickCalculate"));
+    QVERIFY(calculate);
+    QCOMPARE(calculate->text(), QStringLiteral("  Calculate && Continue to Entry  "));
+    auto* date = page->findChild<QDateEdit*>(QStringLiteral("quickDate"));
+    QVERIFY(date);
+    QCOMPARE(date->date(), QDate::currentDate());
+    QCOMPARE(date->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+}
+
+void TestQuickEntryWidget::liveHints_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("freeAirShown");
+    QTest::addColumn<QString>("freeAir");
+    QTest::addColumn<QString>("freeAirTarget");
+    QTest::addColumn<bool>("physicalShown");
+    QTest::addColumn<QString>("zmin");
+    QTest::addColumn<QString>("f3Target");
+    QTest::addColumn<QString>("zminSuffix");
+
+    // Figures by hand: Zmax = 50·0.5/0.5 = 50, Z12 = √300 = 17.321, target
+    // √300/(50 + √300) = 0.2573; Zmin = 50·0.12/0.88 = 6.818, Zf3 = 9.642,
+    // target 9.642/59.642 = 0.1617.
+    const QStringList base = {"quickRe=6", "quickVApplied=1", "quickRSeries=50", "quickVPeak=0.5",
+                              "quickVZmin=0.12"};
+    const QString rms = QStringLiteral("V rms");
+    const QString pp = QStringLiteral("V pp");
+    QTest::newRow("rms meter") << base << true << freeAirText("50.00", "17.321")
+                               << freeAirTargetText("0.2573", rms) << true << zminText("6.818")
+                               << f3TargetText("0.1617", rms, "6.818", "9.642") << " V rms";
+    QTest::newRow("peak-to-peak meter")
+        << base + QStringList{"quickPeakToPeak"} << true << freeAirText("50.00", "17.321")
+        << freeAirTargetText("0.2573", pp) << true << zminText("6.818")
+        << f3TargetText("0.1617", pp, "6.818", "9.642") << " V pp";
+    QTest::newRow("back to rms") << base + QStringList{"quickPeakToPeak", "quickRms"} << true
+                                 << freeAirText("50.00", "17.321")
+                                 << freeAirTargetText("0.2573", rms) << true << zminText("6.818")
+                                 << f3TargetText("0.1617", rms, "6.818", "9.642") << " V rms";
+    // Zmax = 10·2/0.83 = 24.096, Z12 = √(3.2·24.096) = 8.781, target
+    // 2.83·8.781/18.781 = 1.3232; Zmin = 10·0.9/1.93 = 4.663, Zf3 = 6.595,
+    // target 2.83·6.595/16.595 = 1.1246.
+    QTest::newRow("larger test voltage")
+        << QStringList{"quickVApplied=2.83", "quickRSeries=10", "quickRe=3.2", "quickVPeak=2",
+                       "quickVZmin=0.9"}
+        << true << freeAirText("24.10", "8.781") << freeAirTargetText("1.3232", rms) << true
+        << zminText("4.663") << f3TargetText("1.1246", rms, "4.663", "6.595") << " V rms";
+    QTest::newRow("peak raised to the applied voltage")
+        << base + QStringList{"quickVPeak=1"} << false << QString() << QString() << true
+        << zminText("6.818") << f3TargetText("0.1617", rms, "6.818", "9.642") << " V rms";
+    QTest::newRow("Re cleared") << base + QStringList{"quickRe=0"} << false << QString()
+                                << QString() << true << zminText("6.818")
+                                << f3TargetText("0.1617", rms, "6.818", "9.642") << " V rms";
+    QTest::newRow("applied voltage lowered under both readings")
+        << base + QStringList{"quickVApplied=0.1"} << false << QString() << QString() << false
+        << QString() << QString() << " V rms";
+    QTest::newRow("Zmin reading at the applied voltage")
+        << base + QStringList{"quickVZmin=1"} << true << freeAirText("50.00", "17.321")
+        << freeAirTargetText("0.2573", rms) << false << QString() << QString() << " V rms";
+    QTest::newRow("Zmin reading cleared, peak-to-peak")
+        << base + QStringList{"quickVZmin=0", "quickPeakToPeak"} << true
+        << freeAirText("50.00", "17.321") << freeAirTargetText("0.2573", pp) << false << QString()
+        << QString() << " V pp";
+}
+
+void TestQuickEntryWidget::liveHints()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(bool, freeAirShown);
+    QFETCH(QString, freeAir);
+    QFETCH(QString, freeAirTarget);
+    QFETCH(bool, physicalShown);
+    QFETCH(QString, zmin);
+    QFETCH(QString, f3Target);
+    QFETCH(QString, zminSuffix);
+
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), entries));
+
+    QCOMPARE(!hidden(page.get(), "quickFreeAirZHint"), freeAirShown);
+    QCOMPARE(!hidden(page.get(), "quickFreeAirTargetHint"), freeAirShown);
+    if (freeAirShown) {
+        QCOMPARE(labelText(page.get(), "quickFreeAirZHint"), freeAir);
+        QCOMPARE(labelText(page.get(), "quickFreeAirTargetHint"), freeAirTarget);
+    }
+    QCOMPARE(!hidden(page.get(), "quickZminHint"), physicalShown);
+    QCOMPARE(!hidden(page.get(), "quickF3TargetHint"), physicalShown);
+    if (physicalShown) {
+        QCOMPARE(labelText(page.get(), "quickZminHint"), zmin);
+        QCOMPARE(labelText(page.get(), "quickF3TargetHint"), f3Target);
+    }
+    auto* vZmin = page->findChild<QDoubleSpinBox*>(QStringLiteral("quickVZmin"));
+    QVERIFY(vZmin);
+    QCOMPARE(vZmin->suffix(), zminSuffix);
+}
+
+void TestQuickEntryWidget::calculateWorkedExample()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+
+    QCOMPARE(spy.count(), 1);
+    const DriverRecord r = spy.at(0).at(0).value<DriverRecord>();
+
+    QCOMPARE(r.id, -1);
+    QCOMPARE(r.make, QStringLiteral("Acme Audio"));
+    QCOMPARE(r.model, QStringLiteral("W8-100"));
+    QCOMPARE(r.measured_by, QStringLiteral("bench team"));
+    QCOMPARE(r.notes, QStringLiteral(" bench 2, 21 °C "));
+    QCOMPARE(r.date_measured, QDate::currentDate());
+    COMPARE_NEAR(r.v_meas, 1.0, 0, 1e-12);
+    COMPARE_NEAR(r.r_series, 60.0, 0, 1e-12);
+    QCOMPARE(r.voltage_mode, 0);
+    QCOMPARE(r.is_dvc, false);
+    QCOMPARE(r.dvc_wiring, 0);
+
+    // Raw readings in SI units; Z from the divider, Z = Rs·v/(V − v).
+    COMPARE_NEAR(r.Re, 6.0, 0, 1e-12);
+    COMPARE_NEAR(r.fs, 50.0, 0, 1e-12);
+    COMPARE_NEAR(r.Zmax, 60.0, 1e-12, 0);
+    COMPARE_NEAR(r.f1, 40.0, 0, 1e-12);
+    COMPARE_NEAR(r.f2, 62.5, 0, 1e-12);
+    COMPARE_NEAR(r.delta_m, 0.010, 1e-12, 0);
+    COMPARE_NEAR(r.fo, 40.0, 0, 1e-12);
+    COMPARE_NEAR(r.Dd, 0.200, 1e-12, 0);
+    COMPARE_NEAR(r.Zmin, 60.0 / 9, 1e-12, 0);
+    COMPARE_NEAR(r.f3, 2000.0, 0, 1e-12);
+
+    // Derived set from the delta-mass relations.
+    const double Qms = std::sqrt(10.0) * 50 / 22.5; // √(Zmax/Re)·fs/(f2 − f1)
+    const double mms = 0.010 / ((50.0 / 40) * (50.0 / 40) - 1);
+    const double Rms = 2 * pi * 50 * mms / Qms;
+    const double Cms = 1 / ((2 * pi * 50) * (2 * pi * 50) * mms);
+    const double Sd = pi * 0.1 * 0.1;
+    COMPARE_NEAR(r.Qms, Qms, 1e-9, 0);
+    COMPARE_NEAR(r.Qes, Qms / 9, 1e-9, 0);
+    COMPARE_NEAR(r.Qts, Qms / 10, 1e-9, 0);
+    COMPARE_NEAR(r.mms, mms, 1e-9, 0);
+    COMPARE_NEAR(r.Rms, Rms, 1e-9, 0);
+    COMPARE_NEAR(r.BL, std::sqrt(54 * Rms), 1e-9, 0);
+    COMPARE_NEAR(r.Cms, Cms, 1e-9, 0);
+    COMPARE_NEAR(r.Sd, Sd, 1e-9, 0);
+    COMPARE_NEAR(r.Vas, Cms * 1.2 * 344 * 344 * Sd * Sd, 1e-9, 0);
+    COMPARE_NEAR(r.Le, 0.0005, 1e-9, 0);
+    // The derived mass and compliance resonate at the measured fs.
+    COMPARE_NEAR(1 / (2 * pi * std::sqrt(r.mms * r.Cms)), 50.0, 1e-9, 0);
+
+    QCOMPARE(r.field_origins, qint64(0x5FE));
+    QCOMPARE(r.user_entered_fields, qint64(0));
+
+    QVERIFY(!hidden(page.get(), "quickResults"));
+    QCOMPARE(labelText(page.get(), "quickStatus"),
+             QStringLiteral("Calculated — opening entry form for review."));
+    auto* status = page->findChild<QLabel*>(QStringLiteral("quickStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->styleSheet(), QStringLiteral("color:#27ae60;"));
+}
+
+void TestQuickEntryWidget::results_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+
+    // The worked example by hand: Qms = √10·50/22.5 = 7.0273, Qes = Qms/9,
+    // Qts = Qms/10, mms = 10 g/0.5625 = 17.778 g, Rms = 2π·50·mms/Qms =
+    // 0.79477 kg/s, BL = √(54·Rms) = 6.5511 T·m, Cms = 1/((100π)²·mms) =
+    // 0.56993 mm/N, Sd = π·10² cm², Vas = Cms·ρc²·Sd² = 79.877 L, Le 0.5 mH.
+    QTest::newRow("Re") << "quickResultRe"
+                        << "6.000";
+    QTest::newRow("fs") << "quickResultFs"
+                        << "50.00";
+    QTest::newRow("Qms") << "quickResultQms"
+                         << "7.027";
+    QTest::newRow("Qes") << "quickResultQes"
+                         << "0.781";
+    QTest::newRow("Qts") << "quickResultQts"
+                         << "0.703";
+    QTest::newRow("mms in g") << "quickResultMms"
+                              << "17.778";
+    QTest::newRow("Cms in mm/N") << "quickResultCms"
+                                 << "0.570";
+    QTest::newRow("Rms") << "quickResultRms"
+                         << "0.7948";
+    QTest::newRow("BL") << "quickResultBL"
+                        << "6.551";
+    QTest::newRow("Sd in cm²") << "quickResultSd"
+                               << "314.16";
+    QTest::newRow("Vas in litres") << "quickResultVas"
+                                   << "79.877";
+    QTest::newRow("Le in mH") << "quickResultLe"
+                              << "0.5000";
+    QTest::newRow("resonance verify")
+        << "quickResultVerify"
+        << "<span style='color:#27ae60'>50.00 Hz  (+0.00 % deviation)</span>";
+}
+
+void TestQuickEntryWidget::results()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+
+    auto page = makePage();
+    QVERIFY(page);
+    QCOMPARE(labelText(page.get(), qPrintable(label)), QStringLiteral("–"));
+    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(labelText(page.get(), qPrintable(label)), text);
+}
+
+void TestQuickEntryWidget::resonanceVerify_data()
+{
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<QString>("f1");
+    QTest::addColumn<QString>("f2");
+    QTest::addColumn<QString>("text");
+
+    // √(f1·f2) = 51.5 and 48.5 exactly: ±3.00 % of 50 Hz is outside the limit.
+    QTest::newRow("+3 %") << "50"
+                          << "25.75"
+                          << "103"
+                          << "<span style='color:#e74c3c'>51.50 Hz  (+3.00 % deviation)</span>";
+    QTest::newRow("-3 %") << "50"
+                          << "24.25"
+                          << "97"
+                          << "<span style='color:#e74c3c'>48.50 Hz  (-3.00 % deviation)</span>";
+    // √(25.75·102.9) = 51.475, √(24.25·97.1) = 48.525: ±2.95 %.
+    QTest::newRow("just inside +3 %")
+        << "50"
+        << "25.75"
+        << "102.9"
+        << "<span style='color:#27ae60'>51.47 Hz  (+2.95 % deviation)</span>";
+    QTest::newRow("just inside -3 %")
+        << "50"
+        << "24.25"
+        << "97.1"
+        << "<span style='color:#27ae60'>48.52 Hz  (-2.95 % deviation)</span>";
+    // √(30·55) = 40.620, (40.620 − 40)/40 = +1.55 %.
+    QTest::newRow("skewed side frequencies")
+        << "40"
+        << "30"
+        << "55"
+        << "<span style='color:#27ae60'>40.62 Hz  (+1.55 % deviation)</span>";
+}
+
+void TestQuickEntryWidget::resonanceVerify()
+{
+    QFETCH(QString, fs);
+    QFETCH(QString, f1);
+    QFETCH(QString, f2);
+    QFETCH(QString, text);
+
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), {"quickFs=" + fs, "quickF1=" + f1, "quickF2=" + f2, "quickFo=30"}));
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(labelText(page.get(), "quickResultVerify"), text);
+}
+
+void TestQuickEntryWidget::coilAndFormatChoices_data()
+{
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<int>("voltageMode");
+    QTest::addColumn<bool>("isDvc");
+    QTest::addColumn<int>("wiring");
+    QTest::addColumn<bool>("wiringRowShown");
+
+    QTest::newRow("defaults") << QStringList() << 0 << false << 0 << false;
+    QTest::newRow("peak-to-peak") << QStringList{"quickPeakToPeak"} << 1 << false << 0 << false;
+    QTest::newRow("dual coil in series") << QStringList{"quickDvc"} << 0 << true << 0 << true;
+    QTest::newRow("dual coil in parallel")
+        << QStringList{"quickDvc", "quickParallelWiring"} << 0 << true << 1 << true;
+    // The wiring choice is kept as chosen even when the coil goes back to single.
+    QTest::newRow("parallel, then single coil")
+        << QStringList{"quickDvc", "quickParallelWiring", "quickSvc"} << 0 << false << 1 << false;
+}
+
+void TestQuickEntryWidget::coilAndFormatChoices()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(int, voltageMode);
+    QFETCH(bool, isDvc);
+    QFETCH(int, wiring);
+    QFETCH(bool, wiringRowShown);
+
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), presses));
+    QCOMPARE(!hidden(page.get(), "quickWiringRow"), wiringRowShown);
+
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 1);
+    const DriverRecord r = spy.at(0).at(0).value<DriverRecord>();
+    QCOMPARE(r.voltage_mode, voltageMode);
+    QCOMPARE(r.is_dvc, isDvc);
+    QCOMPARE(r.dvc_wiring, wiring);
+}
+
+void TestQuickEntryWidget::invalidEntry_data()
+{
+    QTest::addColumn<bool>("startFromExample");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty form") << false << QStringList() << "Re must be > 0 Ω";
+    QTest::newRow("peak at the applied voltage")
+        << true << QStringList{"quickVPeak=1"} << "Zmax must be > Re";
+    QTest::newRow("peak below Re") << true << QStringList{"quickVPeak=0.05"} << "Zmax must be > Re";
+    QTest::newRow("fs on f2") << true << QStringList{"quickFs=62.5"}
+                              << "fs must be between f1 and f2";
+    QTest::newRow("no added mass")
+        << true << QStringList{"quickDeltaM=0"} << "Added mass (Δm) must be > 0 g";
+    QTest::newRow("fo on fs") << true << QStringList{"quickFo=50"}
+                              << "fo must be < fs (mass shifts resonance down)";
+    QTest::newRow("no diameter") << true << QStringList{"quickDd=0"}
+                                 << "Piston diameter Dd must be > 0 mm";
+    QTest::newRow("Zmin reading at the applied voltage")
+        << true << QStringList{"quickVZmin=1"} << "Zmin must be > 0 Ω";
+    QTest::newRow("no f3") << true << QStringList{"quickF3=0"} << "f3 must be > 0 Hz";
+}
+
+void TestQuickEntryWidget::invalidEntry()
+{
+    QFETCH(bool, startFromExample);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, message);
+
+    auto page = makePage();
+    QVERIFY(page);
+    if (startFromExample)
+        QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), entries));
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(labelText(page.get(), "quickStatus"), QStringLiteral("Validation error: ") + message);
+    auto* status = page->findChild<QLabel*>(QStringLiteral("quickStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->styleSheet(), Theme::expand(QStringLiteral("color:%error%;")));
+    QVERIFY(hidden(page.get(), "quickResults"));
+}
+
+void TestQuickEntryWidget::failedValidationKeepsResults()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 1);
+
+    QVERIFY(enter(page.get(), {"quickFo=50"}));
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!hidden(page.get(), "quickResults"));
+    QCOMPARE(labelText(page.get(), "quickResultMms"), QStringLiteral("17.778"));
+    QVERIFY(labelText(page.get(), "quickStatus").startsWith(QStringLiteral("Validation error: ")));
+
+    // 10 g / ((50/45)² − 1) = 42.632 g
+    QVERIFY(enter(page.get(), {"quickFo=45"}));
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(labelText(page.get(), "quickResultMms"), QStringLiteral("42.632"));
+    COMPARE_NEAR(spy.at(1).at(0).value<DriverRecord>().mms, 0.010 / (50.0 * 50 / (45 * 45) - 1),
+                 1e-9, 0);
+    QCOMPARE(labelText(page.get(), "quickStatus"),
+             QStringLiteral("Calculated — opening entry form for review."));
+}
+
+void TestQuickEntryWidget::clearForm_data()
+{
+    fieldSetup_data();
+}
+
+void TestQuickEntryWidget::clearForm()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, suffix);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), {"quickPeakToPeak"}));
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QVERIFY(click(page.get(), QStringLiteral("quickClear")));
+
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    QVERIFY(box);
+    COMPARE_NEAR(box->value(), value, 0, 1e-12);
+    QCOMPARE(box->suffix(), suffix);
+    QCOMPARE(box->text(), shown);
+}
+
+void TestQuickEntryWidget::clearFormResetsPage()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), {"quickPeakToPeak", "quickDvc", "quickParallelWiring"}));
+    auto* date = page->findChild<QDateEdit*>(QStringLiteral("quickDate"));
+    QVERIFY(date);
+    date->setDate(QDate(2020, 2, 29));
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!hidden(page.get(), "quickFreeAirZHint"));
+    QVERIFY(!hidden(page.get(), "quickZminHint"));
+
+    QVERIFY(click(page.get(), QStringLiteral("quickClear")));
+
+    QCOMPARE(spy.count(), 1);
+    for (const char* name : {"quickMake", "quickModel", "quickMeasuredBy"}) {
+        auto* edit = page->findChild<QLineEdit*>(QLatin1String(name));
+        QVERIFY2(edit, name);
+        QVERIFY2(edit->text().isEmpty(), name);
+    }
+    auto* notes = page->findChild<QTextEdit*>(QStringLiteral("quickNotes"));
+    QVERIFY(notes);
+    QVERIFY(notes->toPlainText().isEmpty());
+    QCOMPARE(date->date(), QDate::currentDate());
+    for (const char* name : {"quickRms", "quickSvc", "quickSeriesWiring"}) {
+        auto* radio = page->findChild<QRadioButton*>(QLatin1String(name));
+        QVERIFY2(radio && radio->isChecked(), name);
+    }
+    for (const char* name : {"quickFreeAirZHint", "quickFreeAirTargetHint", "quickZminHint",
+                             "quickF3TargetHint", "quickWiringRow", "quickResults"})
+        QVERIFY2(hidden(page.get(), name), name);
+    QCOMPARE(labelText(page.get(), "quickStatus"), QString());
+
+    // A cleared form is a new measurement: calculating it fails on the first reading.
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(labelText(page.get(), "quickStatus"),
+             QStringLiteral("Validation error: Re must be > 0 Ω"));
+}
+
+CORVANE_TEST_MAIN(TestQuickEntryWidget)
+#include "tst_quickentrywidget.moc"
