@@ -1,19 +1,39 @@
 #include "Startup.h"
 
-#include <QApplication>
-#include <QLabel>
+#include "MainWindow.h"
+#include "Theme.h"
 
-int qMain(int argc, char** argv)
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+void setupApplication(QApplication& app)
 {
-    QApplication app(argc, argv);
+    // The names come first: every QSettings of the program is keyed by them,
+    // and the theme reads its stored mode on first use.
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane – T/S Parameter Manager"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationDomain(QStringLiteral("corvane.invalid"));
     QApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    QLabel placeholder(QStringLiteral("Corvane"));
-    placeholder.resize(400, 200);
-    placeholder.show();
-    return app.exec();
+    // Before any window: every page reads theme colours while it is built.
+    Theme::instance()->applyTo(&app);
+
+    QFont font(QStringLiteral("IBM Plex Sans"));
+    font.setStyleHint(QFont::SansSerif, QFont::PreferDefault);
+    font.setPointSize(10);
+    QApplication::setFont(font);
+}
+
+int qMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    setupApplication(app);
+
+    // Destroyed before the application object, when this function returns.
+    MainWindow window;
+    window.show();
+    return QApplication::exec();
 }

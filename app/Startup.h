@@ -1,4 +1,12 @@
 #pragma once
 
-// Creates the application, applies the theme and runs the main window.
+class QApplication;
+
+// Names, version, style, theme and font of the application, in the order the
+// settings store and the pages rely on. Call once, right after the
+// application object exists and before anything opens the settings.
+void setupApplication(QApplication& app);
+
+// Creates the application, sets it up, shows the main window and runs the
+// event loop; returns the loop's exit code.
 int qMain(int argc, char** argv);

@@ -1,0 +1,316 @@
+#include "DriverDatabase.h"
+#include "EnclosureWidget.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <memory>
+
+Q_DECLARE_METATYPE(PlotRanges)
+
+namespace {
+
+DriverRecord driver(const QString& make, const QString& model, double fs, double Qts, double Vas,
+                    const QDate& date = QDate(2024, 1, 1))
+{
+    DriverRecord r;
+    r.make = make;
+    r.model = model;
+    r.fs = fs;
+    r.Qts = Qts;
+    r.Vas = Vas;
+    r.date_measured = date;
+    return r;
+}
+
+// A library in a folder of its own; only one can be open at a time.
+struct Library {
+    QTemporaryDir dir;
+    std::unique_ptr<DriverDatabase> db;
+
+    Library() : db(new DriverDatabase(dir.path() + QStringLiteral("/drivers.db")))
+    {
+        if (!db->open())
+            qWarning("test library did not open: %s", qPrintable(db->lastError()));
+    }
+    int add(DriverRecord r)
+    {
+        if (!db->saveDriver(r))
+            qWarning("test driver not stored: %s", qPrintable(db->lastError()));
+        return r.id;
+    }
+};
+
+QStringList comboTexts(const EnclosureWidget& page)
+{
+    auto* combo = page.findChild<QComboBox*>(QStringLiteral("driverCombo"));
+    QStringList out;
+    if (combo) {
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+    }
+    return out;
+}
+
+QStringList modelTexts(const EnclosureWidget& page)
+{
+    auto* list = page.findChild<QListWidget*>(QStringLiteral("modelList"));
+    QStringList out;
+    if (list) {
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class TestEnclosureWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutLibraryOnlyManualEntry()
+    {
+        EnclosureWidget noLibrary(nullptr);
+        QCOMPARE(comboTexts(noLibrary), QStringList{QStringLiteral("(manual entry)")});
+
+        QTemporaryDir dir;
+        DriverDatabase closed(dir.path() + QStringLiteral("/never-opened.db"));
+        EnclosureWidget page(&closed);
+        QCOMPARE(comboTexts(page), QStringList{QStringLiteral("(manual entry)")});
+        page.addModelForDriver(1);
+        QVERIFY(modelTexts(page).isEmpty());
+    }
+
+    // Only drivers a model can use are offered, in the library's order.
+    void driverChoice_data()
+    {
+        QTest::addColumn<QList<DriverRecord>>("stored");
+        QTest::addColumn<QStringList>("expected");
+        const QString manual = QStringLiteral("(manual entry)");
+
+        QTest::newRow("empty library") << QList<DriverRecord>{} << QStringList{manual};
+        QTest::newRow("figures rounded")
+            << QList<DriverRecord>{driver("Acme", "W8", 28.4, 0.4, 0.05)}
+            << QStringList{manual, QStringLiteral("Acme W8  (fₛ=28.4, Qts=0.400)")};
+        QTest::newRow("no Qts or no Vas left out")
+            << QList<DriverRecord>{driver("A", "noQts", 30, 0, 0.05),
+                                   driver("B", "noVas", 30, 0.4, 0),
+                                   driver("C", "ok", 30.06, 0.3456, 0.02)}
+            << QStringList{manual, QStringLiteral("C ok  (fₛ=30.1, Qts=0.346)")};
+        QTest::newRow("newest first")
+            << QList<DriverRecord>{driver("Old", "One", 40, 0.5, 0.01, QDate(2020, 5, 1)),
+                                   driver("New", "Two", 50, 0.6, 0.02, QDate(2023, 5, 1))}
+            << QStringList{manual, QStringLiteral("New Two  (fₛ=50.0, Qts=0.600)"),
+                           QStringLiteral("Old One  (fₛ=40.0, Qts=0.500)")};
+        QTest::newRow("placeholders in names kept")
+            << QList<DriverRecord>{driver("Make%3", "Model%4", 28.4, 0.4, 0.05)}
+            << QStringList{manual, QStringLiteral("Make%3 Model%4  (fₛ=28.4, Qts=0.400)")};
+    }
+    void driverChoice()
+    {
+        QFETCH(QList<DriverRecord>, stored);
+        QFETCH(QStringList, expected);
+        Library lib;
+        for (const DriverRecord& r : stored)
+            lib.add(r);
+        EnclosureWidget page(lib.db.get());
+        QCOMPARE(comboTexts(page), expected);
+    }
+
+    void refreshKeepsDriverOfCurrentModelQuietly()
+    {
+        Library lib;
+        lib.add(driver("Alpha", "A1", 30, 0.4, 0.05, QDate(2024, 3, 1)));
+        const int beta = lib.add(driver("Beta", "B1", 40, 0.5, 0.03, QDate(2024, 2, 1)));
+        EnclosureWidget page(lib.db.get());
+        auto* combo = page.findChild<QComboBox*>(QStringLiteral("driverCombo"));
+        QVERIFY(combo);
+        page.addModelForDriver(beta);
+        QCOMPARE(combo->currentText(), QStringLiteral("Beta B1  (fₛ=40.0, Qts=0.500)"));
+
+        QSignalSpy changed(combo, &QComboBox::currentIndexChanged);
+        // A newer driver moves the current one down the list.
+        lib.add(driver("Gamma", "G1", 50, 0.6, 0.02, QDate(2024, 4, 1)));
+        page.refreshDriverList();
+        QCOMPARE(combo->count(), 4);
+        QCOMPARE(combo->currentText(), QStringLiteral("Beta B1  (fₛ=40.0, Qts=0.500)"));
+
+        QVERIFY(lib.db->deleteDriver(beta));
+        page.refreshDriverList();
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void addModelForDriver_data()
+    {
+        QTest::addColumn<DriverRecord>("stored");
+        QTest::addColumn<bool>("askForStoredId");
+        QTest::addColumn<QStringList>("expected");
+        const DriverRecord ok = driver("Acme", "W8", 28.4, 0.4, 0.05);
+        QTest::newRow("usable driver")
+            << ok << true << QStringList{QStringLiteral("Acme W8 / 40 L / sealed  [Fc=–, Qtc=–]")};
+        QTest::newRow("unknown id") << ok << false << QStringList{};
+        DriverRecord noMake = ok;
+        noMake.make.clear();
+        QTest::newRow("no make") << noMake << true << QStringList{};
+        QTest::newRow("no fs") << driver("Acme", "W8", 0, 0.4, 0.05) << true << QStringList{};
+        QTest::newRow("no Qts") << driver("Acme", "W8", 28.4, 0, 0.05) << true << QStringList{};
+        QTest::newRow("no Vas") << driver("Acme", "W8", 28.4, 0.4, 0) << true << QStringList{};
+        QTest::newRow("name cut before bracket")
+            << driver("Acme (EU)", "W8", 28.4, 0.4, 0.05) << true
+            << QStringList{QStringLiteral("Acme / 40 L / sealed  [Fc=–, Qtc=–]")};
+        QTest::newRow("placeholders in names kept")
+            << driver("M%2", "X%1", 28.4, 0.4, 0.05) << true
+            << QStringList{QStringLiteral("M%2 X%1 / 40 L / sealed  [Fc=–, Qtc=–]")};
+    }
+    void addModelForDriver()
+    {
+        QFETCH(DriverRecord, stored);
+        QFETCH(bool, askForStoredId);
+        QFETCH(QStringList, expected);
+        Library lib;
+        const int id = lib.add(stored);
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(askForStoredId ? id : id + 100);
+        QCOMPARE(modelTexts(page), expected);
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("modelList"));
+        QCOMPARE(list->currentRow(), expected.isEmpty() ? -1 : 0);
+    }
+
+    void laterModelsBecomeCurrent()
+    {
+        Library lib;
+        const int a = lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
+        const int b = lib.add(driver("Bolt", "T6", 45, 0.35, 0.02));
+        EnclosureWidget page(lib.db.get());
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("modelList"));
+        auto* combo = page.findChild<QComboBox*>(QStringLiteral("driverCombo"));
+        page.addModelForDriver(a);
+        page.addModelForDriver(b);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(combo->currentText().startsWith(QLatin1String("Bolt T6")));
+        QVERIFY(list->item(0)->toolTip().endsWith(
+            QStringLiteral("\nVisible — click the swatch to hide from plots")));
+    }
+
+    // SI record units become the model's display units.
+    void copyDriverValues_data()
+    {
+        QTest::addColumn<double>("Vas");
+        QTest::addColumn<double>("mms");
+        QTest::addColumn<double>("Sd");
+        QTest::addColumn<double>("Vas_L");
+        QTest::addColumn<double>("mms_g");
+        QTest::addColumn<double>("Sd_cm2");
+        QTest::newRow("round values") << 0.05 << 0.02 << 0.02 << 50.0 << 20.0 << 200.0;
+        QTest::newRow("small driver") << 0.0021 << 0.0035 << 0.0053 << 2.1 << 3.5 << 53.0;
+    }
+    void copyDriverValues()
+    {
+        QFETCH(double, Vas);
+        QFETCH(double, mms);
+        QFETCH(double, Sd);
+        QFETCH(double, Vas_L);
+        QFETCH(double, mms_g);
+        QFETCH(double, Sd_cm2);
+        DriverRecord r = driver("Acme", "W8", 28.4, 0.4, Vas);
+        r.mms = mms;
+        r.Sd = Sd;
+        r.Qes = 0.45;
+        r.Qms = 3.6;
+        r.Re = 5.6;
+        r.BL = 7.5;
+        r.Xmax = 6;
+        r.Xlim = 12;
+        r.Pe = 80;
+        r.is_dvc = true;
+        r.dvc_wiring = 1;
+
+        BoxModel m;
+        m.name = QStringLiteral("kept");
+        m.volumeL = 33;
+        m.driverId = 7;
+        EnclosureWidget::copyDriverValues(m, r);
+        COMPARE_NEAR(m.Vas_L, Vas_L, 1e-12, 0);
+        COMPARE_NEAR(m.mms_g, mms_g, 1e-12, 0);
+        COMPARE_NEAR(m.Sd_cm2, Sd_cm2, 1e-12, 0);
+        QCOMPARE(m.fs, 28.4);
+        QCOMPARE(m.Qts, 0.4);
+        QCOMPARE(m.Qes, 0.45);
+        QCOMPARE(m.Qms, 3.6);
+        QCOMPARE(m.Re, 5.6);
+        QCOMPARE(m.BL, 7.5);
+        QCOMPARE(m.xmax_mm, 6.0);
+        QCOMPARE(m.xlim_mm, 12.0);
+        QCOMPARE(m.pe_W, 80.0);
+        QVERIFY(m.isDVC);
+        QCOMPARE(m.dvcWiring, 1);
+        QCOMPARE(m.name, QStringLiteral("kept"));
+        QCOMPARE(m.volumeL, 33.0);
+        QCOMPARE(m.driverId, 7);
+    }
+
+    void setSpeedOfSound_data()
+    {
+        QTest::addColumn<double>("c");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("plain value") << 340.0 << 340.0;
+        QTest::newRow("zero ignored") << 0.0 << 344.0;
+        QTest::newRow("negative ignored") << -5.0 << 344.0;
+        QTest::newRow("NaN ignored") << std::numeric_limits<double>::quiet_NaN() << 344.0;
+        QTest::newRow("infinity ignored") << std::numeric_limits<double>::infinity() << 344.0;
+    }
+    void setSpeedOfSound()
+    {
+        QFETCH(double, c);
+        QFETCH(double, expected);
+        speedOfSound = 344.0;
+        EnclosureWidget page(nullptr);
+        page.setSpeedOfSound(c);
+        QCOMPARE(double(speedOfSound), expected);
+        speedOfSound = 344.0;
+    }
+
+    // The page hands back exactly what it was given, odd pairs included.
+    void plotRanges_data()
+    {
+        QTest::addColumn<PlotRanges>("given");
+        PlotRanges all;
+        all.splMin = 60;
+        all.splMax = 120;
+        all.gdMin = 0;
+        all.gdMax = 40;
+        all.voltMin = 0;
+        all.voltMax = 100;
+        all.excMin = 0;
+        all.excMax = 12.5;
+        QTest::newRow("all fixed") << all;
+        PlotRanges half;
+        half.splMin = 60;
+        half.gdMax = 30;
+        QTest::newRow("half pairs") << half;
+        PlotRanges inverted;
+        inverted.splMin = 120;
+        inverted.splMax = 60;
+        QTest::newRow("minimum above maximum") << inverted;
+        QTest::newRow("all automatic") << PlotRanges();
+    }
+    void plotRanges()
+    {
+        QFETCH(PlotRanges, given);
+        EnclosureWidget page(nullptr);
+        QVERIFY(page.plotRanges() == PlotRanges());
+        page.setPlotRanges(given);
+        QVERIFY(page.plotRanges() == given);
+    }
+};
+
+CORVANE_TEST_MAIN(TestEnclosureWidget)
+#include "tst_enclosurewidget.moc"

@@ -1,0 +1,327 @@
+#include "DriverDatabase.h"
+#include "EnclosureWidget.h"
+#include "MainWindow.h"
+#include "Startup.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTemporaryDir>
+
+namespace {
+
+QString appDataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString databasePath()
+{
+    return appDataDir() + QStringLiteral("/corvane_drivers.db");
+}
+
+// Leaves no database file, companion file or blocking fixture behind.
+void removeDatabase()
+{
+    const QString dir = appDataDir();
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir())
+        QFile::remove(dir);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(databasePath() + QLatin1String(suffix));
+}
+
+DriverRecord sampleDriver(int n)
+{
+    DriverRecord r;
+    r.make = QStringLiteral("Make");
+    r.model = QStringLiteral("Model %1").arg(n);
+    r.fs = 30 + n;
+    r.Qts = 0.4;
+    r.Vas = 0.05;
+    return r;
+}
+
+void storeDrivers(int count)
+{
+    DriverDatabase db;
+    QVERIFY2(db.open(), qPrintable(db.lastError()));
+    for (int i = 0; i < count; ++i) {
+        DriverRecord r = sampleDriver(i);
+        QVERIFY2(db.saveDriver(r), qPrintable(db.lastError()));
+    }
+    db.close();
+}
+
+QLabel* sidebarStatusLabel(const MainWindow& w)
+{
+    const QList<QLabel*> labels = w.findChildren<QLabel*>(QStringLiteral("appSub"));
+    for (QLabel* label : labels) {
+        if (label->text().startsWith(QLatin1String("Database:")))
+            return label;
+    }
+    return nullptr;
+}
+
+// Points HOME elsewhere for one scope, even when a check fails early.
+class HomeOverride {
+public:
+    explicit HomeOverride(const QString& home) : old(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~HomeOverride() { qputenv("HOME", old); }
+
+private:
+    QByteArray old;
+};
+
+QString statusBarText(MainWindow& w)
+{
+    return w.statusBar()->currentMessage();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::clearSettings();
+        removeDatabase();
+    }
+    void cleanup() { removeDatabase(); }
+
+    void applicationSetup()
+    {
+        setupApplication(*qApp);
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Corvane"));
+        QCOMPARE(QApplication::applicationDisplayName(),
+                 QStringLiteral("Corvane – T/S Parameter Manager"));
+        QCOMPARE(QApplication::organizationName(), QStringLiteral("Corvane"));
+        QVERIFY(!QApplication::organizationDomain().isEmpty());
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.2.0"));
+        QCOMPARE(qApp->styleSheet(), Theme::instance()->styleSheet());
+        // A style sheet wraps the installed style; look beneath it.
+        qApp->setStyleSheet(QString());
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        Theme::instance()->applyTo(qApp);
+        const QFont font = QApplication::font();
+        QCOMPARE(font.family(), QStringLiteral("IBM Plex Sans"));
+        QCOMPARE(font.pointSize(), 10);
+        QCOMPARE(font.styleHint(), QFont::SansSerif);
+    }
+
+    void freshStart()
+    {
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+        QCOMPARE(w.minimumSize(), QSize(1280, 800));
+        QCOMPARE(w.size(), QSize(1440, 900));
+        QVERIFY(prompter.shown.isEmpty());
+
+        auto* stack = w.findChild<QStackedWidget*>();
+        QVERIFY(stack);
+        QCOMPARE(stack->currentIndex(), 0);
+        QVERIFY(qobject_cast<EnclosureWidget*>(stack->widget(0)));
+
+        auto* sidebar = w.findChild<QWidget*>(QStringLiteral("sidebar"));
+        QVERIFY(sidebar);
+        QCOMPARE(sidebar->width(), 210);
+        QVERIFY(QFile::exists(databasePath()));
+    }
+
+    // The sidebar line tells one driver from several; the status bar does not.
+    void statusTexts_data()
+    {
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<QString>("sidebarLine");
+        QTest::newRow("none") << 0 << QStringLiteral("Database: 0 drivers");
+        QTest::newRow("one") << 1 << QStringLiteral("Database: 1 driver");
+        QTest::newRow("two") << 2 << QStringLiteral("Database: 2 drivers");
+    }
+    void statusTexts()
+    {
+        QFETCH(int, drivers);
+        QFETCH(QString, sidebarLine);
+        storeDrivers(drivers);
+
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QLabel* label = sidebarStatusLabel(w);
+        QVERIFY(label);
+        QCOMPARE(label->text(), sidebarLine + QStringLiteral("\ncorvane_drivers.db"));
+        QCOMPARE(statusBarText(w), QStringLiteral("Database open: %1  (%2 drivers)")
+                                       .arg(databasePath(), QString::number(drivers)));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // A home folder whose name holds placeholders must not swallow the count.
+    void statusTextWithPlaceholdersInPath()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString home = tmp.path() + QStringLiteral("/50%2 of %1");
+        QVERIFY(QDir().mkpath(home));
+        const HomeOverride override(home);
+        const QString path = databasePath();
+        QVERIFY(path.contains(QLatin1String("50%2 of %1")));
+
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(statusBarText(w),
+                 QStringLiteral("Database open: ") + path + QStringLiteral("  (0 drivers)"));
+        QLabel* label = sidebarStatusLabel(w);
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Database: 0 drivers\ncorvane_drivers.db"));
+    }
+
+    // Whether the file fails or only the table does, the user hears it once
+    // and the window is built anyway.
+    void databaseFailure_data()
+    {
+        QTest::addColumn<bool>("fileBlocked");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("folder cannot be created") << true << false;
+        QTest::newRow("table cannot be migrated") << false << true;
+    }
+    void databaseFailure()
+    {
+        QFETCH(bool, fileBlocked);
+        QFETCH(bool, staysOpen);
+        if (fileBlocked) {
+            // A plain file where the data folder belongs.
+            QVERIFY(QDir(appDataDir()).removeRecursively());
+            QDir().mkpath(QFileInfo(appDataDir()).path());
+            QFile blocker(appDataDir());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        } else {
+            // A view of the table's name: it exists, but no column can be added.
+            QDir().mkpath(appDataDir());
+            {
+                QSqlDatabase fixture =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+                fixture.setDatabaseName(databasePath());
+                QVERIFY(fixture.open());
+                QSqlQuery q(fixture);
+                QVERIFY(q.exec(QStringLiteral("CREATE VIEW drivers AS SELECT 1 AS id WHERE 0")));
+                fixture.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        }
+
+        QString expectedError;
+        {
+            DriverDatabase probe;
+            QVERIFY(!probe.open());
+            QCOMPARE(probe.isOpen(), staysOpen);
+            expectedError = probe.lastError();
+        }
+        QVERIFY(!expectedError.isEmpty());
+
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Database error"));
+        QCOMPARE(prompter.shown[0].text,
+                 QStringLiteral("Cannot open driver database:\n") + expectedError);
+
+        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+        auto* stack = w.findChild<QStackedWidget*>();
+        QVERIFY(stack);
+        QCOMPARE(stack->currentIndex(), 0);
+        QVERIFY(qobject_cast<EnclosureWidget*>(stack->widget(0)));
+        QLabel* label = sidebarStatusLabel(w);
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Database: 0 drivers\ncorvane_drivers.db"));
+        QCOMPARE(statusBarText(w),
+                 staysOpen ? QStringLiteral("Database open: %1  (0 drivers)").arg(databasePath())
+                           : QStringLiteral("Database not open"));
+    }
+
+    void closeAndReopenKeepsGeometry()
+    {
+        QRect before;
+        {
+            MainWindow w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.setGeometry(QRect(QPoint(37, 41), QSize(1500, 960)));
+            before = w.geometry();
+            QVERIFY(w.close());
+        }
+        QVERIFY(QSettings().contains(QStringLiteral("ui/mainGeometry")));
+        MainWindow again;
+        QCOMPARE(again.geometry(), before);
+    }
+
+    void unusableStoredGeometryKeepsDefaultSize()
+    {
+        QSettings().setValue(QStringLiteral("ui/mainGeometry"), QByteArray("not a geometry"));
+        MainWindow w;
+        QCOMPARE(w.size(), QSize(1440, 900));
+    }
+
+    // What was stored decides the sidebar at start, and closing stores it back.
+    void sidebarState_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("nothing stored") << QVariant() << true;
+        QTest::newRow("expanded") << QVariant(true) << true;
+        QTest::newRow("collapsed") << QVariant(false) << false;
+    }
+    void sidebarState()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, expanded);
+        if (stored.isValid())
+            QSettings().setValue(QStringLiteral("ui/sidebarExpanded"), stored);
+
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* sidebar = w.findChild<QWidget*>(QStringLiteral("sidebar"));
+        QVERIFY(sidebar);
+        QCOMPARE(sidebar->width(), expanded ? 210 : 48);
+        QLabel* label = sidebarStatusLabel(w);
+        QVERIFY(label);
+        QCOMPARE(label->isVisible(), expanded);
+
+        QSettings().remove(QStringLiteral("ui/sidebarExpanded"));
+        QVERIFY(w.close());
+        const QVariant saved = QSettings().value(QStringLiteral("ui/sidebarExpanded"));
+        QVERIFY(saved.isValid());
+        QCOMPARE(saved.toBool(), expanded);
+    }
+
+    void destructorClosesDatabase()
+    {
+        {
+            MainWindow w;
+            QVERIFY(QSqlDatabase::contains(QStringLiteral("corvane_conn")));
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("corvane_conn")));
+        DriverDatabase next;
+        QVERIFY2(next.open(), qPrintable(next.lastError()));
+    }
+};
+
+CORVANE_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
