@@ -1,0 +1,888 @@
+#include "DatasheetEntryWidget.h"
+
+#include "DatasheetHints.h"
+#include "DatasheetIntegrity.h"
+#include "DriverDatabase.h"
+#include "Prompter.h"
+#include "SpinBoxes.h"
+#include "Theme.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+const char* const computeButtonStyle =
+    "QPushButton{  padding:2px 8px; font-size:9pt; font-weight:bold;  background:#6b2a40; "
+    "color:white;  border:none; border-radius:3px;}QPushButton:hover  { background:#8b3a50; "
+    "}QPushButton:pressed{ background:#4a1a2e; }QPushButton:disabled{  background:transparent; "
+    "color:%disabled%;  border:1px dashed %border2%; font-weight:normal;}";
+
+const char* const splButtonStyle =
+    "QPushButton{  padding:2px 8px; font-size:9pt; font-weight:bold;  background:#2e86ab; "
+    "color:white;  border:none; border-radius:3px;}QPushButton:hover  { background:#3a9cc4; "
+    "}QPushButton:pressed{ background:#1f6a8a; }QPushButton:disabled{  background:transparent; "
+    "color:%disabled%;  border:1px dashed %border2%; font-weight:normal;}";
+
+const char* const radioStyle =
+    "QRadioButton { color:%text2%; padding:3px 6px; border-radius:4px; }QRadioButton:checked { "
+    "background:%accent%; color:%onAccent%; font-weight:bold; }";
+
+const char* const calculatedStyle = "QDoubleSpinBox { color:#1a7db5; }";
+const char* const typedStyle = "QDoubleSpinBox { color:#2e7d32; }";
+
+QString VdPrompt()
+{
+    return QStringLiteral("<i style='color:#999;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
+}
+
+QString dash()
+{
+    return QStringLiteral("—");
+}
+
+NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double step, const QString& suffix)
+{
+    auto* box = new NoScrollSpinBox;
+    box->setRange(0, maximum);
+    box->setDecimals(decimals);
+    box->setSingleStep(step);
+    box->setSuffix(suffix);
+    box->setSizePolicy(QSizePolicy());
+    box->setSpecialValueText(dash());
+    return box;
+}
+
+NoScrollSpinBox* makeEntrySpinBox(double maximum, double step, const QString& suffix)
+{
+    return makeEntrySpinBox(maximum, 3, step, suffix);
+}
+
+QLabel* makeFormLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setStyleSheet(Theme::expand(QStringLiteral("color:%text2%; background:transparent;")));
+    return label;
+}
+
+QPushButton* makeComputeButton(const char* style)
+{
+    auto* button = new QPushButton(dash());
+    button->setEnabled(false);
+    button->setMinimumWidth(80);
+    button->setStyleSheet(Theme::expand(QString::fromUtf8(style)));
+    return button;
+}
+
+QLabel* makeHintLabel(const QString& text, const QString& style)
+{
+    auto* hint = new QLabel(text);
+    hint->setStyleSheet(style);
+    return hint;
+}
+
+QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
+                               const QString& formula, QPushButton** splButton, QLabel** splHint,
+                               const QString& splText)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(box);
+    button = makeComputeButton(computeButtonStyle);
+    layout->addWidget(button);
+    hint = makeHintLabel(formula, Theme::expand(QStringLiteral(
+                                      "color:%muted%; font-size:8.5pt; font-style:italic;")));
+    layout->addWidget(hint);
+    if (splButton) {
+        *splButton = makeComputeButton(splButtonStyle);
+        layout->addWidget(*splButton);
+        *splHint = makeHintLabel(
+            splText, QStringLiteral("color:#2e86ab; font-size:8.5pt; font-style:italic;"));
+        layout->addWidget(*splHint);
+    }
+    layout->addStretch();
+    return row;
+}
+
+QWidget* makeComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
+                        const QString& formula)
+{
+    return makeComputeRowWithSpl(box, button, hint, formula, nullptr, nullptr, QString());
+}
+
+QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
+                               const QString& formula, QPushButton*& splButton, QLabel*& splHint,
+                               const QString& splText)
+{
+    return makeComputeRowWithSpl(box, button, hint, formula, &splButton, &splHint, splText);
+}
+
+QFormLayout* makeFormLayout(QGroupBox* group)
+{
+    auto* form = new QFormLayout(group);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setSpacing(8);
+    return form;
+}
+
+// Adds a labelled row whose label leads keyboard and screen-reader users to
+// the number box even when the box sits inside a compute row.
+void addFormRow(QFormLayout* form, const QString& text, QWidget* field, QWidget* buddy = nullptr)
+{
+    QLabel* label = makeFormLabel(text);
+    label->setBuddy(buddy ? buddy : field);
+    form->addRow(label, field);
+}
+
+// Shows what a button would apply and enables it only when that differs
+// from the box by more than half a unit of the compared decimal.
+void setComputeButton(QPushButton* button, double computed, double current, int decimals,
+                      const QString& text)
+{
+    button->setProperty("cv", computed);
+    button->setText(text);
+    button->setEnabled(std::fabs(computed - current) > 0.5 * std::pow(10.0, -decimals));
+}
+
+void clearComputeButton(QPushButton* button)
+{
+    button->setText(dash());
+    button->setEnabled(false);
+}
+
+} // namespace
+
+DatasheetEntryWidget::DatasheetEntryWidget(DriverDatabase* database, QWidget* parent)
+    : QWidget(parent), db(database)
+{
+    setupUi();
+}
+
+void DatasheetEntryWidget::setupUi()
+{
+    auto* inner = new QWidget;
+    auto* content = new QVBoxLayout(inner);
+    content->setSpacing(10);
+    content->setContentsMargins(16, 16, 16, 16);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(inner);
+    auto* pageLayout = new QHBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
+
+    auto* title = new QLabel(QStringLiteral("New Entry – T/S Parameters from Datasheet"));
+    title->setStyleSheet(
+        Theme::expand(QStringLiteral("font-size:14pt; font-weight:bold; color:%text2%;")));
+    content->addWidget(title);
+
+    auto* intro = new QLabel(QStringLiteral(
+        "Enter Thiele/Small parameters as listed in the manufacturer datasheet. Where a value can "
+        "be cross-computed from other fields, a button appears inline — click it to apply the "
+        "calculated value. Use <b>Integrity Check</b> to verify all values are self-consistent "
+        "before saving."));
+    intro->setWordWrap(true);
+    intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
+    content->addWidget(intro);
+
+    // Driver identification
+    auto* idGroup = new QGroupBox(QStringLiteral("Driver Identification"));
+    auto* idForm = makeFormLayout(idGroup);
+    makeEdit = new QLineEdit;
+    modelEdit = new QLineEdit;
+    dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit->setCalendarPopup(true);
+    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    sourceEdit = new QLineEdit;
+    sourceEdit->setPlaceholderText(
+        QStringLiteral("e.g. manufacturer datasheet rev 1.2, or your name"));
+    addFormRow(idForm, QStringLiteral("Manufacturer / Make:"), makeEdit);
+    addFormRow(idForm, QStringLiteral("Model:"), modelEdit);
+    addFormRow(idForm, QStringLiteral("Date entered:"), dateEdit);
+    addFormRow(idForm, QStringLiteral("Source:"), sourceEdit);
+    content->addWidget(idGroup);
+
+    // Electrical parameters
+    auto* elGroup = new QGroupBox(QStringLiteral("Electrical Parameters"));
+    auto* elForm = makeFormLayout(elGroup);
+    ReBox = makeEntrySpinBox(200, 0.01, QStringLiteral(" Ω"));
+    LeBox = makeEntrySpinBox(100, 0.01, QStringLiteral(" mH"));
+    addFormRow(elForm, QStringLiteral("Rₑ – DC resistance:"),
+               makeComputeRow(ReBox, ReButton, ReHint, QStringLiteral("= BL²·Qes / (2π·fₛ·mms)")),
+               ReBox);
+    addFormRow(elForm, QStringLiteral("Lₑ – voice-coil inductance:"), LeBox);
+    content->addWidget(elGroup);
+
+    // Voice coil configuration
+    auto* vcGroup = new QGroupBox(QStringLiteral("Voice Coil Configuration"));
+    auto* vcLayout = new QHBoxLayout(vcGroup);
+    vcLayout->setSpacing(6);
+    const QString radioSheet = Theme::expand(QString::fromUtf8(radioStyle));
+    svcRadio = new QRadioButton(QStringLiteral("SVC – Single Voice Coil"));
+    dvcRadio = new QRadioButton(QStringLiteral("DVC – Dual Voice Coil"));
+    seriesRadio = new QRadioButton(QStringLiteral("Series   (Reff = 2·Rvc)"));
+    parallelRadio = new QRadioButton(QStringLiteral("Parallel  (Reff = Rvc/2)"));
+    for (QRadioButton* radio : {svcRadio, dvcRadio, seriesRadio, parallelRadio})
+        radio->setStyleSheet(radioSheet);
+    auto* coilGroup = new QButtonGroup(this);
+    coilGroup->setExclusive(true);
+    coilGroup->addButton(svcRadio, 0);
+    coilGroup->addButton(dvcRadio, 1);
+    auto* wiringGroup = new QButtonGroup(this);
+    wiringGroup->setExclusive(true);
+    wiringGroup->addButton(seriesRadio, 0);
+    wiringGroup->addButton(parallelRadio, 1);
+    svcRadio->setChecked(true);
+    seriesRadio->setChecked(true);
+    wiringRow = new QWidget;
+    auto* wiringLayout = new QHBoxLayout(wiringRow);
+    wiringLayout->setContentsMargins(18, 0, 0, 0);
+    wiringLayout->setSpacing(4);
+    auto* wiringRadios = new QHBoxLayout;
+    wiringRadios->setSpacing(8);
+    wiringRadios->addWidget(seriesRadio);
+    wiringRadios->addWidget(parallelRadio);
+    wiringRadios->addStretch();
+    wiringLayout->addLayout(wiringRadios);
+    perCoilLabel = new QLabel(QStringLiteral("Per-coil Rvc: —"));
+    perCoilLabel->setTextFormat(Qt::PlainText);
+    perCoilLabel->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:9pt; padding-left:4px;")));
+    wiringLayout->addWidget(perCoilLabel);
+    wiringRow->setVisible(false);
+    vcLayout->addWidget(svcRadio);
+    vcLayout->addWidget(dvcRadio);
+    vcLayout->addWidget(wiringRow);
+    content->addWidget(vcGroup);
+
+    // Resonance and Q-factors
+    auto* qGroup = new QGroupBox(QStringLiteral("Resonance && Q-factors"));
+    auto* qForm = makeFormLayout(qGroup);
+    fsBox = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
+    QmsBox = makeEntrySpinBox(100, 0.01, QString());
+    QesBox = makeEntrySpinBox(100, 0.01, QString());
+    QtsBox = makeEntrySpinBox(100, 0.01, QString());
+    addFormRow(qForm, QStringLiteral("fₛ  – free-air resonance:"), fsBox);
+    addFormRow(qForm, QStringLiteral("Qms – mechanical Q-factor:"),
+               makeComputeRow(QmsBox, QmsButton, QmsHint, QStringLiteral("= Qts·Qes / (Qes−Qts)")),
+               QmsBox);
+    addFormRow(qForm, QStringLiteral("Qes – electrical Q-factor:"),
+               makeComputeRowWithSpl(QesBox, QesButton, QesHint,
+                                     QStringLiteral("= Qts·Qms / (Qms−Qts)"), QesFromSplButton,
+                                     QesFromSplHint, QStringLiteral("← from SPL+fs+Vas")),
+               QesBox);
+    addFormRow(qForm, QStringLiteral("Qts – total Q-factor:"),
+               makeComputeRow(QtsBox, QtsButton, QtsHint, QStringLiteral("= Qms·Qes / (Qms+Qes)")),
+               QtsBox);
+    content->addWidget(qGroup);
+
+    // Mechanical parameters
+    auto* mechGroup = new QGroupBox(QStringLiteral("Mechanical Parameters"));
+    auto* mechForm = makeFormLayout(mechGroup);
+    mmsBox = makeEntrySpinBox(2000, 0.1, QStringLiteral(" g"));
+    CmsBox = makeEntrySpinBox(10000, 0.1, QStringLiteral(" mm/N"));
+    RmsBox = makeEntrySpinBox(100, 4, 0.0001, QStringLiteral(" kg/s"));
+    addFormRow(mechForm, QStringLiteral("mms – moving mass (incl. air):"),
+               makeComputeRow(mmsBox, mmsButton, mmsHint, QStringLiteral("= 1 / (4π²·fs²·Cms)")),
+               mmsBox);
+    addFormRow(mechForm, QStringLiteral("Cms – suspension compliance:"),
+               makeComputeRow(CmsBox, CmsButton, CmsHint, QStringLiteral("= 1 / (4π²·fs²·mms)")),
+               CmsBox);
+    addFormRow(mechForm, QStringLiteral("Rms – mechanical resistance:"),
+               makeComputeRow(RmsBox, RmsButton, RmsHint, QStringLiteral("= 2π·fs·mms / Qms")),
+               RmsBox);
+    content->addWidget(mechGroup);
+
+    // Force factor
+    auto* blGroup = new QGroupBox(QStringLiteral("Force Factor"));
+    auto* blForm = makeFormLayout(blGroup);
+    BLBox = makeEntrySpinBox(500, 0.01, QStringLiteral(" Tm"));
+    addFormRow(blForm, QStringLiteral("BL – force factor:"),
+               makeComputeRowWithSpl(BLBox, BLButton, BLHint,
+                                     QStringLiteral("= √(2π·fs·mms·Re / Qes)"), BLFromSplButton,
+                                     BLFromSplHint, QStringLiteral("← from SPL+Re+mms+Sd")),
+               BLBox);
+    content->addWidget(blGroup);
+
+    // Geometry and equivalent volume
+    auto* geoGroup = new QGroupBox(QStringLiteral("Geometry && Equivalent Volume"));
+    auto* geoForm = makeFormLayout(geoGroup);
+    DdBox = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
+    SdBox = makeEntrySpinBox(5000, 2, 0.5, QStringLiteral(" cm²"));
+    VasBox = makeEntrySpinBox(99999, 0.001, QStringLiteral(" L"));
+    addFormRow(geoForm, QStringLiteral("Dᵈ – effective piston diameter:"),
+               makeComputeRow(DdBox, DdButton, DdHint, QStringLiteral("= 2·√(Sd/π)")), DdBox);
+    addFormRow(geoForm, QStringLiteral("Sᵈ – effective piston area:"),
+               makeComputeRow(SdBox, SdButton, SdHint, QStringLiteral("= π·(Dd/2)²")), SdBox);
+    addFormRow(geoForm, QStringLiteral("Vas – equivalent air volume:"),
+               makeComputeRowWithSpl(VasBox, VasButton, VasHint, QStringLiteral("= Cms·ρ·c²·Sd²"),
+                                     VasFromSplButton, VasFromSplHint,
+                                     QStringLiteral("← from SPL+fs+Qes")),
+               VasBox);
+    auto* geoNote =
+        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — the other is computed automatically."));
+    geoNote->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
+    geoForm->addRow(geoNote);
+    content->addWidget(geoGroup);
+
+    // Sensitivity
+    auto* splGroup = new QGroupBox(QStringLiteral("Sensitivity"));
+    auto* splForm = makeFormLayout(splGroup);
+    splBox = makeEntrySpinBox(200, 1, 0.1, QStringLiteral(" dB"));
+    addFormRow(splForm, QStringLiteral("SPL – reference sensitivity:"),
+               makeComputeRow(splBox, splButton, splHint,
+                              QStringLiteral("= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))")),
+               splBox);
+    auto* splNote = new QLabel(QStringLiteral(
+        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=343 m/s). Enter from datasheet or click ← to "
+        "compute. Blue buttons on Qes, Vas and BL derive those values from this SPL."));
+    splNote->setWordWrap(true);
+    splNote->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
+    splForm->addRow(splNote);
+    content->addWidget(splGroup);
+
+    // Additional linear parameters
+    auto* linGroup = new QGroupBox(QStringLiteral("Additional Linear Parameters"));
+    auto* linForm = makeFormLayout(linGroup);
+    ZnomBox = makeEntrySpinBox(1000, 1, 0.5, QStringLiteral(" Ω"));
+    fLeBox = makeEntrySpinBox(100000, 1, 10, QStringLiteral(" Hz"));
+    KLeBox = makeEntrySpinBox(100, 5, 0.0001, QStringLiteral(" H·s^(1-n)"));
+    addFormRow(linForm, QStringLiteral("Znom – nominal impedance:"), ZnomBox);
+    addFormRow(linForm, QStringLiteral("fLe  – Le measurement frequency:"), fLeBox);
+    addFormRow(linForm, QStringLiteral("KLe  – semi-inductance coeff.:"), KLeBox);
+    content->addWidget(linGroup);
+
+    // Large signal parameters
+    auto* lsGroup = new QGroupBox(QStringLiteral("Large Signal Parameters"));
+    auto* lsForm = makeFormLayout(lsGroup);
+    XmaxBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
+    XlimBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
+    PeBox = makeEntrySpinBox(10000, 1, 1, QStringLiteral(" W"));
+    HgBox = makeEntrySpinBox(50, 2, 0.1, QStringLiteral(" mm"));
+    addFormRow(lsForm, QStringLiteral("Xmax – peak linear excursion:"), XmaxBox);
+    addFormRow(lsForm, QStringLiteral("Xlim – mechanical travel limit:"), XlimBox);
+    addFormRow(lsForm, QStringLiteral("Pₑ   – rated continuous power:"), PeBox);
+    addFormRow(lsForm, QStringLiteral("Hg   – magnetic gap height:"), HgBox);
+    VdLabel = new QLabel(VdPrompt());
+    VdLabel->setWordWrap(true);
+    VdLabel->setTextFormat(Qt::RichText);
+    VdLabel->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8.5pt; font-style:italic;")));
+    lsForm->addRow(makeFormLabel(QStringLiteral("Vd  – peak volume displacement (auto):")),
+                   VdLabel);
+    content->addWidget(lsGroup);
+
+    // Notes
+    auto* notesGroup = new QGroupBox(QStringLiteral("Notes"));
+    auto* notesLayout = new QHBoxLayout(notesGroup);
+    notesEdit = new QTextEdit;
+    notesEdit->setAcceptRichText(false);
+    notesEdit->setPlaceholderText(
+        QStringLiteral("Datasheet URL, revision, date of issue, any known anomalies…"));
+    notesEdit->setFixedHeight(80);
+    // A text edit expands by default and would take the page's spare height.
+    notesEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    notesLayout->addWidget(notesEdit);
+    content->addWidget(notesGroup);
+
+    // Buttons
+    auto* buttons = new QHBoxLayout;
+    integrityButton = new QPushButton(QStringLiteral("  Integrity Check  "));
+    integrityButton->setStyleSheet(
+        Theme::expand(QStringLiteral("QPushButton{background:%accentLt%;color:white;border-radius:"
+                                     "4px;padding:8px 24px;font-weight:bold;}")));
+    saveButton = new QPushButton(QStringLiteral("  Save to Database  "));
+    saveButton->setStyleSheet(QStringLiteral("QPushButton{background:#27ae60;color:white;border-"
+                                             "radius:4px;padding:8px 24px;font-weight:bold;}"));
+    saveAsNewButton = new QPushButton(QStringLiteral("  Save as New  "));
+    saveAsNewButton->setStyleSheet(QStringLiteral("QPushButton{background:#1a7db5;color:white;"
+                                                  "border-radius:4px;padding:8px 24px;font-"
+                                                  "weight:bold;}"));
+    saveAsNewButton->setVisible(false);
+    clearButton = new QPushButton(QStringLiteral("Clear"));
+    clearButton->setStyleSheet(Theme::expand(QStringLiteral(
+        "QPushButton{background:%border%;color:%text2%;border-radius:4px;padding:8px 16px;}")));
+    buttons->addWidget(integrityButton);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(saveAsNewButton);
+    buttons->addWidget(clearButton);
+    buttons->addStretch();
+    content->addLayout(buttons);
+
+    statusLabel = new QLabel;
+    statusLabel->setWordWrap(true);
+    // The status repeats the make and model as typed; never render them as markup.
+    statusLabel->setTextFormat(Qt::PlainText);
+    content->addWidget(statusLabel);
+
+    resultsGroup = new QGroupBox(QStringLiteral("Integrity Check Results"));
+    auto* resultsLayout = new QHBoxLayout(resultsGroup);
+    resultsLabel = new QLabel;
+    resultsLabel->setWordWrap(true);
+    resultsLabel->setTextFormat(Qt::RichText);
+    resultsLabel->setStyleSheet(QStringLiteral("font-size:9.5pt; padding:4px;"));
+    resultsLayout->addWidget(resultsLabel);
+    resultsGroup->setVisible(false);
+    content->addWidget(resultsGroup);
+    content->addStretch();
+
+    // Object names are the hooks for styling and for the tests.
+    const QList<QPair<QObject*, const char*>> names = {
+        {makeEdit, "makeEdit"},
+        {modelEdit, "modelEdit"},
+        {dateEdit, "dateEdit"},
+        {sourceEdit, "sourceEdit"},
+        {ReBox, "ReBox"},
+        {LeBox, "LeBox"},
+        {fsBox, "fsBox"},
+        {QmsBox, "QmsBox"},
+        {QesBox, "QesBox"},
+        {QtsBox, "QtsBox"},
+        {mmsBox, "mmsBox"},
+        {CmsBox, "CmsBox"},
+        {RmsBox, "RmsBox"},
+        {BLBox, "BLBox"},
+        {DdBox, "DdBox"},
+        {SdBox, "SdBox"},
+        {VasBox, "VasBox"},
+        {splBox, "splBox"},
+        {ZnomBox, "ZnomBox"},
+        {fLeBox, "fLeBox"},
+        {KLeBox, "KLeBox"},
+        {XmaxBox, "XmaxBox"},
+        {XlimBox, "XlimBox"},
+        {PeBox, "PeBox"},
+        {HgBox, "HgBox"},
+        {ReButton, "ReButton"},
+        {QmsButton, "QmsButton"},
+        {QesButton, "QesButton"},
+        {QesFromSplButton, "QesFromSplButton"},
+        {QtsButton, "QtsButton"},
+        {mmsButton, "mmsButton"},
+        {CmsButton, "CmsButton"},
+        {RmsButton, "RmsButton"},
+        {BLButton, "BLButton"},
+        {BLFromSplButton, "BLFromSplButton"},
+        {DdButton, "DdButton"},
+        {SdButton, "SdButton"},
+        {VasButton, "VasButton"},
+        {VasFromSplButton, "VasFromSplButton"},
+        {splButton, "splButton"},
+        {svcRadio, "svcRadio"},
+        {dvcRadio, "dvcRadio"},
+        {seriesRadio, "seriesRadio"},
+        {parallelRadio, "parallelRadio"},
+        {wiringRow, "wiringRow"},
+        {perCoilLabel, "perCoilLabel"},
+        {VdLabel, "VdLabel"},
+        {notesEdit, "notesEdit"},
+        {integrityButton, "integrityButton"},
+        {saveButton, "saveButton"},
+        {saveAsNewButton, "saveAsNewButton"},
+        {clearButton, "clearButton"},
+        {statusLabel, "statusLabel"},
+        {resultsGroup, "resultsGroup"},
+        {resultsLabel, "resultsLabel"},
+    };
+    for (const auto& n : names)
+        n.first->setObjectName(QString::fromLatin1(n.second));
+
+    // Compute buttons write their box and mark it calculated.
+    const QList<std::tuple<QPushButton*, QDoubleSpinBox*, qint64>> computed = {
+        {ReButton, ReBox, FieldBit::Re},    {QmsButton, QmsBox, FieldBit::Qms},
+        {QesButton, QesBox, FieldBit::Qes}, {QesFromSplButton, QesBox, FieldBit::Qes},
+        {QtsButton, QtsBox, FieldBit::Qts}, {mmsButton, mmsBox, FieldBit::mms},
+        {CmsButton, CmsBox, FieldBit::Cms}, {RmsButton, RmsBox, FieldBit::Rms},
+        {BLButton, BLBox, FieldBit::BL},    {BLFromSplButton, BLBox, FieldBit::BL},
+        {DdButton, DdBox, FieldBit::Dd},    {SdButton, SdBox, FieldBit::Sd},
+        {VasButton, VasBox, FieldBit::Vas}, {VasFromSplButton, VasBox, FieldBit::Vas},
+        {splButton, splBox, FieldBit::spl},
+    };
+    for (const auto& [button, box, bit] : computed) {
+        QPushButton* b = button;
+        QDoubleSpinBox* x = box;
+        const qint64 f = bit;
+        connect(b, &QPushButton::clicked, this, [this, b, x, f] { applyComputedValue(b, x, f); });
+    }
+
+    auto hints = [this](QDoubleSpinBox* box) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, &DatasheetEntryWidget::updateHints);
+    };
+    auto track = [this](QDoubleSpinBox* box, qint64 bit) {
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                [this, box, bit] { trackUserEdit(box, bit); });
+    };
+    hints(ReBox);
+    hints(LeBox);
+    track(ReBox, FieldBit::Re);
+    connect(dvcRadio, &QRadioButton::toggled, this, [this](bool checked) {
+        wiringRow->setVisible(checked);
+        updateHints();
+    });
+    connect(parallelRadio, &QRadioButton::toggled, this, &DatasheetEntryWidget::updateHints);
+    for (QDoubleSpinBox* box : {fsBox, QmsBox, QesBox, QtsBox})
+        hints(box);
+    track(QtsBox, FieldBit::Qts);
+    track(QmsBox, FieldBit::Qms);
+    track(QesBox, FieldBit::Qes);
+    const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
+        {mmsBox, FieldBit::mms}, {CmsBox, FieldBit::Cms}, {RmsBox, FieldBit::Rms},
+        {BLBox, FieldBit::BL},   {DdBox, FieldBit::Dd},   {SdBox, FieldBit::Sd},
+        {VasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
+    };
+    for (const auto& t : tracked) {
+        hints(t.first);
+        track(t.first, t.second);
+    }
+    for (QDoubleSpinBox* box : {ZnomBox, fLeBox, KLeBox, PeBox, HgBox})
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                &DatasheetEntryWidget::updateOriginColors);
+    hints(XmaxBox);
+    hints(XlimBox);
+    connect(integrityButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onIntegrityCheck);
+    connect(saveButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSave);
+    connect(saveAsNewButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSaveAsNew);
+    connect(clearButton, &QPushButton::clicked, this, &DatasheetEntryWidget::clearForm);
+}
+
+void DatasheetEntryWidget::clearForm()
+{
+    makeEdit->clear();
+    modelEdit->clear();
+    sourceEdit->clear();
+    dateEdit->setDate(QDate::currentDate());
+    notesEdit->clear();
+
+    for (QDoubleSpinBox* box :
+         {ReBox, LeBox,  fsBox,  QmsBox,  QesBox, QtsBox, mmsBox,  CmsBox,  RmsBox, BLBox, DdBox,
+          SdBox, VasBox, splBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox,  HgBox})
+        box->setValue(0);
+
+    for (QPushButton* button : {ReButton, QmsButton, QesButton, QesFromSplButton, QtsButton,
+                                mmsButton, CmsButton, RmsButton, BLButton, BLFromSplButton,
+                                DdButton, SdButton, VasButton, VasFromSplButton, splButton})
+        clearComputeButton(button);
+
+    calcMask = 0;
+    userMask = 0;
+    updateOriginColors();
+
+    svcRadio->setChecked(true);
+    seriesRadio->setChecked(true);
+    VdLabel->setText(VdPrompt());
+    resultsGroup->setVisible(false);
+    statusLabel->clear();
+
+    editId = -1;
+    baseRecord = DriverRecord();
+    saveAsNewButton->setVisible(false);
+}
+
+void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
+{
+    clearForm();
+    editId = record.id;
+    baseRecord = record;
+    calcMask = record.field_origins;
+    userMask = record.user_entered_fields;
+
+    applyingComputed = true;
+    makeEdit->setText(record.make);
+    modelEdit->setText(record.model);
+    sourceEdit->setText(record.measured_by);
+    if (record.date_measured.isValid())
+        dateEdit->setDate(record.date_measured);
+    notesEdit->setPlainText(record.notes);
+
+    ReBox->setValue(record.Re);
+    LeBox->setValue(record.Le * 1000);
+    fsBox->setValue(record.fs);
+    QmsBox->setValue(record.Qms);
+    QesBox->setValue(record.Qes);
+    QtsBox->setValue(record.Qts);
+    mmsBox->setValue(record.mms * 1000);
+    CmsBox->setValue(record.Cms * 1000);
+    RmsBox->setValue(record.Rms);
+    BLBox->setValue(record.BL);
+    DdBox->setValue(record.Dd * 1000);
+    SdBox->setValue(record.Sd * 1e4);
+    VasBox->setValue(record.Vas * 1000);
+    splBox->setValue(record.spl);
+    ZnomBox->setValue(record.Znom);
+    fLeBox->setValue(record.fLe);
+    KLeBox->setValue(record.KLe);
+    XmaxBox->setValue(record.Xmax);
+    XlimBox->setValue(record.Xlim);
+    PeBox->setValue(record.Pe);
+    HgBox->setValue(record.Hg);
+
+    if (record.is_dvc)
+        dvcRadio->setChecked(true);
+    else
+        svcRadio->setChecked(true);
+    if (record.dvc_wiring == 1)
+        parallelRadio->setChecked(true);
+    else
+        seriesRadio->setChecked(true);
+    applyingComputed = false;
+
+    saveAsNewButton->setVisible(record.id >= 0);
+    updateOriginColors();
+    updateHints();
+}
+
+DatasheetInputs DatasheetEntryWidget::inputsFromForm() const
+{
+    DatasheetInputs in;
+    in.Re = ReBox->value();
+    in.fs = fsBox->value();
+    in.Qms = QmsBox->value();
+    in.Qes = QesBox->value();
+    in.Qts = QtsBox->value();
+    in.mms = mmsBox->value();
+    in.Cms = CmsBox->value();
+    in.Rms = RmsBox->value();
+    in.BL = BLBox->value();
+    in.Dd = DdBox->value();
+    in.Sd = SdBox->value();
+    in.Vas = VasBox->value();
+    in.spl = splBox->value();
+    in.Xmax = XmaxBox->value();
+    in.dvc = dvcRadio->isChecked();
+    in.parallel = parallelRadio->isChecked();
+    return in;
+}
+
+DriverRecord DatasheetEntryWidget::recordFromForm() const
+{
+    DriverRecord r;
+    r.id = editId;
+    r.make = makeEdit->text().trimmed();
+    r.model = modelEdit->text().trimmed();
+    r.measured_by = sourceEdit->text().trimmed();
+    r.date_measured = dateEdit->date();
+    r.notes = notesEdit->toPlainText();
+
+    r.Re = ReBox->value();
+    r.Le = LeBox->value() * 0.001;
+    r.fs = fsBox->value();
+    r.Qms = QmsBox->value();
+    r.Qes = QesBox->value();
+    r.Qts = QtsBox->value();
+    r.mms = mmsBox->value() / 1000;
+    r.Cms = CmsBox->value() * 0.001;
+    r.Rms = RmsBox->value();
+    r.BL = BLBox->value();
+    r.Vas = VasBox->value() * 0.001;
+    r.spl = splBox->value();
+    r.Znom = ZnomBox->value();
+    r.fLe = fLeBox->value();
+    r.KLe = KLeBox->value();
+    r.Xmax = XmaxBox->value();
+    r.Xlim = XlimBox->value();
+    r.Pe = PeBox->value();
+    r.Hg = HgBox->value();
+
+    const PistonGeometry piston =
+        PistonGeometry::fromForm(DdBox->value() / 1000, SdBox->value() * 1e-4, r.Xmax);
+    r.Dd = piston.Dd;
+    r.Sd = piston.Sd;
+    r.Vd = piston.Vd;
+
+    r.is_dvc = dvcRadio->isChecked();
+    r.dvc_wiring = parallelRadio->isChecked() ? 1 : 0;
+    r.field_origins = calcMask;
+    r.user_entered_fields = userMask;
+
+    // The form has no fields for the measurement set-up and readings; an
+    // edit must not lose them.
+    r.v_meas = baseRecord.v_meas;
+    r.r_series = baseRecord.r_series;
+    r.voltage_mode = baseRecord.voltage_mode;
+    r.Zmax = baseRecord.Zmax;
+    r.f1 = baseRecord.f1;
+    r.f2 = baseRecord.f2;
+    r.delta_m = baseRecord.delta_m;
+    r.fo = baseRecord.fo;
+    r.Zmin = baseRecord.Zmin;
+    r.f3 = baseRecord.f3;
+    r.Z12 = baseRecord.Z12;
+    r.fs_verify = baseRecord.fs_verify;
+    r.R0 = baseRecord.R0;
+    return r;
+}
+
+void DatasheetEntryWidget::setStatus(const QString& styleSheet, const QString& text)
+{
+    statusLabel->setStyleSheet(styleSheet);
+    statusLabel->setText(text);
+}
+
+void DatasheetEntryWidget::saveRecord(bool asNew)
+{
+    DriverRecord record = recordFromForm();
+    if (record.make.isEmpty() || record.model.isEmpty()) {
+        setStatus(Theme::expand(QStringLiteral("color:%error%;")),
+                  QStringLiteral("Manufacturer and Model are required."));
+        return;
+    }
+    if (!(record.fs > 0)) {
+        setStatus(Theme::expand(QStringLiteral("color:%error%;")),
+                  QStringLiteral("fₛ must be > 0."));
+        return;
+    }
+    if (asNew)
+        record.id = -1;
+
+    if (!db || !db->saveDriver(record)) {
+        const QString reason = db ? db->lastError() : QStringLiteral("no driver database");
+        Prompter::current()->critical(this, QStringLiteral("Database error"),
+                                      QStringLiteral("Could not save:\n") + reason);
+        return;
+    }
+
+    editId = record.id;
+    const QString id = QString::number(record.id);
+    if (asNew)
+        setStatus(
+            QStringLiteral("color:#1a7db5; font-weight:bold;"),
+            QStringLiteral("Saved as new: %1 %2  (id=%3)").arg(record.make, record.model, id));
+    else
+        setStatus(QStringLiteral("color:#27ae60; font-weight:bold;"),
+                  QStringLiteral("Saved: %1 %2  (id=%3)").arg(record.make, record.model, id));
+    emit driverSaved(record.id);
+}
+
+void DatasheetEntryWidget::onSave()
+{
+    saveRecord(false);
+}
+
+void DatasheetEntryWidget::onSaveAsNew()
+{
+    saveRecord(true);
+}
+
+void DatasheetEntryWidget::updateHints()
+{
+    const DatasheetInputs in = inputsFromForm();
+    const DatasheetHints h = DatasheetHints::compute(in);
+
+    struct Row {
+        const std::optional<double>& value;
+        QPushButton* button;
+        const char* format;
+        int textDecimals;
+        int testDecimals;
+        QDoubleSpinBox* compared;
+    };
+    const Row rows[] = {
+        {h.Qts, QtsButton, "%1", 4, 3, QtsBox},
+        {h.Qms, QmsButton, "%1", 4, 3, QmsBox},
+        {h.Qes, QesButton, "%1", 4, 3, QesBox},
+        {h.mms, mmsButton, "%1 g", 3, 3, mmsBox},
+        {h.Cms, CmsButton, "%1 mm/N", 4, 3, CmsBox},
+        {h.Rms, RmsButton, "%1 kg/s", 5, 4, RmsBox},
+        {h.Re, ReButton, "%1 Ω", 3, 3, ReBox},
+        {h.BL, BLButton, "%1 Tm", 3, 3, BLBox},
+        {h.Sd, SdButton, "%1 cm²", 2, 2, SdBox},
+        {h.Dd, DdButton, "%1 mm", 1, 1, DdBox},
+        {h.Vas, VasButton, "%1 L", 3, 3, VasBox},
+        {h.spl, splButton, "%1 dB", 1, 1, splBox},
+        {h.QesFromSpl, QesFromSplButton, "%1", 3, 3, QesBox},
+        {h.VasFromSpl, VasFromSplButton, "%1 L", 3, 3, VasBox},
+        {h.BLFromSpl, BLFromSplButton, "%1 Tm", 3, 3, BLBox},
+    };
+    for (const Row& row : rows) {
+        if (row.value)
+            setComputeButton(
+                row.button, *row.value, row.compared->value(), row.testDecimals,
+                QString::fromUtf8(row.format).arg(*row.value, 0, 'f', row.textDecimals));
+        else
+            clearComputeButton(row.button);
+    }
+
+    if (h.perCoilRe)
+        perCoilLabel->setText(QStringLiteral("Per-coil Rvc: %1 Ω").arg(*h.perCoilRe, 0, 'f', 3));
+    else
+        perCoilLabel->setText(QStringLiteral("Per-coil Rvc: —"));
+
+    if (h.Vd)
+        VdLabel->setText(QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(*h.Vd, 0, 'f', 2));
+    else
+        VdLabel->setText(VdPrompt());
+}
+
+void DatasheetEntryWidget::applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit)
+{
+    applyingComputed = true;
+    box->setValue(button->property("cv").toDouble());
+    applyingComputed = false;
+    calcMask |= bit;
+    userMask &= ~bit;
+    updateOriginColors();
+}
+
+void DatasheetEntryWidget::trackUserEdit(QDoubleSpinBox* box, qint64 bit)
+{
+    if (applyingComputed)
+        return;
+    calcMask &= ~bit;
+    if (box->value() > 0)
+        userMask |= bit;
+    else
+        userMask &= ~bit;
+    updateOriginColors();
+}
+
+void DatasheetEntryWidget::setOriginStyle(QWidget* box, qint64 bit)
+{
+    if (calcMask & bit)
+        box->setStyleSheet(QString::fromLatin1(calculatedStyle));
+    else if (userMask & bit)
+        box->setStyleSheet(QString::fromLatin1(typedStyle));
+    else
+        box->setStyleSheet(QString());
+}
+
+void DatasheetEntryWidget::updateOriginColors()
+{
+    const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
+        {ReBox, FieldBit::Re},   {QtsBox, FieldBit::Qts}, {QmsBox, FieldBit::Qms},
+        {QesBox, FieldBit::Qes}, {mmsBox, FieldBit::mms}, {CmsBox, FieldBit::Cms},
+        {RmsBox, FieldBit::Rms}, {BLBox, FieldBit::BL},   {SdBox, FieldBit::Sd},
+        {DdBox, FieldBit::Dd},   {VasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
+    };
+    for (const auto& t : tracked)
+        setOriginStyle(t.first, t.second);
+    for (QDoubleSpinBox* box :
+         {fsBox, LeBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox, HgBox})
+        box->setStyleSheet(box->value() > 0 ? QString::fromLatin1(typedStyle) : QString());
+}
+
+void DatasheetEntryWidget::onIntegrityCheck()
+{
+    const QList<IntegrityCheck> rows = DatasheetIntegrity::checks(inputsFromForm());
+    resultsLabel->setText(DatasheetIntegrity::report(rows));
+    resultsGroup->setVisible(true);
+}

@@ -1,0 +1,910 @@
+#include "DatasheetEntryWidget.h"
+#include "DriverDatabase.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+using DoubleMember = double DriverRecord::*;
+
+const QString blue = QStringLiteral("QDoubleSpinBox { color:#1a7db5; }");
+const QString green = QStringLiteral("QDoubleSpinBox { color:#2e7d32; }");
+
+// A record with every member set to a value the form can show exactly.
+DriverRecord everyMemberSet()
+{
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8-Pro");
+    r.date_measured = QDate(2023, 4, 17);
+    r.measured_by = QStringLiteral("datasheet rev 2");
+    r.notes = QStringLiteral("  two lines\nof notes  ");
+    r.v_meas = 2.83;
+    r.r_series = 10;
+    r.voltage_mode = 1;
+    r.Re = 6.4;
+    r.fs = 38.5;
+    r.Zmax = 40.5;
+    r.f1 = 25.1;
+    r.f2 = 55.3;
+    r.delta_m = 0.0101;
+    r.fo = 30.2;
+    r.Dd = 0.171;
+    r.Zmin = 7.1;
+    r.f3 = 410;
+    r.Z12 = 16.1;
+    r.fs_verify = 37.25;
+    r.R0 = 6.33;
+    r.Qms = 4.321;
+    r.Qes = 0.456;
+    r.Qts = 0.412;
+    r.mms = 0.0325;
+    r.Rms = 1.8765;
+    r.BL = 8.765;
+    r.Cms = 0.00056;
+    r.Sd = 0.0215;
+    r.Vas = 0.0453;
+    r.Le = 0.00085;
+    r.Znom = 8;
+    r.fLe = 1000;
+    r.KLe = 0.01234;
+    r.Xmax = 6.5;
+    r.Xlim = 12.25;
+    r.Pe = 150;
+    r.Hg = 8.5;
+    r.Vd = 139.75; // Sd × Xmax
+    r.spl = 88.5;
+    r.is_dvc = true;
+    r.dvc_wiring = 1;
+    r.field_origins = FieldBit::Qts | FieldBit::Vas | FieldBit::Re;
+    r.user_entered_fields = FieldBit::Qms | FieldBit::spl | FieldBit::Re;
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DoubleMember)
+
+// The datasheet page on a real database file in a temporary folder: its
+// form, saving, the compute buttons, value origins and the integrity check.
+class TestDatasheetEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saves_data();
+    void saves();
+    void failedSaveChangesNothing();
+    void statusShowsNamesAsTyped_data();
+    void statusShowsNamesAsTyped();
+    void roundTripOfEveryNumber_data();
+    void roundTripOfEveryNumber();
+    void roundTripOfTextsAndFlags();
+    void invalidDateSavesToday();
+    void saveAsNewFollowsTheLoadedId_data();
+    void saveAsNewFollowsTheLoadedId();
+    void clearFormResetsThePage();
+    void wiringRowFollowsTheCoilChoice();
+
+    void computeButtons_data();
+    void computeButtons();
+    void applyingWritesTheRoundedValue();
+    void originStateMachine_data();
+    void originStateMachine();
+    void loadedOriginsColourTheBoxes_data();
+    void loadedOriginsColourTheBoxes();
+    void perCoilLabel_data();
+    void perCoilLabel();
+    void displacementLabel();
+
+    void integrityCheck_data();
+    void integrityCheck();
+    void integrityCheckIsASnapshot();
+
+private:
+    template <typename T> T* child(const char* name)
+    {
+        T* w = page->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    QDoubleSpinBox* box(const QString& name)
+    {
+        return child<QDoubleSpinBox>(qPrintable(name + QStringLiteral("Box")));
+    }
+    QPushButton* button(const QString& name)
+    {
+        return child<QPushButton>(qPrintable(name + QStringLiteral("Button")));
+    }
+    void type(QDoubleSpinBox* b, const QString& text)
+    {
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, text);
+    }
+    void type(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    // Runs "Qms=5;apply Qts;click dvc" style steps.
+    void run(const QString& script)
+    {
+        for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
+            if (step.startsWith(QStringLiteral("apply "))) {
+                QPushButton* b = button(step.mid(6));
+                QVERIFY2(b->isEnabled(), qPrintable(step));
+                QTest::mouseClick(b, Qt::LeftButton);
+            } else {
+                const QStringList kv = step.split('=');
+                type(box(kv[0]), kv[1]);
+            }
+        }
+    }
+    void refuseWrites(const char* when)
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvane_conn")));
+        QVERIFY2(q.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON drivers BEGIN "
+                                       "SELECT RAISE(ABORT, 'write refused for the test'); END")
+                            .arg(QString::fromLatin1(when))),
+                 qPrintable(q.lastError().text()));
+    }
+    // Names the driver, saves and reads back what was stored.
+    DriverRecord saveAndRead()
+    {
+        if (child<QLineEdit>("makeEdit")->text().isEmpty())
+            type(child<QLineEdit>("makeEdit"), QStringLiteral("Acme"));
+        if (child<QLineEdit>("modelEdit")->text().isEmpty())
+            type(child<QLineEdit>("modelEdit"), QStringLiteral("X1"));
+        if (box("fs")->value() == 0)
+            type(box("fs"), QStringLiteral("40"));
+        QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+        QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+        if (saved.size() != 1)
+            return DriverRecord();
+        return db->getDriver(saved.at(0).at(0).toInt());
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<DriverDatabase> db;
+    std::unique_ptr<DatasheetEntryWidget> page;
+};
+
+void TestDatasheetEntry::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    db = std::make_unique<DriverDatabase>(dir->filePath(QStringLiteral("drivers.db")));
+    QVERIFY2(db->open(), qPrintable(db->lastError()));
+    page = std::make_unique<DatasheetEntryWidget>(db.get());
+    page->resize(1000, 800);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+}
+
+void TestDatasheetEntry::cleanup()
+{
+    page.reset();
+    db.reset();
+    dir.reset();
+}
+
+void TestDatasheetEntry::saves_data()
+{
+    QTest::addColumn<bool>("asNew");
+    QTest::addColumn<bool>("stored"); // start from a stored driver (id 1, model X1)
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<QString>("refuse"); // "", "closed", "INSERT" or "UPDATE"
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("savedId");        // -1: no driverSaved
+    QTest::addColumn<QStringList>("models"); // stored models by id afterwards
+
+    const QString error = Theme::expand(QStringLiteral("color:%error%;"));
+    const QString ok = QStringLiteral("color:#27ae60; font-weight:bold;");
+    const QString asNew = QStringLiteral("color:#1a7db5; font-weight:bold;");
+    const QString required = QStringLiteral("Manufacturer and Model are required.");
+    const QString fsNeeded = QStringLiteral("fₛ must be > 0.");
+
+    QTest::newRow("new entry, names trimmed")
+        << false << false << " Acme "
+        << " X1 "
+        << "40"
+        << ""
+        << "Saved: Acme X1  (id=1)" << ok << 1 << QStringList{"X1"};
+    QTest::newRow("edit of a stored driver updates its row")
+        << false << true << "Acme"
+        << "X2"
+        << "40"
+        << ""
+        << "Saved: Acme X2  (id=1)" << ok << 1 << QStringList{"X2"};
+    QTest::newRow("save as new leaves the stored driver")
+        << true << true << "Acme"
+        << "X2"
+        << "40"
+        << ""
+        << "Saved as new: Acme X2  (id=2)" << asNew << 2 << QStringList{"X1", "X2"};
+    QTest::newRow("missing make") << false << false << ""
+                                  << "X1"
+                                  << "40"
+                                  << "" << required << error << -1 << QStringList{};
+    QTest::newRow("make of blanks only") << false << false << "   "
+                                         << "X1"
+                                         << "40"
+                                         << "" << required << error << -1 << QStringList{};
+    QTest::newRow("missing model wins over fs 0") << false << false << "Acme"
+                                                  << ""
+                                                  << ""
+                                                  << "" << required << error << -1 << QStringList{};
+    QTest::newRow("fs 0") << false << false << "Acme"
+                          << "X1"
+                          << ""
+                          << "" << fsNeeded << error << -1 << QStringList{};
+    QTest::newRow("save as new checks too") << true << true << "Acme"
+                                            << "X2"
+                                            << "0"
+                                            << "" << fsNeeded << error << -1 << QStringList{"X1"};
+    QTest::newRow("closed database") << false << false << "Acme"
+                                     << "X1"
+                                     << "40"
+                                     << "closed"
+                                     << ""
+                                     << "" << -1 << QStringList{};
+    QTest::newRow("insert refused") << false << false << "Acme"
+                                    << "X1"
+                                    << "40"
+                                    << "INSERT"
+                                    << ""
+                                    << "" << -1 << QStringList{};
+    QTest::newRow("update refused") << false << true << "Acme"
+                                    << "X2"
+                                    << "40"
+                                    << "UPDATE"
+                                    << ""
+                                    << "" << -1 << QStringList{"X1"};
+    QTest::newRow("save as new refused") << true << true << "Acme"
+                                         << "X2"
+                                         << "40"
+                                         << "INSERT"
+                                         << ""
+                                         << "" << -1 << QStringList{"X1"};
+}
+
+void TestDatasheetEntry::saves()
+{
+    QFETCH(bool, asNew);
+    QFETCH(bool, stored);
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    QFETCH(QString, fs);
+    QFETCH(QString, refuse);
+    QFETCH(QString, status);
+    QFETCH(QString, style);
+    QFETCH(int, savedId);
+    QFETCH(QStringList, models);
+
+    if (stored) {
+        DriverRecord r;
+        r.make = QStringLiteral("Acme");
+        r.model = QStringLiteral("X1");
+        r.fs = 40;
+        QVERIFY(db->saveDriver(r));
+        page->loadRecord(db->getDriver(r.id));
+    }
+    type(child<QLineEdit>("makeEdit"), make);
+    type(child<QLineEdit>("modelEdit"), model);
+    type(box("fs"), fs.isEmpty() ? QStringLiteral("0") : fs);
+    if (refuse == "closed")
+        db->close();
+    else if (!refuse.isEmpty())
+        refuseWrites(qPrintable(refuse));
+
+    ScriptedPrompter prompter;
+    QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+    QTest::mouseClick(child<QPushButton>(asNew ? "saveAsNewButton" : "saveButton"), Qt::LeftButton);
+
+    auto* label = child<QLabel>("statusLabel");
+    QCOMPARE(label->text(), status);
+    if (!style.isEmpty())
+        QCOMPARE(label->styleSheet(), style);
+    if (savedId < 0) {
+        QCOMPARE(saved.size(), 0);
+    } else {
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.at(0).at(0).toInt(), savedId);
+    }
+
+    if (refuse.isEmpty()) {
+        QVERIFY(prompter.shown.isEmpty());
+    } else {
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Database error"));
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("Could not save:\n") + db->lastError());
+        QVERIFY(!db->lastError().isEmpty());
+        if (refuse != "closed")
+            QVERIFY2(db->lastError().contains(QStringLiteral("write refused for the test")),
+                     qPrintable(db->lastError()));
+    }
+
+    if (refuse == "closed")
+        QVERIFY(db->open());
+    QStringList got;
+    for (const DriverRecord& r : db->allDrivers())
+        got.append(r.model);
+    got.sort();
+    QCOMPARE(got, models);
+    for (const DriverRecord& r : db->allDrivers())
+        QCOMPARE(r.make, QStringLiteral("Acme"));
+}
+
+// A refused write leaves the form, its status and the row it edits alone;
+// the next save still goes to the same row.
+void TestDatasheetEntry::failedSaveChangesNothing()
+{
+    const DriverRecord first = saveAndRead();
+    QCOMPARE(first.id, 1);
+    auto* label = child<QLabel>("statusLabel");
+    const QString status = label->text();
+    const QString style = label->styleSheet();
+
+    refuseWrites("UPDATE");
+    type(child<QLineEdit>("modelEdit"), QStringLiteral("X2"));
+    {
+        ScriptedPrompter prompter;
+        QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Database error"});
+    }
+    QCOMPARE(label->text(), status);
+    QCOMPARE(label->styleSheet(), style);
+    QCOMPARE(child<QLineEdit>("modelEdit")->text(), QStringLiteral("X2"));
+    QCOMPARE(db->getDriver(1).model, QStringLiteral("X1"));
+
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvane_conn")));
+    QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse_UPDATE")));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("Saved: Acme X2  (id=1)"));
+    QCOMPARE(db->driverCount(), 1);
+    QCOMPARE(db->getDriver(1).model, QStringLiteral("X2"));
+
+    // A later error replaces the green style with the error style, and
+    // clearing empties the text.
+    type(box("fs"), QStringLiteral("0"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(label->styleSheet(), Theme::expand(QStringLiteral("color:%error%;")));
+    page->clearForm();
+    QCOMPARE(label->text(), QString());
+}
+
+void TestDatasheetEntry::statusShowsNamesAsTyped_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("markup in the make") << "<b>X"
+                                        << "<i>Y</i>";
+    QTest::newRow("placeholders in the names") << "%2%3"
+                                               << "%1";
+    QTest::newRow("entity in the model") << "Acme"
+                                         << "A&amp;B";
+}
+
+void TestDatasheetEntry::statusShowsNamesAsTyped()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    type(child<QLineEdit>("makeEdit"), make);
+    type(child<QLineEdit>("modelEdit"), model);
+    const DriverRecord r = saveAndRead();
+    QCOMPARE(r.make, make);
+    QCOMPARE(r.model, model);
+    auto* label = child<QLabel>("statusLabel");
+    QCOMPARE(label->text(), QStringLiteral("Saved: ") + make + ' ' + model + "  (id=1)");
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+void TestDatasheetEntry::roundTripOfEveryNumber_data()
+{
+    QTest::addColumn<DoubleMember>("member");
+    QTest::addColumn<double>("loaded");   // the record's value (its own unit)
+    QTest::addColumn<double>("expected"); // what the database gets back
+
+    const DriverRecord full = everyMemberSet();
+    const QList<QPair<const char*, DoubleMember>> asShown = {
+        {"Re", &DriverRecord::Re},   {"fs", &DriverRecord::fs},     {"Qms", &DriverRecord::Qms},
+        {"Qes", &DriverRecord::Qes}, {"Qts", &DriverRecord::Qts},   {"mms", &DriverRecord::mms},
+        {"Rms", &DriverRecord::Rms}, {"BL", &DriverRecord::BL},     {"Cms", &DriverRecord::Cms},
+        {"Dd", &DriverRecord::Dd},   {"Sd", &DriverRecord::Sd},     {"Vas", &DriverRecord::Vas},
+        {"Le", &DriverRecord::Le},   {"Znom", &DriverRecord::Znom}, {"fLe", &DriverRecord::fLe},
+        {"KLe", &DriverRecord::KLe}, {"Xmax", &DriverRecord::Xmax}, {"Xlim", &DriverRecord::Xlim},
+        {"Pe", &DriverRecord::Pe},   {"Hg", &DriverRecord::Hg},     {"spl", &DriverRecord::spl},
+        {"Vd", &DriverRecord::Vd},
+    };
+    for (const auto& m : asShown)
+        QTest::addRow("%s as shown", m.first) << m.second << full.*m.second << full.*m.second;
+
+    // Carried from the loaded record: the form has no fields for them.
+    const QList<QPair<const char*, DoubleMember>> carried = {
+        {"v_meas", &DriverRecord::v_meas},
+        {"r_series", &DriverRecord::r_series},
+        {"Zmax", &DriverRecord::Zmax},
+        {"f1", &DriverRecord::f1},
+        {"f2", &DriverRecord::f2},
+        {"delta_m", &DriverRecord::delta_m},
+        {"fo", &DriverRecord::fo},
+        {"Zmin", &DriverRecord::Zmin},
+        {"f3", &DriverRecord::f3},
+        {"Z12", &DriverRecord::Z12},
+        {"fs_verify", &DriverRecord::fs_verify},
+        {"R0", &DriverRecord::R0},
+    };
+    for (const auto& m : carried)
+        QTest::addRow("%s carried", m.first) << m.second << full.*m.second << full.*m.second;
+
+    // What the boxes round to their decimals or clamp to their range.
+    QTest::newRow("Cms rounded to 0.001 mm/N")
+        << DoubleMember(&DriverRecord::Cms) << 0.00123456 << 1.235 * 0.001;
+    QTest::newRow("Rms rounded to 0.0001 kg/s")
+        << DoubleMember(&DriverRecord::Rms) << 1.234567 << 1.2346;
+    QTest::newRow("Dd rounded to 0.1 mm") << DoubleMember(&DriverRecord::Dd) << 0.10234 << 0.1023;
+    QTest::newRow("mms rounded to 0.001 g")
+        << DoubleMember(&DriverRecord::mms) << 0.0123456 << 0.012346;
+    QTest::newRow("Le rounded to 0.001 mH")
+        << DoubleMember(&DriverRecord::Le) << 0.00012345 << 0.123 * 0.001;
+    QTest::newRow("KLe rounded to five decimals")
+        << DoubleMember(&DriverRecord::KLe) << 0.123456 << 0.12346;
+    QTest::newRow("fs clamped to 2000 Hz") << DoubleMember(&DriverRecord::fs) << 2500.0 << 2000.0;
+    QTest::newRow("Xmax clamped to 200 mm") << DoubleMember(&DriverRecord::Xmax) << 250.0 << 200.0;
+    QTest::newRow("Vd follows Sd and Xmax, not the record")
+        << DoubleMember(&DriverRecord::Vd) << 1.0 << 0.0215 * 0.0065 * 1e6;
+    QTest::newRow("Sd from Dd when Sd is empty")
+        << DoubleMember(&DriverRecord::Sd) << 0.0 << pi * 0.0855 * 0.0855;
+    QTest::newRow("Dd from Sd when Dd is empty")
+        << DoubleMember(&DriverRecord::Dd) << 0.0 << 2 * std::sqrt(0.0215 / pi);
+}
+
+// Load a record, save it untouched, read it back.
+void TestDatasheetEntry::roundTripOfEveryNumber()
+{
+    QFETCH(DoubleMember, member);
+    QFETCH(double, loaded);
+    QFETCH(double, expected);
+    DriverRecord r = everyMemberSet();
+    r.*member = loaded;
+    page->loadRecord(r);
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.id, 1);
+    COMPARE_NEAR(got.*member, expected, 1e-12, 1e-15);
+}
+
+void TestDatasheetEntry::roundTripOfTextsAndFlags()
+{
+    const DriverRecord full = everyMemberSet();
+    page->loadRecord(full);
+    QCOMPARE(child<QLineEdit>("makeEdit")->text(), full.make);
+    QCOMPARE(child<QLineEdit>("sourceEdit")->text(), full.measured_by);
+    QCOMPARE(child<QDateEdit>("dateEdit")->date(), full.date_measured);
+    QCOMPARE(child<QTextEdit>("notesEdit")->toPlainText(), full.notes);
+    QVERIFY(child<QRadioButton>("dvcRadio")->isChecked());
+    QVERIFY(child<QRadioButton>("parallelRadio")->isChecked());
+
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.make, full.make);
+    QCOMPARE(got.model, full.model);
+    QCOMPARE(got.measured_by, full.measured_by);
+    QCOMPARE(got.date_measured, full.date_measured);
+    QCOMPARE(got.notes, full.notes); // untrimmed
+    QCOMPARE(got.voltage_mode, full.voltage_mode);
+    QCOMPARE(got.is_dvc, true);
+    QCOMPARE(got.dvc_wiring, 1);
+    QCOMPARE(got.field_origins, full.field_origins);
+    QCOMPARE(got.user_entered_fields, full.user_entered_fields);
+}
+
+void TestDatasheetEntry::invalidDateSavesToday()
+{
+    DriverRecord r = everyMemberSet();
+    r.date_measured = QDate();
+    page->loadRecord(r);
+    QCOMPARE(child<QDateEdit>("dateEdit")->date(), QDate::currentDate());
+    QCOMPARE(saveAndRead().date_measured, QDate::currentDate());
+}
+
+void TestDatasheetEntry::saveAsNewFollowsTheLoadedId_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("calculated record") << -1 << false;
+    QTest::newRow("stored driver") << 7 << true;
+}
+
+void TestDatasheetEntry::saveAsNewFollowsTheLoadedId()
+{
+    QFETCH(int, id);
+    QFETCH(bool, visible);
+    auto* asNew = child<QPushButton>("saveAsNewButton");
+    QVERIFY(asNew->isHidden());
+    DriverRecord r = everyMemberSet();
+    r.id = id;
+    page->loadRecord(r);
+    QCOMPARE(!asNew->isHidden(), visible);
+    saveAndRead();
+    QCOMPARE(!asNew->isHidden(), visible); // saving leaves it as it was
+    page->clearForm();
+    QVERIFY(asNew->isHidden());
+}
+
+void TestDatasheetEntry::clearFormResetsThePage()
+{
+    page->loadRecord(everyMemberSet());
+    QTest::mouseClick(child<QPushButton>("integrityButton"), Qt::LeftButton);
+    QVERIFY(!child<QGroupBox>("resultsGroup")->isHidden());
+    QTest::mouseClick(child<QPushButton>("clearButton"), Qt::LeftButton);
+
+    QCOMPARE(child<QLineEdit>("makeEdit")->text(), QString());
+    QCOMPARE(child<QLineEdit>("modelEdit")->text(), QString());
+    QCOMPARE(child<QLineEdit>("sourceEdit")->text(), QString());
+    QCOMPARE(child<QTextEdit>("notesEdit")->toPlainText(), QString());
+    QCOMPARE(child<QDateEdit>("dateEdit")->date(), QDate::currentDate());
+    for (QDoubleSpinBox* b : page->findChildren<QDoubleSpinBox*>()) {
+        QCOMPARE(b->value(), 0.0);
+        QCOMPARE(b->text(), QStringLiteral("—"));
+        QCOMPARE(b->styleSheet(), QString());
+    }
+    for (QPushButton* b : page->findChildren<QPushButton*>()) {
+        if (!b->objectName().endsWith(QStringLiteral("Button")) ||
+            b->objectName().startsWith("save") || b->objectName() == "integrityButton" ||
+            b->objectName() == "clearButton")
+            continue;
+        QCOMPARE(b->text(), QStringLiteral("—"));
+        QVERIFY(!b->isEnabled());
+    }
+    QVERIFY(child<QRadioButton>("svcRadio")->isChecked());
+    QVERIFY(child<QRadioButton>("seriesRadio")->isChecked());
+    QVERIFY(child<QWidget>("wiringRow")->isHidden());
+    QVERIFY(child<QGroupBox>("resultsGroup")->isHidden());
+    QVERIFY(child<QPushButton>("saveAsNewButton")->isHidden());
+
+    // A cleared page is a new entry with no origins and default readings.
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.id, 1);
+    QCOMPARE(got.field_origins, qint64(0));
+    QCOMPARE(got.user_entered_fields, qint64(0)); // fs is not tracked
+    QCOMPARE(got.v_meas, 1.0);
+    QCOMPARE(got.r_series, 50.0);
+    QCOMPARE(got.Z12, 0.0);
+}
+
+void TestDatasheetEntry::wiringRowFollowsTheCoilChoice()
+{
+    auto* row = child<QWidget>("wiringRow");
+    QVERIFY(row->isHidden());
+    QTest::mouseClick(child<QRadioButton>("dvcRadio"), Qt::LeftButton);
+    QVERIFY(!row->isHidden());
+    QTest::mouseClick(child<QRadioButton>("parallelRadio"), Qt::LeftButton);
+    QTest::mouseClick(child<QRadioButton>("svcRadio"), Qt::LeftButton);
+    QVERIFY(row->isHidden());
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.is_dvc, false);
+    QCOMPARE(got.dvc_wiring, 1);
+}
+
+void TestDatasheetEntry::computeButtons_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+
+    const double w40 = 80 * pi;
+    auto f = [](double v, int decimals, const char* unit) {
+        return QString::number(v, 'f', decimals) + QString::fromUtf8(unit);
+    };
+    QTest::newRow("nothing to compute") << ""
+                                        << "Qts"
+                                        << "—" << false;
+    QTest::newRow("Qts of Qms 5 and Qes 0.5") << "Qms=5;Qes=0.5"
+                                              << "Qts"
+                                              << "0.4545" << true;
+    QTest::newRow("Qts already in the box") << "Qms=5;Qes=0.5;Qts=0.455"
+                                            << "Qts"
+                                            << "0.4545" << false;
+    QTest::newRow("Qts just beyond half a unit") << "Qms=5;Qes=0.5;Qts=0.454"
+                                                 << "Qts"
+                                                 << "0.4545" << true;
+    QTest::newRow("Qms with Qes equal to Qts") << "Qes=0.5;Qts=0.5"
+                                               << "Qms"
+                                               << "—" << false;
+    QTest::newRow("Qms with Qts above Qes") << "Qes=0.5;Qts=0.6"
+                                            << "Qms"
+                                            << "—" << false;
+    QTest::newRow("mms of 1 mm/N at 40 Hz") << "Cms=1;fs=40"
+                                            << "mms" << f(1e6 / (w40 * w40), 3, " g") << true;
+    QTest::newRow("mms of a typed Cms needs fs") << "Cms=1;Vas=50;Sd=200"
+                                                 << "mms"
+                                                 << "—" << false;
+    QTest::newRow("Cms of 25 g at 40 Hz")
+        << "mms=25;fs=40"
+        << "Cms" << f(1000 / (w40 * w40 * 0.025), 4, " mm/N") << true;
+    QTest::newRow("Rms of 25 g, 40 Hz, Qms 5") << "mms=25;fs=40;Qms=5"
+                                               << "Rms" << f(0.4 * pi, 5, " kg/s") << true;
+    QTest::newRow("Rms never from a typed Cms") << "Cms=1;fs=40;Qms=5"
+                                                << "Rms"
+                                                << "—" << false;
+    QTest::newRow("Re of the motor") << "BL=10;fs=40;mms=25;Qes=0.4"
+                                     << "Re" << f(100 * 0.4 / (w40 * 0.025), 3, " Ω") << true;
+    QTest::newRow("BL of the motor")
+        << "Re=6;fs=40;mms=25;Qes=0.4"
+        << "BL" << f(std::sqrt(w40 * 0.025 * 6 / 0.4), 3, " Tm") << true;
+    QTest::newRow("Sd of 100 mm") << "Dd=100"
+                                  << "Sd" << f(25 * pi, 2, " cm²") << true;
+    QTest::newRow("Dd of 78.54 cm²") << "Sd=78.54"
+                                     << "Dd"
+                                     << "100.0 mm" << true;
+    QTest::newRow("Vas of 1 mm/N over 100 mm")
+        << "Cms=1;Dd=100"
+        << "Vas" << f(1.2 * 344 * 344 * pi * pi / 160000, 3, " L") << true;
+    QTest::newRow("SPL of 40 Hz, 50 L, Qes 0.4") << "fs=40;Vas=50;Qes=0.4"
+                                                 << "spl"
+                                                 << "91.1 dB" << true;
+    QTest::newRow("SPL from the motor needs the typed Sd") << "BL=10;Re=6;mms=25;Dd=100"
+                                                           << "spl"
+                                                           << "—" << false;
+    QTest::newRow("BL from SPL needs the typed Sd") << "spl=88;Re=6;mms=25;Dd=100"
+                                                    << "BLFromSpl"
+                                                    << "—" << false;
+    // The applied SPL is rounded to 0.1 dB, so inverting it misses the
+    // typed Qes: Qes' = Qes·10^((SPL − rounded SPL)/10), with the SPL of
+    // 1 W radiated into half space, p² = ρc·η/(2π) at 1 m.
+    const double eta = 4 * pi * pi * 40 * 40 * 40 * 0.05 / (344.0 * 344 * 344 * 0.4);
+    const double spl = 10 * std::log10(1.2 * 344 * eta / (2 * pi * 20e-6 * 20e-6));
+    QTest::newRow("Qes back from an applied SPL")
+        << "fs=40;Vas=50;Qes=0.4;apply spl"
+        << "QesFromSpl" << f(0.4 * std::pow(10.0, (spl - 91.1) / 10), 3, "") << true;
+    QTest::newRow("Vas back from an applied SPL")
+        << "fs=40;Vas=50;Qes=0.4;apply spl"
+        << "VasFromSpl" << f(50 * std::pow(10.0, (91.1 - spl) / 10), 3, " L") << true;
+}
+
+void TestDatasheetEntry::computeButtons()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    run(script);
+    QCOMPARE(this->button(button)->text(), text);
+    QCOMPARE(this->button(button)->isEnabled(), enabled);
+}
+
+void TestDatasheetEntry::applyingWritesTheRoundedValue()
+{
+    run(QStringLiteral("Qms=5;Qes=0.5"));
+    QTest::mouseClick(button("Qts"), Qt::LeftButton);
+    QCOMPARE(box("Qts")->value(), 0.455);
+    QCOMPARE(box("Qts")->styleSheet(), blue);
+    QCOMPARE(button("Qts")->text(), QStringLiteral("0.4545"));
+    QVERIFY(!button("Qts")->isEnabled());
+
+    // A value beyond the box's range is clamped and the button stays enabled.
+    run(QStringLiteral("Cms=1;fs=1"));
+    QVERIFY(button("mms")->isEnabled());
+    QTest::mouseClick(button("mms"), Qt::LeftButton);
+    QCOMPARE(box("mms")->value(), 2000.0);
+    QVERIFY(button("mms")->isEnabled());
+}
+
+void TestDatasheetEntry::originStateMachine_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<qint64>("calc");
+    QTest::addColumn<qint64>("typed");
+
+    using namespace FieldBit;
+    QTest::newRow("typed is green") << "Qms=5"
+                                    << "Qms" << green << qint64(0) << qint64(Qms);
+    QTest::newRow("applied is blue, its typed bit cleared")
+        << "Qms=5;Qes=0.5;Qts=0.3;apply Qts"
+        << "Qts" << blue << qint64(Qts) << qint64(Qms | Qes);
+    QTest::newRow("typing into a blue box turns it green")
+        << "Qms=5;Qes=0.5;apply Qts;Qts=0.5"
+        << "Qts" << green << qint64(0) << qint64(Qms | Qes | Qts);
+    QTest::newRow("typing 0 clears a typed box") << "Qms=5;Qms=0"
+                                                 << "Qms" << QString() << qint64(0) << qint64(0);
+    QTest::newRow("typing 0 clears a calculated box")
+        << "Qms=5;Qes=0.5;apply Qts;Qts=0"
+        << "Qts" << QString() << qint64(0) << qint64(Qms | Qes);
+    QTest::newRow("an SPL-derived button marks its box")
+        << "fs=40;Vas=50;Qes=0.4;apply spl;apply VasFromSpl"
+        << "Vas" << blue << qint64(spl | Vas) << qint64(Qes);
+    QTest::newRow("fs waits for the next refresh") << "fs=40"
+                                                   << "fs" << QString() << qint64(0) << qint64(0);
+    QTest::newRow("fs coloured by the next refresh")
+        << "fs=40;Re=6"
+        << "fs" << green << qint64(0) << qint64(FieldBit::Re);
+    QTest::newRow("Znom colours itself") << "Znom=8"
+                                         << "Znom" << green << qint64(0) << qint64(0);
+}
+
+void TestDatasheetEntry::originStateMachine()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, box);
+    QFETCH(QString, style);
+    QFETCH(qint64, calc);
+    QFETCH(qint64, typed);
+    run(script);
+    QCOMPARE(this->box(box)->styleSheet(), style);
+    // The sets reach the stored driver.
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.field_origins, calc);
+    QCOMPARE(got.user_entered_fields, typed);
+}
+
+void TestDatasheetEntry::loadedOriginsColourTheBoxes_data()
+{
+    QTest::addColumn<qint64>("calc");
+    QTest::addColumn<qint64>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("style");
+
+    using namespace FieldBit;
+    QTest::newRow("quick-measurement result: Qts blue") << Derived << qint64(0) << "Qts" << blue;
+    QTest::newRow("quick-measurement result: Vas blue") << Derived << qint64(0) << "Vas" << blue;
+    QTest::newRow("quick-measurement result: Re plain")
+        << Derived << qint64(0) << "Re" << QString();
+    QTest::newRow("typed Re is green") << qint64(0) << qint64(FieldBit::Re) << "Re" << green;
+    QTest::newRow("Re in both sets is blue")
+        << qint64(FieldBit::Re) << qint64(FieldBit::Re) << "Re" << blue;
+    QTest::newRow("untracked Xmax with a value is green")
+        << qint64(0) << qint64(0) << "Xmax" << green;
+}
+
+void TestDatasheetEntry::loadedOriginsColourTheBoxes()
+{
+    QFETCH(qint64, calc);
+    QFETCH(qint64, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, style);
+    DriverRecord r = everyMemberSet();
+    r.field_origins = calc;
+    r.user_entered_fields = typed;
+    page->loadRecord(r);
+    QCOMPARE(this->box(box)->styleSheet(), style);
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.field_origins, calc);
+    QCOMPARE(got.user_entered_fields, typed);
+}
+
+void TestDatasheetEntry::perCoilLabel_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("radios");
+    QTest::addColumn<double>("factor"); // of the computed Re; 0: no value
+
+    const QString motor = QStringLiteral("BL=10;fs=40;mms=25;Qes=0.4");
+    QTest::newRow("series: each coil half") << motor << "dvc" << 0.5;
+    QTest::newRow("parallel: each coil double") << motor << "dvc,parallel" << 2.0;
+    QTest::newRow("back to a single coil") << motor << "dvc,parallel,svc" << 0.0;
+    QTest::newRow("typed Re alone") << "Re=8;fs=40;Qes=0.4"
+                                    << "dvc" << 0.0;
+}
+
+void TestDatasheetEntry::perCoilLabel()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, radios);
+    QFETCH(double, factor);
+    run(script);
+    for (const QString& r : radios.split(','))
+        QTest::mouseClick(child<QRadioButton>(qPrintable(r + "Radio")), Qt::LeftButton);
+    // Re = BL²·Qes / (ω·mms)
+    const double Re = 100 * 0.4 / (2 * pi * 40 * 0.025);
+    const QString expected = factor > 0
+                                 ? QStringLiteral("Per-coil Rvc: %1 Ω").arg(Re * factor, 0, 'f', 3)
+                                 : QStringLiteral("Per-coil Rvc: —");
+    QCOMPARE(child<QLabel>("perCoilLabel")->text(), expected);
+}
+
+void TestDatasheetEntry::displacementLabel()
+{
+    auto* label = child<QLabel>("VdLabel");
+    const QString prompt =
+        QStringLiteral("<i style='color:#999;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
+    QCOMPARE(label->text(), prompt);
+    run(QStringLiteral("Sd=100;Xmax=5"));
+    QCOMPARE(label->text(), QStringLiteral("Sᵈ × Xmax = <b>50.00 cm³</b>"));
+    QCOMPARE(saveAndRead().Vd, 50.0);
+    page->clearForm();
+    QCOMPARE(label->text(), prompt);
+}
+
+void TestDatasheetEntry::integrityCheck_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("colour");
+
+    QTest::newRow("empty form")
+        << ""
+        << "All 0 checks passed (tolerance ±5 %). 7 check(s) skipped (missing inputs)."
+        << "#27ae60";
+    QTest::newRow("an applied Qts passes")
+        << "Qms=5;Qes=0.5;apply Qts"
+        << "All 1 checks passed (tolerance ±5 %). 6 check(s) skipped (missing inputs)."
+        << "#27ae60";
+    QTest::newRow("Qts off by 5.3 %")
+        << "Qms=5;Qes=0.5;Qts=0.48"
+        << "1 check(s) FAILED, 0 passed, 6 skipped.  Review the values above — check for unit "
+           "mismatches or transcription errors."
+        << "#c0392b";
+    QTest::newRow("Vas over the diameter alone")
+        << "Cms=1;Vas=8.76;Dd=100"
+        << "All 1 checks passed (tolerance ±5 %). 6 check(s) skipped (missing inputs)."
+        << "#27ae60";
+}
+
+void TestDatasheetEntry::integrityCheck()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, summary);
+    QFETCH(QString, colour);
+    run(script);
+    const QString before = button("Qts")->text();
+    QTest::mouseClick(child<QPushButton>("integrityButton"), Qt::LeftButton);
+    QVERIFY(!child<QGroupBox>("resultsGroup")->isHidden());
+    auto* label = child<QLabel>("resultsLabel");
+    QCOMPARE(label->textFormat(), Qt::RichText);
+    const QString text = label->text();
+    QVERIFY2(
+        text.endsWith(
+            QStringLiteral("<p style='margin-top:8px;color:%1;font-weight:bold;'>").arg(colour) +
+            summary + "</p>"),
+        qPrintable(text));
+    QCOMPARE(button("Qts")->text(), before); // reads the form only
+}
+
+void TestDatasheetEntry::integrityCheckIsASnapshot()
+{
+    run(QStringLiteral("Qms=5;Qes=0.5;Qts=0.48"));
+    QTest::mouseClick(child<QPushButton>("integrityButton"), Qt::LeftButton);
+    auto* label = child<QLabel>("resultsLabel");
+    const QString shown = label->text();
+    QVERIFY(shown.contains(QStringLiteral("5.30 %")));
+    run(QStringLiteral("apply Qts"));
+    QCOMPARE(label->text(), shown);
+    QTest::mouseClick(child<QPushButton>("integrityButton"), Qt::LeftButton);
+    QVERIFY(label->text().contains(QStringLiteral("PASS")));
+    page->clearForm();
+    QVERIFY(child<QGroupBox>("resultsGroup")->isHidden());
+}
+
+CORVANE_TEST_MAIN(TestDatasheetEntry)
+#include "tst_datasheetentry.moc"
