@@ -1,0 +1,141 @@
+#include "ImpedanceDiagram.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr double left = 44;
+constexpr double top = 8;
+
+struct Marker {
+    const char* label;
+    double fx;
+    double fy;
+    const char* color;
+};
+
+struct Dot {
+    double fx;
+    double fy;
+    const char* color;
+};
+
+QPen pen(const char* color, double width, Qt::PenStyle style)
+{
+    return QPen(QBrush(QColor(color)), width, style);
+}
+
+QFont labelFont(int pointSize)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace
+
+ImpedanceDiagram::ImpedanceDiagram(QWidget* parent) : QWidget(parent)
+{
+    setMinimumSize(250, 155);
+    setMaximumHeight(180);
+}
+
+QSize ImpedanceDiagram::sizeHint() const
+{
+    return QSize(460, 210);
+}
+
+void ImpedanceDiagram::paintEvent(QPaintEvent*)
+{
+    const double W = width() - 54.0;
+    const double H = height() - 36.0;
+    const auto at = [&](double fx, double fy) { return QPointF(left + fx * W, top + fy * H); };
+    // Straight lines land on whole pixels; the curve and text stay unrounded.
+    const auto line = [](QPainter& p, QPointF a, QPointF b) {
+        p.drawLine(a.toPoint(), b.toPoint());
+    };
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    p.fillRect(rect(), QColor("#fafafa"));
+    p.fillRect(QRectF(left, top, W, H).toRect(), Qt::white);
+
+    p.setPen(pen("#333", 1.8, Qt::SolidLine));
+    line(p, at(0, 1), at(0, 0));
+    line(p, at(0, 1), at(1, 1));
+
+    p.setFont(labelFont(8));
+    p.setPen(QColor("#555"));
+    p.save();
+    p.translate(12, top + H / 2 + 45);
+    p.rotate(-90);
+    p.drawText(QPointF(0, 0), QStringLiteral("Impedance (Ω)"));
+    p.restore();
+    p.drawText(QRectF(left, top + H + 12, W, 14), Qt::AlignHCenter,
+               QStringLiteral("Frequency (Hz)"));
+
+    static const double segments[7][6] = {
+        {0.08, 0.82, 0.14, 0.84, 0.20, 0.83}, {0.26, 0.82, 0.28, 0.60, 0.30, 0.40},
+        {0.32, 0.18, 0.34, 0.04, 0.36, 0.02}, {0.38, 0.04, 0.40, 0.20, 0.43, 0.40},
+        {0.46, 0.62, 0.50, 0.90, 0.55, 0.93}, {0.60, 0.95, 0.68, 0.95, 0.72, 0.93},
+        {0.78, 0.90, 0.85, 0.82, 1.00, 0.62},
+    };
+    QPainterPath curve(at(0, 0.80));
+    for (const auto& s : segments)
+        curve.cubicTo(at(s[0], s[1]), at(s[2], s[3]), at(s[4], s[5]));
+    p.setPen(pen("#8b3a50", 2.5, Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+
+    static const Marker levels[] = {
+        {"Zmax", 0, 0.02, "#c0392b"},
+        {"Z₁=Z₂", 0, 0.40, "#e67e22"},
+        {"Zmin", 0, 0.93, "#27ae60"},
+    };
+    for (const Marker& m : levels) {
+        p.setPen(pen(m.color, 1.2, Qt::DashLine));
+        line(p, at(0, m.fy), at(1, m.fy));
+        p.setFont(labelFont(8));
+        const double y = top + m.fy * H;
+        p.drawText(QRectF(2, y - 8, 40, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::fromUtf8(m.label));
+    }
+
+    p.setPen(pen("#16a085", 1.0, Qt::DotLine));
+    line(p, at(0.80, 0.88), at(1.00, 0.88));
+    p.setFont(labelFont(7));
+    p.drawText(QRectF(left + 0.81 * W, top + 0.88 * H - 10, 50, 14), Qt::AlignLeft,
+               QStringLiteral("+3 dB"));
+
+    static const Marker markers[] = {
+        {"f₁", 0.295, 0.40, "#e67e22"},
+        {"fₛ", 0.36, 0.02, "#c0392b"},
+        {"f₂", 0.425, 0.40, "#e67e22"},
+        {"f₃", 0.80, 0.88, "#16a085"},
+    };
+    for (const Marker& m : markers) {
+        p.setPen(pen(m.color, 1.0, Qt::DashLine));
+        line(p, at(m.fx, m.fy), at(m.fx, 1));
+        p.setFont(labelFont(8));
+        const double x = left + m.fx * W;
+        p.drawText(QRectF(x - 10, top + H + 2, 22, 14), Qt::AlignHCenter,
+                   QString::fromUtf8(m.label));
+    }
+
+    static const Dot dots[] = {
+        {0.36, 0.02, "#c0392b"},
+        {0.295, 0.40, "#e67e22"},
+        {0.425, 0.40, "#e67e22"},
+        {0.80, 0.88, "#16a085"},
+    };
+    p.setPen(Qt::NoPen);
+    for (const Dot& m : dots) {
+        const QPointF c = at(m.fx, m.fy);
+        p.setBrush(QColor(m.color));
+        p.drawEllipse(QRectF(c.x() - 4, c.y() - 4, 8, 8));
+        p.setBrush(Qt::NoBrush);
+    }
+}
