@@ -1,0 +1,174 @@
+#include "ResultsPage.h"
+
+#include "Prompter.h"
+#include "Theme.h"
+#include "WizardCalc.h"
+#include "WizardInputs.h"
+#include "WizardWidgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using WizardWidgets::addWizardResultRow;
+
+namespace {
+
+const char* const groupStyle =
+    "QGroupBox{font-weight:bold;border:1px solid %border%;border-radius:5px;margin-top:16px;"
+    "padding:12px 6px 6px 6px;background:%panel%;}QGroupBox::title{subcontrol-origin:margin;"
+    "left:10px;padding:0 6px;color:%accent%;}";
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+ResultsPage::ResultsPage(QWidget* parent) : QWizardPage(parent)
+{
+    setTitle(QStringLiteral("Thiele/Small Parameters – Results"));
+    setSubTitle(
+        QStringLiteral("Review the calculated parameters, add notes, then click Finish to save."));
+    setFinalPage(true);
+
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    pageLayout->addWidget(scroll);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 4, 4);
+    layout->setSpacing(6);
+
+    auto* params = new QGroupBox(QStringLiteral("Calculated Parameters"));
+    params->setStyleSheet(Theme::expand(QString::fromLatin1(groupStyle)));
+    auto* grid = new QGridLayout(params);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(8);
+    const QString headerStyle = Theme::expand(QStringLiteral("color:%muted%;font-size:8pt;"));
+    const QString headers[] = {QStringLiteral("Sym"), QStringLiteral("Parameter"),
+                               QStringLiteral("Value"), QStringLiteral("Unit")};
+    for (int column = 0; column < 4; ++column) {
+        auto* header = new QLabel(QStringLiteral("<b>") + headers[column] + QStringLiteral("</b>"));
+        header->setStyleSheet(headerStyle);
+        grid->addWidget(header, 0, column);
+    }
+    int row = 1;
+    addWizardResultRow(grid, row, QStringLiteral("Rₑ"), QStringLiteral("DC resistance"),
+                       QStringLiteral("Ω"), reValue);
+    addWizardResultRow(grid, row, QStringLiteral("fₛ"), QStringLiteral("Free-air resonance"),
+                       QStringLiteral("Hz"), fsValue);
+    addWizardResultRow(grid, row, QStringLiteral("Qms"), QStringLiteral("Mechanical Q"),
+                       QStringLiteral("–"), qmsValue);
+    addWizardResultRow(grid, row, QStringLiteral("Qes"), QStringLiteral("Electrical Q"),
+                       QStringLiteral("–"), qesValue);
+    addWizardResultRow(grid, row, QStringLiteral("Qts"), QStringLiteral("Total Q"),
+                       QStringLiteral("–"), qtsValue);
+    addWizardResultRow(grid, row, QStringLiteral("mms"), QStringLiteral("Moving mass (incl. air)"),
+                       QStringLiteral("g"), mmsValue);
+    addWizardResultRow(grid, row, QStringLiteral("Cms"), QStringLiteral("Compliance"),
+                       QStringLiteral("mm/N"), cmsValue);
+    addWizardResultRow(grid, row, QStringLiteral("Rms"), QStringLiteral("Mech. resistance"),
+                       QStringLiteral("kg/s"), rmsValue);
+    addWizardResultRow(grid, row, QStringLiteral("BL"), QStringLiteral("Force factor"),
+                       QStringLiteral("Tm"), blValue);
+    addWizardResultRow(grid, row, QStringLiteral("Sᵈ"), QStringLiteral("Piston area"),
+                       QStringLiteral("cm²"), sdValue);
+    addWizardResultRow(grid, row, QStringLiteral("Vas"), QStringLiteral("Equivalent volume"),
+                       QStringLiteral("L"), vasValue);
+    addWizardResultRow(grid, row, QStringLiteral("Lₑ"), QStringLiteral("Voice-coil inductance"),
+                       QStringLiteral("mH"), leValue);
+    grid->addWidget(new QLabel(Theme::expand(QStringLiteral(
+                        "<span style='color:%muted%;font-size:8pt;'><b>√(f₁·f₂)</b></span>"))),
+                    row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Resonance verify")), row, 1);
+    verifyValue = new QLabel;
+    verifyValue->setTextFormat(Qt::RichText);
+    grid->addWidget(verifyValue, row, 2, 1, 2);
+    layout->addWidget(params);
+
+    auto* notes = new QGroupBox(QStringLiteral("Notes"));
+    notes->setStyleSheet(Theme::expand(QString::fromLatin1(groupStyle)));
+    auto* notesLayout = new QVBoxLayout(notes);
+    notesLayout->setContentsMargins(4, 2, 4, 4);
+    notesEdit = new QTextEdit;
+    notesEdit->setPlaceholderText(
+        QStringLiteral("Measurement notes, setup details, condition of driver…"));
+    notesEdit->setFixedHeight(64);
+    notesLayout->addWidget(notesEdit);
+    layout->addWidget(notes);
+    layout->addStretch();
+
+    scroll->setWidget(content);
+}
+
+void ResultsPage::initializePage()
+{
+    WizardInputs in;
+    in.make = field(QStringLiteral("make")).toString();
+    in.model = field(QStringLiteral("model")).toString();
+    in.dateMeasured = field(QStringLiteral("dateMeasured")).toDate();
+    in.measuredBy = field(QStringLiteral("measuredBy")).toString();
+    in.vmeas = field(QStringLiteral("vmeas")).toDouble();
+    in.rs = field(QStringLiteral("rs")).toDouble();
+    in.voltageMode = field(QStringLiteral("voltageMode")).toDouble();
+    in.Re = field(QStringLiteral("Re")).toDouble();
+    in.fs = field(QStringLiteral("fs")).toDouble();
+    in.Vpeak = field(QStringLiteral("Vpeak")).toDouble();
+    in.f1 = field(QStringLiteral("f1")).toDouble();
+    in.f2 = field(QStringLiteral("f2")).toDouble();
+    in.deltaM_g = field(QStringLiteral("deltaM_g")).toDouble();
+    in.fo = field(QStringLiteral("fo")).toDouble();
+    in.Dd_mm = field(QStringLiteral("Dd_mm")).toDouble();
+    in.Zmin = field(QStringLiteral("Zmin")).toDouble();
+    in.f3 = field(QStringLiteral("f3")).toDouble();
+
+    record = in.toRecord();
+    record.computeDerived();
+    displayResults(record);
+}
+
+void ResultsPage::displayResults(const DriverRecord& r)
+{
+    reValue->setText(fixed(r.Re, 3));
+    fsValue->setText(fixed(r.fs, 2));
+    qmsValue->setText(fixed(r.Qms, 3));
+    qesValue->setText(fixed(r.Qes, 3));
+    qtsValue->setText(fixed(r.Qts, 3));
+    mmsValue->setText(fixed(r.mms * 1000, 3));
+    cmsValue->setText(fixed(r.Cms * 1000, 3));
+    rmsValue->setText(fixed(r.Rms, 4));
+    blValue->setText(fixed(r.BL, 3));
+    sdValue->setText(fixed(r.Sd * 10000, 2));
+    vasValue->setText(fixed(r.Vas * 1000, 3));
+    leValue->setText(fixed(r.Le * 1000, 4));
+
+    const double d = WizardCalc::deviation(r.fs, r.fs_verify);
+    const Theme* theme = Theme::instance();
+    const QString color =
+        WizardCalc::resultVerifyColor(d, theme->mode() == Theme::Light, theme->error().name());
+    verifyValue->setText(WizardCalc::resultVerifyText(r.fs_verify, d, color));
+}
+
+bool ResultsPage::validatePage()
+{
+    record.notes = notesEdit->toPlainText();
+    QString error;
+    if (record.validate(&error))
+        return true;
+    Prompter::current()->critical(this, QStringLiteral("Validation error"), error);
+    return false;
+}

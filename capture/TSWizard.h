@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DriverRecord.h"
+
+#include <QWizard>
+
+class ResultsPage;
+
+// The guided delta-mass measurement: eight pages from the set-up to the
+// derived parameters. Built anew for every launch and run modally; hands out
+// one record when the user finishes, nothing when they cancel.
+class TSWizard : public QWizard {
+    Q_OBJECT
+
+public:
+    explicit TSWizard(QWidget* parent = nullptr);
+
+signals:
+    void recordReady(DriverRecord record);
+
+private slots:
+    void onAccepted();
+
+private:
+    ResultsPage* resultsPage;
+};

@@ -1,0 +1,156 @@
+#include "WizardCalc.h"
+
+#include "DriverRecord.h"
+
+#include <cmath>
+
+namespace {
+constexpr double sqrt2 = 1.4142135623730951;
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString signedFixed(double value, int decimals)
+{
+    return (value >= 0 ? QStringLiteral("+") : QString()) + fixed(value, decimals);
+}
+} // namespace
+
+namespace WizardCalc {
+
+QString unitText(int voltageMode)
+{
+    return voltageMode == 1 ? QStringLiteral("V pp") : QStringLiteral("V rms");
+}
+
+double impedanceFromVoltage(double vAcross, double v, double rSeries)
+{
+    // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)
+    if (vAcross > 0 && v - vAcross > 0)
+        return vAcross * rSeries / (v - vAcross);
+    return 0;
+}
+
+FreeAirLive freeAirLive(double Re, double vPeak, double v, double rSeries)
+{
+    FreeAirLive live;
+    if (!(Re > 0 && vPeak > 0 && v - vPeak > 0 && rSeries > 0))
+        return live;
+    live.shown = true;
+    live.Zmax = impedanceFromVoltage(vPeak, v, rSeries);
+    live.Z12 = std::sqrt(Re * live.Zmax);
+    live.target = dividerVoltage(v, rSeries, live.Z12);
+    return live;
+}
+
+QString freeAirImpedanceText(const FreeAirLive& live)
+{
+    return QStringLiteral("Zmax = <b>%1 Ω</b>  →  Z₁=Z₂ = <b>%2 Ω</b>")
+        .arg(fixed(live.Zmax, 2), fixed(live.Z12, 3));
+}
+
+QString freeAirTargetText(const FreeAirLive& live, const QString& unit)
+{
+    return QStringLiteral("&#128269; <b>Target voltage to find f₁ and f₂:</b>  "
+                          "<span style='font-size:12pt;color:#c0392b;'>%1 %2</span><br>"
+                          "Sweep either side of the resonance peak — mark the two frequencies "
+                          "where your voltmeter reads this value. These are f₁ (below fₛ) and "
+                          "f₂ (above fₛ).")
+        .arg(fixed(live.target, 4), unit);
+}
+
+VerifyLive verifyLive(double fs, double f1, double f2)
+{
+    VerifyLive live;
+    if (!(f1 > 0 && f2 > 0))
+        return live;
+    live.shown = true;
+    live.fv = std::sqrt(f1 * f2);
+    live.deviation = deviation(fs, live.fv);
+    live.color =
+        std::fabs(live.deviation) < 5 ? QStringLiteral("#27ae60") : QStringLiteral("#e67e22");
+    return live;
+}
+
+QString verifyLiveText(const VerifyLive& live)
+{
+    return QStringLiteral("<span style='color:%1'>%2 Hz  (%3 %)</span>")
+        .arg(live.color, fixed(live.fv, 2), signedFixed(live.deviation, 1));
+}
+
+PhysicalLive physicalLive(double vZmin, double v, double rSeries)
+{
+    PhysicalLive live;
+    if (!(vZmin > 0 && v - vZmin > 0 && v > 0 && rSeries > 0))
+        return live;
+    live.shown = true;
+    live.Zmin = impedanceFromVoltage(vZmin, v, rSeries);
+    live.Zf3 = sqrt2 * live.Zmin;
+    live.target = dividerVoltage(v, rSeries, live.Zf3);
+    return live;
+}
+
+QString physicalZminText(const PhysicalLive& live)
+{
+    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
+        .arg(fixed(live.Zmin, 3));
+}
+
+QString physicalTargetText(const PhysicalLive& live, const QString& unit)
+{
+    return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "
+                          "<span style='font-size:12pt;color:#c0392b;'>%1 %2</span><br>"
+                          "Z_f₃ = √2 × %3 = %4 Ω.  Scan above fₛ — mark where your voltmeter "
+                          "first reaches this value.")
+        .arg(fixed(live.target, 4), unit, fixed(live.Zmin, 3), fixed(live.Zf3, 3));
+}
+
+double deviation(double fs, double fsVerify)
+{
+    if (fs <= 0)
+        return 0;
+    return (fsVerify - fs) * 100 / fs;
+}
+
+QString resultVerifyColor(double deviation, bool lightMode, const QString& errorColor)
+{
+    if (std::fabs(deviation) < 3)
+        return lightMode ? QStringLiteral("#15803D") : QStringLiteral("#86EFAC");
+    return errorColor;
+}
+
+QString resultVerifyText(double fsVerify, double deviation, const QString& color)
+{
+    return QStringLiteral("<span style='color:%1'>%2 Hz  (%3 % deviation)</span>")
+        .arg(color, fixed(fsVerify, 2), signedFixed(deviation, 2));
+}
+
+QString checkFreeAir(double Re, double v, double rSeries, double vPeak, double f1, double f2,
+                     double fs)
+{
+    if (vPeak <= 0 || v - vPeak <= 0)
+        return QStringLiteral("V at peak must be greater than 0 and less than the applied "
+                              "voltage V.");
+    const double Zmax = vPeak * rSeries / (v - vPeak);
+    if (Re >= Zmax)
+        return QStringLiteral("Calculated Zmax (%1 Ω) must be greater than Rₑ (%2 Ω).\n"
+                              "Check your peak voltage entry.")
+            .arg(fixed(Zmax, 2), fixed(Re, 3));
+    if (f1 <= 0 || f2 <= 0 || f1 >= f2)
+        return QStringLiteral("f₁ must be less than f₂, both > 0.");
+    if (fs <= f1 || fs >= f2)
+        return QStringLiteral("fₛ must lie between f₁ and f₂.");
+    return QString();
+}
+
+QString checkAddedMass(double fo, double fs)
+{
+    if (fo >= fs)
+        return QStringLiteral("f₀ must be lower than fₛ — the added mass shifts resonance "
+                              "downward.");
+    return QString();
+}
+
+} // namespace WizardCalc

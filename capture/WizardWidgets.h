@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class NoScrollSpinBox;
+class QGridLayout;
+class QLabel;
+
+// The widgets every wizard page is built from, so the pages look alike.
+// Style sheets are expanded once with the colours of the current mode; the
+// wizard is built anew for every launch.
+namespace WizardWidgets {
+
+// A number box that shows its minimum until the page sets a value.
+NoScrollSpinBox* makeSpinBox(double min, double max, int decimals, double step,
+                             const QString& suffix);
+// An instruction panel.
+QLabel* makeInfoLabel(const QString& text);
+// A live figure, "–" until there is one.
+QLabel* makeLiveValueLabel();
+// A hint panel, hidden until it has something to say.
+QLabel* makeHintLabel();
+// Adds symbol, name, value and unit at row and moves row on; the value label,
+// showing "–", comes back through valueLabel.
+void addWizardResultRow(QGridLayout* grid, int& row, const QString& symbol, const QString& name,
+                        const QString& unit, QLabel*& valueLabel);
+
+} // namespace WizardWidgets

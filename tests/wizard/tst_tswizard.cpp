@@ -1,0 +1,690 @@
+#include "DriverRecord.h"
+#include "SpinBoxes.h"
+#include "TSWizard.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <QWizardPage>
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+enum Page { Intro, Identity, DCResistance, Setup, FreeAir, AddedMass, Physical, Results };
+
+// Fields are reached the way a user reaches them: by the label in front.
+QWidget* fieldFor(QWidget* page, const QString& label)
+{
+    const auto labels = page->findChildren<QLabel*>();
+    for (QLabel* l : labels) {
+        if (l->text() == label)
+            return l->buddy();
+    }
+    return nullptr;
+}
+
+QDoubleSpinBox* boxFor(TSWizard& w, int page, const QString& label)
+{
+    return qobject_cast<QDoubleSpinBox*>(fieldFor(w.page(page), label));
+}
+
+QLabel* labelContaining(QWidget* page, const QString& text)
+{
+    const auto labels = page->findChildren<QLabel*>();
+    for (QLabel* l : labels) {
+        if (l->text().contains(text))
+            return l;
+    }
+    return nullptr;
+}
+
+QRadioButton* radio(TSWizard& w, bool peakToPeak)
+{
+    const auto buttons = w.page(Setup)->findChildren<QRadioButton*>();
+    for (QRadioButton* b : buttons) {
+        if (b->text().startsWith(peakToPeak ? QStringLiteral("Peak-to-peak")
+                                            : QStringLiteral("RMS voltage")))
+            return b;
+    }
+    return nullptr;
+}
+
+// The value shown in the results grid next to the parameter's name.
+QLabel* resultValue(TSWizard& w, const QString& name)
+{
+    const auto labels = w.page(Results)->findChildren<QLabel*>();
+    for (QLabel* l : labels) {
+        if (l->text() != name)
+            continue;
+        auto* grid = qobject_cast<QGridLayout*>(l->parentWidget()->layout());
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(l), &row, &column, &rowSpan, &columnSpan);
+        return qobject_cast<QLabel*>(grid->itemAtPosition(row, 2)->widget());
+    }
+    return nullptr;
+}
+
+void type(QWidget* box, const QString& text)
+{
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        spin->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// Presses a wizard button as the user would; false when it is not offered.
+bool press(TSWizard& w, QWizard::WizardButton which)
+{
+    QAbstractButton* button = w.button(which);
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// A sweep that passes every check, in the units the pages ask for.
+void setValidFields(TSWizard& w)
+{
+    w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+    w.setField(QStringLiteral("model"), QStringLiteral("W8"));
+    w.setField(QStringLiteral("Re"), 6.0);
+    w.setField(QStringLiteral("vmeas"), 2.2);
+    w.setField(QStringLiteral("rs"), 28.0);
+    w.setField(QStringLiteral("fs"), 50.0);
+    w.setField(QStringLiteral("Vpeak"), 1.5);
+    w.setField(QStringLiteral("f1"), 40.0);
+    w.setField(QStringLiteral("f2"), 62.5);
+    w.setField(QStringLiteral("deltaM_g"), 10.0);
+    w.setField(QStringLiteral("fo"), 40.0);
+    w.setField(QStringLiteral("Dd_mm"), 200.0);
+    w.setField(QStringLiteral("Zmin"), 0.44);
+    w.setField(QStringLiteral("f3"), 2000.0);
+}
+
+bool goTo(TSWizard& w, int page)
+{
+    while (w.currentId() < page) {
+        const int before = w.currentId();
+        if (!press(w, QWizard::NextButton) || w.currentId() == before)
+            return false;
+    }
+    return w.currentId() == page;
+}
+
+DriverRecord emitted(const QSignalSpy& spy)
+{
+    return spy.at(0).at(0).value<DriverRecord>();
+}
+
+const QString peakMessage =
+    QStringLiteral("V at peak must be greater than 0 and less than the applied voltage V.");
+
+} // namespace
+
+class TestTSWizard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDriverRecordMetaType(); }
+
+    void frame()
+    {
+        TSWizard w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – T/S Parameter Wizard"));
+        QCOMPARE(w.wizardStyle(), QWizard::ModernStyle);
+        QCOMPARE(w.minimumSize(), QSize(720, 620));
+        QCOMPARE(w.pageIds(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
+        QCOMPARE(w.currentId(), int(Intro));
+        QVERIFY(w.button(QWizard::NextButton)->isEnabled());
+        QVERIFY(!w.button(QWizard::BackButton)->isEnabled());
+        QCOMPARE(w.buttonText(QWizard::FinishButton), QStringLiteral("Continue to Entry"));
+        QVERIFY(w.page(Results)->isFinalPage());
+        QCOMPARE(resultValue(w, QStringLiteral("Total Q"))->text(), QStringLiteral("–"));
+        QCOMPARE(resultValue(w, QStringLiteral("Resonance verify"))->text(), QString());
+    }
+
+    void pageTitles_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("0") << 0 << "Corvane – Thiele/Small Measurement Wizard";
+        QTest::newRow("1") << 1 << "Driver Identification";
+        QTest::newRow("2") << 2 << "Step 1 – Voice Coil DC Resistance  (Rₑ)";
+        QTest::newRow("3") << 3 << "Step 2 – Measurement Setup";
+        QTest::newRow("4") << 4 << "Step 3 – Free-Air Impedance Curve";
+        QTest::newRow("5") << 5 << "Step 4 – Added Mass  (Δm)";
+        QTest::newRow("6") << 6 << "Step 5 – Physical Dimensions & f₃";
+        QTest::newRow("7") << 7 << "Thiele/Small Parameters – Results";
+    }
+    void pageTitles()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, title);
+        TSWizard w;
+        QCOMPARE(w.page(page)->title(), title);
+    }
+
+    void identityGatesNext_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("both empty") << ""
+                                    << "" << false;
+        QTest::newRow("make only") << "Make"
+                                   << "" << false;
+        QTest::newRow("model only") << ""
+                                    << "W8" << false;
+        QTest::newRow("both") << "Make"
+                              << "W8" << true;
+        QTest::newRow("blanks count as text") << "  "
+                                              << " " << true;
+    }
+    void identityGatesNext()
+    {
+        QFETCH(QString, make);
+        QFETCH(QString, model);
+        QFETCH(bool, enabled);
+        TSWizard w;
+        w.show();
+        QVERIFY(goTo(w, Identity));
+        QVERIFY(!w.button(QWizard::NextButton)->isEnabled());
+        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")), make);
+        type(fieldFor(w.page(Identity), QStringLiteral("Model:")), model);
+        QCOMPARE(w.button(QWizard::NextButton)->isEnabled(), enabled);
+    }
+
+    void identityDate()
+    {
+        TSWizard w;
+        auto* date =
+            qobject_cast<QDateEdit*>(fieldFor(w.page(Identity), QStringLiteral("Date measured:")));
+        QVERIFY(date);
+        QCOMPARE(date->date(), QDate::currentDate());
+        QCOMPARE(date->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(date->calendarPopup());
+        QCOMPARE(w.field(QStringLiteral("dateMeasured")).toDate(), QDate::currentDate());
+    }
+
+    void numberBoxes_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<double>("start");
+        QTest::newRow("Re") << 2 << "Rₑ  (DC resistance):" << 0.1 << 200.0 << 3 << 0.01 << " Ω"
+                            << 0.1;
+        QTest::newRow("Rs") << 3 << "Series resistor R_s:" << 1.0 << 1000.0 << 1 << 1.0 << " Ω"
+                            << 50.0;
+        QTest::newRow("V") << 3 << "Applied voltage V:" << 0.01 << 50.0 << 3 << 0.1 << " V" << 1.0;
+        QTest::newRow("fs") << 4 << "fₛ  – resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz" << 1.0;
+        QTest::newRow("Vpeak") << 4 << "V at peak (driver voltage at fₛ):" << 0.001 << 50.0 << 4
+                               << 0.001 << " V" << 0.001;
+        QTest::newRow("f1") << 4 << "f₁  – lower side:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
+                            << 1.0;
+        QTest::newRow("f2") << 4 << "f₂  – upper side:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
+                            << 1.0;
+        QTest::newRow("added mass")
+            << 5 << "Δm  – added mass:" << 0.1 << 500.0 << 2 << 0.5 << " g" << 0.1;
+        QTest::newRow("fo") << 5 << "f₀  – shifted resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
+                            << 1.0;
+        QTest::newRow("Dd") << 6 << "Dᵈ  – piston diameter:" << 10.0 << 800.0 << 1 << 0.5 << " mm"
+                            << 10.0;
+        QTest::newRow("V at Zmin") << 6 << "V at Zmin – voltage at impedance min:" << 0.0001 << 50.0
+                                   << 4 << 0.001 << " V rms" << 0.0001;
+        QTest::newRow("f3") << 6 << "f₃  – freq. at Zmin + 3 dB:" << 100.0 << 100000.0 << 0 << 100.0
+                            << " Hz" << 100.0;
+    }
+    void numberBoxes()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, label);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, decimals);
+        QFETCH(double, step);
+        QFETCH(QString, suffix);
+        QFETCH(double, start);
+        TSWizard w;
+        w.show();
+        QDoubleSpinBox* box = boxFor(w, page, label);
+        QVERIFY(box);
+        QVERIFY(dynamic_cast<NoScrollSpinBox*>(box));
+        QCOMPARE(box->minimum(), min);
+        QCOMPARE(box->maximum(), max);
+        QCOMPARE(box->decimals(), decimals);
+        QCOMPARE(box->singleStep(), step);
+        QCOMPARE(box->suffix(), suffix);
+        QCOMPARE(box->value(), start);
+        QCOMPARE(box->sizePolicy(), QSizePolicy());
+
+        box->setFocus();
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QCOMPARE(box->value(), start);
+    }
+
+    // The hidden format field must say what the radio buttons show, whatever
+    // way the user went back and forth; the stored record follows it.
+    void voltageModeFollowsRadios_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("peakToPeak");
+        QTest::newRow("untouched") << QStringList() << false;
+        QTest::newRow("peak-to-peak") << QStringList{"pp"} << true;
+        QTest::newRow("peak-to-peak, then RMS") << QStringList{"pp", "rms"} << false;
+        QTest::newRow("peak-to-peak, Back, Next") << QStringList{"pp", "back", "next"} << true;
+        QTest::newRow("peak-to-peak, Next, Back") << QStringList{"pp", "next", "back"} << true;
+        QTest::newRow("peak-to-peak, Next, Back, Back, Next")
+            << QStringList{"pp", "next", "back", "back", "next"} << true;
+        QTest::newRow("RMS again, Back, Next") << QStringList{"pp", "rms", "back", "next"} << false;
+        QTest::newRow("Back, Next, then peak-to-peak") << QStringList{"back", "next", "pp"} << true;
+    }
+    void voltageModeFollowsRadios()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, peakToPeak);
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        setValidFields(w);
+        w.show();
+        QVERIFY(goTo(w, Setup));
+        for (const QString& step : steps) {
+            if (step == QLatin1String("pp") || step == QLatin1String("rms"))
+                QTest::keyClick(radio(w, step == QLatin1String("pp")), Qt::Key_Space);
+            else
+                QVERIFY(press(w, step == QLatin1String("next") ? QWizard::NextButton
+                                                               : QWizard::BackButton));
+        }
+        QCOMPARE(w.currentId(), int(Setup));
+        QCOMPARE(radio(w, true)->isChecked(), peakToPeak);
+        QCOMPARE(radio(w, false)->isChecked(), !peakToPeak);
+        QCOMPARE(w.field(QStringLiteral("voltageMode")).toDouble(), peakToPeak ? 1.0 : 0.0);
+
+        // Back from the set-up page put V and Rs back to their defaults.
+        setValidFields(w);
+        QVERIFY(goTo(w, Physical));
+        QCOMPARE(
+            boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:"))->suffix(),
+            peakToPeak ? QStringLiteral(" V pp") : QStringLiteral(" V rms"));
+        QCOMPARE(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):"))->suffix(),
+                 QStringLiteral(" V"));
+        QVERIFY(goTo(w, Results));
+        QVERIFY(press(w, QWizard::FinishButton));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(emitted(spy).voltage_mode, peakToPeak ? 1 : 0);
+    }
+
+    // The delta-mass worked example typed in as the pages ask for it: the
+    // voltage at the peak instead of Zmax, grams and millimetres.
+    void fullRun_data()
+    {
+        QTest::addColumn<bool>("peakToPeak");
+        QTest::newRow("RMS meter") << false;
+        QTest::newRow("peak-to-peak meter") << true;
+    }
+    void fullRun()
+    {
+        QFETCH(bool, peakToPeak);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        w.show();
+
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), int(Identity));
+        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+             QStringLiteral("Make"));
+        type(fieldFor(w.page(Identity), QStringLiteral("Model:")), QStringLiteral("W8 Pro"));
+        type(fieldFor(w.page(Identity), QStringLiteral("Measured by:")), QStringLiteral("bench"));
+        QVERIFY(press(w, QWizard::NextButton));
+
+        type(boxFor(w, DCResistance, QStringLiteral("Rₑ  (DC resistance):")), "6");
+        QVERIFY(press(w, QWizard::NextButton));
+
+        // 28 Ω and 2.2 V put a 60 Ω peak at 1.5 V and a 7 Ω minimum at 0.44 V.
+        type(boxFor(w, Setup, QStringLiteral("Series resistor R_s:")), "28");
+        type(boxFor(w, Setup, QStringLiteral("Applied voltage V:")), "2.2");
+        if (peakToPeak)
+            QTest::keyClick(radio(w, true), Qt::Key_Space);
+        QVERIFY(press(w, QWizard::NextButton));
+
+        type(boxFor(w, FreeAir, QStringLiteral("fₛ  – resonance:")), "50");
+        type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "1.5");
+        type(boxFor(w, FreeAir, QStringLiteral("f₁  – lower side:")), "40");
+        type(boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:")), "62.5");
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), int(AddedMass));
+
+        type(boxFor(w, AddedMass, QStringLiteral("Δm  – added mass:")), "10");
+        type(boxFor(w, AddedMass, QStringLiteral("f₀  – shifted resonance:")), "40");
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), int(Physical));
+
+        type(boxFor(w, Physical, QStringLiteral("Dᵈ  – piston diameter:")), "200");
+        type(boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:")), "0.44");
+        type(boxFor(w, Physical, QStringLiteral("f₃  – freq. at Zmin + 3 dB:")), "2000");
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), int(Results));
+        QVERIFY(prompter.shown.isEmpty());
+
+        QTest::keyClicks(w.page(Results)->findChild<QTextEdit*>(), QStringLiteral("cone ok"));
+
+        // Textbook delta-mass relations for Re 6 Ω, Zmax 60 Ω, f1 40 Hz, f2 62.5 Hz,
+        // fs 50 Hz, Δm 10 g, fo 40 Hz, Dd 200 mm; air 1.2 kg/m³ and 344 m/s.
+        const double R0 = 60.0 / 6.0;
+        const double Qms = 50 * std::sqrt(R0) / (62.5 - 40);
+        const double Qes = Qms / (R0 - 1);
+        const double Qts = 1 / (1 / Qms + 1 / Qes);
+        const double ws = 2 * pi * 50;
+        const double mms = 0.010 / ((50.0 / 40) * (50.0 / 40) - 1); // (fs/fo)² − 1 = Δm/mms
+        const double Cms = 1 / (ws * ws * mms);                     // ωs² = 1/(mms·Cms)
+        const double Rms = ws * mms / Qms;                          // Qms = ωs·mms/Rms
+        const double BL = std::sqrt(ws * mms * 6 / Qes);            // Qes = ωs·mms·Re/BL²
+        const double Sd = pi * 0.2 * 0.2 / 4;
+        const double Vas = 1.2 * 344 * 344 * Sd * Sd * Cms; // Vas = ρc²·Sd²·Cms
+        // Re/(2π·f3) ≈ 0.477 mH, to the nearest 0.05 mH.
+        const double Le = 0.5e-3;
+
+        struct Shown {
+            const char* name;
+            double value;
+            int decimals;
+        };
+        const Shown shown[] = {
+            {"DC resistance", 6, 3},
+            {"Free-air resonance", 50, 2},
+            {"Mechanical Q", Qms, 3},
+            {"Electrical Q", Qes, 3},
+            {"Total Q", Qts, 3},
+            {"Moving mass (incl. air)", mms * 1000, 3},
+            {"Compliance", Cms * 1000, 3},
+            {"Mech. resistance", Rms, 4},
+            {"Force factor", BL, 3},
+            {"Piston area", Sd * 10000, 2},
+            {"Equivalent volume", Vas * 1000, 3},
+            {"Voice-coil inductance", Le * 1000, 4},
+        };
+        for (const Shown& s : shown) {
+            QLabel* value = resultValue(w, QString::fromUtf8(s.name));
+            QVERIFY2(value, s.name);
+            const QString text = value->text();
+            QCOMPARE(text.section(QLatin1Char('.'), 1).size(), s.decimals);
+            COMPARE_NEAR(text.toDouble(), s.value, 0, 0.5 * std::pow(10.0, -s.decimals) + 1e-9);
+        }
+        const QString green = Theme::instance()->mode() == Theme::Light ? QStringLiteral("#15803D")
+                                                                        : QStringLiteral("#86EFAC");
+        QVERIFY(labelContaining(w.page(Results),
+                                QStringLiteral("<span style='color:") + green +
+                                    QStringLiteral("'>50.00 Hz  (+0.00 % deviation)</span>")));
+
+        QVERIFY(press(w, QWizard::FinishButton));
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.isVisible());
+
+        const DriverRecord r = emitted(spy);
+        QCOMPARE(r.id, -1);
+        QCOMPARE(r.make, QStringLiteral("Make"));
+        QCOMPARE(r.model, QStringLiteral("W8 Pro"));
+        QCOMPARE(r.measured_by, QStringLiteral("bench"));
+        QCOMPARE(r.date_measured, QDate::currentDate());
+        QCOMPARE(r.notes, QStringLiteral("cone ok"));
+        QCOMPARE(r.voltage_mode, peakToPeak ? 1 : 0);
+        COMPARE_NEAR(r.v_meas, 2.2, 1e-12, 0);
+        COMPARE_NEAR(r.r_series, 28, 1e-12, 0);
+        COMPARE_NEAR(r.Re, 6, 1e-12, 0);
+        COMPARE_NEAR(r.fs, 50, 1e-12, 0);
+        COMPARE_NEAR(r.Zmax, 60, 1e-9, 0);
+        COMPARE_NEAR(r.f1, 40, 1e-12, 0);
+        COMPARE_NEAR(r.f2, 62.5, 1e-12, 0);
+        COMPARE_NEAR(r.delta_m, 0.010, 1e-12, 0);
+        COMPARE_NEAR(r.fo, 40, 1e-12, 0);
+        COMPARE_NEAR(r.Dd, 0.2, 1e-12, 0);
+        COMPARE_NEAR(r.Zmin, 7, 1e-9, 0);
+        COMPARE_NEAR(r.f3, 2000, 1e-12, 0);
+        COMPARE_NEAR(r.fs_verify, 50, 1e-12, 0);
+        COMPARE_NEAR(r.Qms, Qms, 1e-9, 0);
+        COMPARE_NEAR(r.Qes, Qes, 1e-9, 0);
+        COMPARE_NEAR(r.Qts, Qts, 1e-9, 0);
+        COMPARE_NEAR(r.mms, mms, 1e-9, 0);
+        COMPARE_NEAR(r.Cms, Cms, 1e-9, 0);
+        COMPARE_NEAR(r.Rms, Rms, 1e-9, 0);
+        COMPARE_NEAR(r.BL, BL, 1e-9, 0);
+        COMPARE_NEAR(r.Sd, Sd, 1e-12, 0);
+        COMPARE_NEAR(r.Vas, Vas, 1e-9, 0);
+        COMPARE_NEAR(r.Le, Le, 1e-12, 0);
+        QCOMPARE(r.field_origins, qint64(0));
+        QCOMPARE(r.user_entered_fields, qint64(0));
+    }
+
+    // Each measurement page's check on Next, driven through the real page.
+    void pageChecks_data()
+    {
+        QTest::addColumn<double>("Re");
+        QTest::addColumn<double>("vPeak");
+        QTest::addColumn<double>("f1");
+        QTest::addColumn<double>("f2");
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("fo");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("message");
+        // V 1 V and Rs 50 Ω throughout.
+        QTest::newRow("free air passes")
+            << 6.0 << 0.5 << 40.0 << 62.5 << 50.0 << 40.0 << 4 << QString();
+        QTest::newRow("peak at V")
+            << 6.0 << 1.0 << 40.0 << 62.5 << 50.0 << 40.0 << 4 << peakMessage;
+        QTest::newRow("Zmax below Re")
+            << 8.0 << 0.13 << 40.0 << 62.5 << 50.0 << 40.0 << 4
+            << QStringLiteral("Calculated Zmax (7.47 Ω) must be greater than Rₑ (8.000 Ω).\n"
+                              "Check your peak voltage entry.");
+        QTest::newRow("f1 equal to f2") << 6.0 << 0.5 << 50.0 << 50.0 << 50.0 << 40.0 << 4
+                                        << QStringLiteral("f₁ must be less than f₂, both > 0.");
+        QTest::newRow("fs equal to f1") << 6.0 << 0.5 << 50.0 << 62.5 << 50.0 << 40.0 << 4
+                                        << QStringLiteral("fₛ must lie between f₁ and f₂.");
+        QTest::newRow("fs equal to f2") << 6.0 << 0.5 << 40.0 << 50.0 << 50.0 << 40.0 << 4
+                                        << QStringLiteral("fₛ must lie between f₁ and f₂.");
+        QTest::newRow("fo equal to fs")
+            << 6.0 << 0.5 << 40.0 << 62.5 << 50.0 << 50.0 << 5
+            << QStringLiteral("f₀ must be lower than fₛ — the added mass shifts resonance "
+                              "downward.");
+        QTest::newRow("fo one step below fs")
+            << 6.0 << 0.5 << 40.0 << 62.5 << 50.0 << 49.9 << 5 << QString();
+    }
+    void pageChecks()
+    {
+        QFETCH(double, Re);
+        QFETCH(double, vPeak);
+        QFETCH(double, f1);
+        QFETCH(double, f2);
+        QFETCH(double, fs);
+        QFETCH(double, fo);
+        QFETCH(int, page);
+        QFETCH(QString, message);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("vmeas"), 1.0);
+        w.setField(QStringLiteral("rs"), 50.0);
+        w.setField(QStringLiteral("Re"), Re);
+        w.setField(QStringLiteral("Vpeak"), vPeak);
+        w.setField(QStringLiteral("f1"), f1);
+        w.setField(QStringLiteral("f2"), f2);
+        w.setField(QStringLiteral("fs"), fs);
+        w.setField(QStringLiteral("fo"), fo);
+        w.show();
+        while (w.currentId() < page)
+            QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), page);
+
+        QVERIFY(press(w, QWizard::NextButton));
+        if (message.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+            QCOMPARE(w.currentId(), page + 1);
+            return;
+        }
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Input error"));
+        QCOMPARE(prompter.shown.at(0).text, message);
+        QCOMPARE(w.currentId(), page);
+        QCOMPARE(w.field(QStringLiteral("fs")).toDouble(), fs);
+        QCOMPARE(w.field(QStringLiteral("fo")).toDouble(), fo);
+    }
+
+    void freeAirLiveFigures_data()
+    {
+        QTest::addColumn<bool>("peakToPeak");
+        QTest::newRow("RMS") << false;
+        QTest::newRow("peak-to-peak") << true;
+    }
+    void freeAirLiveFigures()
+    {
+        QFETCH(bool, peakToPeak);
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("vmeas"), 1.0);
+        w.setField(QStringLiteral("rs"), 50.0);
+        w.show();
+        QVERIFY(goTo(w, Setup));
+        if (peakToPeak)
+            QTest::keyClick(radio(w, true), Qt::Key_Space);
+        QVERIFY(goTo(w, FreeAir));
+
+        QWidget* page = w.page(FreeAir);
+        auto* z12 = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax):")));
+        auto* verify = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("√(f₁·f₂) verify:")));
+        QVERIFY(z12 && verify);
+
+        type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "0.5");
+        // 0.5 V of 1 V behind 50 Ω is a 50 Ω peak; √(6·50) Ω is met at
+        // √300/(50 + √300) of the applied voltage.
+        QCOMPARE(z12->text(), QStringLiteral("Zmax = <b>50.00 Ω</b>  →  Z₁=Z₂ = <b>17.321 Ω</b>"));
+        QLabel* hint = labelContaining(page, QStringLiteral("Target voltage to find f₁ and f₂"));
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        const QString target = QString::number(std::sqrt(300.0) / (50 + std::sqrt(300.0)), 'f', 4);
+        QVERIFY2(hint->text().contains(
+                     QStringLiteral(">") + target +
+                     (peakToPeak ? QStringLiteral(" V pp<") : QStringLiteral(" V rms<"))),
+                 qPrintable(hint->text()));
+
+        type(boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:")), "70");
+        QCOMPARE(verify->text(),
+                 QStringLiteral("<span style='color:#e67e22'>52.92 Hz  (+5.8 %)</span>"));
+
+        type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "1");
+        QCOMPARE(z12->text(), QStringLiteral("–"));
+        QVERIFY(hint->isHidden());
+    }
+
+    void physicalHints()
+    {
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("vmeas"), 1.0);
+        w.setField(QStringLiteral("rs"), 50.0);
+        w.setField(QStringLiteral("Vpeak"), 0.5);
+        w.show();
+        QVERIFY(goTo(w, Physical));
+        QWidget* page = w.page(Physical);
+        QDoubleSpinBox* vZmin =
+            boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:"));
+
+        type(vZmin, "0.1");
+        // 0.1 V of 1 V behind 50 Ω: Zmin = 5/0.9 Ω, Zf3 = √2·Zmin.
+        const double zmin = 5 / 0.9;
+        const double zf3 = std::sqrt(2.0) * zmin;
+        QLabel* zminHint = labelContaining(page, QStringLiteral("Computed Zmin"));
+        QLabel* f3Hint = labelContaining(page, QStringLiteral("Target voltage for f₃"));
+        QVERIFY(zminHint && f3Hint);
+        QVERIFY(zminHint->isVisible() && f3Hint->isVisible());
+        QVERIFY(zminHint->text().contains(QString::number(zmin, 'f', 3) + QStringLiteral(" Ω")));
+        QVERIFY(f3Hint->text().contains(QString::number(zf3 / (50 + zf3), 'f', 4) +
+                                        QStringLiteral(" V rms")));
+
+        type(vZmin, "1");
+        QVERIFY(zminHint->isHidden() && f3Hint->isHidden());
+    }
+
+    // Going back and returning builds the record afresh; a failed record
+    // check keeps the user on the results page and hands nothing out.
+    void validationErrorThenFix()
+    {
+        ScriptedPrompter prompter;
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        setValidFields(w);
+        w.setField(QStringLiteral("Zmin"), 2.2); // the applied voltage: no minimum
+        w.show();
+        QVERIFY(goTo(w, Results));
+        QTest::keyClicks(w.page(Results)->findChild<QTextEdit*>(), QStringLiteral("kept"));
+
+        QVERIFY(press(w, QWizard::FinishButton));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Validation error"));
+        QCOMPARE(prompter.shown.at(0).text, QStringLiteral("Zmin must be > 0 Ω"));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(w.currentId(), int(Results));
+        QVERIFY(w.isVisible());
+
+        QVERIFY(press(w, QWizard::BackButton));
+        type(boxFor(w, Physical, QStringLiteral("Dᵈ  – piston diameter:")), "100");
+        type(boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:")), "0.44");
+        QVERIFY(press(w, QWizard::NextButton));
+        // π·(0.1 m / 2)² = 78.54 cm²
+        QCOMPARE(resultValue(w, QStringLiteral("Piston area"))->text(), QStringLiteral("78.54"));
+        QVERIFY(press(w, QWizard::FinishButton));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(spy.count(), 1);
+        const DriverRecord r = emitted(spy);
+        COMPARE_NEAR(r.Zmin, 7, 1e-9, 0);
+        COMPARE_NEAR(r.Dd, 0.1, 1e-12, 0);
+        QCOMPARE(r.notes, QStringLiteral("kept"));
+    }
+
+    void cancelEmitsNothing_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int page = Intro; page <= Results; ++page)
+            QTest::newRow(qPrintable(QString::number(page))) << page;
+    }
+    void cancelEmitsNothing()
+    {
+        QFETCH(int, page);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        setValidFields(w);
+        w.show();
+        QVERIFY(goTo(w, page));
+        QVERIFY(press(w, QWizard::CancelButton));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!w.isVisible());
+        QVERIFY(prompter.shown.isEmpty());
+    }
+};
+
+CORVANE_TEST_MAIN(TestTSWizard)
+#include "tst_tswizard.moc"
