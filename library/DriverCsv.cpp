@@ -1,0 +1,215 @@
+#include "DriverCsv.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// Written as a fixed text so the file format cannot drift with the code.
+const QLatin1String headerLine(
+    "id,make,model,date,measured_by,Re,fs,Zmax,f1,f2,deltaM_kg,fo,Dd_m,Zmin,f3,Z12,R0,Qms,Qes,"
+    "Qts,mms_kg,Rms,BL,Cms,Sd_m2,Vas_m3,Le,Znom,fLe,KLe,Xmax_mm,Xlim_mm,Pe,Hg_mm,Vd_cm3,notes\n");
+
+const QLatin1String dateFormat("yyyy-MM-dd");
+
+struct NumberColumn {
+    const char* key; // the header name, lower-cased
+    double DriverRecord::*member;
+};
+
+// The 30 number columns in file order.
+const NumberColumn numberColumns[] = {
+    {"re", &DriverRecord::Re},        {"fs", &DriverRecord::fs},
+    {"zmax", &DriverRecord::Zmax},    {"f1", &DriverRecord::f1},
+    {"f2", &DriverRecord::f2},        {"deltam_kg", &DriverRecord::delta_m},
+    {"fo", &DriverRecord::fo},        {"dd_m", &DriverRecord::Dd},
+    {"zmin", &DriverRecord::Zmin},    {"f3", &DriverRecord::f3},
+    {"z12", &DriverRecord::Z12},      {"r0", &DriverRecord::R0},
+    {"qms", &DriverRecord::Qms},      {"qes", &DriverRecord::Qes},
+    {"qts", &DriverRecord::Qts},      {"mms_kg", &DriverRecord::mms},
+    {"rms", &DriverRecord::Rms},      {"bl", &DriverRecord::BL},
+    {"cms", &DriverRecord::Cms},      {"sd_m2", &DriverRecord::Sd},
+    {"vas_m3", &DriverRecord::Vas},   {"le", &DriverRecord::Le},
+    {"znom", &DriverRecord::Znom},    {"fle", &DriverRecord::fLe},
+    {"kle", &DriverRecord::KLe},      {"xmax_mm", &DriverRecord::Xmax},
+    {"xlim_mm", &DriverRecord::Xlim}, {"pe", &DriverRecord::Pe},
+    {"hg_mm", &DriverRecord::Hg},     {"vd_cm3", &DriverRecord::Vd},
+};
+
+const char* const requiredColumns[] = {"make", "model", "re", "fs", "qts"};
+
+// make and model are NOT NULL in the database, so an empty cell must not
+// travel on as a null string.
+QString nonNull(QString text)
+{
+    if (text.isNull())
+        return QStringLiteral("");
+    return text;
+}
+
+} // namespace
+
+QString csvEscape(const QString& field)
+{
+    if (field.isEmpty())
+        return field;
+    const bool needsQuotes = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                             field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'));
+    if (!needsQuotes)
+        return field;
+    QString quoted = field;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString driversToCsv(const QList<DriverRecord>& drivers)
+{
+    QString out = headerLine;
+    const QLatin1Char comma(',');
+    for (const DriverRecord& r : drivers) {
+        QString line = QString::number(r.id);
+        line += comma + csvEscape(r.make);
+        line += comma + csvEscape(r.model);
+        line +=
+            comma + (r.date_measured.isValid() ? r.date_measured.toString(dateFormat) : QString());
+        line += comma + csvEscape(r.measured_by);
+        for (const NumberColumn& column : numberColumns)
+            line += comma + QString::number(r.*column.member, 'g', 15);
+        line += comma + csvEscape(r.notes);
+        line += QLatin1Char('\n');
+        out += line;
+    }
+    return out;
+}
+
+QList<QStringList> parseCsvRows(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoting = false;
+
+    auto finishRow = [&] {
+        row.append(cell);
+        cell.clear();
+        if (!(row.size() == 1 && row.first().trimmed().isEmpty()))
+            rows.append(row);
+        row.clear();
+    };
+
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (quoting) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 >= n)
+                    break;
+                if (text.at(i + 1) == QLatin1Char('"')) {
+                    cell += QLatin1Char('"');
+                    ++i;
+                } else {
+                    quoting = false;
+                }
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoting = true;
+        } else if (c == QLatin1Char(',')) {
+            row.append(cell);
+            cell.clear();
+        } else if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            finishRow();
+        } else if (c == QLatin1Char('\n')) {
+            finishRow();
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty())
+        finishRow();
+    return rows;
+}
+
+CsvImportResult parseDriversCsv(const QString& text)
+{
+    CsvImportResult result;
+    const QList<QStringList> rows = parseCsvRows(text);
+    if (rows.isEmpty()) {
+        result.error = QStringLiteral("File is empty.");
+        return result;
+    }
+
+    QHash<QString, int> header;
+    const QStringList& names = rows.first();
+    for (int i = 0; i < names.size(); ++i)
+        header.insert(names.at(i).trimmed().toLower(), i);
+
+    for (const char* key : requiredColumns) {
+        if (!header.contains(QLatin1String(key))) {
+            result.error = QStringLiteral("Column '%1' not found in CSV header.\n"
+                                          "Expected format matches Corvane Export CSV.")
+                               .arg(QLatin1String(key));
+            return result;
+        }
+    }
+    result.ok = true;
+
+    // Column positions looked up once; -1 for a column the file lacks.
+    auto position = [&header](const char* key) { return header.value(QLatin1String(key), -1); };
+    const int makeAt = position("make");
+    const int modelAt = position("model");
+    const int dateAt = position("date");
+    const int byAt = position("measured_by");
+    const int notesAt = position("notes");
+    int numberAt[std::size(numberColumns)];
+    for (size_t k = 0; k < std::size(numberColumns); ++k)
+        numberAt[k] = position(numberColumns[k].key);
+
+    for (int rowNumber = 1; rowNumber < rows.size(); ++rowNumber) {
+        const QStringList& cells = rows.at(rowNumber);
+        auto cellAt = [&cells](int at) {
+            return at >= 0 && at < cells.size() ? cells.at(at) : QString();
+        };
+
+        DriverRecord r;
+        r.make = nonNull(cellAt(makeAt).trimmed());
+        r.model = nonNull(cellAt(modelAt).trimmed());
+        if (r.make.isEmpty() && r.model.isEmpty())
+            continue;
+        r.measured_by = cellAt(byAt).trimmed();
+        r.notes = cellAt(notesAt);
+
+        const QString dateText = cellAt(dateAt).trimmed();
+        r.date_measured = QDate::fromString(dateText, dateFormat);
+        if (!r.date_measured.isValid()) {
+            if (!dateText.isEmpty())
+                result.warnings.append({rowNumber, QStringLiteral("date"), dateText});
+            r.date_measured = QDate::currentDate();
+        }
+
+        auto readNumber = [&](size_t k) {
+            const QString value = cellAt(numberAt[k]).trimmed();
+            if (value.isEmpty())
+                return 0.0;
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            // toDouble takes "nan" and "inf"; no driver value is either.
+            if (!ok || !std::isfinite(number)) {
+                result.warnings.append({rowNumber, QLatin1String(numberColumns[k].key), value});
+                return 0.0;
+            }
+            return number;
+        };
+        for (size_t k = 0; k < std::size(numberColumns); ++k)
+            r.*numberColumns[k].member = readNumber(k);
+        result.drivers.append(r);
+    }
+    return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DriverRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One cell of a driver CSV file that could not be read and was replaced.
+struct CsvWarning {
+    int row = 0;    // data row among the non-blank rows; the header is row 0
+    QString column; // lower-case column key
+    QString value;  // the trimmed cell text
+};
+
+// What reading a driver CSV file gives.
+struct CsvImportResult {
+    bool ok = false; // the header named every required column
+    QString error;   // why not, when ok is false
+    QList<DriverRecord> drivers;
+    QList<CsvWarning> warnings;
+};
+
+// The whole file text of the drivers: the fixed header, then one line each.
+QString driversToCsv(const QList<DriverRecord>& drivers);
+
+// One field in its written form: quoted only when it holds a comma, a quote
+// or a line end.
+QString csvEscape(const QString& field);
+
+// The rows of a CSV text, each the list of its cells; blank lines dropped.
+QList<QStringList> parseCsvRows(const QString& text);
+
+// The drivers of a CSV text, matched by header name in any case and order.
+CsvImportResult parseDriversCsv(const QString& text);

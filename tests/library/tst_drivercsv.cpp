@@ -1,0 +1,378 @@
+#include "DriverCsv.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+namespace {
+
+const QString fileHeader = QStringLiteral(
+    "id,make,model,date,measured_by,Re,fs,Zmax,f1,f2,deltaM_kg,fo,Dd_m,Zmin,f3,Z12,R0,Qms,Qes,"
+    "Qts,mms_kg,Rms,BL,Cms,Sd_m2,Vas_m3,Le,Znom,fLe,KLe,Xmax_mm,Xlim_mm,Pe,Hg_mm,Vd_cm3,notes\n");
+
+// The 30 number members in file order, for comparing what the file carries.
+double DriverRecord::*const carriedNumbers[] = {
+    &DriverRecord::Re,   &DriverRecord::fs,      &DriverRecord::Zmax, &DriverRecord::f1,
+    &DriverRecord::f2,   &DriverRecord::delta_m, &DriverRecord::fo,   &DriverRecord::Dd,
+    &DriverRecord::Zmin, &DriverRecord::f3,      &DriverRecord::Z12,  &DriverRecord::R0,
+    &DriverRecord::Qms,  &DriverRecord::Qes,     &DriverRecord::Qts,  &DriverRecord::mms,
+    &DriverRecord::Rms,  &DriverRecord::BL,      &DriverRecord::Cms,  &DriverRecord::Sd,
+    &DriverRecord::Vas,  &DriverRecord::Le,      &DriverRecord::Znom, &DriverRecord::fLe,
+    &DriverRecord::KLe,  &DriverRecord::Xmax,    &DriverRecord::Xlim, &DriverRecord::Pe,
+    &DriverRecord::Hg,   &DriverRecord::Vd,
+};
+
+// Numbers with more digits than the file keeps, over many magnitudes.
+DriverRecord richRecord(int seed)
+{
+    DriverRecord r;
+    r.id = 100 + seed;
+    r.make = QStringLiteral("Mäker, \"Pro\" %1").arg(seed);
+    r.model = QStringLiteral("W%1 8\"").arg(seed);
+    r.date_measured = QDate(2020 + seed, 2, 29 - seed);
+    r.measured_by = QStringLiteral("Bench ß");
+    r.notes = QStringLiteral("  line one\r\nline two, \"quoted\"  ");
+    double x = std::acos(-1.0) * (seed + 1);
+    int exponent = -7;
+    for (double DriverRecord::*member : carriedNumbers) {
+        r.*member = x * std::pow(10.0, exponent);
+        x = std::fmod(x * 7.3, 9.7) + 1.0 / 3.0;
+        exponent = (exponent + 3) % 8; // -7 … +7
+    }
+    // values the file does not carry
+    r.fs_verify = 41.1;
+    r.spl = 88;
+    r.v_meas = 2.83;
+    r.r_series = 100;
+    r.voltage_mode = 1;
+    r.is_dvc = true;
+    r.dvc_wiring = 1;
+    r.field_origins = FieldBit::Derived;
+    r.user_entered_fields = FieldBit::Re;
+    return r;
+}
+
+QString warningText(const CsvWarning& w)
+{
+    return QStringLiteral("%1|%2|%3").arg(QString::number(w.row), w.column, w.value);
+}
+
+// A data row under the minimal header "make,model,Re,fs,Qts".
+QString minimal(const QString& rows)
+{
+    return QStringLiteral("make,model,Re,fs,Qts\n") + rows;
+}
+
+} // namespace
+
+class TestDriverCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headerIsTheFixedLiteral()
+    {
+        QCOMPARE(driversToCsv({}), fileHeader);
+        QVERIFY(driversToCsv({richRecord(1)}).startsWith(fileHeader));
+    }
+
+    void roundTripKeepsEveryCarriedColumn()
+    {
+        const QList<DriverRecord> written = {richRecord(0), richRecord(1), richRecord(2)};
+        const CsvImportResult read = ::parseDriversCsv(driversToCsv(written));
+        QVERIFY(read.ok);
+        QVERIFY(read.error.isEmpty());
+        QVERIFY2(read.warnings.isEmpty(), qPrintable(warningText(read.warnings.value(0))));
+        QCOMPARE(read.drivers.size(), written.size());
+        for (int i = 0; i < written.size(); ++i) {
+            const DriverRecord& w = written.at(i);
+            const DriverRecord& r = read.drivers.at(i);
+            QCOMPARE(r.make, w.make);
+            QCOMPARE(r.model, w.model);
+            QCOMPARE(r.date_measured, w.date_measured);
+            QCOMPARE(r.measured_by, w.measured_by);
+            // notes are not trimmed, so even the surrounding blanks come back
+            QCOMPARE(r.notes, w.notes);
+            for (double DriverRecord::*member : carriedNumbers)
+                COMPARE_NEAR(r.*member, w.*member, 1e-14, 0);
+
+            // what the file does not carry comes back as the defaults
+            const DriverRecord defaults;
+            QCOMPARE(r.id, -1);
+            QCOMPARE(r.fs_verify, 0.0);
+            QCOMPARE(r.spl, 0.0);
+            QCOMPARE(r.v_meas, defaults.v_meas);
+            QCOMPARE(r.r_series, defaults.r_series);
+            QCOMPARE(r.voltage_mode, 0);
+            QCOMPARE(r.is_dvc, false);
+            QCOMPARE(r.dvc_wiring, 0);
+            QCOMPARE(r.field_origins, qint64(0));
+            QCOMPARE(r.user_entered_fields, qint64(0));
+        }
+    }
+
+    void roundTripEdges_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("wantMake");
+        QTest::addColumn<QString>("wantModel");
+        QTest::addColumn<QString>("wantBy");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("blanks around texts are trimmed") << " Seas "
+                                                         << "\tW18 "
+                                                         << " me "
+                                                         << "Seas"
+                                                         << "W18"
+                                                         << "me" << 1;
+        QTest::newRow("empty make, model kept") << ""
+                                                << "X1"
+                                                << ""
+                                                << ""
+                                                << "X1"
+                                                << "" << 1;
+        QTest::newRow("empty make and model skipped") << ""
+                                                      << ""
+                                                      << "me"
+                                                      << ""
+                                                      << ""
+                                                      << "" << 0;
+        QTest::newRow("line break in model") << "A"
+                                             << "B\nC"
+                                             << ""
+                                             << "A"
+                                             << "B\nC"
+                                             << "" << 1;
+    }
+    void roundTripEdges()
+    {
+        QFETCH(QString, make);
+        QFETCH(QString, model);
+        QFETCH(QString, by);
+        QFETCH(QString, wantMake);
+        QFETCH(QString, wantModel);
+        QFETCH(QString, wantBy);
+        QFETCH(int, rows);
+        DriverRecord r;
+        r.make = make;
+        r.model = model;
+        r.measured_by = by;
+        const CsvImportResult read = ::parseDriversCsv(driversToCsv({r}));
+        QVERIFY(read.ok);
+        QVERIFY(read.warnings.isEmpty());
+        QCOMPARE(read.drivers.size(), rows);
+        if (rows == 0)
+            return;
+        const DriverRecord& back = read.drivers.first();
+        QCOMPARE(back.make, wantMake);
+        QCOMPARE(back.model, wantModel);
+        QCOMPARE(back.measured_by, wantBy);
+        // The database refuses NULL make or model; empty must stay a string.
+        QVERIFY(!back.make.isNull());
+        QVERIFY(!back.model.isNull());
+        // a null date is written empty and read back as today, silently
+        QCOMPARE(back.date_measured, QDate::currentDate());
+    }
+
+    void numbersAreWrittenWithFifteenDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("one third") << 1.0 / 3.0 << "0.333333333333333";
+        QTest::newRow("small") << 4.7e-5 << "4.7e-05";
+        QTest::newRow("negative") << -2.5 << "-2.5";
+        QTest::newRow("large") << 1.5e20 << "1.5e+20";
+    }
+    void numbersAreWrittenWithFifteenDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        DriverRecord r;
+        r.make = QStringLiteral("M");
+        r.model = QStringLiteral("X");
+        r.fs = value;
+        const QStringList cells = driversToCsv({r}).split(QLatin1Char('\n')).at(1).split(',');
+        QCOMPARE(cells.size(), 36);
+        QCOMPARE(cells.at(6), text);
+    }
+
+    void csvEscape_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "Scan-Speak"
+                               << "Scan-Speak";
+        QTest::newRow("blanks alone stay unquoted") << "  a b  "
+                                                    << "  a b  ";
+        QTest::newRow("comma") << "Dayton, Audio"
+                               << "\"Dayton, Audio\"";
+        QTest::newRow("quote doubled") << "8\" woofer"
+                                       << "\"8\"\" woofer\"";
+        QTest::newRow("only a quote") << "\""
+                                      << "\"\"\"\"";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
+        QTest::newRow("semicolon is plain") << "a;b"
+                                            << "a;b";
+    }
+    void csvEscape()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(::csvEscape(field), written);
+    }
+
+    void parseCsvRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QStringList>>("rows");
+        using Rows = QList<QStringList>;
+        QTest::newRow("LF") << "a,b\nc,d\n" << Rows{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("no final line end") << "a,b\nc,d" << Rows{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("CRLF") << "a,b\r\nc,d\r\n" << Rows{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("lone CR") << "a,b\rc,d\r" << Rows{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("CR CR is a blank row") << "a\r\rb" << Rows{{"a"}, {"b"}};
+        QTest::newRow("blank and white rows dropped") << "\n a\n\n   \n\t\nb\n"
+                                                      << Rows{{" a"}, {"b"}};
+        QTest::newRow("commas only make a row") << ",,\n" << Rows{{"", "", ""}};
+        QTest::newRow("trailing comma") << "a,\n" << Rows{{"a", ""}};
+        QTest::newRow("quoted comma") << "\"a,b\",c" << Rows{{"a,b", "c"}};
+        QTest::newRow("doubled quotes") << "\"say \"\"hi\"\"\",x" << Rows{{"say \"hi\"", "x"}};
+        QTest::newRow("quotes mid-cell") << "ab\"c,d\"e,f" << Rows{{"abc,de", "f"}};
+        QTest::newRow("quoted line ends kept") << "\"x\r\ny\",z\n" << Rows{{"x\r\ny", "z"}};
+        QTest::newRow("quote closes at end of text") << "a,\"b\"" << Rows{{"a", "b"}};
+        QTest::newRow("unterminated quote runs to the end")
+            << "a,\"open\nrest,more" << Rows{{"a", "open\nrest,more"}};
+        QTest::newRow("empty quoted cell alone is blank") << "\"\"\nx" << Rows{{"x"}};
+        QTest::newRow("empty text") << "" << Rows{};
+        QTest::newRow("doubled quote outside quoting is empty") << "a\"\"b" << Rows{{"ab"}};
+    }
+    void parseCsvRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<QStringList>, rows);
+        QCOMPARE(::parseCsvRows(text), rows);
+    }
+
+    void parseDriversCsv_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QList<double>>("fs");
+        QTest::addColumn<QStringList>("warnings");
+        const QString missing = QStringLiteral("Column '%1' not found in CSV header.\n"
+                                               "Expected format matches Corvane Export CSV.");
+        using D = QList<double>;
+
+        QTest::newRow("empty") << "" << false << "File is empty." << D{} << QStringList{};
+        QTest::newRow("blank lines only") << "\n  \r\n\n"
+                                          << false << "File is empty." << D{} << QStringList{};
+        QTest::newRow("header only") << minimal("") << true << "" << D{} << QStringList{};
+        QTest::newRow("qts missing")
+            << "make,model,Re,fs\nA,B,6,40" << false << missing.arg("qts") << D{} << QStringList{};
+        QTest::newRow("make and qts missing: make named first")
+            << "model,Re,fs\nB,6,40" << false << missing.arg("make") << D{} << QStringList{};
+        QTest::newRow("any case and order, blanks around names")
+            << " QTS ,Fs,  RE ,MODEL,Make\n0.4,41.5,6.1,M,Mk" << true << "" << D{41.5}
+            << QStringList{};
+        QTest::newRow("duplicate column: rightmost wins")
+            << "make,model,fs,Re,Qts,fs\nA,B,10,6,0.4,20" << true << "" << D{20} << QStringList{};
+        QTest::newRow("unknown columns ignored") << "colour,make,model,Re,fs,Qts\nred,A,B,6,33,0.4"
+                                                 << true << "" << D{33} << QStringList{};
+        QTest::newRow("letters in fs of row 2") << minimal("A,B,6,40,0.4\nC,D,6,abc,0.4") << true
+                                                << "" << D{40, 0} << QStringList{"2|fs|abc"};
+        QTest::newRow("blanks around a number")
+            << minimal("A,B,6, 12.5 ,0.4") << true << "" << D{12.5} << QStringList{};
+        QTest::newRow("decimal comma is unreadable")
+            << minimal("A,B,6,\"1,5\",0.4") << true << "" << D{0} << QStringList{"1|fs|1,5"};
+        QTest::newRow("exponent") << minimal("A,B,6,4.1e1,0.4") << true << "" << D{41}
+                                  << QStringList{};
+        QTest::newRow("nan, inf and -inf are unreadable")
+            << minimal("A,B,nan,inf,-inf") << true << "" << D{0}
+            << QStringList{"1|re|nan", "1|fs|inf", "1|qts|-inf"};
+        QTest::newRow("negative taken as it stands")
+            << minimal("A,B,6,-3,0.4") << true << "" << D{-3} << QStringList{};
+        QTest::newRow("short row reads zeros silently")
+            << minimal("A,B") << true << "" << D{0} << QStringList{};
+        QTest::newRow("skipped row keeps its number")
+            << minimal(",,1,1,1\nA,B,x,40,0.4") << true << "" << D{40} << QStringList{"2|re|x"};
+        QTest::newRow("blank line takes no number")
+            << minimal("A,B,6,40,0.4\n\n  \nC,D,6,y,0.4") << true << "" << D{40, 0}
+            << QStringList{"2|fs|y"};
+        QTest::newRow("warnings follow header order, date first")
+            << "fs,date,make,model,Re,Qts\nq,1.2.2024,A,B,r,0.4" << true << "" << D{0}
+            << QStringList{"1|date|1.2.2024", "1|re|r", "1|fs|q"};
+        QTest::newRow("id cell is never read")
+            << "id,make,model,Re,fs,Qts\nnot-a-number,A,B,6,40,0.4" << true << "" << D{40}
+            << QStringList{};
+    }
+    void parseDriversCsv()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(QList<double>, fs);
+        QFETCH(QStringList, warnings);
+        const CsvImportResult result = ::parseDriversCsv(text);
+        QCOMPARE(result.ok, ok);
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.drivers.size(), fs.size());
+        for (int i = 0; i < fs.size(); ++i) {
+            COMPARE_NEAR(result.drivers.at(i).fs, fs.at(i), 1e-15, 0);
+            QCOMPARE(result.drivers.at(i).id, -1);
+        }
+        QStringList got;
+        for (const CsvWarning& w : result.warnings)
+            got << warningText(w);
+        QCOMPARE(got, warnings);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("warnings");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("ISO date") << "2023-05-07" << QDate(2023, 5, 7) << 0;
+        QTest::newRow("blanks around") << "  2023-05-07 " << QDate(2023, 5, 7) << 0;
+        QTest::newRow("empty is today, silently") << "" << today << 0;
+        QTest::newRow("not a date") << "yesterday" << today << 1;
+        QTest::newRow("impossible day") << "2023-02-30" << today << 1;
+        QTest::newRow("other format") << "07.05.2023" << today << 1;
+    }
+    void dates()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QDate, date);
+        QFETCH(int, warnings);
+        const CsvImportResult result = ::parseDriversCsv(
+            QStringLiteral("make,model,Re,fs,Qts,date\nA,B,6,40,0.4,\"%1\"").arg(cell));
+        QCOMPARE(result.drivers.size(), 1);
+        QCOMPARE(result.drivers.first().date_measured, date);
+        QCOMPARE(result.warnings.size(), warnings);
+        if (warnings)
+            QCOMPARE(result.warnings.first().value, cell.trimmed());
+    }
+
+    void textCells()
+    {
+        const CsvImportResult result = ::parseDriversCsv(QStringLiteral(
+            "make,model,Re,fs,Qts,measured_by,notes\n  A  ,  B  ,6,40,0.4,  me  ,  kept  "));
+        QCOMPARE(result.drivers.size(), 1);
+        const DriverRecord& r = result.drivers.first();
+        QCOMPARE(r.make, QStringLiteral("A"));
+        QCOMPARE(r.model, QStringLiteral("B"));
+        QCOMPARE(r.measured_by, QStringLiteral("me"));
+        QCOMPARE(r.notes, QStringLiteral("  kept  "));
+    }
+};
+
+CORVANE_TEST_MAIN(TestDriverCsv)
+#include "tst_drivercsv.moc"
