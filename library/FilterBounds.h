@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DriverRecord.h"
+
+#include <optional>
+
+// The driver list's range filter: eight optional bounds, inclusive at both
+// ends. Vas bounds are in litres, the others in the record's units.
+struct FilterBounds {
+    std::optional<double> fsMin, fsMax;
+    std::optional<double> QtsMin, QtsMax;
+    std::optional<double> VasMin, VasMax;
+    std::optional<double> ReMin, ReMax;
+
+    // How many of the eight bounds are set.
+    int count() const;
+    bool any() const { return count() > 0; }
+
+    // Whether the record lies inside every set bound.
+    bool accepts(const DriverRecord& record) const;
+};
