@@ -1,0 +1,648 @@
+#include "DriverListWidget.h"
+
+#include "CompareDialog.h"
+#include "DriverCsv.h"
+#include "DriverDatabase.h"
+#include "Prompter.h"
+#include "Theme.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+const QStringList driverTableHeaders = {
+    QStringLiteral("Make"),        QStringLiteral("Model"),   QStringLiteral("Date"),
+    QStringLiteral("Measured By"), QStringLiteral("fₛ (Hz)"), QStringLiteral("Qts"),
+    QStringLiteral("Vas (L)"),     QStringLiteral("BL (Tm)"), QStringLiteral("Rₑ (Ω)"),
+};
+
+namespace {
+
+enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol, ColumnCount };
+
+// The number a number cell sorts by; its text stays the formatted value.
+constexpr int SortValueRole = Qt::UserRole + 1;
+
+// Sorts by value, so 100.0 follows 25.0 rather than preceding it.
+class NumberItem : public QTableWidgetItem {
+public:
+    NumberItem(double value, int decimals) : QTableWidgetItem(QString::number(value, 'f', decimals))
+    {
+        // NaN would break the sort's ordering; it sorts first instead.
+        setData(SortValueRole,
+                std::isnan(value) ? -std::numeric_limits<double>::infinity() : value);
+    }
+
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const QVariant theirs = other.data(SortValueRole);
+        if (!theirs.isValid())
+            return QTableWidgetItem::operator<(other);
+        return data(SortValueRole).toDouble() < theirs.toDouble();
+    }
+};
+
+const QString neutralButtonStyleTemplate = QStringLiteral(
+    "QPushButton{background:%input%;color:%text2%;border:1px solid %border2%;border-radius:4px;"
+    "padding:5px 14px;}QPushButton:hover{background:%inputFocus%;}QPushButton:checked{background:"
+    "%inputFocus%;border-color:%accent%;color:%accent%;}QPushButton:disabled{background:"
+    "transparent;color:%disabled%;border:1px solid %border%;}");
+
+QString neutralButtonStyle()
+{
+    return Theme::expand(neutralButtonStyleTemplate);
+}
+
+struct OriginColors {
+    QColor calculated;
+    QColor userEntered;
+};
+
+OriginColors originColors()
+{
+    if (Theme::instance()->mode() == Theme::Light)
+        return {QColor(0x1a, 0x7d, 0xb5), QColor(0x2e, 0x7d, 0x32)};
+    return {QColor(0x4a, 0xa3, 0xd8), QColor(0x66, 0xbb, 0x6a)};
+}
+
+QString plural(qsizetype n)
+{
+    return n == 1 ? QString() : QStringLiteral("s");
+}
+
+QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int decimals,
+                                  const QString& suffix)
+{
+    auto* spin = new QDoubleSpinBox;
+    spin->setRange(0, maximum);
+    spin->setDecimals(decimals);
+    spin->setSuffix(suffix);
+    spin->setValue(0);
+    spin->setSpecialValueText(QStringLiteral("any"));
+    spin->setFixedWidth(86);
+    spin->setKeyboardTracking(false);
+    QObject::connect(spin, &QDoubleSpinBox::valueChanged, page, [page] { page->refresh(); });
+    return spin;
+}
+
+// A message box whose text holds markup of the program's own (counts only),
+// which the plain-text message boxes would show as literal tags.
+void showRichMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                     const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::RichText);
+    Prompter::current()->exec(&box);
+}
+
+} // namespace
+
+DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent)
+    : QWidget(parent), db(database)
+{
+    searchEdit = new QLineEdit;
+    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit->setPlaceholderText(QStringLiteral("Search make, model or measured by…"));
+    searchEdit->setClearButtonEnabled(true);
+    searchEdit->setMinimumWidth(280);
+
+    auto makeButton = [](const QString& text, const char* name) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(QLatin1String(name));
+        return button;
+    };
+    refreshButton = makeButton(QStringLiteral("Refresh"), "refreshButton");
+    useButton = makeButton(QStringLiteral("Use for Enclosure"), "useButton");
+    editButton = makeButton(QStringLiteral("Edit"), "editButton");
+    deleteButton = makeButton(QStringLiteral("Delete"), "deleteButton");
+    compareButton = makeButton(QStringLiteral("Compare"), "compareButton");
+    compareButton->setToolTip(
+        QStringLiteral("Select 2–4 drivers (Ctrl+click) to compare side by side"));
+    for (QPushButton* button : {useButton, editButton, deleteButton, compareButton})
+        button->setEnabled(false);
+
+    filterButton = makeButton(QStringLiteral("Filters ▾"), "filterButton");
+    filterButton->setCheckable(true);
+    importButton = makeButton(QStringLiteral("Import CSV"), "importButton");
+    exportButton = makeButton(QStringLiteral("Export CSV"), "exportButton");
+
+    countLabel = new QLabel;
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    legendLabel = new QLabel;
+    legendLabel->setObjectName(QStringLiteral("legendLabel"));
+    legendLabel->setToolTip(QStringLiteral("Coloured values: calculated = derived from other "
+                                           "fields, user-entered = typed in by hand."));
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->addWidget(searchEdit);
+    for (QPushButton* button : {refreshButton, filterButton, useButton, editButton, deleteButton,
+                                compareButton, importButton, exportButton})
+        toolbar->addWidget(button);
+    toolbar->addStretch();
+    toolbar->addWidget(legendLabel);
+    toolbar->addSpacing(12);
+    toolbar->addWidget(countLabel);
+
+    filterPanel = new QWidget;
+    filterPanel->setObjectName(QStringLiteral("filterPanel"));
+    auto* filterLayout = new QHBoxLayout(filterPanel);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    filterLayout->setSpacing(6);
+    addFilterRow(QStringLiteral("fs"), fsMinSpin, fsMaxSpin, 500, 1, QStringLiteral(" Hz"));
+    addFilterRow(QStringLiteral("Qts"), qtsMinSpin, qtsMaxSpin, 3, 2, QString());
+    addFilterRow(QStringLiteral("Vas"), vasMinSpin, vasMaxSpin, 2000, 1, QStringLiteral(" L"));
+    addFilterRow(QStringLiteral("Rₑ"), reMinSpin, reMaxSpin, 64, 1, QStringLiteral(" Ω"));
+    const std::pair<QDoubleSpinBox*, const char*> spinNames[] = {
+        {fsMinSpin, "fsMinSpin"},   {fsMaxSpin, "fsMaxSpin"},   {qtsMinSpin, "qtsMinSpin"},
+        {qtsMaxSpin, "qtsMaxSpin"}, {vasMinSpin, "vasMinSpin"}, {vasMaxSpin, "vasMaxSpin"},
+        {reMinSpin, "reMinSpin"},   {reMaxSpin, "reMaxSpin"},
+    };
+    for (const auto& [spin, name] : spinNames)
+        spin->setObjectName(QLatin1String(name));
+    auto* clearButton = makeButton(QStringLiteral("Clear"), "clearFiltersButton");
+    clearButton->setStyleSheet(neutralButtonStyle());
+    connect(clearButton, &QPushButton::clicked, this, &DriverListWidget::clearFilters);
+    filterLayout->addWidget(clearButton);
+    filterLayout->addStretch();
+    filterPanel->hide();
+    connect(filterButton, &QPushButton::toggled, filterPanel, &QWidget::setVisible);
+    connect(filterButton, &QPushButton::toggled, this, [this] { updateFilterButton(); });
+
+    table = new QTableWidget(0, ColumnCount);
+    table->setObjectName(QStringLiteral("driverTable"));
+    table->setHorizontalHeaderLabels(driverTableHeaders);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+    table->setSortingEnabled(true);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(ByCol, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+    auto* title = new QLabel(QStringLiteral("Driver Database"));
+    title->setStyleSheet(
+        Theme::expand(QStringLiteral("font-size:14pt; font-weight:bold; color:%text2%;")));
+    layout->addWidget(title);
+    layout->addLayout(toolbar);
+    layout->addWidget(filterPanel);
+    layout->addWidget(table);
+
+    connect(searchEdit, &QLineEdit::textChanged, this, &DriverListWidget::onSearch);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &DriverListWidget::onRowDoubleClicked);
+    connect(table, &QTableWidget::itemSelectionChanged, this,
+            &DriverListWidget::onSelectionChanged);
+    connect(refreshButton, &QPushButton::clicked, this, &DriverListWidget::refresh);
+    connect(useButton, &QPushButton::clicked, this, &DriverListWidget::onUseClicked);
+    connect(editButton, &QPushButton::clicked, this, &DriverListWidget::onEditClicked);
+    connect(deleteButton, &QPushButton::clicked, this, &DriverListWidget::onDeleteClicked);
+    connect(compareButton, &QPushButton::clicked, this, &DriverListWidget::onCompareClicked);
+    connect(importButton, &QPushButton::clicked, this, &DriverListWidget::onImportCsv);
+    connect(exportButton, &QPushButton::clicked, this, &DriverListWidget::onExportCsv);
+
+    applyStyles();
+    connect(Theme::instance(), &Theme::themeChanged, this, [this] {
+        applyStyles();
+        refresh();
+    });
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        searchEdit->setFocus(Qt::ShortcutFocusReason);
+        searchEdit->selectAll();
+    });
+
+    refresh();
+}
+
+DriverListWidget::~DriverListWidget() = default;
+
+void DriverListWidget::addFilterRow(const QString& name, QDoubleSpinBox*& minSpin,
+                                    QDoubleSpinBox*& maxSpin, double maximum, int decimals,
+                                    const QString& suffix)
+{
+    auto* layout = static_cast<QHBoxLayout*>(filterPanel->layout());
+    auto* label = new QLabel(name + QLatin1Char(':'));
+    label->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
+    minSpin = makeFilterSpinBox(this, maximum, decimals, suffix);
+    auto* dash = new QLabel(QStringLiteral("–"));
+    dash->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
+    maxSpin = makeFilterSpinBox(this, maximum, decimals, suffix);
+    layout->addWidget(label);
+    layout->addWidget(minSpin);
+    layout->addWidget(dash);
+    layout->addWidget(maxSpin);
+    layout->addSpacing(10);
+}
+
+void DriverListWidget::refresh()
+{
+    const QString text = searchEdit->text().trimmed();
+    QList<DriverRecord> drivers;
+    if (db)
+        drivers = text.isEmpty() ? db->allDrivers() : db->searchDrivers(text);
+
+    const FilterBounds bounds = currentFilter();
+    const bool filtered = bounds.any();
+    if (filtered)
+        drivers.removeIf([&bounds](const DriverRecord& r) { return !bounds.accepts(r); });
+
+    populate(drivers);
+    if (filtered)
+        countLabel->setText(countLabel->text() + QStringLiteral("  (filtered)"));
+    updateFilterButton();
+}
+
+void DriverListWidget::populate(const QList<DriverRecord>& drivers)
+{
+    table->setSortingEnabled(false);
+    table->setRowCount(int(drivers.size()));
+    const OriginColors colors = originColors();
+    const QBrush calculated(colors.calculated);
+    const QBrush userEntered(colors.userEntered);
+
+    auto textCell = [](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        return item;
+    };
+    auto numberCell = [&](double value, int decimals, const QBrush* brush) {
+        auto* item = new NumberItem(value, decimals);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (brush && value > 0)
+            item->setForeground(*brush);
+        return item;
+    };
+
+    for (int row = 0; row < drivers.size(); ++row) {
+        const DriverRecord& r = drivers.at(row);
+        auto originBrush = [&](qint64 bit) -> const QBrush* {
+            if (r.field_origins & bit)
+                return &calculated;
+            if (r.user_entered_fields & bit)
+                return &userEntered;
+            return nullptr;
+        };
+
+        QTableWidgetItem* make = textCell(r.make);
+        make->setData(Qt::UserRole, r.id);
+        table->setItem(row, MakeCol, make);
+        table->setItem(row, ModelCol, textCell(r.model));
+        table->setItem(row, DateCol,
+                       textCell(r.date_measured.isValid()
+                                    ? r.date_measured.toString(QStringLiteral("yyyy-MM-dd"))
+                                    : QString()));
+        table->setItem(row, ByCol, textCell(r.measured_by));
+        table->setItem(row, FsCol, numberCell(r.fs, 1, &userEntered));
+        table->setItem(row, QtsCol, numberCell(r.Qts, 3, originBrush(FieldBit::Qts)));
+        table->setItem(row, VasCol, numberCell(r.Vas * 1000, 2, originBrush(FieldBit::Vas)));
+        table->setItem(row, BLCol, numberCell(r.BL, 2, originBrush(FieldBit::BL)));
+        table->setItem(row, ReCol, numberCell(r.Re, 2, originBrush(FieldBit::Re)));
+    }
+
+    table->setSortingEnabled(true);
+    table->resizeColumnsToContents();
+    table->clearSelection();
+    for (QPushButton* button : {useButton, editButton, deleteButton})
+        button->setEnabled(false);
+    countLabel->setText(
+        QStringLiteral("%1 driver%2").arg(QString::number(drivers.size()), plural(drivers.size())));
+}
+
+void DriverListWidget::applyStyles()
+{
+    useButton->setStyleSheet(Theme::expand(QStringLiteral(
+        "QPushButton{background:%accent%;color:%onAccent%;border-radius:4px;padding:5px 14px;"
+        "font-weight:bold;}QPushButton:hover{background:%accentHov%;}QPushButton:disabled{"
+        "background:transparent;color:%disabled%;border:1px solid %border%;font-weight:normal;}")));
+    deleteButton->setStyleSheet(Theme::expand(QStringLiteral(
+        "QPushButton{background:%input%;color:%text2%;border:1px solid %border2%;"
+        "border-radius:4px;padding:5px 14px;}QPushButton:hover{background:%error%;color:white;"
+        "border-color:%error%;}QPushButton:disabled{background:transparent;color:%disabled%;"
+        "border:1px solid %border%;}")));
+    const QString neutral = neutralButtonStyle();
+    for (QPushButton* button :
+         {refreshButton, editButton, compareButton, importButton, exportButton})
+        button->setStyleSheet(neutral);
+    countLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
+    legendLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; font-size:8pt;")));
+
+    const OriginColors colors = originColors();
+    legendLabel->setText(
+        QStringLiteral("<span style='color:%1;'>●</span> calculated&nbsp;&nbsp;"
+                       "<span style='color:%2;'>●</span> user-entered")
+            .arg(colors.calculated.name(QColor::HexRgb), colors.userEntered.name(QColor::HexRgb)));
+
+    const QString muted = Theme::expand(QStringLiteral("color:%muted%;"));
+    for (QLabel* label : filterPanel->findChildren<QLabel*>())
+        label->setStyleSheet(muted);
+    for (QPushButton* button : filterPanel->findChildren<QPushButton*>())
+        button->setStyleSheet(neutral);
+    updateFilterButton();
+}
+
+int DriverListWidget::selectedDriverId() const
+{
+    const QItemSelectionModel* selection = table->selectionModel();
+    if (!selection)
+        return -1;
+    const QModelIndexList cells = selection->selectedIndexes();
+    if (cells.isEmpty())
+        return -1;
+    const QTableWidgetItem* item = table->item(cells.first().row(), MakeCol);
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+QList<int> DriverListWidget::selectedDriverIds() const
+{
+    QList<int> ids;
+    const QItemSelectionModel* selection = table->selectionModel();
+    if (!selection)
+        return ids;
+    for (const QModelIndex& index : selection->selectedRows()) {
+        if (const QTableWidgetItem* item = table->item(index.row(), MakeCol))
+            ids.append(item->data(Qt::UserRole).toInt());
+    }
+    return ids;
+}
+
+void DriverListWidget::onSearch(const QString&)
+{
+    refresh();
+}
+
+void DriverListWidget::onRowDoubleClicked(int row, int)
+{
+    if (const QTableWidgetItem* item = table->item(row, MakeCol))
+        emit driverSelected(item->data(Qt::UserRole).toInt());
+}
+
+void DriverListWidget::onSelectionChanged()
+{
+    const QItemSelectionModel* selection = table->selectionModel();
+    const qsizetype rows = selection ? selection->selectedRows().size() : 0;
+    const bool one = rows == 1;
+    useButton->setEnabled(one);
+    editButton->setEnabled(one);
+    deleteButton->setEnabled(one);
+    compareButton->setEnabled(rows >= 2 && rows <= 4);
+}
+
+void DriverListWidget::onEditClicked()
+{
+    const int id = selectedDriverId();
+    if (id >= 0)
+        emit editRequested(id);
+}
+
+void DriverListWidget::onUseClicked()
+{
+    const int id = selectedDriverId();
+    if (id >= 0)
+        emit useRequested(id);
+}
+
+void DriverListWidget::onDeleteClicked()
+{
+    const int id = selectedDriverId();
+    if (id < 0 || !db)
+        return;
+    const DriverRecord record = db->getDriver(id);
+    const QString question = QStringLiteral("Delete  %1 %2  (id=%3)?  This cannot be undone.")
+                                 .arg(record.make, record.model, QString::number(id));
+    if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!db->deleteDriver(id)) {
+        Prompter::current()->critical(this, QStringLiteral("Database error"), db->lastError());
+        return;
+    }
+    emit deleteRequested(id);
+    refresh();
+}
+
+void DriverListWidget::onCompareClicked()
+{
+    const QList<int> ids = selectedDriverIds();
+    if (ids.size() < 2 || !db)
+        return;
+    QList<DriverRecord> drivers;
+    for (int id : ids) {
+        DriverRecord r = db->getDriver(id);
+        if (r.isValid())
+            drivers.append(r);
+    }
+    if (drivers.size() < 2)
+        return;
+    auto* dialog = new CompareDialog(drivers, this);
+    Prompter::current()->exec(dialog);
+    dialog->deleteLater();
+}
+
+FilterBounds DriverListWidget::currentFilter() const
+{
+    auto bound = [](const QDoubleSpinBox* spin) -> std::optional<double> {
+        if (spin && spin->value() > 0)
+            return spin->value();
+        return std::nullopt;
+    };
+    FilterBounds b;
+    b.fsMin = bound(fsMinSpin);
+    b.fsMax = bound(fsMaxSpin);
+    b.QtsMin = bound(qtsMinSpin);
+    b.QtsMax = bound(qtsMaxSpin);
+    b.VasMin = bound(vasMinSpin);
+    b.VasMax = bound(vasMaxSpin);
+    b.ReMin = bound(reMinSpin);
+    b.ReMax = bound(reMaxSpin);
+    return b;
+}
+
+void DriverListWidget::updateFilterButton()
+{
+    const int k = currentFilter().count();
+    filterButton->setText(
+        QStringLiteral("Filters%1 %2")
+            .arg(k > 0 ? QStringLiteral(" · %1").arg(k) : QString(),
+                 filterButton->isChecked() ? QStringLiteral("▴") : QStringLiteral("▾")));
+    filterButton->setStyleSheet(
+        k > 0 ? Theme::expand(QStringLiteral(
+                    "QPushButton{background:%inputFocus%;color:%accent%;border:1px solid "
+                    "%accent%;border-radius:4px;padding:5px 14px;font-weight:bold;}"
+                    "QPushButton:hover{background:%inputFocus%;}"))
+              : neutralButtonStyle());
+}
+
+void DriverListWidget::clearFilters()
+{
+    for (QDoubleSpinBox* spin : {fsMinSpin, fsMaxSpin, qtsMinSpin, qtsMaxSpin, vasMinSpin,
+                                 vasMaxSpin, reMinSpin, reMaxSpin}) {
+        const bool blocked = spin->blockSignals(true);
+        spin->setValue(0);
+        spin->blockSignals(blocked);
+    }
+    refresh();
+}
+
+void DriverListWidget::onExportCsv()
+{
+    Prompter* prompter = Prompter::current();
+    const QString path = prompter->saveFileName(this, QStringLiteral("Export to CSV"),
+                                                QDir::homePath() + QStringLiteral("/drivers.csv"),
+                                                QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+
+    // QSaveFile writes beside the target and renames on commit, so a failed
+    // export never leaves an existing file half-written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        prompter->critical(
+            this, QStringLiteral("Export error"),
+            QStringLiteral("Cannot open file for writing.\n%1").arg(file.errorString()));
+        return;
+    }
+    const QList<DriverRecord> drivers = db ? db->allDrivers() : QList<DriverRecord>();
+    QTextStream out(&file);
+    out << driversToCsv(drivers);
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        prompter->critical(this, QStringLiteral("Export error"),
+                           QStringLiteral("Cannot write the file:\n%1").arg(reason));
+        return;
+    }
+    const int count = db ? db->driverCount() : 0;
+    prompter->information(
+        this, QStringLiteral("Export complete"),
+        QStringLiteral("Exported %1 drivers to:\n%2").arg(QString::number(count), path));
+}
+
+void DriverListWidget::onImportCsv()
+{
+    Prompter* prompter = Prompter::current();
+    const QString path = prompter->openFileName(
+        this, QStringLiteral("Import CSV"), QDir::homePath(), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        prompter->critical(this, QStringLiteral("Import error"),
+                           QStringLiteral("Cannot open file for reading."));
+        return;
+    }
+    QTextStream in(&file);
+    const CsvImportResult result = parseDriversCsv(in.readAll());
+    file.close();
+
+    if (!result.ok) {
+        prompter->critical(this, QStringLiteral("Import error"), result.error);
+        return;
+    }
+    const qsizetype found = result.drivers.size();
+    if (found == 0) {
+        prompter->warning(this, QStringLiteral("Import"),
+                          QStringLiteral("No valid driver rows found in the file."));
+        return;
+    }
+
+    if (!result.warnings.isEmpty()) {
+        constexpr int listed = 12;
+        QString list;
+        for (qsizetype i = 0; i < result.warnings.size() && i < listed; ++i) {
+            const CsvWarning& w = result.warnings.at(i);
+            list += QStringLiteral("• row %1, column '%2': \"%3\"\n")
+                        .arg(QString::number(w.row), w.column, w.value);
+        }
+        if (result.warnings.size() > listed)
+            list += QStringLiteral("…and %1 more.\n")
+                        .arg(QString::number(result.warnings.size() - listed));
+        const qsizetype n = result.warnings.size();
+        const QString question =
+            QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n%3\n"
+                           "Import anyway?")
+                .arg(QString::number(n), plural(n), list);
+        if (prompter->question(this, QStringLiteral("Import warnings"), question,
+                               QMessageBox::Yes | QMessageBox::Cancel,
+                               QMessageBox::Cancel) != QMessageBox::Yes)
+            return;
+    }
+
+    const int existing = db ? db->driverCount() : 0;
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Import CSV"));
+    box.setTextFormat(Qt::RichText);
+    box.setText(
+        QStringLiteral("Found <b>%1 driver%2</b> in the file.<br><br>How should they be imported?")
+            .arg(QString::number(found), plural(found)));
+    box.setInformativeText(QStringLiteral("The database currently has <b>%1 driver%2</b>.")
+                               .arg(QString::number(existing), plural(existing)));
+    QPushButton* add = box.addButton(QStringLiteral("Add to database"), QMessageBox::AcceptRole);
+    add->setObjectName(QStringLiteral("addButton"));
+    QPushButton* overwrite =
+        box.addButton(QStringLiteral("Overwrite database"), QMessageBox::DestructiveRole);
+    overwrite->setObjectName(QStringLiteral("overwriteButton"));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(add);
+    box.setEscapeButton(cancel);
+    prompter->exec(&box);
+
+    bool replace = false;
+    if (box.clickedButton() == overwrite) {
+        const QString confirm =
+            QStringLiteral("This will permanently delete all %1 existing driver%2 and replace them "
+                           "with the %3 imported driver%4.\n\nThis cannot be undone. Proceed?")
+                .arg(QString::number(existing), plural(existing), QString::number(found),
+                     plural(found));
+        if (prompter->question(this, QStringLiteral("Confirm overwrite"), confirm,
+                               QMessageBox::Yes | QMessageBox::Cancel,
+                               QMessageBox::Cancel) != QMessageBox::Yes)
+            return;
+        replace = true;
+    } else if (box.clickedButton() != add) {
+        return;
+    }
+
+    // One transaction: the library takes every driver of the file or stays
+    // exactly as it was, never a part of it.
+    int stored = 0;
+    if (!db || !db->saveDriversAtomically(result.drivers, replace, &stored)) {
+        const QString reason = db ? db->lastError() : QStringLiteral("No database.");
+        prompter->critical(this, QStringLiteral("Import error"),
+                           QStringLiteral("The drivers could not be stored, so the database was "
+                                          "left unchanged:\n%1")
+                               .arg(reason));
+        return;
+    }
+
+    refresh();
+    emit deleteRequested(-1);
+    showRichMessage(this, QMessageBox::Information, QStringLiteral("Import complete"),
+                    QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
+                        .arg(QString::number(stored), plural(stored)));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "DriverRecord.h"
+#include "FilterBounds.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class DriverDatabase;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The nine column headers of the driver table. A plain string list, so it can
+// be built before the application object exists.
+extern const QStringList driverTableHeaders;
+
+// The "Driver Database" page: the stored drivers in a table, narrowed by a
+// search text and range filters, with the actions on the selected drivers.
+// It never switches pages; it reports what the user asked for by driver id.
+class DriverListWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // db may be closed; it is not owned.
+    explicit DriverListWidget(DriverDatabase* db, QWidget* parent = nullptr);
+    ~DriverListWidget() override;
+
+    // Re-reads the drivers and refills the table.
+    void refresh();
+
+signals:
+    void driverSelected(int id);
+    void editRequested(int id);
+    void useRequested(int id);
+    // After the page deleted a driver; -1 after an import changed the library.
+    void deleteRequested(int id);
+
+private slots:
+    void onSearch(const QString& text);
+    void onRowDoubleClicked(int row, int col);
+    void onSelectionChanged();
+    void onEditClicked();
+    void onDeleteClicked();
+    void onUseClicked();
+    void onCompareClicked();
+    void onExportCsv();
+    void onImportCsv();
+
+private:
+    void populate(const QList<DriverRecord>& drivers);
+    void applyStyles();
+    int selectedDriverId() const;
+    QList<int> selectedDriverIds() const;
+
+    FilterBounds currentFilter() const;
+    void updateFilterButton();
+    void addFilterRow(const QString& name, QDoubleSpinBox*& minSpin, QDoubleSpinBox*& maxSpin,
+                      double maximum, int decimals, const QString& suffix);
+    void clearFilters();
+
+    DriverDatabase* db = nullptr;
+    QTableWidget* table = nullptr;
+    QLineEdit* searchEdit = nullptr;
+    QLabel* countLabel = nullptr;
+    QLabel* legendLabel = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* useButton = nullptr;
+    QPushButton* compareButton = nullptr;
+    QPushButton* refreshButton = nullptr;
+    QPushButton* importButton = nullptr;
+    QPushButton* exportButton = nullptr;
+    QPushButton* filterButton = nullptr;
+    QWidget* filterPanel = nullptr;
+    QDoubleSpinBox* fsMinSpin = nullptr;
+    QDoubleSpinBox* fsMaxSpin = nullptr;
+    QDoubleSpinBox* qtsMinSpin = nullptr;
+    QDoubleSpinBox* qtsMaxSpin = nullptr;
+    QDoubleSpinBox* vasMinSpin = nullptr;
+    QDoubleSpinBox* vasMaxSpin = nullptr;
+    QDoubleSpinBox* reMinSpin = nullptr;
+    QDoubleSpinBox* reMaxSpin = nullptr;
+};

@@ -1,0 +1,733 @@
+#include "DriverListWidget.h"
+#include "LibraryFixture.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+namespace {
+
+enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol };
+
+// The origin colours by mode, as the legend names them.
+const QString lightCalculated = QStringLiteral("#1a7db5");
+const QString lightUser = QStringLiteral("#2e7d32");
+const QString darkCalculated = QStringLiteral("#4aa3d8");
+const QString darkUser = QStringLiteral("#66bb6a");
+
+QTableWidget* tableOf(const QWidget& w)
+{
+    return w.findChild<QTableWidget*>(QStringLiteral("driverTable"));
+}
+
+QPushButton* button(const QWidget& w, const char* name)
+{
+    return w.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QDoubleSpinBox* spin(const QWidget& w, const char* name)
+{
+    return w.findChild<QDoubleSpinBox*>(QLatin1String(name));
+}
+
+QString countOf(const QWidget& w)
+{
+    return w.findChild<QLabel*>(QStringLiteral("countLabel"))->text();
+}
+
+QString colourOf(const QTableWidgetItem* item)
+{
+    const QBrush brush = item->foreground();
+    return brush.style() == Qt::NoBrush ? QString() : brush.color().name(QColor::HexRgb);
+}
+
+QStringList column(const QTableWidget* table, int col)
+{
+    QStringList out;
+    for (int row = 0; row < table->rowCount(); ++row)
+        out << table->item(row, col)->text();
+    return out;
+}
+
+void clickRow(QTableWidget* table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QRect rect = table->visualRect(table->model()->index(row, MakeCol));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+// Selects the first n rows the way a user does: a click, then Ctrl+clicks.
+void selectRows(QTableWidget* table, int n)
+{
+    for (int row = 0; row < n; ++row)
+        clickRow(table, row, row == 0 ? Qt::NoModifier : Qt::ControlModifier);
+}
+
+void clickHeader(QTableWidget* table, int col)
+{
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Sorts by a column in ascending order through the header, as a user does.
+void sortAscendingBy(QTableWidget* table, int col)
+{
+    clickHeader(table, col);
+    if (table->horizontalHeader()->sortIndicatorOrder() != Qt::AscendingOrder)
+        clickHeader(table, col);
+}
+
+struct Shown {
+    explicit Shown(QWidget& w)
+    {
+        w.resize(1400, 700);
+        w.show();
+        ok = QTest::qWaitForWindowExposed(&w);
+    }
+    bool ok = false;
+};
+
+} // namespace
+
+class TestDriverList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Theme::instance()->setMode(Theme::Dark); }
+
+    void headersAndStaticList()
+    {
+        QCOMPARE(driverTableHeaders, QStringList({"Make", "Model", "Date", "Measured By", "fₛ (Hz)",
+                                                  "Qts", "Vas (L)", "BL (Tm)", "Rₑ (Ω)"}));
+        LibraryFixture f;
+        DriverListWidget w(&f.db);
+        QTableWidget* table = tableOf(w);
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 9);
+        for (int col = 0; col < 9; ++col)
+            QCOMPARE(table->horizontalHeaderItem(col)->text(), driverTableHeaders.at(col));
+    }
+
+    void populate_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<DriverRecord>("record");
+        QTest::addColumn<QStringList>("texts");   // columns fs, Qts, Vas, BL, Re
+        QTest::addColumn<QStringList>("colours"); // the same columns; empty for none
+
+        auto rec = [](double fs, double Qts, double Vas, double BL, double Re, qint64 calculated,
+                      qint64 typed) {
+            DriverRecord r = namedDriver(QStringLiteral("Seas"), QStringLiteral("W18"), fs);
+            r.Qts = Qts;
+            r.Vas = Vas;
+            r.BL = BL;
+            r.Re = Re;
+            r.field_origins = calculated;
+            r.user_entered_fields = typed;
+            return r;
+        };
+        using namespace FieldBit;
+        const qint64 four = Qts | Vas | BL | Re;
+
+        QTest::newRow("no bits: only fs coloured")
+            << 0 << rec(41.5, 0.38, 0.05, 7.2, 6.1, 0, 0)
+            << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
+            << QStringList{darkUser, "", "", "", ""};
+        QTest::newRow("calculated bits") << 0 << rec(41.5, 0.38, 0.05, 7.2, 6.1, four, 0)
+                                         << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
+                                         << QStringList{darkUser, darkCalculated, darkCalculated,
+                                                        darkCalculated, darkCalculated};
+        QTest::newRow("typed bits")
+            << 0 << rec(41.5, 0.38, 0.05, 7.2, 6.1, 0, four)
+            << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
+            << QStringList{darkUser, darkUser, darkUser, darkUser, darkUser};
+        QTest::newRow("both bits: calculated wins")
+            << 0 << rec(41.5, 0.38, 0.05, 7.2, 6.1, four, four)
+            << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
+            << QStringList{darkUser, darkCalculated, darkCalculated, darkCalculated,
+                           darkCalculated};
+        QTest::newRow("zero is never coloured")
+            << 0 << rec(0, 0, 0, 0, 0, four, four)
+            << QStringList{"0.0", "0.000", "0.00", "0.00", "0.00"}
+            << QStringList{"", "", "", "", ""};
+        QTest::newRow("other bits colour nothing")
+            << 0 << rec(20, 1.2345, 0.0012345, 15.555, 3.333, Qms | Sd | spl, Cms | Dd)
+            << QStringList{"20.0", "1.234", "1.23", "15.55", "3.33"}
+            << QStringList{darkUser, "", "", "", ""};
+        QTest::newRow("light mode, mixed")
+            << 1 << rec(41.5, 0.38, 0.05, 7.2, 6.1, Qts | BL, Vas | BL | Re)
+            << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
+            << QStringList{lightUser, lightCalculated, lightUser, lightCalculated, lightUser};
+        QTest::newRow("light mode, zero")
+            << 1 << rec(0, 0.38, 0, 7.2, 0, four, 0)
+            << QStringList{"0.0", "0.380", "0.00", "7.20", "0.00"}
+            << QStringList{"", lightCalculated, "", lightCalculated, ""};
+    }
+    void populate()
+    {
+        QFETCH(int, mode);
+        QFETCH(DriverRecord, record);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, colours);
+        Theme::instance()->setMode(mode == 1 ? Theme::Light : Theme::Dark);
+
+        LibraryFixture f;
+        record.date_measured = QDate(2024, 5, 1);
+        record.measured_by = QStringLiteral("Jo");
+        QList<DriverRecord> records = {record};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(table->rowCount(), 1);
+
+        QCOMPARE(table->item(0, MakeCol)->text(), QStringLiteral("Seas"));
+        QCOMPARE(table->item(0, MakeCol)->data(Qt::UserRole).toInt(), records.first().id);
+        QCOMPARE(table->item(0, ModelCol)->text(), QStringLiteral("W18"));
+        QCOMPARE(table->item(0, DateCol)->text(), QStringLiteral("2024-05-01"));
+        QCOMPARE(table->item(0, ByCol)->text(), QStringLiteral("Jo"));
+        for (int col = MakeCol; col <= ByCol; ++col)
+            QCOMPARE(colourOf(table->item(0, col)), QString());
+        for (int i = 0; i < 5; ++i) {
+            const QTableWidgetItem* item = table->item(0, FsCol + i);
+            QCOMPARE(item->text(), texts.at(i));
+            QCOMPARE(colourOf(item), colours.at(i));
+            QCOMPARE(item->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+            QVERIFY(!(item->flags() & Qt::ItemIsEditable));
+        }
+    }
+
+    void countText_data()
+    {
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<double>("fsMax");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("none") << 0 << 0.0 << "0 drivers";
+        QTest::newRow("one") << 1 << 0.0 << "1 driver";
+        QTest::newRow("two") << 2 << 0.0 << "2 drivers";
+        QTest::newRow("one, filtered") << 1 << 100.0 << "1 driver  (filtered)";
+        QTest::newRow("bound set, none dropped") << 3 << 400.0 << "3 drivers  (filtered)";
+    }
+    void countText()
+    {
+        QFETCH(int, drivers);
+        QFETCH(double, fsMax);
+        QFETCH(QString, count);
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < drivers; ++i)
+            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"), 30 + i);
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        spin(w, "fsMaxSpin")->setValue(fsMax);
+        QCOMPARE(countOf(w), count);
+        QCOMPARE(tableOf(w)->rowCount(), drivers);
+    }
+
+    void closedDatabaseShowsNothing()
+    {
+        DriverDatabase closed(QStringLiteral("/nonexistent/dir/drivers.db"));
+        DriverListWidget w(&closed);
+        QCOMPARE(tableOf(w)->rowCount(), 0);
+        QCOMPARE(countOf(w), QStringLiteral("0 drivers"));
+        for (const char* name : {"useButton", "editButton", "deleteButton", "compareButton"})
+            QVERIFY(!button(w, name)->isEnabled());
+    }
+
+    void searchText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("spaces list every driver") << "   " << 3;
+        QTest::newRow("make") << "sea" << 1;
+        QTest::newRow("measured by") << "osb" << 1;
+        QTest::newRow("trimmed before searching") << "  seas  " << 1;
+        QTest::newRow("nothing") << "zzz" << 0;
+    }
+    void searchText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Seas", "W18"), namedDriver("Peerless", "SLS"),
+                                       namedDriver("Tymphany", "TC9")};
+        records[1].measured_by = QStringLiteral("Osborne");
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("searchEdit")), typed);
+        QCOMPARE(tableOf(w)->rowCount(), rows);
+    }
+
+    void selectionEnablesButtons_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("compare");
+        QTest::newRow("none") << 0 << false << false;
+        QTest::newRow("one") << 1 << true << false;
+        QTest::newRow("two") << 2 << false << true;
+        QTest::newRow("four") << 4 << false << true;
+        QTest::newRow("five") << 5 << false << false;
+    }
+    void selectionEnablesButtons()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, single);
+        QFETCH(bool, compare);
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 6; ++i)
+            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"));
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        selectRows(table, selected);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), selected);
+        QCOMPARE(button(w, "useButton")->isEnabled(), single);
+        QCOMPARE(button(w, "editButton")->isEnabled(), single);
+        QCOMPARE(button(w, "deleteButton")->isEnabled(), single);
+        QCOMPARE(button(w, "compareButton")->isEnabled(), compare);
+
+        // every refresh clears the selection and disables the actions
+        w.refresh();
+        for (const char* name : {"useButton", "editButton", "deleteButton", "compareButton"})
+            QVERIFY(!button(w, name)->isEnabled());
+    }
+
+    void numberColumnsSortByValue_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::newRow("fs") << int(FsCol) << QStringList{"8.0", "25.0", "100.0"};
+        QTest::newRow("Vas") << int(VasCol) << QStringList{"9.00", "50.00", "120.00"};
+        QTest::newRow("Re") << int(ReCol) << QStringList{"3.20", "6.00", "16.00"};
+    }
+    void numberColumnsSortByValue()
+    {
+        QFETCH(int, col);
+        QFETCH(QStringList, ascending);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 100), namedDriver("B", "b", 25),
+                                       namedDriver("C", "c", 8)};
+        const double vas[] = {0.009, 0.12, 0.05};
+        const double re[] = {16, 3.2, 6};
+        for (int i = 0; i < 3; ++i) {
+            records[i].Vas = vas[i];
+            records[i].Re = re[i];
+        }
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        sortAscendingBy(table, col);
+        QCOMPARE(column(table, col), ascending);
+        // the chosen order survives a refresh
+        w.refresh();
+        QCOMPARE(column(table, col), ascending);
+    }
+
+    void signalsCarryIdsAfterSorting()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 100), namedDriver("B", "b", 25),
+                                       namedDriver("C", "c", 8)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        sortAscendingBy(table, FsCol);
+
+        QSignalSpy edit(&w, &DriverListWidget::editRequested);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        QSignalSpy selected(&w, &DriverListWidget::driverSelected);
+
+        clickRow(table, 0); // fs 8.0: driver C
+        QTest::mouseClick(button(w, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(button(w, "useButton"), Qt::LeftButton);
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(edit.first().first().toInt(), records[2].id);
+        QCOMPARE(use.count(), 1);
+        QCOMPARE(use.first().first().toInt(), records[2].id);
+
+        // a double-click on any cell, a number cell too, names the row
+        const QRect cell = table->visualRect(table->model()->index(2, FsCol)); // fs 100: A
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().toInt(), records[0].id);
+    }
+
+    void deleteFlow_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("No keeps everything")
+            << int(QMessageBox::No) << false << QStringList{"Delete driver"} << false;
+        QTest::newRow("Yes deletes once")
+            << int(QMessageBox::Yes) << false << QStringList{"Delete driver"} << true;
+        QTest::newRow("a refused delete is reported")
+            << int(QMessageBox::Yes) << true << QStringList{"Delete driver", "Database error"}
+            << false;
+    }
+    void deleteFlow()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, deleted);
+        LibraryFixture f;
+        // names from a file may hold placeholders and markup; both show as typed
+        QList<DriverRecord> records = {namedDriver("A%2 <b>", "X%1"), namedDriver("Keep", "K")};
+        QVERIFY(f.store(records));
+        if (refused) {
+            QCOMPARE(
+                f.execElsewhere(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON drivers BEGIN "
+                                               "SELECT RAISE(ABORT, 'driver is locked'); END")),
+                QString());
+        }
+        const QStringList before = f.rows();
+
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        sortAscendingBy(table, MakeCol);
+        clickRow(table, 0);
+        QSignalSpy deletedSpy(&w, &DriverListWidget::deleteRequested);
+
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(button(w, "deleteButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles(), titles);
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
+        const QString question = QStringLiteral("Delete  A%2 <b> X%1  (id=") +
+                                 QString::number(records[0].id) +
+                                 QStringLiteral(")?  This cannot be undone.");
+        QCOMPARE(prompter.shown.first().text, question);
+        if (refused) {
+            QCOMPARE(prompter.shown.at(1).icon, QMessageBox::Critical);
+            QVERIFY2(prompter.shown.at(1).text.contains(QLatin1String("driver is locked")),
+                     qPrintable(prompter.shown.at(1).text));
+        }
+        if (deleted) {
+            QCOMPARE(deletedSpy.count(), 1);
+            QCOMPARE(deletedSpy.first().first().toInt(), records[0].id);
+            QCOMPARE(f.rows(), before.mid(1));
+            QCOMPARE(column(table, MakeCol), QStringList{"Keep"});
+        } else {
+            QCOMPARE(deletedSpy.count(), 0);
+            QCOMPARE(f.rows(), before);
+            QCOMPARE(table->rowCount(), 2);
+        }
+    }
+
+    void findShortcutFocusesSearch()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Seas", "W18")};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* search = w.findChild<QLineEdit*>(QStringLiteral("searchEdit"));
+        search->setText(QStringLiteral("sea"));
+        search->deselect();
+        QTableWidget* table = tableOf(w);
+        table->setFocus();
+        QVERIFY(table->hasFocus());
+        QTest::keySequence(table, QKeySequence::Find);
+        QVERIFY(search->hasFocus());
+        QCOMPARE(search->selectedText(), QStringLiteral("sea"));
+    }
+
+    void themeSwitchRecolours()
+    {
+        LibraryFixture f;
+        DriverRecord r = namedDriver("Seas", "W18", 41.5);
+        r.Qts = 0.38;
+        r.Re = 6;
+        r.field_origins = FieldBit::Qts;
+        r.user_entered_fields = FieldBit::Re;
+        QList<DriverRecord> records = {r};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        auto* legend = w.findChild<QLabel*>(QStringLiteral("legendLabel"));
+        QVERIFY(legend->text().contains(darkCalculated));
+        QVERIFY(legend->text().contains(darkUser));
+
+        Theme::instance()->setMode(Theme::Light);
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(colourOf(table->item(0, QtsCol)), lightCalculated);
+        QCOMPARE(colourOf(table->item(0, ReCol)), lightUser);
+        QCOMPARE(colourOf(table->item(0, FsCol)), lightUser);
+        QCOMPARE(legend->text(),
+                 QStringLiteral("<span style='color:#1a7db5;'>●</span> calculated&nbsp;&nbsp;"
+                                "<span style='color:#2e7d32;'>●</span> user-entered"));
+    }
+
+    // ---- range filters
+
+    void filterBounds_data()
+    {
+        QTest::addColumn<QString>("spinName");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QStringList>("makes");
+        // drivers: A fs 40.0 Qts 0 Vas 50 L Re 6; B fs 39.9 Qts 0.35 Vas 51 L Re 8
+        QTest::newRow("fs minimum at a value") << "fsMinSpin" << 40.0 << QStringList{"A"};
+        QTest::newRow("fs maximum at a value") << "fsMaxSpin" << 40.0 << QStringList{"A", "B"};
+        QTest::newRow("fs maximum below both") << "fsMaxSpin" << 39.8 << QStringList{};
+        QTest::newRow("Vas maximum 50 L") << "vasMaxSpin" << 50.0 << QStringList{"A"};
+        QTest::newRow("Qts minimum drops Qts never entered")
+            << "qtsMinSpin" << 0.30 << QStringList{"B"};
+        QTest::newRow("Qts maximum keeps Qts never entered")
+            << "qtsMaxSpin" << 0.30 << QStringList{"A"};
+        QTest::newRow("Re maximum") << "reMaxSpin" << 7.0 << QStringList{"A"};
+        QTest::newRow("back to 0 is no bound") << "reMaxSpin" << 0.0 << QStringList{"A", "B"};
+    }
+    void filterBounds()
+    {
+        QFETCH(QString, spinName);
+        QFETCH(double, value);
+        QFETCH(QStringList, makes);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 40.0), namedDriver("B", "b", 39.9)};
+        records[0].Vas = 0.05;
+        records[0].Re = 6;
+        records[1].Qts = 0.35;
+        records[1].Vas = 51e-3;
+        records[1].Re = 8;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        QTableWidget* table = tableOf(w);
+        table->sortItems(MakeCol, Qt::AscendingOrder);
+        QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
+        QVERIFY(box);
+        box->setValue(value);
+        QCOMPARE(column(table, MakeCol), makes);
+        const bool bound = value > 0;
+        QCOMPARE(countOf(w).endsWith(QLatin1String("  (filtered)")), bound);
+        if (!bound)
+            QCOMPARE(box->text(), QStringLiteral("any"));
+    }
+
+    void minimumAboveMaximumEmptiesTheList()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 55)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        spin(w, "fsMinSpin")->setValue(60);
+        spin(w, "fsMaxSpin")->setValue(50);
+        QCOMPARE(tableOf(w)->rowCount(), 0);
+        QCOMPARE(countOf(w), QStringLiteral("0 drivers  (filtered)"));
+    }
+
+    void filterToggle()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QPushButton* toggle = button(w, "filterButton");
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("filterPanel"));
+        QCOMPARE(toggle->text(), QStringLiteral("Filters ▾"));
+        QVERIFY(panel->isHidden());
+        const QString neutral = toggle->styleSheet();
+        QVERIFY(!neutral.contains(QLatin1String("font-weight:bold")));
+        for (const char* name : {"fsMinSpin", "fsMaxSpin", "qtsMinSpin", "qtsMaxSpin", "vasMinSpin",
+                                 "vasMaxSpin", "reMinSpin", "reMaxSpin"})
+            QCOMPARE(spin(w, name)->text(), QStringLiteral("any"));
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(toggle->text(), QStringLiteral("Filters ▴"));
+
+        spin(w, "fsMinSpin")->setValue(40);
+        spin(w, "reMaxSpin")->setValue(8);
+        QCOMPARE(toggle->text(), QStringLiteral("Filters · 2 ▴"));
+        QVERIFY(toggle->styleSheet().contains(QLatin1String("font-weight:bold")));
+
+        // closing the panel keeps the bounds working
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        QCOMPARE(toggle->text(), QStringLiteral("Filters · 2 ▾"));
+        QCOMPARE(column(tableOf(w), MakeCol), QStringList{"B"});
+    }
+
+    void typingFiltersOnlyWhenCommitted()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
+        QDoubleSpinBox* box = spin(w, "fsMinSpin");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("45"));
+        QCOMPARE(tableOf(w)->rowCount(), 2);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(column(tableOf(w), MakeCol), QStringList{"B"});
+    }
+
+    void clearResetsEveryBoundWithOneRefresh()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QPushButton* toggle = button(w, "filterButton");
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        spin(w, "fsMinSpin")->setValue(40);
+        spin(w, "qtsMaxSpin")->setValue(1);
+        spin(w, "vasMaxSpin")->setValue(900);
+        QCOMPARE(tableOf(w)->rowCount(), 1);
+
+        QSignalSpy refills(tableOf(w)->model(), &QAbstractItemModel::rowsInserted);
+        QTest::mouseClick(button(w, "clearFiltersButton"), Qt::LeftButton);
+        QCOMPARE(refills.count(), 1);
+        for (const char* name : {"fsMinSpin", "fsMaxSpin", "qtsMinSpin", "qtsMaxSpin", "vasMinSpin",
+                                 "vasMaxSpin", "reMinSpin", "reMaxSpin"})
+            QCOMPARE(spin(w, name)->text(), QStringLiteral("any"));
+        QCOMPARE(tableOf(w)->rowCount(), 2);
+        QCOMPARE(countOf(w), QStringLiteral("2 drivers"));
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("filterPanel"))->isVisible());
+        QCOMPARE(toggle->text(), QStringLiteral("Filters ▴"));
+        QVERIFY(!toggle->styleSheet().contains(QLatin1String("font-weight:bold")));
+    }
+
+    void searchAndBoundsCombine()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Seas", "W18", 30),
+                                       namedDriver("Seas", "W22", 60),
+                                       namedDriver("Peerless", "SLS", 60)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("searchEdit")),
+                         QStringLiteral("seas"));
+        spin(w, "fsMinSpin")->setValue(50);
+        QCOMPARE(column(tableOf(w), ModelCol), QStringList{"W22"});
+        QCOMPARE(countOf(w), QStringLiteral("1 driver  (filtered)"));
+    }
+
+    // ---- compare dialog
+
+    void compareShowsValidDriversSideBySide()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Alpha, Inc", "A1", 35),
+                                       namedDriver("Beta", "B1", 28),
+                                       namedDriver("Gamma", "G1", 0)};
+        records[0].BL = 7.2;
+        records[1].BL = 8.1;
+        records[0].Znom = 8;
+        records[1].Pe = 100;
+        records[1].Xmax = 4;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        sortAscendingBy(table, MakeCol);
+        selectRows(table, 3);
+        QVERIFY(button(w, "compareButton")->isEnabled());
+
+        QGuiApplication::clipboard()->clear();
+        ScriptedPrompter prompter;
+        int width = 0;
+        QStringList headers;
+        QStringList fsRow;
+        QStringList boldCells;
+        QString boldColour;
+        bool closedByCopy = true;
+        bool closedByEscape = false;
+        prompter.queueDialog([&](QDialog* dialog) {
+            auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("compareTable"));
+            if (!grid)
+                return int(QDialog::Rejected);
+            width = dialog->width();
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                headers << grid->horizontalHeaderItem(col)->text();
+                fsRow << grid->item(0, col)->text();
+            }
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                for (int col = 0; col < grid->columnCount(); ++col) {
+                    QTableWidgetItem* item = grid->item(row, col);
+                    if (item->font().weight() == QFont::Bold) {
+                        boldCells << QStringLiteral("%1:%2").arg(
+                            grid->verticalHeaderItem(row)->text(), item->text());
+                        boldColour = item->foreground().color().name(QColor::HexRgb);
+                    }
+                }
+            }
+            QSignalSpy finished(dialog, &QDialog::finished);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("copyCsvButton")),
+                              Qt::LeftButton);
+            closedByCopy = finished.count() > 0;
+            dialog->show();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            closedByEscape = finished.count() == 1;
+            return dialog->result();
+        });
+        QTest::mouseClick(button(w, "compareButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.dialogsRun, 1);
+        QCOMPARE(headers, QStringList({"Alpha, Inc\nA1", "Beta\nB1"}));
+        QCOMPARE(width, 130 * 2 + 230);
+        QCOMPARE(fsRow, QStringList({"35.0", "28.0"}));
+        QCOMPARE(boldCells,
+                 QStringList({"fs (Hz):28.0", "BL (Tm):8.10", "Xmax (mm):4.0", "Pe (W):100"}));
+        QCOMPARE(boldColour, Theme::instance()->accent().name(QColor::HexRgb));
+        QVERIFY(!closedByCopy);
+        QVERIFY(closedByEscape);
+
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 19); // 18 lines, each ended by a line feed
+        QCOMPARE(lines.at(0), QStringLiteral("Parameter,\"Alpha, Inc A1\",Beta B1"));
+        QCOMPARE(lines.at(1), QStringLiteral("fs (Hz),35.0,28.0"));
+        QCOMPARE(lines.at(13), QStringLiteral("Znom (Ω),8,"));
+        QCOMPARE(lines.last(), QString());
+    }
+
+    void compareNeedsTwoValidDrivers()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Alpha", "A1", 35), namedDriver("Beta", "", 28)};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        selectRows(tableOf(w), 2);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(button(w, "compareButton"), Qt::LeftButton);
+        QCOMPARE(prompter.dialogsRun, 0);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+};
+
+CORVANE_TEST_MAIN(TestDriverList)
+#include "tst_driverlist.moc"
