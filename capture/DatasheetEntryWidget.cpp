@@ -95,9 +95,10 @@ QLabel* makeHintLabel(const QString& text, const QString& style)
     return hint;
 }
 
-QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
-                               const QString& formula, QPushButton** splButton, QLabel** splHint,
-                               const QString& splText)
+// Both compute rows: the SPL button and its hint only when asked for.
+QWidget* buildComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
+                         const QString& formula, QPushButton** splButton, QLabel** splHint,
+                         const QString& splText)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -123,14 +124,14 @@ QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel
 QWidget* makeComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
                         const QString& formula)
 {
-    return makeComputeRowWithSpl(box, button, hint, formula, nullptr, nullptr, QString());
+    return buildComputeRow(box, button, hint, formula, nullptr, nullptr, QString());
 }
 
 QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
                                const QString& formula, QPushButton*& splButton, QLabel*& splHint,
                                const QString& splText)
 {
-    return makeComputeRowWithSpl(box, button, hint, formula, &splButton, &splHint, splText);
+    return buildComputeRow(box, button, hint, formula, &splButton, &splHint, splText);
 }
 
 QFormLayout* makeFormLayout(QGroupBox* group)
