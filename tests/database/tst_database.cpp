@@ -1,0 +1,1288 @@
+#include "DriverDatabase.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString rawConnection = QStringLiteral("tst_database_raw");
+
+// Runs statements on a file through a connection of the test's own, so that
+// fixtures are made by plain SQL rather than by the code under test. Returns
+// the first error text, empty when every statement ran.
+QString runRaw(const QString& path, const QStringList& statements)
+{
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawConnection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            for (const QString& sql : statements) {
+                if (!q.exec(sql)) {
+                    error = sql.left(60) + QStringLiteral(": ") + q.lastError().text();
+                    break;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(rawConnection);
+    return error;
+}
+
+// Every row of one SELECT, each as a list of its values.
+QList<QVariantList> rawRows(const QString& path, const QString& sql)
+{
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawConnection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql)) {
+                while (q.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        row.append(q.value(i));
+                    rows.append(row);
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(rawConnection);
+    return rows;
+}
+
+QStringList columnsOf(const QString& path)
+{
+    QStringList names;
+    for (const QVariantList& row : rawRows(path, QStringLiteral("PRAGMA table_info(drivers)")))
+        names.append(row.at(1).toString());
+    return names;
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+const QStringList tableColumns = {"id",
+                                  "make",
+                                  "model",
+                                  "date_measured",
+                                  "v_meas",
+                                  "r_series",
+                                  "voltage_mode",
+                                  "measured_by",
+                                  "notes",
+                                  "Re",
+                                  "fs",
+                                  "Zmax",
+                                  "f1",
+                                  "f2",
+                                  "delta_m",
+                                  "fo",
+                                  "Dd",
+                                  "Zmin",
+                                  "f3",
+                                  "Z12",
+                                  "fs_verify",
+                                  "R0",
+                                  "Qms",
+                                  "Qes",
+                                  "Qts",
+                                  "mms",
+                                  "Rms",
+                                  "BL",
+                                  "Cms",
+                                  "Sd",
+                                  "Vas",
+                                  "Le",
+                                  "Znom",
+                                  "fLe",
+                                  "KLe",
+                                  "Xmax",
+                                  "Xlim",
+                                  "Pe",
+                                  "Hg",
+                                  "Vd",
+                                  "is_dvc",
+                                  "dvc_wiring",
+                                  "field_origins",
+                                  "user_entered_fields",
+                                  "spl"};
+
+// The columns an old file kept from the first layout, with the types it had.
+const QString baseColumnsSql = QStringLiteral(
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, make TEXT NOT NULL, model TEXT NOT NULL, "
+    "date_measured TEXT, measured_by TEXT, notes TEXT, Re REAL, fs REAL, Zmax REAL, f1 REAL, "
+    "f2 REAL, delta_m REAL, fo REAL, Dd REAL, Zmin REAL, f3 REAL, Z12 REAL, fs_verify REAL, "
+    "R0 REAL, Qms REAL, Qes REAL, Qts REAL, mms REAL, Rms REAL, BL REAL, Cms REAL, Sd REAL, "
+    "Vas REAL, Le REAL");
+
+const QStringList addedInOrder = {"v_meas",
+                                  "r_series",
+                                  "voltage_mode",
+                                  "Znom",
+                                  "fLe",
+                                  "KLe",
+                                  "Xmax",
+                                  "Xlim",
+                                  "Pe",
+                                  "Hg",
+                                  "Vd",
+                                  "is_dvc",
+                                  "dvc_wiring",
+                                  "field_origins",
+                                  "user_entered_fields",
+                                  "spl"};
+
+QStringList baseColumnNames()
+{
+    QStringList names;
+    for (const QString& definition : baseColumnsSql.split(", "))
+        names.append(definition.section(' ', 0, 0));
+    return names;
+}
+
+QString definitionOf(const QString& column)
+{
+    if (column == "v_meas")
+        return "REAL DEFAULT 1.0";
+    if (column == "r_series")
+        return "REAL DEFAULT 50.0";
+    if (column == "voltage_mode" || column == "is_dvc" || column == "dvc_wiring" ||
+        column == "field_origins" || column == "user_entered_fields")
+        return "INTEGER DEFAULT 0";
+    return "REAL DEFAULT 0";
+}
+
+// CREATE TABLE for the first layout plus the given added columns, in the
+// spelling given, plus extra definitions.
+QString oldTable(const QStringList& added, const QStringList& extra = {})
+{
+    QStringList defs{baseColumnsSql};
+    for (const QString& c : added)
+        defs.append(c + ' ' + definitionOf(c.toLower() == "spl" ? "spl" : c));
+    defs.append(extra);
+    return "CREATE TABLE drivers (" + defs.join(", ") + ")";
+}
+
+QStringList without(QStringList list, const QStringList& drop)
+{
+    for (const QString& d : drop)
+        list.removeAll(d);
+    return list;
+}
+
+DriverRecord everyMemberSet(const QDate& date)
+{
+    DriverRecord r;
+    r.make = QString::fromUtf8("Høgtaler Ærø – 音響");
+    r.model = QString::fromUtf8("Ω-15 \"Pro\" 'X'");
+    r.date_measured = date;
+    r.measured_by = QString::fromUtf8("José Müller");
+    r.notes = QStringLiteral("first line\nsecond; DROP TABLE drivers; --");
+    r.v_meas = 2.83;
+    r.r_series = 47.5;
+    r.voltage_mode = 1;
+    r.Re = 5.91;
+    r.fs = 27.3 + 1e-12; // catches a trip through float
+    r.Zmax = 61.2;
+    r.f1 = 21.7;
+    r.f2 = 34.4;
+    r.delta_m = 0.0123;
+    r.fo = 22.9;
+    r.Dd = 0.262;
+    r.Zmin = 6.42;
+    r.f3 = 310.5;
+    r.Z12 = 19.02;
+    r.fs_verify = 27.31;
+    r.R0 = 10.355;
+    r.Qms = 4.71;
+    r.Qes = 0.412;
+    r.Qts = 0.379;
+    r.mms = 0.0871;
+    r.Rms = 3.17;
+    r.BL = 11.9;
+    r.Cms = 3.9e-4;
+    r.Sd = 0.0539;
+    r.Vas = 0.1577;
+    r.Le = 1.13e-3;
+    r.Znom = 7.75;
+    r.fLe = 1234.5;
+    r.KLe = 0.0456;
+    r.Xmax = 12.25;
+    r.Xlim = 21.5;
+    r.Pe = 350.5;
+    r.Hg = 8.125;
+    r.Vd = 659.75;
+    r.spl = 88.625;
+    r.is_dvc = true;
+    r.dvc_wiring = 1;
+    // Beyond 32 bits, so a narrowing bind or read shows.
+    r.field_origins = FieldBit::Derived | (qint64(1) << 40);
+    r.user_entered_fields = FieldBit::spl | FieldBit::Re | (qint64(1) << 62);
+    return r;
+}
+
+QString text(const QString& v)
+{
+    return v.isNull() ? QStringLiteral("(null)") : '"' + v + '"';
+}
+QString text(const QDate& v)
+{
+    return v.isNull() ? QStringLiteral("(null date)") : v.toString(Qt::ISODate);
+}
+QString text(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+QString text(qint64 v)
+{
+    return QString::number(v);
+}
+
+// Names the first member that differs, empty when all agree. Doubles must come
+// back bit for bit: SQLite keeps eight-byte reals.
+QString firstDifference(const DriverRecord& a, const DriverRecord& e)
+{
+#define CHECK_MEMBER(m)                                                                            \
+    if (!(a.m == e.m))                                                                             \
+        return QStringLiteral(#m ": got %1, expected %2").arg(text(a.m), text(e.m));
+#define CHECK_NUMBER(m)                                                                            \
+    if (!TestSupport::near(a.m, e.m, 0.0, 0.0))                                                    \
+        return QStringLiteral(#m ": got %1, expected %2").arg(text(a.m), text(e.m));
+#define CHECK_INT(m)                                                                               \
+    if (a.m != e.m)                                                                                \
+        return QStringLiteral(#m ": got %1, expected %2").arg(text(qint64(a.m)), text(qint64(e.m)));
+    CHECK_INT(id)
+    CHECK_MEMBER(make)
+    CHECK_MEMBER(model)
+    CHECK_MEMBER(date_measured)
+    CHECK_MEMBER(measured_by)
+    CHECK_MEMBER(notes)
+    CHECK_NUMBER(v_meas)
+    CHECK_NUMBER(r_series)
+    CHECK_INT(voltage_mode)
+    CHECK_NUMBER(Re)
+    CHECK_NUMBER(fs)
+    CHECK_NUMBER(Zmax)
+    CHECK_NUMBER(f1)
+    CHECK_NUMBER(f2)
+    CHECK_NUMBER(delta_m)
+    CHECK_NUMBER(fo)
+    CHECK_NUMBER(Dd)
+    CHECK_NUMBER(Zmin)
+    CHECK_NUMBER(f3)
+    CHECK_NUMBER(Z12)
+    CHECK_NUMBER(fs_verify)
+    CHECK_NUMBER(R0)
+    CHECK_NUMBER(Qms)
+    CHECK_NUMBER(Qes)
+    CHECK_NUMBER(Qts)
+    CHECK_NUMBER(mms)
+    CHECK_NUMBER(Rms)
+    CHECK_NUMBER(BL)
+    CHECK_NUMBER(Cms)
+    CHECK_NUMBER(Sd)
+    CHECK_NUMBER(Vas)
+    CHECK_NUMBER(Le)
+    CHECK_NUMBER(Znom)
+    CHECK_NUMBER(fLe)
+    CHECK_NUMBER(KLe)
+    CHECK_NUMBER(Xmax)
+    CHECK_NUMBER(Xlim)
+    CHECK_NUMBER(Pe)
+    CHECK_NUMBER(Hg)
+    CHECK_NUMBER(Vd)
+    CHECK_NUMBER(spl)
+    CHECK_INT(is_dvc)
+    CHECK_INT(dvc_wiring)
+    CHECK_INT(field_origins)
+    CHECK_INT(user_entered_fields)
+#undef CHECK_MEMBER
+#undef CHECK_NUMBER
+#undef CHECK_INT
+    return QString();
+}
+
+DriverRecord named(const QString& make, const QString& model, const QString& by = QString(),
+                   const QDate& date = QDate())
+{
+    DriverRecord r;
+    r.make = make;
+    r.model = model;
+    r.measured_by = by;
+    r.date_measured = date;
+    r.fs = 40;
+    return r;
+}
+
+QList<DriverRecord> numbered(int count, const QString& make)
+{
+    QList<DriverRecord> list;
+    for (int i = 0; i < count; ++i)
+        list.append(named(make, QStringLiteral("M%1").arg(i + 1)));
+    return list;
+}
+
+QStringList modelsOf(const QList<DriverRecord>& list)
+{
+    QStringList models;
+    for (const DriverRecord& r : list)
+        models.append(r.model);
+    return models;
+}
+
+QList<int> idsOf(const QList<DriverRecord>& list)
+{
+    QList<int> ids;
+    for (const DriverRecord& r : list)
+        ids.append(r.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Child process: opens the library and stores a very large batch, which the
+// parent kills before it can commit.
+const char* const storeUntilKilledArg = "--store-until-killed";
+// Child process: opens the library (under the file permissions the parent
+// set up), tries one save and prints what happened as JSON.
+const char* const openAndReportArg = "--open-and-report";
+
+int storeUntilKilled(const QString& path, bool replaceAll)
+{
+    DriverDatabase db(path);
+    if (!db.open())
+        return 2;
+    // Long shared notes make every row big, so the journal grows quickly
+    // while the batch costs little memory.
+    const QString notes(4000, QLatin1Char('n'));
+    QList<DriverRecord> batch;
+    batch.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+        DriverRecord r = named(QStringLiteral("Batch"), QString::number(i));
+        r.notes = notes;
+        batch.append(r);
+    }
+    std::fputs("storing\n", stdout);
+    std::fflush(stdout);
+    db.saveDriversAtomically(batch, replaceAll);
+    return 3; // reaching here means the parent was too slow
+}
+
+int openAndReport(const QString& path)
+{
+    QJsonObject report;
+    {
+        DriverDatabase db(path);
+        report["opened"] = db.open();
+        report["isOpen"] = db.isOpen();
+        report["openError"] = db.lastError();
+        report["count"] = db.driverCount();
+        DriverRecord r = named(QStringLiteral("New"), QStringLiteral("Row"));
+        report["saved"] = db.saveDriver(r);
+        report["error"] = db.lastError();
+    }
+    std::fputs(QJsonDocument(report).toJson(QJsonDocument::Compact).constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString file(const QString& name = QStringLiteral("drivers.db")) const
+    {
+        return dir->filePath(name);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        // Removing a connection while a query still holds it makes Qt warn;
+        // any warning is a fault here.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+    void cleanup()
+    {
+        QVERIFY2(!QSqlDatabase::contains(QStringLiteral("corvane_conn")),
+                 "a test left the connection registered");
+        dir.reset();
+    }
+
+    void defaultLocation()
+    {
+        const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        // Only ever remove what lies inside the test's temporary home.
+        QVERIFY(appData.startsWith(QDir::homePath() + '/'));
+        QVERIFY(QDir(appData).removeRecursively());
+
+        DriverDatabase db;
+        QCOMPARE(db.path(), appData + "/corvane_drivers.db");
+        QVERIFY(QFileInfo(appData).isDir());
+        QVERIFY(!QFileInfo::exists(db.path()));
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        QVERIFY(db.isOpen());
+        QVERIFY(db.lastError().isEmpty());
+        db.close();
+        QVERIFY(!db.isOpen());
+
+        QCOMPARE(columnsOf(appData + "/corvane_drivers.db"), tableColumns);
+        const auto mode = rawRows(appData + "/corvane_drivers.db", "PRAGMA journal_mode");
+        QCOMPARE(mode.value(0).value(0).toString(), QStringLiteral("wal"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<DriverRecord>("record");
+        QTest::addColumn<bool>("asUpdate");
+        QTest::newRow("every member, dated, insert") << everyMemberSet(QDate(2023, 11, 5)) << false;
+        QTest::newRow("every member, undated, insert") << everyMemberSet(QDate()) << false;
+        QTest::newRow("every member, dated, update") << everyMemberSet(QDate(2019, 2, 28)) << true;
+        QTest::newRow("every member, undated, update") << everyMemberSet(QDate()) << true;
+        DriverRecord nullTexts;
+        nullTexts.fs = 30;
+        QTest::newRow("null make, model and texts") << nullTexts << false;
+        QTest::newRow("null make, model and texts, update") << nullTexts << true;
+    }
+    void roundTrip()
+    {
+        QFETCH(DriverRecord, record);
+        QFETCH(bool, asUpdate);
+        DriverDatabase db(file());
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+
+        DriverRecord saved = record;
+        if (asUpdate) {
+            // Start from a row whose every column differs from the record.
+            DriverRecord other = named("Other", "Row", "Someone", QDate(2000, 1, 1));
+            other.v_meas = 9;
+            other.r_series = 9;
+            QVERIFY(db.saveDriver(other));
+            saved.id = other.id;
+        }
+        QVERIFY2(db.saveDriver(saved), qPrintable(db.lastError()));
+        QCOMPARE(saved.id, 1);
+
+        DriverRecord expected = record;
+        expected.id = 1;
+        // The NOT NULL columns keep a null text as an empty one; other texts
+        // read back empty either way.
+        if (expected.make.isNull())
+            expected.make = "";
+        if (expected.model.isNull())
+            expected.model = "";
+        const DriverRecord back = db.getDriver(1);
+        QVERIFY2(firstDifference(back, expected).isEmpty(),
+                 qPrintable(firstDifference(back, expected)));
+        QCOMPARE(back.make.isEmpty(), record.make.isEmpty());
+        QCOMPARE(db.driverCount(), 1);
+        QCOMPARE(db.allDrivers().size(), 1);
+        QVERIFY(firstDifference(db.allDrivers().at(0), expected).isEmpty());
+    }
+
+    void storedForms()
+    {
+        // The file is shared with other tools and older versions: dates are
+        // ISO text, a missing date is NULL, flags are 0/1.
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord dated = everyMemberSet(QDate(2024, 5, 1));
+        DriverRecord undated = everyMemberSet(QDate());
+        undated.is_dvc = false;
+        QVERIFY(db.saveDriver(dated));
+        QVERIFY(db.saveDriver(undated));
+        db.close();
+        const auto rows = rawRows(
+            file(), "SELECT date_measured, typeof(date_measured), is_dvc, typeof(field_origins) "
+                    "FROM drivers ORDER BY id");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("2024-05-01"));
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("null"));
+        QCOMPARE(rows[0][2].toInt(), 1);
+        QCOMPARE(rows[1][2].toInt(), 0);
+        QCOMPARE(rows[0][3].toString(), QStringLiteral("integer"));
+    }
+
+    void migration_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("columnsAfter");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<double>("vMeas");
+        QTest::addColumn<double>("rSeries");
+        QTest::addColumn<double>("spl");
+        QTest::addColumn<double>("kle");
+
+        const QString oldRow = "INSERT INTO drivers (make, model, date_measured, Re, fs, Qts, "
+                               "Vas) VALUES ('Old', 'Woofer', '2015-03-02', 6.1, 33.5, 0.38, "
+                               "0.071)";
+
+        QTest::newRow("fresh file")
+            << QStringList() << true << tableColumns << QString() << 1.0 << 50.0 << 0.0 << 0.0;
+
+        const QStringList beforeOrigins =
+            without(addedInOrder, {"field_origins", "user_entered_fields", "spl"});
+        QTest::newRow("lacks spl and the origin columns")
+            << QStringList{oldTable(beforeOrigins), oldRow} << true
+            << QStringList(baseColumnNames() + beforeOrigins +
+                           QStringList{"field_origins", "user_entered_fields", "spl"})
+            << QString() << 1.0 << 50.0 << 0.0 << 0.0;
+
+        QTest::newRow("first layout, every added column missing")
+            << QStringList{oldTable({}), oldRow} << true
+            << QStringList(baseColumnNames() + addedInOrder) << QString() << 1.0 << 50.0 << 0.0
+            << 0.0;
+
+        QStringList upper = without(addedInOrder, {"spl"});
+        upper.append("SPL");
+        QTest::newRow("upper-case SPL already there")
+            << QStringList{oldTable(upper), oldRow, "UPDATE drivers SET SPL = 91.5"} << true
+            << QStringList(baseColumnNames() + upper) << QString() << 1.0 << 50.0 << 91.5 << 0.0;
+
+        QTest::newRow("extra column of another tool")
+            << QStringList{oldTable(addedInOrder, {"colour TEXT DEFAULT 'red'"}), oldRow,
+                           "UPDATE drivers SET colour = 'blue'"}
+            << true << QStringList(baseColumnNames() + addedInOrder + QStringList{"colour"})
+            << QString() << 1.0 << 50.0 << 0.0 << 0.0;
+
+        // SQLite folds only ASCII letters: a column spelt with the Kelvin sign
+        // is another column, and KLe must still be added.
+        const QStringList noKLe = without(addedInOrder, {"KLe"});
+        QTest::newRow("look-alike of KLe is another column")
+            << QStringList{oldTable(noKLe, {QString::fromUtf8("\u212ALe REAL")}), oldRow,
+                           QString::fromUtf8("UPDATE drivers SET \u212ALe = 7.5")}
+            << true
+            << QStringList(baseColumnNames() + noKLe +
+                           QStringList{QString::fromUtf8("\u212ALe"), "KLe"})
+            << QString() << 1.0 << 50.0 << 0.0 << 0.0;
+
+        // SQLite allows at most 2000 columns: filler columns leave room for
+        // exactly four of the five missing ones, so the fifth ALTER fails.
+        const QStringList present =
+            without(addedInOrder, {"v_meas", "r_series", "voltage_mode", "Znom", "fLe"});
+        QStringList filler;
+        const int fillerCount = 2000 - 4 - 29 - int(present.size());
+        for (int i = 0; i < fillerCount; ++i)
+            filler.append(QStringLiteral("pad%1 REAL").arg(i));
+        QStringList fillerNames;
+        for (int i = 0; i < fillerCount; ++i)
+            fillerNames.append(QStringLiteral("pad%1").arg(i));
+        QTest::newRow("ALTER fails on the fifth missing column")
+            << QStringList{oldTable(present, filler), oldRow} << false
+            << QStringList(baseColumnNames() + present + fillerNames +
+                           QStringList{"v_meas", "r_series", "voltage_mode", "Znom"})
+            << QString("Schema migration failed (adding column 'fLe'): ") << 1.0 << 50.0 << 0.0
+            << 0.0;
+
+        QTest::newRow("first-layout column missing is left alone")
+            << QStringList{QString(oldTable(addedInOrder)).remove(", notes TEXT"), oldRow} << true
+            << without(QStringList(baseColumnNames() + addedInOrder), {"notes"}) << QString() << 1.0
+            << 50.0 << 0.0 << 0.0;
+    }
+    void migration()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, columnsAfter);
+        QFETCH(QString, error);
+        QFETCH(double, vMeas);
+        QFETCH(double, rSeries);
+        QFETCH(double, spl);
+        QFETCH(double, kle);
+
+        if (!setup.isEmpty())
+            QCOMPARE(runRaw(file(), setup), QString());
+        {
+            DriverDatabase db(file());
+            QCOMPARE(db.open(), opens);
+            // A failed migration keeps the connection: the pages go on with
+            // the columns the file has.
+            QVERIFY(db.isOpen());
+            if (error.isEmpty())
+                QVERIFY2(db.lastError().isEmpty(), qPrintable(db.lastError()));
+            else
+                QVERIFY2(db.lastError().startsWith(error) && db.lastError().size() > error.size(),
+                         qPrintable(db.lastError()));
+
+            if (!setup.isEmpty()) {
+                const DriverRecord old = db.getDriver(1);
+                QCOMPARE(old.make, QStringLiteral("Old"));
+                QCOMPARE(old.model, QStringLiteral("Woofer"));
+                QCOMPARE(old.date_measured, QDate(2015, 3, 2));
+                COMPARE_NEAR(old.Re, 6.1, 0, 0);
+                COMPARE_NEAR(old.fs, 33.5, 0, 0);
+                COMPARE_NEAR(old.Qts, 0.38, 0, 0);
+                COMPARE_NEAR(old.Vas, 0.071, 0, 0);
+                COMPARE_NEAR(old.v_meas, vMeas, 0, 0);
+                COMPARE_NEAR(old.r_series, rSeries, 0, 0);
+                COMPARE_NEAR(old.spl, spl, 0, 0);
+                COMPARE_NEAR(old.KLe, kle, 0, 0);
+                QCOMPARE(old.field_origins, qint64(0));
+                QCOMPARE(old.is_dvc, false);
+                QCOMPARE(db.driverCount(), 1);
+            }
+        }
+        QCOMPARE(columnsOf(file()), columnsAfter);
+
+        // Opening the migrated file again changes nothing more.
+        if (opens) {
+            DriverDatabase again(file());
+            QVERIFY(again.open());
+            again.close();
+            QCOMPARE(columnsOf(file()), columnsAfter);
+        }
+    }
+
+    void migratedFileStoresEverything()
+    {
+        QCOMPARE(runRaw(file(), {oldTable({})}), QString());
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord r = everyMemberSet(QDate(2022, 7, 14));
+        QVERIFY2(db.saveDriver(r), qPrintable(db.lastError()));
+        const DriverRecord back = db.getDriver(r.id);
+        QVERIFY2(firstDifference(back, r).isEmpty(), qPrintable(firstDifference(back, r)));
+    }
+
+    void openFailure_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("relativePath");
+
+        QTest::newRow("text file")
+            << QByteArray("id,make,model\n1,Acme,W10\n").repeated(40) << "drivers.db";
+        QByteArray binary(4096, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 131 + 7) % 251);
+        QTest::newRow("binary file") << binary << "drivers.db";
+        // A damaged header that still begins like a database.
+        QTest::newRow("damaged database header")
+            << QByteArray("SQLite format 3").append('\0').append(QByteArray(2032, '\x7f'))
+            << "drivers.db";
+        QTest::newRow("folder cannot be created") << QByteArray() << "plain-file/sub/drivers.db";
+    }
+    void openFailure()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, relativePath);
+
+        if (!content.isEmpty()) {
+            QFile f(file(relativePath));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else {
+            QFile f(file("plain-file"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a folder");
+        }
+
+        DriverDatabase db(file(relativePath));
+        QVERIFY(!db.open());
+        QVERIFY(!db.isOpen());
+        QVERIFY(!db.lastError().isEmpty());
+
+        DriverRecord r = named("A", "B");
+        QVERIFY(!db.saveDriver(r));
+        QCOMPARE(r.id, -1);
+        QCOMPARE(db.driverCount(), 0);
+        QVERIFY(db.allDrivers().isEmpty());
+        db.close();
+
+        if (!content.isEmpty()) {
+            QFile f(file(relativePath));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+        QVERIFY(!QFileInfo::exists(file(relativePath) + "-wal"));
+    }
+
+    void fileAccess_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("saves");
+
+        // The writable row shows the child can work at all, so the other
+        // rows fail for the reason they name.
+        QTest::newRow("writable file and folder") << true << 0666 << 0777 << true << true << true;
+        QTest::newRow("read-only file, writable folder")
+            << true << 0444 << 0777 << false << true << false;
+        QTest::newRow("read-only folder, no file") << false << 0 << 0555 << false << false << false;
+        QTest::newRow("read-only file and folder")
+            << true << 0444 << 0555 << false << false << false;
+    }
+    void fileAccess()
+    {
+        QFETCH(bool, existing);
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, opens);
+        QFETCH(bool, readable);
+        QFETCH(bool, saves);
+
+        const QString folder = file("library");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/drivers.db";
+        if (existing) {
+            DriverDatabase db(path);
+            QVERIFY(db.open());
+            QVERIFY(db.saveDriversAtomically(numbered(3, "Kept"), false));
+        }
+        const QByteArray before = fileHash(path);
+
+        if (existing)
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+
+        QProcess child;
+        const bool root = ::geteuid() == 0;
+        // File modes do not bind the superuser, so the child gives up its
+        // rights before it starts.
+        if (root) {
+            child.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(97);
+            });
+        }
+        child.start(QCoreApplication::applicationFilePath(), {openAndReportArg, path});
+        QVERIFY(child.waitForFinished(30000));
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        if (child.exitCode() == 97)
+            QSKIP("cannot run a child without superuser rights");
+        QCOMPARE(child.exitCode(), 0);
+        const QJsonObject report = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+        QVERIFY2(!report.isEmpty(), child.readAllStandardError().constData());
+
+        QCOMPARE(report["opened"].toBool(), opens);
+        QCOMPARE(report["saved"].toBool(), saves);
+        QCOMPARE(report["count"].toInt(), readable ? 3 : 0);
+        if (!opens)
+            QVERIFY(!report["openError"].toString().isEmpty());
+        if (!saves)
+            QVERIFY(!report["error"].toString().isEmpty());
+        if (existing && !saves)
+            QCOMPARE(fileHash(path), before);
+    }
+
+    void idSequence_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("idsGiven");
+
+        QTest::newRow("fresh table counts from 1")
+            << QStringList{"save", "save", "save"} << QList<int>{1, 2, 3};
+        QTest::newRow("clear restarts at 1")
+            << QStringList{"save", "save", "clear", "save"} << QList<int>{1, 2, 1};
+        QTest::newRow("a deleted id is not given again")
+            << QStringList{"save", "save", "delete 2", "save"} << QList<int>{1, 2, 3};
+        QTest::newRow("clear of a never-used table")
+            << QStringList{"clear", "save"} << QList<int>{1};
+        QTest::newRow("replacing store restarts at 1")
+            << QStringList{"save", "save", "save", "replace 2", "save"} << QList<int>{1, 2, 3, 3};
+        QTest::newRow("adding store continues")
+            << QStringList{"save", "add 2", "save"} << QList<int>{1, 4};
+    }
+    void idSequence()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, idsGiven);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QList<int> ids;
+        for (const QString& step : steps) {
+            const QStringList parts = step.split(' ');
+            if (parts[0] == "save") {
+                DriverRecord r = named("Make", QString::number(ids.size()));
+                QVERIFY2(db.saveDriver(r), qPrintable(db.lastError()));
+                ids.append(r.id);
+            } else if (parts[0] == "clear") {
+                QVERIFY2(db.clearAll(), qPrintable(db.lastError()));
+                QCOMPARE(db.driverCount(), 0);
+            } else if (parts[0] == "delete") {
+                QVERIFY(db.deleteDriver(parts[1].toInt()));
+            } else {
+                int stored = -1;
+                QVERIFY(db.saveDriversAtomically(numbered(parts[1].toInt(), "Batch"),
+                                                 parts[0] == "replace", &stored));
+                QCOMPARE(stored, parts[1].toInt());
+            }
+        }
+        QCOMPARE(ids, idsGiven);
+    }
+
+    void updateAndDelete_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("notesAfter");
+
+        QTest::newRow("update a stored row") << 2 << "update" << QStringList{"n1", "changed", "n3"};
+        QTest::newRow("update of id 0 changes nothing")
+            << 0 << "update" << QStringList{"n1", "n2", "n3"};
+        QTest::newRow("update of an unknown id changes nothing")
+            << 99 << "update" << QStringList{"n1", "n2", "n3"};
+        QTest::newRow("delete a stored row") << 2 << "delete" << QStringList{"n1", "n3"};
+        QTest::newRow("delete of an unknown id") << 99 << "delete" << QStringList{"n1", "n2", "n3"};
+    }
+    void updateAndDelete()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, operation);
+        QFETCH(QStringList, notesAfter);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        for (int i = 1; i <= 3; ++i) {
+            DriverRecord r = named("Make", QString::number(i));
+            r.notes = QStringLiteral("n%1").arg(i);
+            QVERIFY(db.saveDriver(r));
+        }
+
+        if (operation == "update") {
+            DriverRecord r = db.getDriver(2);
+            r.notes = "changed";
+            r.id = id;
+            QVERIFY2(db.saveDriver(r), qPrintable(db.lastError()));
+            QCOMPARE(r.id, id);
+        } else {
+            QVERIFY(db.deleteDriver(id));
+        }
+
+        QStringList notes;
+        for (int i = 1; i <= 3; ++i) {
+            const DriverRecord r = db.getDriver(i);
+            if (r.id == i)
+                notes.append(r.notes);
+        }
+        QCOMPARE(notes, notesAfter);
+        QCOMPARE(db.driverCount(), int(notesAfter.size()));
+        QVERIFY(db.lastError().isEmpty());
+    }
+
+    void missingRowGivesDefaults()
+    {
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord r = named("Make", "Model");
+        QVERIFY(db.saveDriver(r));
+        const DriverRecord none = db.getDriver(42);
+        QVERIFY(firstDifference(none, DriverRecord()).isEmpty());
+        QVERIFY(!none.isValid());
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("models");
+
+        // Fixture: make / model / measured by, dated newest first in this
+        // order so the expected lists are in result order.
+        QTest::newRow("make or measured-by contains sb") << "sb" << QStringList{"W8", "T25"};
+        QTest::newRow("ASCII letters match in any case") << "sBx" << QStringList{"W8"};
+        QTest::newRow("percent matches every row")
+            << "%" << QStringList{"W8", "abc", "a_c", "T25", "O'Neil \"S\"", "Öko", "W12"};
+        QTest::newRow("empty text matches every row")
+            << "" << QStringList{"W8", "abc", "a_c", "T25", "O'Neil \"S\"", "Öko", "W12"};
+        QTest::newRow("underscore matches one character") << "a_c" << QStringList{"abc", "a_c"};
+        QTest::newRow("quotes are data") << "O'Neil \"S" << QStringList{"O'Neil \"S\""};
+        QTest::newRow("SQL in the text is data") << "' OR '1'='1" << QStringList{};
+        QTest::newRow("statement in the text is data")
+            << "x'; DROP TABLE drivers; --" << QStringList{};
+        QTest::newRow("non-ASCII letters match their own case") << "Öko" << QStringList{"Öko"};
+        QTest::newRow("non-ASCII letters in another case do not match") << "öko" << QStringList{};
+        QTest::newRow("no match") << "zzz" << QStringList{};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, models);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        const QList<DriverRecord> fixture = {
+            named("SBX", "W8", "Lee", QDate(2024, 6, 1)),
+            named("Peer", "abc", "Kim", QDate(2024, 5, 1)),
+            named("Peer", "a_c", "Kim", QDate(2024, 4, 1)),
+            named("Vifa", "T25", "Osborne", QDate(2024, 3, 1)),
+            named("Tang", "O'Neil \"S\"", "Ann", QDate(2024, 2, 1)),
+            named("Aura", QString::fromUtf8("Öko"), "Ann", QDate(2024, 1, 1)),
+            named("Eton", "W12", QString(), QDate()),
+        };
+        QVERIFY(db.saveDriversAtomically(fixture, false));
+
+        QCOMPARE(modelsOf(db.searchDrivers(text)), models);
+        QCOMPARE(db.driverCount(), int(fixture.size()));
+    }
+
+    void ordering_data()
+    {
+        QTest::addColumn<QList<DriverRecord>>("stored");
+        QTest::addColumn<QStringList>("models");
+
+        QTest::newRow("newest first, undated last")
+            << QList<DriverRecord>{named("A", "undated"),
+                                   named("A", "2023", {}, QDate(2023, 1, 10)),
+                                   named("A", "2024", {}, QDate(2024, 5, 1))}
+            << QStringList{"2024", "2023", "undated"};
+        QTest::newRow("same date by make, then model")
+            << QList<DriverRecord>{named("B", "m2", {}, QDate(2024, 5, 1)),
+                                   named("B", "m1", {}, QDate(2024, 5, 1)),
+                                   named("A", "m9", {}, QDate(2024, 5, 1)),
+                                   named("C", "m0", {}, QDate(2020, 1, 1))}
+            << QStringList{"m9", "m1", "m2", "m0"};
+        QTest::newRow("undated by make, then model")
+            << QList<DriverRecord>{named("Z", "z"), named("M", "b"), named("M", "a")}
+            << QStringList{"a", "b", "z"};
+        QTest::newRow("empty library") << QList<DriverRecord>{} << QStringList{};
+    }
+    void ordering()
+    {
+        QFETCH(QList<DriverRecord>, stored);
+        QFETCH(QStringList, models);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        for (DriverRecord r : stored)
+            QVERIFY(db.saveDriver(r));
+        QCOMPARE(modelsOf(db.allDrivers()), models);
+    }
+
+    void cellsWrittenElsewhere_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<double>("vMeas");
+        QTest::addColumn<double>("rSeries");
+        QTest::addColumn<double>("re");
+        QTest::addColumn<QDate>("date");
+
+        QTest::newRow("v_meas NULL reads 0")
+            << "v_meas = NULL" << 0.0 << 47.0 << 6.0 << QDate(2020, 1, 2);
+        QTest::newRow("r_series NULL reads 50")
+            << "r_series = NULL" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
+        QTest::newRow("text in r_series reads 0")
+            << "r_series = 'abc'" << 2.0 << 0.0 << 6.0 << QDate(2020, 1, 2);
+        QTest::newRow("text in Re reads 0")
+            << "Re = 'six'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("date not ISO reads null")
+            << "date_measured = '02.01.2020'" << 2.0 << 47.0 << 6.0 << QDate();
+    }
+    void cellsWrittenElsewhere()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(double, vMeas);
+        QFETCH(double, rSeries);
+        QFETCH(double, re);
+        QFETCH(QDate, date);
+        {
+            DriverDatabase db(file());
+            QVERIFY(db.open());
+            DriverRecord r = named("A", "B", {}, QDate(2020, 1, 2));
+            r.v_meas = 2;
+            r.r_series = 47;
+            r.Re = 6;
+            QVERIFY(db.saveDriver(r));
+        }
+        QCOMPARE(runRaw(file(), {"UPDATE drivers SET " + assignment}), QString());
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        const DriverRecord r = db.getDriver(1);
+        COMPARE_NEAR(r.v_meas, vMeas, 0, 0);
+        COMPARE_NEAR(r.r_series, rSeries, 0, 0);
+        COMPARE_NEAR(r.Re, re, 0, 0);
+        QCOMPARE(r.date_measured, date);
+    }
+
+    void closedDatabase_data()
+    {
+        QTest::addColumn<bool>("openedFirst");
+        QTest::newRow("never opened") << false;
+        QTest::newRow("opened, then closed") << true;
+    }
+    void closedDatabase()
+    {
+        QFETCH(bool, openedFirst);
+        DriverDatabase db(file());
+        if (openedFirst) {
+            QVERIFY(db.open());
+            DriverRecord r = named("A", "B");
+            QVERIFY(db.saveDriver(r));
+            db.close();
+            db.close();
+        }
+        QVERIFY(!db.isOpen());
+
+        DriverRecord r = named("A", "B");
+        QVERIFY(!db.saveDriver(r));
+        QCOMPARE(r.id, -1);
+        QVERIFY(!db.lastError().isEmpty());
+        QVERIFY(!db.deleteDriver(1));
+        QVERIFY(!db.clearAll());
+        QVERIFY(!db.saveDriversAtomically(numbered(2, "X"), true));
+
+        QVERIFY(firstDifference(db.getDriver(1), DriverRecord()).isEmpty());
+        QVERIFY(db.allDrivers().isEmpty());
+        QVERIFY(db.searchDrivers("A").isEmpty());
+        QCOMPARE(db.driverCount(), 0);
+        db.close();
+    }
+
+    void lastErrorOutlivesSuccess()
+    {
+        QCOMPARE(runRaw(file(), {oldTable(addedInOrder),
+                                 "CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
+                                 "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused by rule'); "
+                                 "END"}),
+                 QString());
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord bad = named("Bad", "One");
+        QVERIFY(!db.saveDriver(bad));
+        QCOMPARE(bad.id, -1);
+        QVERIFY2(db.lastError().contains("refused by rule"), qPrintable(db.lastError()));
+        const QString failure = db.lastError();
+        DriverRecord good = named("Good", "One");
+        QVERIFY(db.saveDriver(good));
+        QCOMPARE(db.lastError(), failure);
+    }
+
+    void refusesNotANumber_data()
+    {
+        QTest::addColumn<bool>("asUpdate");
+        QTest::newRow("insert") << false;
+        QTest::newRow("update") << true;
+    }
+    void refusesNotANumber()
+    {
+        // SQLite would keep NaN as NULL, which reads back as another value.
+        QFETCH(bool, asUpdate);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord stored = everyMemberSet(QDate(2021, 1, 1));
+        QVERIFY(db.saveDriver(stored));
+
+        DriverRecord r = asUpdate ? stored : named("New", "One");
+        if (!asUpdate)
+            r.id = -1;
+        r.Qts = std::nan("");
+        QVERIFY(!db.saveDriver(r));
+        QVERIFY2(db.lastError().contains("Qts"), qPrintable(db.lastError()));
+        QCOMPARE(r.id, asUpdate ? stored.id : -1);
+        QCOMPARE(db.driverCount(), 1);
+        QVERIFY(firstDifference(db.getDriver(stored.id), stored).isEmpty());
+    }
+
+    void atomicStore_data()
+    {
+        QTest::addColumn<QList<DriverRecord>>("batch");
+        QTest::addColumn<bool>("replaceAll");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QStringList>("modelsAfter");
+        QTest::addColumn<QString>("errorPart");
+
+        const QStringList old{"Old1", "Old2", "Old3"};
+        const QList<DriverRecord> five = numbered(5, "New");
+        const QStringList newFive{"M1", "M2", "M3", "M4", "M5"};
+        QList<DriverRecord> refusedThird = five;
+        refusedThird[2].make = "Bad";
+        QList<DriverRecord> nanThird = five;
+        nanThird[2].Vas = std::nan("");
+        QList<DriverRecord> refusedLast = five;
+        refusedLast[4].make = "Bad";
+
+        QTest::newRow("add") << five << false << true << old + newFive << QString();
+        QTest::newRow("replace") << five << true << true << newFive << QString();
+        QTest::newRow("replace with nothing")
+            << QList<DriverRecord>{} << true << true << QStringList{} << QString();
+        QTest::newRow("add nothing") << QList<DriverRecord>{} << false << true << old << QString();
+        QTest::newRow("refused in the middle, add")
+            << refusedThird << false << false << old << "Driver 3 of 5 (Bad M3)";
+        QTest::newRow("refused in the middle, replace")
+            << refusedThird << true << false << old << "Driver 3 of 5 (Bad M3)";
+        QTest::newRow("refused last, replace")
+            << refusedLast << true << false << old << "Driver 5 of 5 (Bad M5)";
+        QTest::newRow("not a number in the middle, replace")
+            << nanThird << true << false << old << "Vas";
+    }
+    void atomicStore()
+    {
+        QFETCH(QList<DriverRecord>, batch);
+        QFETCH(bool, replaceAll);
+        QFETCH(bool, succeeds);
+        QFETCH(QStringList, modelsAfter);
+        QFETCH(QString, errorPart);
+
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
+                                 "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"}),
+                 QString());
+        QList<DriverRecord> before;
+        for (int i = 1; i <= 3; ++i) {
+            DriverRecord r = named("Old", QStringLiteral("Old%1").arg(i));
+            r.notes = QStringLiteral("kept %1").arg(i);
+            QVERIFY(db.saveDriver(r));
+            before.append(r);
+        }
+
+        int stored = -1;
+        QCOMPARE(db.saveDriversAtomically(batch, replaceAll, &stored), succeeds);
+        QStringList models = modelsOf(db.allDrivers());
+        std::sort(models.begin(), models.end());
+        std::sort(modelsAfter.begin(), modelsAfter.end());
+        QCOMPARE(models, modelsAfter);
+        if (succeeds) {
+            QCOMPARE(stored, int(batch.size()));
+            if (replaceAll) {
+                QList<int> expectedIds;
+                for (int i = 1; i <= batch.size(); ++i)
+                    expectedIds.append(i);
+                QCOMPARE(idsOf(db.allDrivers()), expectedIds);
+            }
+        } else {
+            QCOMPARE(stored, 0);
+            QVERIFY2(db.lastError().contains(errorPart), qPrintable(db.lastError()));
+            // The old rows are still there, unchanged and under their ids.
+            for (const DriverRecord& r : before)
+                QVERIFY(firstDifference(db.getDriver(r.id), r).isEmpty());
+            // The id counter was rolled back too.
+            DriverRecord next = named("After", "Failure");
+            QVERIFY(db.saveDriver(next));
+            QCOMPARE(next.id, 4);
+        }
+    }
+
+    void killedDuringStore_data()
+    {
+        QTest::addColumn<bool>("replaceAll");
+        QTest::newRow("adding") << false;
+        QTest::newRow("replacing") << true;
+    }
+    void killedDuringStore()
+    {
+        QFETCH(bool, replaceAll);
+        QList<DriverRecord> before;
+        {
+            DriverDatabase db(file());
+            QVERIFY(db.open());
+            for (int i = 1; i <= 5; ++i) {
+                DriverRecord r = everyMemberSet(QDate(2020, 1, i));
+                r.model = QStringLiteral("Kept %1").arg(i);
+                QVERIFY(db.saveDriver(r));
+                before.append(r);
+            }
+        }
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {storeUntilKilledArg, file(), replaceAll ? "replace" : "add"});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(20000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("storing"));
+        // Rows beyond the page cache spill into the write-ahead log before
+        // the commit; once it has grown the store is well under way.
+        QElapsedTimer timer;
+        timer.start();
+        while (QFileInfo(file() + "-wal").size() < 256 * 1024) {
+            QVERIFY2(child.state() == QProcess::Running, "the store ended before it was killed");
+            QVERIFY2(timer.elapsed() < 20000, "the store did not get under way");
+            QThread::msleep(5);
+        }
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        DriverDatabase db(file());
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        QCOMPARE(db.driverCount(), 5);
+        for (const DriverRecord& r : before)
+            QVERIFY(firstDifference(db.getDriver(r.id), r).isEmpty());
+        db.close();
+        const auto check = rawRows(file(), "PRAGMA integrity_check");
+        QCOMPARE(check.value(0).value(0).toString(), QStringLiteral("ok"));
+    }
+
+    void oneConnectionAtATime()
+    {
+        DriverDatabase first(file());
+        QVERIFY(first.open());
+        DriverRecord r = named("A", "B");
+        QVERIFY(first.saveDriver(r));
+
+        // A second instance must not take the name away from the first.
+        DriverDatabase second(file("other.db"));
+        QVERIFY(!second.open());
+        QVERIFY(!second.isOpen());
+        QVERIFY(!second.lastError().isEmpty());
+        second.close();
+        QVERIFY(first.isOpen());
+        QCOMPARE(first.driverCount(), 1);
+
+        // Opening the same instance again starts afresh.
+        QVERIFY(first.open());
+        QCOMPARE(first.driverCount(), 1);
+        first.close();
+        QVERIFY(second.open());
+        QCOMPARE(second.driverCount(), 0);
+    }
+};
+
+// The same binary doubles as the child processes of the crash and
+// permission tests, so it needs a main of its own ahead of the test run.
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], storeUntilKilledArg) == 0) {
+        QCoreApplication app(argc, argv);
+        return storeUntilKilled(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "replace") == 0);
+    }
+    if (argc == 3 && qstrcmp(argv[1], openAndReportArg) == 0) {
+        QCoreApplication app(argc, argv);
+        return openAndReport(QString::fromLocal8Bit(argv[2]));
+    }
+    TestSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    TestSupport::prepareApplication(app);
+    TestDatabase tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_database.moc"
