@@ -1,3 +1,5 @@
+#include "BandpassPassband.h"
+#include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "VentedSolver.h"
 
@@ -46,6 +48,17 @@ BoxModel sealedWoofer()
     return m;
 }
 
+BoxModel bandpass(int encType)
+{
+    BoxModel m = woofer(encType);
+    m.volumeL = 30;
+    m.fb = 40;
+    m.volumeFront_L = 25;
+    m.fbFront = 70;
+    m.QLFront = 7;
+    return m;
+}
+
 } // namespace
 
 // The floor of any per-frequency evaluation: the closed-form impedance of a
@@ -74,5 +87,38 @@ static void BM_solveVented(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * f.size());
 }
 BENCHMARK(BM_solveVented)->Arg(0)->Arg(100);
+
+// Both bandpass orders, small signal and at 100 W, per call over the plot's
+// frequencies; a sixth-order design iterates two port velocities at once.
+static void BM_solveBandpassIterated(benchmark::State& state)
+{
+    const BoxModel m = bandpass(int(state.range(0)));
+    const double P = double(state.range(1));
+    const std::vector<double> f = plotFrequencies();
+    for (auto _ : state)
+        for (double x : f)
+            benchmark::DoNotOptimize(solveBandpassIterated(m, x, P));
+    state.SetItemsProcessed(state.iterations() * f.size());
+}
+BENCHMARK(BM_solveBandpassIterated)
+    ->ArgNames({"encType", "W"})
+    ->Args({EncType::Bandpass4, 0})
+    ->Args({EncType::Bandpass4, 100})
+    ->Args({EncType::Bandpass6, 0})
+    ->Args({EncType::Bandpass6, 100});
+
+// One passband analysis, about 600 small-signal solves; the flat alignments
+// run it dozens of times per button press.
+static void BM_analyzeBandpassPassband(benchmark::State& state)
+{
+    const BoxModel m = bandpass(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analyzeBandpassPassband(m, 0.12));
+}
+BENCHMARK(BM_analyzeBandpassPassband)
+    ->ArgName("encType")
+    ->Arg(EncType::Bandpass4)
+    ->Arg(EncType::Bandpass6)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 #include "BoxModel.h"
 
+#include "BandpassSolver.h"
 #include "VentedSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,8 +108,12 @@ double BoxModel::impedanceAt(double f, double P) const
         return wiringMode == Wiring::Separate ? N * Z : Z;
     }
     case EncType::Bandpass4:
-    case EncType::Bandpass6:
-        return Re;
+    case EncType::Bandpass6: {
+        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
+            return Re;
+        const double Z = solveBandpassIterated(*this, f, P).impedance;
+        return wiringMode == Wiring::Separate ? N * Z : Z;
+    }
     default:
         break;
     }
@@ -136,7 +142,21 @@ double BoxModel::smallSignalSplAt(const double&, double) const
 
 double BoxModel::referenceOutput() const
 {
-    return 0;
+    switch (encType) {
+    case EncType::Vented:
+        return hasVentedParams() ? ventedOutput(*this, 1000, 0) : 0;
+    case EncType::Bandpass4:
+    case EncType::Bandpass6: {
+        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
+            return 0;
+        double peak = 0;
+        for (int i = 0; i <= 240; ++i)
+            peak = std::max(peak, bandpassOutput(*this, std::pow(10.0, 1 + 2.0 * i / 240), 0));
+        return peak;
+    }
+    default:
+        return 0;
+    }
 }
 
 double BoxModel::hpfGainDb(double) const

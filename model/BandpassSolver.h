@@ -1,0 +1,41 @@
+#pragma once
+
+#include <complex>
+
+struct BoxModel;
+
+// One bandpass design solved for given port air velocities. Volume velocities
+// are for 1 V RMS at the terminals.
+struct BandpassResponse {
+    std::complex<double> cone;      // m³/s per V, all cones together
+    std::complex<double> rearPort;  // m³/s per V, all rear ports; 0 when closed
+    std::complex<double> frontPort; // m³/s per V, all front ports
+    double impedance = 0;           // Ω, what the amplifier sees
+};
+
+// The same at a drive power, with the port air velocities that belong to it.
+struct BandpassSolution {
+    std::complex<double> cone;
+    std::complex<double> rearPort;
+    std::complex<double> frontPort;
+    double impedance = 0;
+    double rearPortVelocity = 0;  // m/s peak in one rear port; 0 for fourth order
+    double frontPortVelocity = 0; // m/s peak in one front port
+};
+
+// The bandpass circuit at f Hz with RMS air velocities vRear and vFront (m/s)
+// in one port of each chamber. rearVented false closes the rear chamber
+// whatever fb holds. The inputs are not checked: callers check the design's
+// type first.
+BandpassResponse solveBandpass(const BoxModel& model, double f, bool rearVented, double vRear,
+                               double vFront);
+
+// The design at f Hz and total electrical power P W, the port losses found by
+// a damped iteration; P ≤ 0 is no drive. A sixth-order design (encType 4)
+// needs hasBandpass6Params, every other type is solved as fourth order and
+// needs hasBandpass4Params; without them only the impedance is set, to Re.
+BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P);
+
+// Radiated volume acceleration per volt at power P: 2π·f·|front port| for a
+// fourth-order design, 2π·f·|front port − rear port| for a sixth-order one.
+double bandpassOutput(const BoxModel& model, double f, double P);

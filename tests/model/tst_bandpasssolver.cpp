@@ -1,0 +1,532 @@
+#include "BandpassPassband.h"
+#include "BandpassSolver.h"
+#include "BoxModel.h"
+#include "ModelFixtures.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+using namespace ModelFixtures;
+
+namespace {
+
+using cplx = std::complex<double>;
+
+// A driver whose fourth-order bandpass has a tiny front chamber tuned far
+// above the band: the front port then passes the cone's flow unchanged and
+// the design is Small's closed box on its rear chamber.
+Driver closedBoxDriver()
+{
+    Driver d;
+    d.fs = 30;
+    d.Qms = 8;
+    d.Qes = 0.5 * d.Qms / (d.Qms - 0.5); // Qts 0.5
+    d.Re = 6.5;
+    d.mms_g = 50;
+    d.Sd_cm2 = 100;
+    return d;
+}
+
+BoxModel closedBoxBandpass(const Driver& d)
+{
+    BoxModel m = d.model(EncType::Bandpass4);
+    m.volumeL = d.VasL(); // α = 1
+    m.volumeFront_L = 0.1;
+    m.fbFront = 10000;
+    m.QLFront = 1000;
+    return m;
+}
+
+// The classic flat fourth-order bandpass: the lowpass-to-bandpass transform
+// of a second-order prototype with damping 2·S, fractional bandwidth b.
+// Front (vented) chamber Vf = (2·S·Qts)²·Vas; the rear chamber tunes the
+// driver to fb = fs / (2·S·Qts·b), Vr = Vas / ((fb/fs)² − 1); the passband
+// lies 40·log10(1/b) dB above the mass-controlled level.
+struct FlatBandpass {
+    double S = 0.7;
+    double b = 1.0;
+    double Qts = 0.35;
+    double fs = 40;
+
+    Driver driver() const { return lossFreeDriver(Qts, fs); }
+    double fb() const { return fs / (2 * S * Qts * b); }
+    BoxModel model() const
+    {
+        const Driver d = driver();
+        BoxModel m = d.model(EncType::Bandpass4);
+        m.volumeFront_L = std::pow(2 * S * Qts, 2) * d.VasL();
+        m.fbFront = fb();
+        m.QLFront = 1e7;
+        m.volumeL = d.VasL() / (std::pow(fb() / fs, 2) - 1);
+        return m;
+    }
+    // |H|² of the prototype at Ω, Ω = (x − 1/x)/b with x = f/fb.
+    double prototypeGain2(double f) const
+    {
+        const double x = f / fb();
+        const double W = (x - 1 / x) / b;
+        const double k = 2 * S;
+        return 1 / (std::pow(1 - W * W, 2) + k * k * W * W);
+    }
+    // The prototype's largest |H|²: 1/(k²·(1 − k²/4)) when k < √2.
+    double peakGain2() const
+    {
+        const double k = 2 * S;
+        return k < std::sqrt(2.0) ? 1 / (k * k * (1 - k * k / 4)) : 1.0;
+    }
+    // Where |H| falls 3 dB below its peak: the positive root u = Ω² of
+    // (1 − u)² + k²·u = 10^0.3 / peak, mapped to x − 1/x = ±b·Ω.
+    void edges(double& fLow, double& fHigh) const
+    {
+        const double k = 2 * S;
+        const double p = 2 - k * k;
+        const double u = (p + std::sqrt(p * p - 4 * (1 - std::pow(10.0, 0.3) / peakGain2()))) / 2;
+        const double bw = b * std::sqrt(u);
+        fHigh = fb() * (bw + std::sqrt(bw * bw + 4)) / 2;
+        fLow = fb() * fb() / fHigh;
+    }
+};
+
+double output(const BoxModel& m, double f)
+{
+    return bandpassOutput(m, f, 0);
+}
+
+} // namespace
+
+class TestBandpassSolver : public QObject {
+    Q_OBJECT
+
+private slots:
+    // With rear volume Vas (α = 1) and Qts 0.5 the rear chamber gives
+    // Qtc = 0.5·√2 = 0.7071 at fc = fs·√2: the second-order Butterworth
+    // high-pass x⁴ / ((1 − x²)² + 2x²) around the mass-controlled level.
+    void tinyFrontChamberIsAClosedBox()
+    {
+        const Driver d = closedBoxDriver();
+        const BoxModel m = closedBoxBandpass(d);
+        const double fc = d.fs * std::sqrt(2.0);
+        const double ref = d.massControlledOutput();
+        for (double f = 10; f <= 200; f *= 1.1) {
+            const double x = f / fc;
+            const double expected =
+                10 * std::log10(std::pow(x, 4) / (std::pow(1 - x * x, 2) + 2 * x * x));
+            COMPARE_NEAR(dB(output(m, f) / ref), expected, 0, 0.05);
+        }
+        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        QVERIFY(p.valid);
+        COMPARE_NEAR(p.fLow, fc, 0.01, 0);
+        QCOMPARE(p.fHigh, 600.0);
+    }
+
+    // Loss-free fourth order: the impedance falls to Re where the front
+    // chamber resonates and peaks at the roots of
+    // f⁴ − f²·(fs²·(1 + αr + αf) + fb²) + fs²·(1 + αr)·fb² = 0.
+    void lossFreeFourthOrderImpedance_data()
+    {
+        QTest::addColumn<double>("alphaRear");
+        QTest::addColumn<double>("alphaFront");
+        QTest::addColumn<double>("fbFront");
+        QTest::newRow("even") << 1.0 << 1.0 << 60.0;
+        QTest::newRow("small rear chamber") << 4.0 << 0.6 << 80.0;
+        QTest::newRow("large front chamber") << 0.8 << 0.3 << 45.0;
+    }
+    void lossFreeFourthOrderImpedance()
+    {
+        QFETCH(double, alphaRear);
+        QFETCH(double, alphaFront);
+        QFETCH(double, fbFront);
+        const Driver d = lossFreeDriver(0.4, 30);
+        BoxModel m = d.model(EncType::Bandpass4);
+        m.volumeL = d.VasL() / alphaRear;
+        m.volumeFront_L = d.VasL() / alphaFront;
+        m.fbFront = fbFront;
+        m.QLFront = 1e7;
+        auto z = [&](double f) { return solveBandpassIterated(m, f, 0).impedance; };
+
+        const double fs2 = d.fs * d.fs, fb2 = fbFront * fbFront;
+        const double bq = fs2 * (1 + alphaRear + alphaFront) + fb2;
+        const double cq = fs2 * (1 + alphaRear) * fb2;
+        const double fL = std::sqrt((bq - std::sqrt(bq * bq - 4 * cq)) / 2);
+        const double fH = std::sqrt((bq + std::sqrt(bq * bq - 4 * cq)) / 2);
+        COMPARE_NEAR(argMax(z, fL / 3, fbFront * 0.999), fL, 1e-5, 0);
+        COMPARE_NEAR(argMax(z, fbFront * 1.001, fH * 3), fH, 1e-5, 0);
+        COMPARE_NEAR(argMin(z, fL * 1.001, fH * 0.999), fbFront, 1e-4, 0);
+        COMPARE_NEAR(z(fbFront), d.Re, 1e-5, 0);
+    }
+
+    // Sixth order, loss-free: each chamber's resonance blocks the cone, and
+    // the amplifier sees the bare coil there.
+    void lossFreeSixthOrderFallsToReAtBothTunings_data()
+    {
+        QTest::addColumn<double>("fbRear");
+        QTest::addColumn<double>("fbFront");
+        QTest::newRow("rear below front") << 35.0 << 80.0;
+        QTest::newRow("rear above front") << 90.0 << 50.0;
+    }
+    void lossFreeSixthOrderFallsToReAtBothTunings()
+    {
+        QFETCH(double, fbRear);
+        QFETCH(double, fbFront);
+        const Driver d = lossFreeDriver(0.4, 30);
+        BoxModel m = d.model(EncType::Bandpass6);
+        m.volumeL = d.VasL() / 1.5;
+        m.fb = fbRear;
+        m.QL = 1e7;
+        m.volumeFront_L = d.VasL() / 0.7;
+        m.fbFront = fbFront;
+        m.QLFront = 1e7;
+        QVERIFY(m.hasBandpass6Params());
+        auto z = [&](double f) { return solveBandpassIterated(m, f, 0).impedance; };
+        COMPARE_NEAR(z(fbRear), d.Re, 1e-6, 0);
+        COMPARE_NEAR(z(fbFront), d.Re, 1e-5, 0);
+        // Between and around the two tunings the impedance rises above Re.
+        QVERIFY(z(std::sqrt(fbRear * fbFront)) > 1.5 * d.Re);
+        // And at each tuning only that chamber's port moves air.
+        const BandpassSolution atRear = solveBandpassIterated(m, fbRear, 0);
+        QVERIFY(std::abs(atRear.rearPort) > 1e3 * std::abs(atRear.cone));
+    }
+
+    // The flat design of the S/b table with S = 0.7, b = 1: no peaking above
+    // the level at the tuning, −3 dB edges symmetric about fb on a log scale
+    // (fL·fH = fb²), and the passband 1/b² above the mass-controlled level.
+    void flatFourthOrderFromTheTable_data()
+    {
+        QTest::addColumn<double>("S");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("Qts");
+        QTest::newRow("S 0.7, b 1.0") << 0.7 << 1.0 << 0.35;
+        QTest::newRow("S 0.7, b 0.8, Qts 0.3") << 0.7 << 0.8 << 0.3;
+        QTest::newRow("S 0.6, b 1.0 (0.35 dB ripple)") << 0.6 << 1.0 << 0.35;
+    }
+    void flatFourthOrderFromTheTable()
+    {
+        QFETCH(double, S);
+        QFETCH(double, b);
+        QFETCH(double, Qts);
+        FlatBandpass design;
+        design.S = S;
+        design.b = b;
+        design.Qts = Qts;
+        const BoxModel m = design.model();
+        const double passband = design.driver().massControlledOutput() / (b * b);
+        const double fb = design.fb();
+        COMPARE_NEAR(dB(output(m, fb) / passband), 0, 0, 0.005);
+        for (double f = fb / 4; f < fb * 4; f *= 1.05)
+            COMPARE_NEAR(dB(output(m, f) / passband), 10 * std::log10(design.prototypeGain2(f)), 0,
+                         0.005);
+
+        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        QVERIFY(p.valid);
+        double fLow = 0, fHigh = 0;
+        design.edges(fLow, fHigh);
+        COMPARE_NEAR(p.fLow, fLow, 1e-4, 0);
+        COMPARE_NEAR(p.fHigh, fHigh, 1e-4, 0);
+        COMPARE_NEAR(p.fLow * p.fHigh, fb * fb, 1e-4, 0);
+        COMPARE_NEAR(p.peakDb, dB(passband) + 10 * std::log10(design.peakGain2()), 0, 0.005);
+        // Both edges lie 3 dB below the peak, which for S ≥ 0.7 is the level
+        // at fb.
+        for (double edge : {p.fLow, p.fHigh})
+            COMPARE_NEAR(dB(output(m, edge) / output(m, fb)),
+                         -3 + 10 * std::log10(design.peakGain2()), 0, 0.005);
+        // Ripple over the trimmed band: the peak over the prototype's level
+        // at the trimmed ends.
+        const double a = std::log10(p.fLow), e = std::log10(p.fHigh);
+        const double trimmedEnd = std::pow(10.0, a + 0.12 * (e - a));
+        const double ripple =
+            10 * std::log10(design.peakGain2() / design.prototypeGain2(trimmedEnd));
+        COMPARE_NEAR(p.rippleDb, ripple, 0, 0.005);
+        // The reference output is the passband level.
+        COMPARE_NEAR(dB(m.referenceOutput() / passband), 10 * std::log10(design.peakGain2()), 0,
+                     0.005);
+    }
+
+    // Trimming: none measures the whole passband, from an edge (3 dB down)
+    // to the peak;
+    // half collapses every point onto the centre.
+    void passbandTrim_data()
+    {
+        QTest::addColumn<double>("trim");
+        QTest::addColumn<double>("ripple");
+        QTest::newRow("no trim") << 0.0 << 3.0;
+        QTest::newRow("half: the centre only") << 0.5 << 0.0;
+    }
+    void passbandTrim()
+    {
+        QFETCH(double, trim);
+        QFETCH(double, ripple);
+        FlatBandpass design;
+        const BandpassPassband p = analyzeBandpassPassband(design.model(), trim);
+        QVERIFY(p.valid);
+        COMPARE_NEAR(p.rippleDb, ripple, 0, 0.005);
+    }
+
+    // Where the output is still within 3 dB at either end of the search
+    // range the edge is that end exactly.
+    void edgesAtTheEndsOfTheRange()
+    {
+        Driver d = closedBoxDriver();
+        d.fs = 0.3; // fc ≈ 0.42 Hz: flat from 1 Hz to far beyond 600 Hz
+        BoxModel m = closedBoxBandpass(d);
+        m.volumeL = d.VasL();
+        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        QVERIFY(p.valid);
+        QCOMPARE(p.fLow, 1.0);
+        QCOMPARE(p.fHigh, 600.0);
+        QVERIFY(p.peakDb != 0);
+    }
+
+    void incompleteDesigns_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<QString>("member");
+        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        QTest::newRow("bp4 without front volume") << bp4 << "volumeFront_L";
+        QTest::newRow("bp4 without front tuning") << bp4 << "fbFront";
+        QTest::newRow("bp4 without front QL") << bp4 << "QLFront";
+        QTest::newRow("bp4 without rear volume") << bp4 << "volumeL";
+        QTest::newRow("bp4 without Qms") << bp4 << "Qms";
+        QTest::newRow("bp6 without fb") << bp6 << "fb";
+        QTest::newRow("bp6 without QL") << bp6 << "QL";
+        QTest::newRow("bp6 without BL") << bp6 << "BL";
+    }
+    void incompleteDesigns()
+    {
+        QFETCH(int, encType);
+        QFETCH(QString, member);
+        BoxModel m = closedBoxDriver().model(encType);
+        QMap<QString, double*> members{{"volumeFront_L", &m.volumeFront_L},
+                                       {"fbFront", &m.fbFront},
+                                       {"QLFront", &m.QLFront},
+                                       {"volumeL", &m.volumeL},
+                                       {"Qms", &m.Qms},
+                                       {"fb", &m.fb},
+                                       {"QL", &m.QL},
+                                       {"BL", &m.BL}};
+        *members.value(member) = 0;
+        for (double P : {0.0, 100.0}) {
+            const BandpassSolution s = solveBandpassIterated(m, 50, P);
+            QCOMPARE(s.cone, cplx());
+            QCOMPARE(s.rearPort, cplx());
+            QCOMPARE(s.frontPort, cplx());
+            QCOMPARE(s.impedance, m.Re);
+            QCOMPARE(s.rearPortVelocity, 0.0);
+            QCOMPARE(s.frontPortVelocity, 0.0);
+            QCOMPARE(bandpassOutput(m, 50, P), 0.0);
+        }
+        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        QVERIFY(!p.valid);
+        QCOMPARE(p.fLow, 0.0);
+        QCOMPARE(p.fHigh, 0.0);
+        QCOMPARE(p.peakDb, 0.0);
+        QCOMPARE(p.rippleDb, 0.0);
+        QCOMPARE(m.referenceOutput(), 0.0);
+    }
+
+    // A fourth-order design ignores fb, QL and the main port group: its
+    // rear chamber is closed.
+    void fourthOrderIgnoresTheMainPortGroup()
+    {
+        const BoxModel plain = closedBoxDriver().model(EncType::Bandpass4);
+        BoxModel odd = plain;
+        odd.fb = 0;
+        odd.QL = 0;
+        odd.portWidth_mm = 0;
+        odd.portHeight_mm = 0;
+        odd.numPorts = 0;
+        odd.portFlare = 2;
+        for (double P : {0.0, 50.0}) {
+            for (double f : {20.0, 60.0, 300.0}) {
+                const BandpassSolution a = solveBandpassIterated(plain, f, P);
+                const BandpassSolution b = solveBandpassIterated(odd, f, P);
+                QCOMPARE(b.cone, a.cone);
+                QCOMPARE(b.frontPort, a.frontPort);
+                QCOMPARE(b.impedance, a.impedance);
+                QCOMPARE(b.frontPortVelocity, a.frontPortVelocity);
+                QCOMPARE(b.rearPort, cplx());
+                QCOMPARE(b.rearPortVelocity, 0.0);
+            }
+        }
+    }
+
+    // Zero and negative powers are no drive: no air velocity, and so no
+    // influence of either flare.
+    void noDriveIsSmallSignal_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<double>("P");
+        QTest::newRow("bp4, 0 W") << int(EncType::Bandpass4) << 0.0;
+        QTest::newRow("bp4, -3 W") << int(EncType::Bandpass4) << -3.0;
+        QTest::newRow("bp6, 0 W") << int(EncType::Bandpass6) << 0.0;
+        QTest::newRow("bp6, -3 W") << int(EncType::Bandpass6) << -3.0;
+    }
+    void noDriveIsSmallSignal()
+    {
+        QFETCH(int, encType);
+        QFETCH(double, P);
+        const BoxModel plain = closedBoxDriver().model(encType);
+        BoxModel flared = plain;
+        flared.portFlare = 2;
+        flared.portFrontFlare = 1;
+        for (double f : {20.0, 45.0, 200.0}) {
+            const BandpassSolution a = solveBandpassIterated(flared, f, P);
+            const BandpassSolution b = solveBandpassIterated(plain, f, 0);
+            QCOMPARE(a.rearPortVelocity, 0.0);
+            QCOMPARE(a.frontPortVelocity, 0.0);
+            QCOMPARE(a.frontPort, b.frontPort);
+            QCOMPARE(a.rearPort, b.rearPort);
+            QCOMPARE(a.impedance, b.impedance);
+        }
+    }
+
+    // The reported velocities are peak air velocities in one port: √2 × the
+    // RMS flow through the chamber's ports over their total area. A port
+    // count below one counts as one.
+    void portVelocitiesArePeakOverAllPorts_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("numPorts");
+        QTest::addColumn<int>("numPortsFront");
+        QTest::addColumn<double>("rearCount");
+        QTest::addColumn<double>("frontCount");
+        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        QTest::newRow("bp4, one port") << bp4 << 1 << 1 << 1.0 << 1.0;
+        QTest::newRow("bp4, two front ports") << bp4 << 1 << 2 << 1.0 << 2.0;
+        QTest::newRow("bp4, no front port counts as one") << bp4 << 1 << 0 << 1.0 << 1.0;
+        QTest::newRow("bp6, one each") << bp6 << 1 << 1 << 1.0 << 1.0;
+        QTest::newRow("bp6, three rear ports") << bp6 << 3 << 1 << 3.0 << 1.0;
+        QTest::newRow("bp6, zero rear counts as one") << bp6 << 0 << 2 << 1.0 << 2.0;
+    }
+    void portVelocitiesArePeakOverAllPorts()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, numPorts);
+        QFETCH(int, numPortsFront);
+        QFETCH(double, rearCount);
+        QFETCH(double, frontCount);
+        BoxModel m = closedBoxDriver().model(encType);
+        m.numPorts = numPorts;
+        m.numPortsFront = numPortsFront;
+        m.portFrontShape = 1;
+        m.portFrontWidth_mm = 100;
+        m.portFrontHeight_mm = 40;
+        const double rearArea = rearCount * pi * 0.0375 * 0.0375;
+        const double frontArea = frontCount * 0.1 * 0.04;
+        for (double P : {1.0, 200.0}) {
+            for (double f : {25.0, 35.0, 60.0, 90.0}) {
+                const BandpassSolution s = solveBandpassIterated(m, f, P);
+                const double V = std::sqrt(2 * P * s.impedance);
+                QVERIFY(s.frontPortVelocity > 0);
+                COMPARE_NEAR(s.frontPortVelocity, V * std::abs(s.frontPort) / frontArea, 1e-3, 0);
+                if (encType == EncType::Bandpass6) {
+                    QVERIFY(s.rearPortVelocity > 0);
+                    COMPARE_NEAR(s.rearPortVelocity, V * std::abs(s.rearPort) / rearArea, 1e-3, 0);
+                } else {
+                    QCOMPARE(s.rearPortVelocity, 0.0);
+                }
+            }
+        }
+    }
+
+    // More drive, more loss: near the front tuning the output per volt falls
+    // below the small-signal output, and a flared port loses less.
+    void portLossGrowsWithPowerAndShrinksWithFlare()
+    {
+        BoxModel m = closedBoxDriver().model(EncType::Bandpass4);
+        m.portFrontWidth_mm = 40;
+        const double f = m.fbFront;
+        const double small = bandpassOutput(m, f, 0);
+        double previous = small;
+        for (double P : {1.0, 10.0, 100.0, 1000.0}) {
+            const double out = bandpassOutput(m, f, P);
+            QVERIFY2(out < previous, qPrintable(QString::number(P)));
+            previous = out;
+        }
+        previous = 0;
+        for (int flare : {0, 1, 2}) {
+            m.portFrontFlare = flare;
+            const double out = bandpassOutput(m, f, 300);
+            QVERIFY(out > previous);
+            previous = out;
+        }
+    }
+
+    // A loss Q below 0.1 is taken as 0.1.
+    void lossQIsFloored()
+    {
+        BoxModel low = closedBoxDriver().model(EncType::Bandpass6);
+        low.QLFront = 0.05;
+        low.QL = 0.01;
+        BoxModel floor = low;
+        floor.QLFront = 0.1;
+        floor.QL = 0.1;
+        for (double f : {30.0, 35.0, 60.0}) {
+            const BandpassResponse a = solveBandpass(low, f, true, 0.5, 2.0);
+            const BandpassResponse b = solveBandpass(floor, f, true, 0.5, 2.0);
+            QCOMPARE(a.frontPort, b.frontPort);
+            QCOMPARE(a.rearPort, b.rearPort);
+            QCOMPARE(a.impedance, b.impedance);
+        }
+    }
+
+    // Far above both tunings only the coil resistance of the wiring is left
+    // and the ports carry nothing.
+    void farAboveTheBand_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("factor");
+        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        QTest::newRow("bp4, one driver") << bp4 << 1 << int(Wiring::Series) << 1.0;
+        QTest::newRow("bp4, two in series") << bp4 << 2 << int(Wiring::Series) << 2.0;
+        QTest::newRow("bp6, two in parallel") << bp6 << 2 << int(Wiring::Parallel) << 0.5;
+        QTest::newRow("bp6, two separate") << bp6 << 2 << int(Wiring::Separate) << 0.5;
+    }
+    void farAboveTheBand()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, factor);
+        BoxModel m = closedBoxDriver().model(encType);
+        m.numDrivers = numDrivers;
+        m.wiringMode = wiring;
+        const BandpassSolution s = solveBandpassIterated(m, 1e5, 10);
+        COMPARE_NEAR(s.impedance, factor * m.Re, 1e-3, 0);
+        QVERIFY(std::abs(s.frontPort) <
+                1e-6 * std::abs(solveBandpassIterated(m, 60, 10).frontPort));
+        QVERIFY(std::abs(s.rearPort) < 1e-6 * std::abs(solveBandpassIterated(m, 35, 10).frontPort));
+    }
+
+    // Reference output of the types without a bandpass or port is 0; a
+    // vented design's is its output at 1 kHz.
+    void referenceOutputByType_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::newRow("sealed") << int(EncType::Sealed);
+        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle);
+        QTest::newRow("unknown 7") << 7;
+        QTest::newRow("vented") << int(EncType::Vented);
+    }
+    void referenceOutputByType()
+    {
+        QFETCH(int, encType);
+        BoxModel m = closedBoxDriver().model(encType);
+        m.alpha = 1;
+        m.fc = 42;
+        m.Qtc = 0.7;
+        m.refSpl_dB = 88;
+        if (encType == EncType::Vented) {
+            // At 1 kHz a vented box radiates the mass-controlled level.
+            COMPARE_NEAR(m.referenceOutput(), closedBoxDriver().massControlledOutput(), 0.01, 0);
+        } else {
+            QCOMPARE(m.referenceOutput(), 0.0);
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestBandpassSolver)
+#include "tst_bandpasssolver.moc"
