@@ -2,6 +2,26 @@
 
 #include <QWheelEvent>
 
+NoScrollSpinBox::NoScrollSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+NoScrollIntSpinBox::NoScrollIntSpinBox(QWidget* parent) : QSpinBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+WheelWhenFocusedSpinBox::WheelWhenFocusedSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+WheelWhenFocusedIntSpinBox::WheelWhenFocusedIntSpinBox(QWidget* parent) : QSpinBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 void NoScrollSpinBox::wheelEvent(QWheelEvent* event)
 {
     event->ignore();

@@ -5,11 +5,13 @@
 
 // Number fields that decide what the mouse wheel does. A wheel event they do
 // not take is ignored, so it travels on and a surrounding scroll area scrolls.
+// All four take focus by tab and click only: with the base class's wheel
+// focus a wheel turn would focus the box before it decides.
 
 // Never changes its value by the wheel.
 class NoScrollSpinBox : public QDoubleSpinBox {
 public:
-    using QDoubleSpinBox::QDoubleSpinBox;
+    explicit NoScrollSpinBox(QWidget* parent = nullptr);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -17,7 +19,7 @@ protected:
 
 class NoScrollIntSpinBox : public QSpinBox {
 public:
-    using QSpinBox::QSpinBox;
+    explicit NoScrollIntSpinBox(QWidget* parent = nullptr);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -26,7 +28,7 @@ protected:
 // Takes the wheel only while it has the keyboard focus.
 class WheelWhenFocusedSpinBox : public QDoubleSpinBox {
 public:
-    using QDoubleSpinBox::QDoubleSpinBox;
+    explicit WheelWhenFocusedSpinBox(QWidget* parent = nullptr);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -34,7 +36,7 @@ protected:
 
 class WheelWhenFocusedIntSpinBox : public QSpinBox {
 public:
-    using QSpinBox::QSpinBox;
+    explicit WheelWhenFocusedIntSpinBox(QWidget* parent = nullptr);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
