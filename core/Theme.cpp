@@ -1,7 +1,11 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QSettings>
+#include <QWidget>
 
 namespace {
 
@@ -59,6 +63,462 @@ const char* const seriesDark[] = {"#F59E0B", "#5EEAD4", "#F472B6", "#A3E635",
 QColor pick(Theme::Mode mode, const char* light, const char* dark)
 {
     return QColor::fromString(QLatin1String(mode == Theme::Light ? light : dark));
+}
+
+// Each section opens with a comment; rule order decides between rules of
+// equal specificity, so keep it.
+const char applicationTemplate[] = R"css(/* Surfaces */
+QWidget {
+    font-family: "IBM Plex Sans", "Helvetica Neue", "Liberation Sans", sans-serif;
+    font-size: 10pt;
+    color: %TEXT_PRIMARY%;
+    background: transparent;
+}
+QMainWindow, QDialog {
+    background: %PAGE_BG%;
+}
+QStackedWidget > QWidget, QSplitter, QScrollArea, QScrollArea > QWidget > QWidget {
+    background: %PAGE_BG%;
+}
+
+/* Group boxes — hairline panels with serif titles */
+QGroupBox {
+    font-family: "IBM Plex Serif", "Liberation Serif", serif;
+    font-size: 10.5pt;
+    font-weight: 500;
+    color: %TEXT_PRIMARY%;
+    border: 1px solid %BORDER%;
+    border-radius: 2px;
+    margin-top: 18px;
+    padding: 14px 10px 10px 10px;
+    background: %PANEL_BG%;
+}
+QGroupBox::title {
+    subcontrol-origin: margin;
+    subcontrol-position: top left;
+    left: 10px;
+    padding: 0 8px;
+    color: %ACCENT%;
+    letter-spacing: 1px;
+    text-transform: uppercase;
+    font-size: 8.5pt;
+    font-family: "IBM Plex Sans", sans-serif;
+    font-weight: 600;
+    background: %PAGE_BG%;
+}
+QGroupBox QLabel, QFormLayout QLabel {
+    color: %TEXT_SECONDARY%;
+    background: transparent;
+}
+
+/* Inputs — flat with amber underline on focus */
+QDoubleSpinBox, QSpinBox, QLineEdit, QDateEdit, QTextEdit, QComboBox {
+    border: 1px solid %BORDER%;
+    border-bottom: 1px solid %BORDER_STRONG%;
+    border-radius: 0px;
+    padding: 4px 8px;
+    background: %INPUT_BG%;
+    color: %TEXT_PRIMARY%;
+    font-family: "IBM Plex Mono", "JetBrains Mono", "Fira Mono", monospace;
+    font-size: 9.5pt;
+    selection-background-color: %ACCENT%;
+    selection-color: %TEXT_ON_ACCENT%;
+}
+QDoubleSpinBox::up-button, QDoubleSpinBox::down-button, QSpinBox::up-button, QSpinBox::down-button {
+    width: 0;
+    border: none;
+}
+QDoubleSpinBox:focus, QSpinBox:focus, QLineEdit:focus, QDateEdit:focus, QTextEdit:focus, QComboBox:focus {
+    border: 1px solid %BORDER%;
+    border-bottom: 2px solid %ACCENT%;
+    background: %INPUT_BG_FOCUS%;
+    outline: none;
+}
+QDoubleSpinBox:disabled, QSpinBox:disabled, QLineEdit:disabled, QComboBox:disabled {
+    color: %TEXT_DISABLED%;
+    background: %SUNKEN_BG%;
+    border-bottom: 1px solid %BORDER%;
+}
+QDoubleSpinBox:read-only, QSpinBox:read-only, QLineEdit:read-only {
+    color: %TEXT_MUTED%;
+    background: %SUNKEN_BG%;
+}
+QComboBox::drop-down {
+    border: none;
+    width: 18px;
+}
+QComboBox::down-arrow {
+    image: none;
+    border-left: 4px solid transparent;
+    border-right: 4px solid transparent;
+    border-top: 5px solid %TEXT_MUTED%;
+    margin-right: 6px;
+}
+QComboBox QAbstractItemView {
+    background: %PANEL_BG%;
+    color: %TEXT_PRIMARY%;
+    border: 1px solid %BORDER_STRONG%;
+    selection-background-color: %ACCENT%;
+    selection-color: %TEXT_ON_ACCENT%;
+    outline: none;
+}
+
+/* Buttons — outline default, filled amber for primary */
+QPushButton {
+    background: transparent;
+    color: %TEXT_PRIMARY%;
+    border: 1px solid %BORDER_STRONG%;
+    border-radius: 0px;
+    padding: 6px 18px;
+    font-family: "IBM Plex Sans", sans-serif;
+    font-size: 9pt;
+    font-weight: 500;
+    letter-spacing: 0.5px;
+}
+QPushButton:hover {
+    border-color: %ACCENT%;
+    color: %ACCENT_LIGHT%;
+}
+QPushButton:pressed {
+    background: %ACCENT%;
+    color: %TEXT_ON_ACCENT%;
+}
+QPushButton:disabled {
+    color: %TEXT_DISABLED%;
+    border-color: %BORDER%;
+}
+QPushButton:default {
+    background: %ACCENT%;
+    color: %TEXT_ON_ACCENT%;
+    border-color: %ACCENT%;
+}
+QPushButton:default:hover {
+    background: %ACCENT_HOVER%;
+    border-color: %ACCENT_HOVER%;
+}
+QPushButton:default:pressed {
+    background: %ACCENT_PRESSED%;
+    border-color: %ACCENT_PRESSED%;
+}
+
+/* Tabs */
+QTabWidget::pane {
+    border: 1px solid %BORDER%;
+    background: %PANEL_BG%;
+    top: -1px;
+}
+QTabBar::tab {
+    background: %PAGE_BG%;
+    color: %TEXT_MUTED%;
+    border: none;
+    border-bottom: 1px solid %BORDER%;
+    padding: 8px 18px;
+    font-family: "IBM Plex Mono", monospace;
+    font-size: 8.5pt;
+    letter-spacing: 1.5px;
+    text-transform: uppercase;
+    min-width: 70px;
+}
+QTabBar::tab:hover {
+    color: %TEXT_PRIMARY%;
+}
+QTabBar::tab:selected {
+    color: %TEXT_PRIMARY%;
+    background: %PANEL_BG%;
+    border-bottom: 2px solid %ACCENT%;
+}
+
+/* Splitter handles */
+QSplitter::handle {
+    background: %PAGE_BG%;
+    border: 0;
+}
+QSplitter::handle:horizontal {
+    width: 2px;
+}
+QSplitter::handle:vertical {
+    height: 2px;
+}
+QSplitter::handle:hover {
+    background: %ACCENT%;
+}
+
+/* List widgets */
+QListWidget {
+    background: %SUNKEN_BG%;
+    border: 1px solid %BORDER%;
+    color: %TEXT_PRIMARY%;
+    font-family: "IBM Plex Mono", monospace;
+    font-size: 9pt;
+    padding: 4px;
+    outline: 0;
+}
+QListWidget::item {
+    padding: 6px 8px;
+    border: none;
+}
+QListWidget::item:hover {
+    background: %INPUT_BG%;
+}
+QListWidget::item:selected {
+    background: %INPUT_BG%;
+    color: %ACCENT_LIGHT%;
+    border-left: 2px solid %ACCENT%;
+}
+
+/* Scrollbars */
+QScrollBar:vertical, QScrollBar:horizontal {
+    background: %PAGE_BG%;
+    border: none;
+    width: 8px;
+    height: 8px;
+}
+QScrollBar::handle:vertical, QScrollBar::handle:horizontal {
+    background: %BORDER_STRONG%;
+    border-radius: 0;
+    min-height: 28px;
+    min-width: 28px;
+}
+QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover {
+    background: %ACCENT%;
+}
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0;
+    height: 0;
+}
+QScrollBar::add-page, QScrollBar::sub-page {
+    background: transparent;
+}
+
+/* Tree / list views (file dialog, model trees, etc.) */
+QTreeView, QListView, QColumnView {
+    background: %SUNKEN_BG%;
+    alternate-background-color: %PANEL_BG%;
+    color: %TEXT_PRIMARY%;
+    border: 1px solid %BORDER%;
+    outline: 0;
+    selection-background-color: %ACCENT%;
+    selection-color: %TEXT_ON_ACCENT%;
+}
+QTreeView::item, QListView::item, QColumnView::item {
+    padding: 4px 6px;
+    border: none;
+}
+QTreeView::item:hover, QListView::item:hover, QColumnView::item:hover {
+    background: %INPUT_BG%;
+}
+QTreeView::item:selected, QListView::item:selected, QColumnView::item:selected {
+    background: %ACCENT%;
+    color: %TEXT_ON_ACCENT%;
+}
+QTreeView::branch {
+    background: %SUNKEN_BG%;
+}
+QTreeView::branch:selected {
+    background: %ACCENT%;
+}
+
+/* Tables */
+QTableWidget, QTableView {
+    background: %SUNKEN_BG%;
+    gridline-color: %BORDER%;
+    alternate-background-color: %PANEL_BG%;
+    border: 1px solid %BORDER%;
+    color: %TEXT_PRIMARY%;
+    selection-background-color: %ACCENT%;
+    selection-color: %TEXT_ON_ACCENT%;
+}
+QHeaderView::section {
+    background: %PANEL_BG%;
+    border: none;
+    border-bottom: 1px solid %BORDER%;
+    padding: 6px 10px;
+    color: %ACCENT%;
+    font-family: "IBM Plex Mono", monospace;
+    font-size: 8.5pt;
+    font-weight: 600;
+    text-transform: uppercase;
+    letter-spacing: 1px;
+}
+QTableCornerButton::section {
+    background: %PANEL_BG%;
+    border: none;
+    border-bottom: 1px solid %BORDER%;
+}
+
+/* Wizard / status bar / menus */
+QWizard QLabel {
+    color: %TEXT_PRIMARY%;
+}
+QStatusBar {
+    background: %STATUSBAR_BG%;
+    color: %TEXT_MUTED%;
+    font-family: "IBM Plex Mono", monospace;
+    font-size: 8.5pt;
+    border-top: 1px solid %BORDER%;
+}
+QMenuBar {
+    background: %STATUSBAR_BG%;
+    color: %TEXT_PRIMARY%;
+    border-bottom: 1px solid %BORDER%;
+}
+QMenuBar::item {
+    background: transparent;
+    padding: 4px 12px;
+}
+QMenuBar::item:selected {
+    background: %INPUT_BG%;
+    color: %ACCENT%;
+}
+QMenu {
+    background: %PANEL_BG%;
+    color: %TEXT_PRIMARY%;
+    border: 1px solid %BORDER_STRONG%;
+}
+QMenu::item:selected {
+    background: %INPUT_BG%;
+    color: %ACCENT%;
+}
+QToolTip {
+    background: %INPUT_BG%;
+    color: %TEXT_PRIMARY%;
+    border: 1px solid %ACCENT%;
+    padding: 4px 8px;
+    font-family: "IBM Plex Mono", monospace;
+    font-size: 9pt;
+}
+
+/* Named structural panels (live theme switching) */
+QWidget#encLeftPanel {
+    background: %PAGE_BG%;
+}
+QWidget#encChambersPanel {
+    background: %PAGE_BG%;
+    border-top: 1px solid %BORDER%;
+}
+QWidget#encParamPanel {
+    background: %PAGE_BG%;
+    border-top: 1px solid %BORDER%;
+}
+QTabWidget#encPlotTabs::pane, QTabWidget#encParamTabs::pane {
+    border: none;
+    background: %PAGE_BG%;
+}
+QTableWidget#driverTable {
+    border: 1px solid %BORDER%;
+    border-radius: 4px;
+    background: %PANEL_BG%;
+}
+QTableWidget#driverTable::item {
+    padding: 4px 8px;
+    color: %TEXT_PRIMARY%;
+    background: %PANEL_BG%;
+}
+QTableWidget#driverTable::item:selected {
+    background: %ACCENT_HOVER%;
+    color: %TEXT_ON_ACCENT%;
+}
+
+/* Result-readout typographic display */
+QLabel#ResultValue {
+    color: %ACCENT_LIGHT%;
+    font-family: "IBM Plex Mono", monospace;
+    font-size: 16pt;
+    font-weight: 300;
+    letter-spacing: 0.5px;
+    background: transparent;
+}
+QLabel#ResultLabel {
+    color: %TEXT_MUTED%;
+    font-family: "IBM Plex Sans", sans-serif;
+    font-size: 8.5pt;
+    font-weight: 500;
+    letter-spacing: 1.5px;
+    text-transform: uppercase;
+    background: transparent;
+}
+QLabel#ResultUnit {
+    color: %TEXT_UNIT%;
+    font-family: "IBM Plex Serif", serif;
+    font-size: 9pt;
+    font-style: italic;
+    background: transparent;
+}
+QLabel#FormCaption {
+    color: %TEXT_MUTED%;
+    font-family: "IBM Plex Sans", sans-serif;
+    font-size: 9pt;
+    background: transparent;
+}
+)css";
+
+// A widget's own sheet as it stood before the mode switch.
+struct OwnSheet {
+    QPointer<QWidget> widget;
+    QString sheet;
+};
+
+// Every widget of every window once, even a window that is also a child of
+// another; only widgets with a sheet of their own.
+QList<OwnSheet> ownSheets()
+{
+    QList<OwnSheet> sheets;
+    QSet<QWidget*> seen;
+    const auto note = [&](QWidget* widget) {
+        if (seen.contains(widget))
+            return;
+        seen.insert(widget);
+        const QString sheet = widget->styleSheet();
+        if (!sheet.isEmpty())
+            sheets.append({widget, sheet});
+    };
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        note(window);
+        const QList<QWidget*> children = window->findChildren<QWidget*>();
+        for (QWidget* child : children)
+            note(child);
+    }
+    return sheets;
+}
+
+// Old colour name to new colour name, both lower-case #rrggbb. Where two
+// slots share an old colour the earlier slot decides.
+using ColorMap = QHash<QString, QString>;
+
+ColorMap colorMap(const QList<QColor>& oldColors, const QList<QColor>& newColors)
+{
+    ColorMap map;
+    for (qsizetype i = 0; i < oldColors.size() && i < newColors.size(); ++i) {
+        const QString from = oldColors[i].name(QColor::HexRgb);
+        const QString to = newColors[i].name(QColor::HexRgb);
+        if (from != to && !map.contains(from))
+            map.insert(from, to);
+    }
+    return map;
+}
+
+// One look-up per colour text, so a colour just written is never rewritten
+// by a later slot. Letter case of the old text does not matter.
+QString translateColors(const QString& sheet, const ColorMap& map)
+{
+    constexpr qsizetype nameLength = 7;
+    QString out;
+    out.reserve(sheet.size());
+    qsizetype i = 0;
+    while (i < sheet.size()) {
+        if (sheet[i] == QLatin1Char('#') && sheet.size() - i >= nameLength) {
+            const auto found = map.constFind(sheet.mid(i, nameLength).toLower());
+            if (found != map.constEnd()) {
+                out += *found;
+                i += nameLength;
+                continue;
+            }
+        }
+        out += sheet[i];
+        ++i;
+    }
+    return out;
 }
 
 } // namespace
@@ -170,11 +630,38 @@ QString Theme::expand(const QString& styleSheet)
     return out;
 }
 
-// The application style sheet template and the live switch are still to come:
-// until then the application sheet is empty and setMode only switches colours.
 QString Theme::styleSheet() const
 {
-    return QString();
+    static const struct {
+        const char* token;
+        int slot;
+    } tokens[] = {
+        {"%PAGE_BG%", PageBg},
+        {"%PANEL_BG%", PanelBg},
+        {"%SUNKEN_BG%", SunkenBg},
+        {"%INPUT_BG_FOCUS%", InputBgFocus},
+        {"%INPUT_BG%", InputBg},
+        {"%STATUSBAR_BG%", StatusbarBg},
+        {"%BORDER_STRONG%", BorderStrong},
+        {"%BORDER%", Border},
+        {"%TEXT_PRIMARY%", TextPrimary},
+        {"%TEXT_SECONDARY%", TextSecondary},
+        {"%TEXT_DISABLED%", TextDisabled},
+        {"%TEXT_MUTED%", TextMuted},
+        {"%TEXT_UNIT%", TextUnit},
+        {"%TEXT_ON_ACCENT%", TextOnAccent},
+        {"%ACCENT_PRESSED%", AccentPressed},
+        {"%ACCENT_HOVER%", AccentHover},
+        {"%ACCENT_LIGHT%", AccentLight},
+        {"%ACCENT%", Accent},
+    };
+    QString sheet = QString::fromUtf8(applicationTemplate);
+    for (const auto& token : tokens) {
+        const Slot& slot = slots_[token.slot];
+        sheet.replace(QLatin1String(token.token),
+                      pick(m_mode, slot.light, slot.dark).name(QColor::HexRgb), Qt::CaseSensitive);
+    }
+    return sheet;
 }
 
 void Theme::applyTo(QApplication* app) const
@@ -187,8 +674,30 @@ void Theme::setMode(Mode mode)
 {
     if (mode == m_mode)
         return;
+
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    // Taken before the signal: a sheet a listener rewrites in the new colours
+    // must not be translated a second time.
+    const QList<OwnSheet> sheets = app ? ownSheets() : QList<OwnSheet>();
+
+    const QList<QColor> oldColors = paletteColors();
     m_mode = mode;
     save();
+    const QList<QColor> newColors = paletteColors();
+
     emit themeChanged();
-    applyTo(qobject_cast<QApplication*>(QCoreApplication::instance()));
+
+    if (!app)
+        return;
+    applyTo(app);
+
+    const ColorMap map = colorMap(oldColors, newColors);
+    for (const OwnSheet& own : sheets) {
+        QWidget* widget = own.widget.data();
+        if (!widget || widget->styleSheet() != own.sheet)
+            continue;
+        const QString rewritten = translateColors(own.sheet, map);
+        if (rewritten != own.sheet)
+            widget->setStyleSheet(rewritten);
+    }
 }
