@@ -550,15 +550,20 @@ void DriverListWidget::onImportCsv()
     if (path.isEmpty())
         return;
 
+    // Not in text mode: that drops every carriage return, which would merge
+    // all lines of a file that ends its lines with CR alone.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         prompter->critical(this, QStringLiteral("Import error"),
                            QStringLiteral("Cannot open file for reading."));
         return;
     }
     QTextStream in(&file);
-    const CsvImportResult result = parseDriversCsv(in.readAll());
+    QString text = in.readAll();
     file.close();
+    // CR LF inside quoted cells reads as the line feed it stood for.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const CsvImportResult result = parseDriversCsv(text);
 
     if (!result.ok) {
         prompter->critical(this, QStringLiteral("Import error"), result.error);

@@ -1,0 +1,534 @@
+#include "DriverCsv.h"
+#include "DriverListWidget.h"
+#include "LibraryFixture.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString header = QStringLiteral("make,model,Re,fs,Qts\n");
+const QString threeDrivers =
+    header + QStringLiteral("New,N1,6,40,0.4\nNew,N2,6,41,0.4\nNew,N3,6,42,0.4\n");
+
+QPushButton* button(const QWidget& w, const char* name)
+{
+    return w.findChild<QPushButton*>(QLatin1String(name));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Records each custom dialog the import runs and answers it.
+struct DialogLog {
+    QStringList titles;
+    QStringList texts;
+    QStringList informative;
+
+    // Answers the "how to import" box: "add", "overwrite", "cancel" or
+    // "escape" (pressed on the shown box).
+    std::function<int(QDialog*)> importBox(const QString& choice)
+    {
+        return [this, choice](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return int(QDialog::Rejected);
+            record(box);
+            if (choice == QLatin1String("escape")) {
+                box->show();
+                QTest::keyClick(box, Qt::Key_Escape);
+                return box->result();
+            }
+            QAbstractButton* chosen = choice == QLatin1String("add")
+                                          ? box->findChild<QPushButton*>("addButton")
+                                      : choice == QLatin1String("overwrite")
+                                          ? box->findChild<QPushButton*>("overwriteButton")
+                                          : box->button(QMessageBox::Cancel);
+            if (!chosen)
+                return int(QDialog::Rejected);
+            chosen->click();
+            return box->result();
+        };
+    }
+
+    std::function<int(QDialog*)> acknowledge()
+    {
+        return [this](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                record(box);
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    void record(QMessageBox* box)
+    {
+        titles << box->windowTitle();
+        texts << box->text();
+        informative << box->informativeText();
+    }
+};
+
+} // namespace
+
+class TestCsvFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exportFlow_data()
+    {
+        QTest::addColumn<QString>("target"); // "" cancels; relative to a temporary folder
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("cancelled") << "" << 2 << QStringList{};
+        QTest::newRow("empty library") << "out.csv" << 0 << QStringList{"Export complete"};
+        QTest::newRow("one driver") << "out.csv" << 1 << QStringList{"Export complete"};
+        QTest::newRow("replaces an existing file")
+            << "existing.csv" << 3 << QStringList{"Export complete"};
+        QTest::newRow("folder missing") << "missing/out.csv" << 2 << QStringList{"Export error"};
+    }
+    void exportFlow()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, drivers);
+        QFETCH(QStringList, titles);
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < drivers; ++i)
+            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"), 30 + i);
+        QVERIFY(f.store(records));
+        QTemporaryDir out;
+        const QString path = target.isEmpty() ? QString() : out.filePath(target);
+        QVERIFY(writeFile(out.filePath("existing.csv"), "old content\n"));
+
+        DriverListWidget w(&f.db);
+        // neither the search text nor a filter narrows the export
+        w.findChild<QLineEdit*>(QStringLiteral("searchEdit"))->setText(QStringLiteral("M0"));
+        w.findChild<QDoubleSpinBox*>(QStringLiteral("fsMinSpin"))->setValue(31);
+
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.fileRequests.size(), 1);
+        QVERIFY(prompter.fileRequests.first().save);
+        QCOMPARE(prompter.fileRequests.first().caption, QStringLiteral("Export to CSV"));
+        QCOMPARE(prompter.fileRequests.first().dir, QDir::homePath() + "/drivers.csv");
+        QCOMPARE(prompter.fileRequests.first().filter, QStringLiteral("CSV files (*.csv)"));
+        QCOMPARE(prompter.titles(), titles);
+        if (titles == QStringList{"Export complete"}) {
+            QCOMPARE(prompter.shown.first().text,
+                     QStringLiteral("Exported %1 drivers to:\n").arg(drivers) + path);
+            QCOMPARE(QString::fromUtf8(readFile(path)), driversToCsv(f.db.allDrivers()));
+        } else if (titles == QStringList{"Export error"}) {
+            QVERIFY(prompter.shown.first().text.startsWith("Cannot open file for writing."));
+            QCOMPARE(prompter.shown.first().icon, QMessageBox::Critical);
+        }
+        if (target != QLatin1String("existing.csv"))
+            QCOMPARE(readFile(out.filePath("existing.csv")), QByteArray("old content\n"));
+    }
+
+    // A write that fails part-way is reported, and the file it was to
+    // replace keeps its old content.
+    void exportWriteFailureKeepsTheOldFile()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 200; ++i)
+            records << namedDriver(QStringLiteral("Maker %1").arg(i), QStringLiteral("Model"));
+        QVERIFY(f.store(records));
+        QTemporaryDir out;
+        const QString path = out.filePath("drivers.csv");
+        QVERIFY(writeFile(path, "old content\n"));
+        DriverListWidget w(&f.db);
+
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        // A file-size limit makes the operating system refuse the write,
+        // as a full disk would.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(prompter.titles(), QStringList{"Export error"});
+        QVERIFY(prompter.shown.first().text.startsWith("Cannot write the file:\n"));
+        QCOMPARE(readFile(path), QByteArray("old content\n"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"drivers.csv"});
+    }
+
+    void importFlow_data()
+    {
+        QTest::addColumn<QString>("file");        // file content; "-" for no file chosen
+        QTest::addColumn<int>("warnings");        // answer to the warnings question, 0 for none
+        QTest::addColumn<QString>("choice");      // answer to the import box, "" when not shown
+        QTest::addColumn<int>("confirm");         // answer to the overwrite question, 0 for none
+        QTest::addColumn<QStringList>("titles");  // message boxes
+        QTest::addColumn<QStringList>("dialogs"); // the import's own boxes
+        QTest::addColumn<QStringList>("rows");    // stored drivers afterwards
+        const QStringList old = {"1:Old A", "2:Old B"};
+        const QStringList added = old + QStringList{"3:New N1", "4:New N2", "5:New N3"};
+        const QStringList replaced = {"1:New N1", "2:New N2", "3:New N3"};
+        const QStringList both = {"Import CSV", "Import complete"};
+        const int yes = QMessageBox::Yes;
+        const int cancel = QMessageBox::Cancel;
+
+        QTest::newRow("open cancelled")
+            << "-" << 0 << "" << 0 << QStringList{} << QStringList{} << old;
+        QTest::newRow("add") << threeDrivers << 0 << "add" << 0 << QStringList{} << both << added;
+        QTest::newRow("overwrite, yes") << threeDrivers << 0 << "overwrite" << yes
+                                        << QStringList{"Confirm overwrite"} << both << replaced;
+        QTest::newRow("overwrite, cancel")
+            << threeDrivers << 0 << "overwrite" << cancel << QStringList{"Confirm overwrite"}
+            << QStringList{"Import CSV"} << old;
+        QTest::newRow("cancel") << threeDrivers << 0 << "cancel" << 0 << QStringList{}
+                                << QStringList{"Import CSV"} << old;
+        QTest::newRow("escape") << threeDrivers << 0 << "escape" << 0 << QStringList{}
+                                << QStringList{"Import CSV"} << old;
+        const QString badCell = header + QStringLiteral("New,N1,6,forty,0.4\n");
+        QTest::newRow("warnings declined")
+            << badCell << cancel << "" << 0 << QStringList{"Import warnings"} << QStringList{}
+            << old;
+        QTest::newRow("warnings accepted")
+            << badCell << yes << "add" << 0 << QStringList{"Import warnings"} << both
+            << old + QStringList{"3:New N1"};
+        QTest::newRow("empty file")
+            << "" << 0 << "" << 0 << QStringList{"Import error"} << QStringList{} << old;
+        QTest::newRow("column missing")
+            << "make,model,fs\nA,B,40\n"
+            << 0 << "" << 0 << QStringList{"Import error"} << QStringList{} << old;
+        QTest::newRow("header only")
+            << header << 0 << "" << 0 << QStringList{"Import"} << QStringList{} << old;
+        QTest::newRow("only rows without names")
+            << header + ",,6,40,0.4\n"
+            << 0 << "" << 0 << QStringList{"Import"} << QStringList{} << old;
+    }
+    void importFlow()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, warnings);
+        QFETCH(QString, choice);
+        QFETCH(int, confirm);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QStringList, rows);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+        QVERIFY(f.store(records));
+        const QTemporaryDir in;
+        const QString path = in.filePath(QStringLiteral("in.csv"));
+        QVERIFY(writeFile(path, file.toUtf8()));
+
+        DriverListWidget w(&f.db);
+        QSignalSpy changed(&w, &DriverListWidget::deleteRequested);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(file == QLatin1String("-") ? QString() : path);
+        if (warnings)
+            prompter.queueButton(QMessageBox::StandardButton(warnings));
+        if (!choice.isEmpty())
+            prompter.queueDialog(log.importBox(choice));
+        if (confirm)
+            prompter.queueButton(QMessageBox::StandardButton(confirm));
+        prompter.queueDialog(log.acknowledge());
+
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.fileRequests.size(), 1);
+        QVERIFY(!prompter.fileRequests.first().save);
+        QCOMPARE(prompter.fileRequests.first().caption, QStringLiteral("Import CSV"));
+        QCOMPARE(prompter.fileRequests.first().dir, QDir::homePath());
+        QCOMPARE(prompter.fileRequests.first().filter, QStringLiteral("CSV files (*.csv)"));
+        QCOMPARE(prompter.titles(), titles);
+        QCOMPARE(log.titles, dialogs);
+        QCOMPARE(f.rows(), rows);
+
+        const bool stored = dialogs.contains(QStringLiteral("Import complete"));
+        QCOMPARE(changed.count(), stored ? 1 : 0);
+        if (stored) {
+            QCOMPARE(changed.first().first().toInt(), -1);
+            // the page shows the new library
+            QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), rows.size());
+        }
+    }
+
+    void importTexts_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("one into an empty library")
+            << 0 << 1 << "Found <b>1 driver</b> in the file.<br><br>How should they be imported?"
+            << "The database currently has <b>0 drivers</b>."
+            << "Imported <b>1 driver</b> successfully.";
+        QTest::newRow("two into one")
+            << 1 << 2 << "Found <b>2 drivers</b> in the file.<br><br>How should they be imported?"
+            << "The database currently has <b>1 driver</b>."
+            << "Imported <b>2 drivers</b> successfully.";
+    }
+    void importTexts()
+    {
+        QFETCH(int, existing);
+        QFETCH(int, found);
+        QFETCH(QString, text);
+        QFETCH(QString, informative);
+        QFETCH(QString, done);
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < existing; ++i)
+            records << namedDriver("Old", QStringLiteral("O%1").arg(i));
+        QVERIFY(f.store(records));
+        QString csv = header;
+        for (int i = 0; i < found; ++i)
+            csv += QStringLiteral("New,N%1,6,40,0.4\n").arg(i);
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
+
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueDialog(log.importBox("overwrite"));
+        prompter.queueButton(QMessageBox::Yes);
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(log.texts.value(0), text);
+        QCOMPARE(log.informative.value(0), informative);
+        QCOMPARE(log.texts.value(1), done);
+        QCOMPARE(prompter.shown.value(0).text,
+                 QStringLiteral("This will permanently delete all %1 existing driver%2 and "
+                                "replace them with the %3 imported driver%4.\n\nThis cannot be "
+                                "undone. Proceed?")
+                     .arg(QString::number(existing), existing == 1 ? "" : "s",
+                          QString::number(found), found == 1 ? "" : "s"));
+    }
+
+    void warningList_data()
+    {
+        QTest::addColumn<int>("bad");
+        QTest::addColumn<int>("bullets");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("one") << 1 << 1 << "";
+        QTest::newRow("twelve") << 12 << 12 << "";
+        QTest::newRow("thirteen") << 13 << 12 << "…and 1 more.\n";
+        QTest::newRow("thirty") << 30 << 12 << "…and 18 more.\n";
+    }
+    void warningList()
+    {
+        QFETCH(int, bad);
+        QFETCH(int, bullets);
+        QFETCH(QString, closing);
+        QString csv = header;
+        for (int i = 0; i < bad; ++i)
+            csv += QStringLiteral("New,N%1,6,x%1,0.4\n").arg(i);
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueButton(QMessageBox::Cancel);
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles(), QStringList{"Import warnings"});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
+        QString list;
+        for (int i = 0; i < bullets; ++i)
+            list += QStringLiteral("• row %1, column 'fs': \"x%2\"\n").arg(i + 1).arg(i);
+        list += closing;
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n")
+                         .arg(QString::number(bad), bad == 1 ? "" : "s") +
+                     list + QStringLiteral("\nImport anyway?"));
+        QCOMPARE(f.db.driverCount(), 0);
+    }
+
+    // Cell texts come from the file: placeholders and markup in them show
+    // exactly as typed.
+    void warningCellsShowAsTyped()
+    {
+        const QString csv = header + QStringLiteral("A,B,%1,<b>bold</b>,%2%3\n");
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueButton(QMessageBox::Cancel);
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        QCOMPARE(prompter.shown.value(0).text,
+                 QStringLiteral("3 values could not be read and would be imported as 0:\n\n"
+                                "• row 1, column 're': \"%1\"\n"
+                                "• row 1, column 'fs': \"<b>bold</b>\"\n"
+                                "• row 1, column 'qts': \"%2%3\"\n"
+                                "\nImport anyway?"));
+    }
+
+    // A store that fails part-way leaves the library exactly as it was.
+    void importIsAtomic_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("add") << "add";
+        QTest::newRow("overwrite") << "overwrite";
+    }
+    void importIsAtomic()
+    {
+        QFETCH(QString, choice);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+        QVERIFY(f.store(records));
+        QCOMPARE(f.execElsewhere(QStringLiteral(
+                     "CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN NEW.make = 'Boom' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END")),
+                 QString());
+        const QStringList before = f.rows();
+        const QTemporaryDir in;
+        QVERIFY(
+            writeFile(in.filePath("in.csv"),
+                      (header + "New,N1,6,40,0.4\nBoom,B1,6,40,0.4\nNew,N3,6,40,0.4\n").toUtf8()));
+
+        DriverListWidget w(&f.db);
+        QSignalSpy changed(&w, &DriverListWidget::deleteRequested);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueDialog(log.importBox(choice));
+        if (choice == QLatin1String("overwrite"))
+            prompter.queueButton(QMessageBox::Yes);
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles().last(), QStringLiteral("Import error"));
+        const QString message = prompter.shown.last().text;
+        QVERIFY2(message.contains(QLatin1String("left unchanged")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("refused by trigger")), qPrintable(message));
+        QCOMPARE(log.titles, QStringList{"Import CSV"});
+        QCOMPARE(f.rows(), before);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+    }
+
+    // What a spreadsheet program saves: a byte-order mark, CR LF line ends,
+    // quoted fields holding commas, quotes and line breaks.
+    void spreadsheetFileImportsCleanly()
+    {
+        const QByteArray bytes =
+            "\xEF\xBB\xBF"
+            "make,model,Re,fs,Qts,Vas_m3,date,notes\r\n"
+            "\"Dayton, Audio\",RS150,6.2,45.5,0.52,0.0045,2023-11-02,\"line one\r\nline two\"\r\n"
+            "Seas,\"W18 \"\"Excel\"\"\",5.8,38,0.38,,2024-01-15,\r\n"
+            "\r\n";
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("sheet.csv"), bytes));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("sheet.csv"));
+        prompter.queueDialog(log.importBox("add"));
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles(), QStringList{});
+        QCOMPARE(log.titles, QStringList({"Import CSV", "Import complete"}));
+        QList<DriverRecord> all = f.db.allDrivers(); // newest first
+        QCOMPARE(all.size(), 2);
+        const DriverRecord& seas = all.at(0);
+        const DriverRecord& dayton = all.at(1);
+        QCOMPARE(dayton.make, QStringLiteral("Dayton, Audio"));
+        QCOMPARE(dayton.model, QStringLiteral("RS150"));
+        COMPARE_NEAR(dayton.fs, 45.5, 1e-15, 0);
+        COMPARE_NEAR(dayton.Vas, 0.0045, 1e-15, 0);
+        QCOMPARE(dayton.date_measured, QDate(2023, 11, 2));
+        QCOMPARE(dayton.notes, QStringLiteral("line one\nline two"));
+        QCOMPARE(seas.model, QStringLiteral("W18 \"Excel\""));
+        QCOMPARE(seas.notes, QString());
+        QCOMPARE(seas.Vas, 0.0);
+    }
+
+    // Files that end their lines with CR alone still have one driver a line.
+    void carriageReturnLineEnds()
+    {
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("mac.csv"),
+                          "make,model,Re,fs,Qts\rA,A1,6,40,0.4\rB,B1,6,41,0.4\r"));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("mac.csv"));
+        prompter.queueDialog(log.importBox("add"));
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{});
+        QCOMPARE(f.rows(), QStringList({"1:A A1", "2:B B1"}));
+    }
+
+    // What the page exports, it imports again unchanged.
+    void exportThenImport()
+    {
+        LibraryFixture f;
+        DriverRecord r = namedDriver("Mäker, \"Pro\"", "W18\nrev 2", 41.123456789012345);
+        r.date_measured = QDate(2022, 7, 9);
+        r.notes = QStringLiteral("  spaced, \"quoted\"\nnext line  ");
+        r.Vas = 0.0123456789;
+        r.Le = 4.7e-4;
+        QList<DriverRecord> records = {r};
+        QVERIFY(f.store(records));
+        const QTemporaryDir out;
+        const QString path = out.filePath("drivers.csv");
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(path);
+        prompter.queueFileName(path);
+        prompter.queueDialog(log.importBox("overwrite"));
+        prompter.queueButton(QMessageBox::Ok);
+        prompter.queueButton(QMessageBox::Yes);
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles(), QStringList({"Export complete", "Confirm overwrite"}));
+        const QList<DriverRecord> back = f.db.allDrivers();
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().make, r.make);
+        QCOMPARE(back.first().model, r.model);
+        QCOMPARE(back.first().notes, r.notes);
+        QCOMPARE(back.first().date_measured, r.date_measured);
+        COMPARE_NEAR(back.first().fs, r.fs, 1e-14, 0);
+        COMPARE_NEAR(back.first().Vas, r.Vas, 1e-14, 0);
+        COMPARE_NEAR(back.first().Le, r.Le, 1e-14, 0);
+    }
+};
+
+CORVANE_TEST_MAIN(TestCsvFlow)
+#include "tst_csvflow.moc"
