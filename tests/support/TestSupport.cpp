@@ -117,7 +117,8 @@ ScriptedPrompter::ScriptedPrompter() : previous(Prompter::current())
 
 ScriptedPrompter::~ScriptedPrompter()
 {
-    Prompter::setCurrent(nullptr);
+    // Nested prompters hand the dialogs back to the one they replaced.
+    Prompter::setCurrent(previous);
 }
 
 QStringList ScriptedPrompter::titles() const
