@@ -796,6 +796,8 @@ private slots:
         QVERIFY2(!report.isEmpty(), child.readAllStandardError().constData());
 
         QCOMPARE(report["opened"].toBool(), opens);
+        // Readable means the connection stayed open for the pages to use.
+        QCOMPARE(report["isOpen"].toBool(), readable);
         QCOMPARE(report["saved"].toBool(), saves);
         QCOMPARE(report["count"].toInt(), readable ? 3 : 0);
         if (!opens)
