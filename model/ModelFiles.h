@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// The format version the writers put into model and project files.
+constexpr int currentFileVersion = 2;
+
+// Bounds that keep a hostile or damaged file from taking unbounded memory.
+constexpr qint64 maxFileBytes = qint64(64) * 1024 * 1024;
+constexpr int maxProjectModels = 1000;
+constexpr int maxModelNameLength = 256;
+
+// What the model-file and project-file readers hand back: either ok with the
+// models read, or not ok with a message, version 1 and no models.
+struct FileLoadResult {
+    bool ok = false;
+    QString error;
+    int version = 1; // 1 when the file names none
+    QList<BoxModel> models;
+};
+
+// One model as the JSON object stored in both file kinds.
+QJsonObject boxModelToJson(const BoxModel& m);
+// A default record overwritten from the object; wrong kinds take defaults,
+// counts and selectors are clamped.
+BoxModel boxModelFromJson(const QJsonObject& obj);
+
+// Root objects of a model file (".corvm") and a project file (".corvp").
+QJsonObject modelFileToJson(const BoxModel& m);
+QJsonObject projectFileToJson(const QList<BoxModel>& models);
+
+// Parse the bytes of a whole file.
+FileLoadResult readModelFile(const QByteArray& bytes);
+FileLoadResult readProjectFile(const QByteArray& bytes);
+
+// The envelope check both readers share: on success root holds the file's
+// top-level object and result.version its format version; otherwise
+// result.error says why and false is returned.
+bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char* payloadKey,
+                   FileLoadResult& result, QJsonObject& root);

@@ -1,0 +1,966 @@
+#include "ModelFiles.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Getter = std::function<QVariant(const BoxModel&)>;
+using Setter = std::function<void(BoxModel&)>;
+
+struct Member {
+    const char* name;
+    Getter get;
+};
+
+#define MEMBER(m)                                                                                  \
+    Member                                                                                         \
+    {                                                                                              \
+#m, [](const BoxModel& b) { return QVariant::fromValue(b.m); }                             \
+    }
+
+// Every member a file holds, each under a key of its own name.
+const QList<Member>& savedMembers()
+{
+    static const QList<Member> list = {
+        MEMBER(name),
+        MEMBER(autoName),
+        MEMBER(driverId),
+        MEMBER(fs),
+        MEMBER(Vas_L),
+        MEMBER(Qts),
+        MEMBER(Qes),
+        MEMBER(Qms),
+        MEMBER(Re),
+        MEMBER(mms_g),
+        MEMBER(BL),
+        MEMBER(Sd_cm2),
+        MEMBER(encType),
+        MEMBER(volumeL),
+        MEMBER(fb),
+        MEMBER(QL),
+        MEMBER(volumeFront_L),
+        MEMBER(fbFront),
+        MEMBER(QLFront),
+        MEMBER(portFrontShape),
+        MEMBER(portFrontWidth_mm),
+        MEMBER(portFrontHeight_mm),
+        MEMBER(portFrontWalls),
+        MEMBER(numPortsFront),
+        MEMBER(portFrontWallThick_mm),
+        MEMBER(portFrontInsertDepth_mm),
+        MEMBER(portFrontExtraSurfArea_cm2),
+        MEMBER(portFrontFlare),
+        MEMBER(portShape),
+        MEMBER(portWidth_mm),
+        MEMBER(portHeight_mm),
+        MEMBER(portWalls),
+        MEMBER(numPorts),
+        MEMBER(portWallThick_mm),
+        MEMBER(portInsertDepth_mm),
+        MEMBER(portExtraSurfArea_cm2),
+        MEMBER(portFlare),
+        MEMBER(numDrivers),
+        MEMBER(wiringMode),
+        MEMBER(isDVC),
+        MEMBER(dvcWiring),
+        MEMBER(xmax_mm),
+        MEMBER(xlim_mm),
+        MEMBER(pe_W),
+        MEMBER(addedMass_g),
+        MEMBER(hpfOrder),
+        MEMBER(hpfFreq),
+        MEMBER(color),
+        MEMBER(visible),
+    };
+    return list;
+}
+
+// Members a file never holds.
+const QList<Member>& unsavedMembers()
+{
+    static const QList<Member> list = {
+        MEMBER(portMassVelCoef),
+        MEMBER(alpha),
+        MEMBER(fc),
+        MEMBER(Qtc),
+        MEMBER(f3),
+        MEMBER(eta0),
+        MEMBER(refSpl_dB),
+        MEMBER(f2H),
+        MEMBER(bpFLow),
+        MEMBER(bpFHigh),
+        MEMBER(bpRipple_dB),
+        MEMBER(bpSpl_dB),
+    };
+    return list;
+}
+
+#undef MEMBER
+
+Getter getterFor(const QString& name)
+{
+    for (const Member& m : savedMembers())
+        if (name == QLatin1String(m.name))
+            return m.get;
+    for (const Member& m : unsavedMembers())
+        if (name == QLatin1String(m.name))
+            return m.get;
+    return {};
+}
+
+// Exact equality of one member's value, kind included; doubles are compared
+// exactly because the shortest decimal form round-trips.
+bool sameValue(const QVariant& a, const QVariant& e)
+{
+    if (a.typeId() != e.typeId())
+        return false;
+    if (e.typeId() == QMetaType::QColor)
+        return a.value<QColor>() == e.value<QColor>();
+    if (e.typeId() == QMetaType::Double)
+        return a.toDouble() == e.toDouble();
+    return a == e;
+}
+
+QString describe(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QColor) {
+        const QColor c = v.value<QColor>();
+        return c.isValid() ? c.name(QColor::HexArgb) : QStringLiteral("invalid colour");
+    }
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    return QStringLiteral("%1 (%2)").arg(v.toString(), QLatin1String(v.typeName()));
+}
+
+#define VERIFY_SAME(actual, expected)                                                              \
+    QVERIFY2(sameValue((actual), (expected)),                                                      \
+             qPrintable(                                                                           \
+                 QStringLiteral("got %1, expected %2").arg(describe(actual), describe(expected))))
+
+// A design in which every saved member differs from a new record's, with
+// values the reader keeps as they are, and every cached member set.
+BoxModel everyMemberSet()
+{
+    BoxModel m;
+    m.name = QStringLiteral("Twin 12 / 62.5 L / 6th-order BP \u00e9");
+    m.autoName = false;
+    m.driverId = 42;
+    m.fs = 27.5;
+    m.Vas_L = 93.2;
+    m.Qts = 0.38;
+    m.Qes = 0.43;
+    m.Qms = 3.9;
+    m.Re = 3.3;
+    m.mms_g = 142.5;
+    m.BL = 17.8;
+    m.Sd_cm2 = 522.1;
+    m.encType = EncType::Bandpass6;
+    m.volumeL = 62.5;
+    m.fb = 31.5;
+    m.QL = 10;
+    m.volumeFront_L = 28.25;
+    m.fbFront = 72.5;
+    m.QLFront = 12;
+    m.portFrontShape = 1;
+    m.portFrontWidth_mm = 110;
+    m.portFrontHeight_mm = 35;
+    m.portFrontWalls = 2;
+    m.numPortsFront = 3;
+    m.portFrontWallThick_mm = 6.5;
+    m.portFrontInsertDepth_mm = 15;
+    m.portFrontExtraSurfArea_cm2 = 42.5;
+    m.portFrontFlare = 1;
+    m.portShape = 5;
+    m.portWidth_mm = 90;
+    m.portHeight_mm = 44;
+    m.portWalls = 3;
+    m.numPorts = 2;
+    m.portWallThick_mm = 4.5;
+    m.portInsertDepth_mm = 12;
+    m.portExtraSurfArea_cm2 = 8.25;
+    m.portFlare = 2;
+    m.numDrivers = 2;
+    m.wiringMode = Wiring::Separate;
+    m.isDVC = true;
+    m.dvcWiring = 1;
+    m.xmax_mm = 12.5;
+    m.xlim_mm = 19;
+    m.pe_W = 500;
+    m.addedMass_g = 25.5;
+    m.hpfOrder = 4;
+    m.hpfFreq = 18.5;
+    m.color = QColor(0x12, 0xab, 0xef);
+    m.visible = false;
+
+    m.portMassVelCoef = 0.004;
+    m.alpha = 1.5;
+    m.fc = 44;
+    m.Qtc = 0.71;
+    m.f3 = 39;
+    m.eta0 = 0.012;
+    m.refSpl_dB = 91.2;
+    m.f2H = 410;
+    m.bpFLow = 30;
+    m.bpFHigh = 95;
+    m.bpRipple_dB = 1.2;
+    m.bpSpl_dB = 94;
+    return m;
+}
+
+QByteArray indented(const QJsonObject& root)
+{
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray modelFileWith(const QByteArray& modelObject)
+{
+    return "{\"type\":\"corvm\",\"version\":2,\"model\":" + modelObject + "}";
+}
+
+QByteArray projectOf(int count)
+{
+    QByteArray models;
+    for (int i = 0; i < count; ++i)
+        models += i ? ",{}" : "{}";
+    return "{\"type\":\"corvp\",\"version\":2,\"models\":[" + models + "]}";
+}
+
+// A valid file of exactly size bytes, padded with trailing white space.
+QByteArray paddedTo(QByteArray file, qint64 size)
+{
+    file.append(QByteArray(size - file.size(), ' '));
+    return file;
+}
+
+QByteArray sampleFile(const char* name)
+{
+    QFile f(QStringLiteral(CORVANE_TEST_DATA_DIR "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+enum class Reader { Model, Project };
+
+FileLoadResult readWith(Reader reader, const QByteArray& bytes)
+{
+    return reader == Reader::Model ? readModelFile(bytes) : readProjectFile(bytes);
+}
+
+bool isIntegral(const QJsonValue& v)
+{
+    return v.isDouble() && v.toDouble() == std::trunc(v.toDouble());
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+Q_DECLARE_METATYPE(Setter)
+
+class TestModelFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The written model object names exactly the keys the format lists, each
+    // with the value kind the format gives it.
+    void writtenKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("kind");
+        const char* integers[] = {
+            "driverId",  "portFrontShape", "portFrontWalls", "numPortsFront", "portFrontFlare",
+            "portShape", "portWalls",      "numPorts",       "numDrivers",    "wiringMode",
+            "portFlare", "dvcWiring",      "hpfOrder"};
+        const char* bools[] = {"isVented", "isInfiniteBaffle", "autoName", "isDVC", "visible"};
+        const char* strings[] = {"name", "encType", "color"};
+        const char* numbers[] = {"fs",
+                                 "Vas_L",
+                                 "Qts",
+                                 "Qes",
+                                 "Qms",
+                                 "Re",
+                                 "mms_g",
+                                 "BL",
+                                 "Sd_cm2",
+                                 "volumeL",
+                                 "fb",
+                                 "QL",
+                                 "volumeFront_L",
+                                 "fbFront",
+                                 "QLFront",
+                                 "portFrontWidth_mm",
+                                 "portFrontHeight_mm",
+                                 "portFrontWallThick_mm",
+                                 "portFrontInsertDepth_mm",
+                                 "portFrontExtraSurfArea_cm2",
+                                 "portWidth_mm",
+                                 "portHeight_mm",
+                                 "portWallThick_mm",
+                                 "portInsertDepth_mm",
+                                 "portExtraSurfArea_cm2",
+                                 "xmax_mm",
+                                 "xlim_mm",
+                                 "pe_W",
+                                 "addedMass_g",
+                                 "hpfFreq"};
+        for (const char* k : integers)
+            QTest::newRow(k) << QString::fromLatin1(k) << "integer";
+        for (const char* k : bools)
+            QTest::newRow(k) << QString::fromLatin1(k) << "bool";
+        for (const char* k : strings)
+            QTest::newRow(k) << QString::fromLatin1(k) << "string";
+        for (const char* k : numbers)
+            QTest::newRow(k) << QString::fromLatin1(k) << "number";
+    }
+    void writtenKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, kind);
+        const QJsonObject o = boxModelToJson(everyMemberSet());
+        QVERIFY2(o.contains(key), "key not written");
+        const QJsonValue v = o.value(key);
+        if (kind == QLatin1String("integer"))
+            QVERIFY(isIntegral(v));
+        else if (kind == QLatin1String("bool"))
+            QVERIFY(v.isBool());
+        else if (kind == QLatin1String("string"))
+            QVERIFY(v.isString());
+        else
+            QVERIFY(v.isDouble());
+    }
+
+    void writesNoOtherKeys()
+    {
+        const QJsonObject o = boxModelToJson(everyMemberSet());
+        QSet<QString> expected;
+        for (const Member& m : savedMembers())
+            expected.insert(QLatin1String(m.name));
+        expected.insert(QStringLiteral("isVented"));
+        expected.insert(QStringLiteral("isInfiniteBaffle"));
+        const QStringList written = o.keys();
+        QCOMPARE(QSet<QString>(written.begin(), written.end()), expected);
+    }
+
+    void encTypeWritten_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("isVented");
+        QTest::addColumn<bool>("isInfiniteBaffle");
+        QTest::addColumn<int>("readBack");
+        QTest::newRow("sealed") << 0 << "sealed" << false << false << 0;
+        QTest::newRow("vented") << 1 << "vented" << true << false << 1;
+        QTest::newRow("infinite baffle") << 2 << "ib" << false << true << 2;
+        QTest::newRow("fourth-order bandpass") << 3 << "bandpass4" << true << false << 3;
+        QTest::newRow("sixth-order bandpass") << 4 << "bandpass6" << true << false << 4;
+        QTest::newRow("unknown 7 as sealed") << 7 << "sealed" << false << false << 0;
+        QTest::newRow("negative as sealed") << -1 << "sealed" << false << false << 0;
+    }
+    void encTypeWritten()
+    {
+        QFETCH(int, encType);
+        QFETCH(QString, word);
+        QFETCH(bool, isVented);
+        QFETCH(bool, isInfiniteBaffle);
+        QFETCH(int, readBack);
+        BoxModel m;
+        m.encType = encType;
+        const QJsonObject o = boxModelToJson(m);
+        QCOMPARE(o.value(QLatin1String("encType")).toString(), word);
+        QCOMPARE(o.value(QLatin1String("isVented")).toBool(), isVented);
+        QCOMPARE(o.value(QLatin1String("isInfiniteBaffle")).toBool(), isInfiniteBaffle);
+        QCOMPARE(boxModelFromJson(o).encType, readBack);
+    }
+
+    // Held values are written as they stand; only reading clamps them.
+    void writerDoesNotClamp_data()
+    {
+        QTest::addColumn<Setter>("set");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("read");
+        QTest::newRow("hpfOrder 3")
+            << Setter([](BoxModel& m) { m.hpfOrder = 3; }) << "hpfOrder" << 3 << 2;
+        QTest::newRow("numDrivers 0")
+            << Setter([](BoxModel& m) { m.numDrivers = 0; }) << "numDrivers" << 0 << 1;
+        QTest::newRow("wiringMode 9")
+            << Setter([](BoxModel& m) { m.wiringMode = 9; }) << "wiringMode" << 9 << 2;
+        QTest::newRow("portFrontShape 5")
+            << Setter([](BoxModel& m) { m.portFrontShape = 5; }) << "portFrontShape" << 5 << 1;
+        QTest::newRow("portFlare -1")
+            << Setter([](BoxModel& m) { m.portFlare = -1; }) << "portFlare" << -1 << 0;
+    }
+    void writerDoesNotClamp()
+    {
+        QFETCH(Setter, set);
+        QFETCH(QString, key);
+        QFETCH(int, written);
+        QFETCH(int, read);
+        BoxModel m;
+        set(m);
+        const QJsonObject o = boxModelToJson(m);
+        QCOMPARE(o.value(key).toInt(-12345), written);
+        const FileLoadResult r = readModelFile(indented(modelFileToJson(m)));
+        QVERIFY(r.ok);
+        QCOMPARE(getterFor(key)(r.models.at(0)).toInt(), read);
+    }
+
+    // A model written to a file and read back: every saved member as it was,
+    // every cached member and the port-mass coefficient back at 0.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("saved");
+        for (const Member& m : savedMembers())
+            QTest::newRow(m.name) << QString::fromLatin1(m.name) << true;
+        for (const Member& m : unsavedMembers())
+            QTest::newRow(m.name) << QString::fromLatin1(m.name) << false;
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, member);
+        QFETCH(bool, saved);
+        const Getter get = getterFor(member);
+        const BoxModel original = everyMemberSet();
+        QVERIFY2(!sameValue(get(original), get(BoxModel())),
+                 "fixture leaves this member at its default");
+
+        const FileLoadResult r = readModelFile(indented(modelFileToJson(original)));
+        QVERIFY(r.ok);
+        QCOMPARE(r.models.size(), 1);
+        const QVariant expected = saved ? get(original) : get(BoxModel());
+        VERIFY_SAME(get(r.models.at(0)), expected);
+    }
+
+    // The file keeps red, green and blue only; a model without a colour must
+    // come back without one, not black.
+    void colourRoundTrip_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QColor>("readBack");
+        QTest::newRow("opaque") << QColor(0x12, 0xab, 0xef) << "#12abef"
+                                << QColor(0x12, 0xab, 0xef);
+        QTest::newRow("black") << QColor(0, 0, 0) << "#000000" << QColor(0, 0, 0);
+        QTest::newRow("alpha dropped") << QColor(255, 0, 0, 128) << "#ff0000" << QColor(255, 0, 0);
+        QTest::newRow("no colour") << QColor() << "" << QColor();
+    }
+    void colourRoundTrip()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QString, written);
+        QFETCH(QColor, readBack);
+        BoxModel m;
+        m.color = color;
+        QCOMPARE(boxModelToJson(m).value(QLatin1String("color")).toString(), written);
+        const FileLoadResult r = readModelFile(indented(modelFileToJson(m)));
+        QVERIFY(r.ok);
+        QCOMPARE(r.models.at(0).color.isValid(), readBack.isValid());
+        QCOMPARE(r.models.at(0).color, readBack);
+    }
+
+    void projectRoundTripKeepsOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty project") << 0;
+        QTest::newRow("one model") << 1;
+        QTest::newRow("three models") << 3;
+    }
+    void projectRoundTripKeepsOrder()
+    {
+        QFETCH(int, count);
+        QList<BoxModel> models;
+        for (int i = 0; i < count; ++i) {
+            BoxModel m = everyMemberSet();
+            m.name = QStringLiteral("Model %1").arg(i);
+            m.encType = i % 5;
+            m.visible = i % 2;
+            models.append(m);
+        }
+        const FileLoadResult r = readProjectFile(indented(projectFileToJson(models)));
+        QVERIFY(r.ok);
+        QCOMPARE(r.version, 2);
+        QCOMPARE(r.models.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(r.models.at(i).name, models.at(i).name);
+            QCOMPARE(r.models.at(i).encType, models.at(i).encType);
+            QCOMPARE(r.models.at(i).visible, models.at(i).visible);
+        }
+    }
+
+    void envelopes()
+    {
+        const BoxModel m = everyMemberSet();
+        const QJsonObject model = modelFileToJson(m);
+        QCOMPARE(model.size(), 3);
+        QCOMPARE(model.value(QLatin1String("type")).toString(), QStringLiteral("corvm"));
+        QVERIFY(isIntegral(model.value(QLatin1String("version"))));
+        QCOMPARE(model.value(QLatin1String("version")).toInt(), 2);
+        QCOMPARE(model.value(QLatin1String("model")).toObject(), boxModelToJson(m));
+
+        const QJsonObject project = projectFileToJson({m, BoxModel()});
+        QCOMPARE(project.size(), 3);
+        QCOMPARE(project.value(QLatin1String("type")).toString(), QStringLiteral("corvp"));
+        QCOMPARE(project.value(QLatin1String("version")).toInt(), 2);
+        const QJsonArray list = project.value(QLatin1String("models")).toArray();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).toObject(), boxModelToJson(m));
+        QCOMPARE(list.at(1).toObject(), boxModelToJson(BoxModel()));
+    }
+
+    // The envelope checks of both readers: what is refused, with which
+    // message, and which version an accepted file reports.
+    void readEnvelope_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error"); // a prefix when it ends in ": "
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("count");
+
+        const QString corvm = QStringLiteral("Not a valid .corvm file.");
+        const QString corvp = QStringLiteral("Not a valid .corvp file.");
+        const QString json = QStringLiteral("Not valid JSON: ");
+        const Reader M = Reader::Model;
+        const Reader P = Reader::Project;
+
+        QTest::newRow("model: not JSON") << M << QByteArray("abc") << false << json << 1 << 0;
+        QTest::newRow("project: not JSON") << P << QByteArray("abc") << false << json << 1 << 0;
+        QTest::newRow("model: empty file") << M << QByteArray() << false << json << 1 << 0;
+        QTest::newRow("model: trailing garbage")
+            << M << QByteArray(R"({"type":"corvm","version":2,"model":{}} x)") << false << json << 1
+            << 0;
+        QTest::newRow("model: truncated")
+            << M << QByteArray(R"({"type":"corvm","version":2,"model":{"fs":)") << false << json
+            << 1 << 0;
+
+        QTest::newRow("model: type in other case")
+            << M << QByteArray(R"({"type":"CORVM","version":2,"model":{}})") << false << corvm << 1
+            << 0;
+        QTest::newRow("model: type not a string")
+            << M << QByteArray(R"({"type":1,"version":2,"model":{}})") << false << corvm << 1 << 0;
+        QTest::newRow("model: type missing")
+            << M << QByteArray(R"({"version":2,"model":{}})") << false << corvm << 1 << 0;
+        QTest::newRow("model: payload missing")
+            << M << QByteArray(R"({"type":"corvm","version":2})") << false << corvm << 1 << 0;
+        QTest::newRow("model: top-level array")
+            << M << QByteArray(R"([{"type":"corvm","version":2,"model":{}}])") << false << corvm
+            << 1 << 0;
+        QTest::newRow("project: top-level array")
+            << P << QByteArray(R"([{"type":"corvp","version":2,"models":[]}])") << false << corvp
+            << 1 << 0;
+        QTest::newRow("project: payload missing")
+            << P << QByteArray(R"({"type":"corvp","version":2})") << false << corvp << 1 << 0;
+
+        QTest::newRow("project file to model reader")
+            << M << QByteArray(R"({"type":"corvp","version":2,"models":[{}]})") << false << corvm
+            << 1 << 0;
+        QTest::newRow("model file to project reader")
+            << P << QByteArray(R"({"type":"corvm","version":2,"model":{}})") << false << corvp << 1
+            << 0;
+        QTest::newRow("model file with models key to project reader")
+            << P << QByteArray(R"({"type":"corvm","version":2,"models":[]})") << false << corvp << 1
+            << 0;
+
+        // A list that is not a list must not empty the page.
+        QTest::newRow("project: models an object")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":{}})") << false << corvp << 1
+            << 0;
+        QTest::newRow("project: models null")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":null})") << false << corvp
+            << 1 << 0;
+        QTest::newRow("project: models a string")
+            << P << QByteArray(R"({"type":"corvp","version":3,"models":"[]"})") << false << corvp
+            << 1 << 0;
+        QTest::newRow("project: empty list")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[]})") << true << QString()
+            << 2 << 0;
+        QTest::newRow("project: non-object elements kept")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[1,{},null,"x"]})") << true
+            << QString() << 2 << 4;
+
+        QTest::newRow("model: empty model object")
+            << M << modelFileWith("{}") << true << QString() << 2 << 1;
+        QTest::newRow("model: model a number")
+            << M << modelFileWith("5") << true << QString() << 2 << 1;
+        QTest::newRow("model: model null")
+            << M << modelFileWith("null") << true << QString() << 2 << 1;
+        QTest::newRow("unknown keys ignored")
+            << M << QByteArray(R"({"extra":[1,2],"type":"corvm","model":{"future":true}})") << true
+            << QString() << 1 << 1;
+
+        QTest::newRow("version absent")
+            << M << QByteArray(R"({"type":"corvm","model":{}})") << true << QString() << 1 << 1;
+        QTest::newRow("version 2.5")
+            << M << QByteArray(R"({"type":"corvm","version":2.5,"model":{}})") << true << QString()
+            << 1 << 1;
+        QTest::newRow("version as text")
+            << M << QByteArray(R"({"type":"corvm","version":"2","model":{}})") << true << QString()
+            << 1 << 1;
+        QTest::newRow("version 2.0")
+            << M << QByteArray(R"({"type":"corvm","version":2.0,"model":{}})") << true << QString()
+            << 2 << 1;
+        QTest::newRow("model: version 3")
+            << M << QByteArray(R"({"type":"corvm","version":3,"model":{}})") << true << QString()
+            << 3 << 1;
+        QTest::newRow("project: version 3")
+            << P << QByteArray(R"({"type":"corvp","version":3,"models":[{}]})") << true << QString()
+            << 3 << 1;
+    }
+    void readEnvelope()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(int, version);
+        QFETCH(int, count);
+        const FileLoadResult r = readWith(reader, bytes);
+        QCOMPARE(r.ok, ok);
+        if (error.endsWith(QLatin1String(": "))) {
+            QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+            QVERIFY(r.error.size() > error.size());
+        } else {
+            QCOMPARE(r.error, error);
+        }
+        QCOMPARE(r.version, version);
+        QCOMPARE(r.models.size(), count);
+    }
+
+    // Every element a reader takes from an empty object holds the defaults of
+    // a new record, but for the automatic name.
+    void emptyObjectGivesDefaults_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("model {}") << Reader::Model << modelFileWith("{}");
+        QTest::newRow("model not an object") << Reader::Model << modelFileWith("[]");
+        QTest::newRow("project element {}")
+            << Reader::Project << QByteArray(R"({"type":"corvp","models":[{}]})");
+        QTest::newRow("project element 1")
+            << Reader::Project << QByteArray(R"({"type":"corvp","models":[1]})");
+    }
+    void emptyObjectGivesDefaults()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QByteArray, bytes);
+        const FileLoadResult r = readWith(reader, bytes);
+        QVERIFY(r.ok);
+        QCOMPARE(r.models.size(), 1);
+        const BoxModel& read = r.models.at(0);
+        BoxModel expected;
+        expected.autoName = false;
+        for (const Member& m : savedMembers()) {
+            if (!sameValue(m.get(read), m.get(expected)))
+                QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3")
+                                     .arg(QLatin1String(m.name), describe(m.get(read)),
+                                          describe(m.get(expected)))));
+        }
+        for (const Member& m : unsavedMembers())
+            VERIFY_SAME(m.get(read), m.get(BoxModel()));
+    }
+
+    // What one model object's keys read as: wrong kinds, clamps, mappings and
+    // the keys of the first format.
+    void readValue_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariant>("expected");
+
+        auto row = [](const char* name, const char* object, const char* member, QVariant value) {
+            QTest::newRow(name) << QByteArray(object) << QString::fromLatin1(member) << value;
+        };
+
+        row("encType vented", R"({"encType":"vented"})", "encType", 1);
+        row("encType ib", R"({"encType":"ib"})", "encType", 2);
+        row("encType bandpass4", R"({"encType":"bandpass4"})", "encType", 3);
+        row("encType bandpass6", R"({"encType":"bandpass6"})", "encType", 4);
+        row("encType sealed", R"({"encType":"sealed"})", "encType", 0);
+        row("encType case-sensitive", R"({"encType":"Vented"})", "encType", 0);
+        row("encType unknown word", R"({"encType":"horn"})", "encType", 0);
+        row("encType number", R"({"encType":3})", "encType", 0);
+        row("encType null", R"({"encType":null,"isVented":true})", "encType", 0);
+        row("encType wins over legacy", R"({"encType":"sealed","isInfiniteBaffle":true})",
+            "encType", 0);
+        row("legacy infinite baffle", R"({"isInfiniteBaffle":true})", "encType", 2);
+        row("legacy infinite baffle beats vented", R"({"isInfiniteBaffle":true,"isVented":true})",
+            "encType", 2);
+        row("legacy vented", R"({"isVented":true})", "encType", 1);
+        row("legacy vented, baffle false", R"({"isInfiniteBaffle":false,"isVented":true})",
+            "encType", 1);
+        row("legacy flags as text", R"({"isInfiniteBaffle":"true","isVented":"true"})", "encType",
+            0);
+        row("no type keys", R"({})", "encType", 0);
+
+        row("legacy shared wall", R"({"portSharedWall":true})", "portWalls", 1);
+        row("legacy no shared wall", R"({"portSharedWall":false})", "portWalls", 0);
+        row("portWalls beats legacy", R"({"portWalls":2,"portSharedWall":true})", "portWalls", 2);
+        row("portWalls wrong kind beats legacy", R"({"portWalls":"2","portSharedWall":true})",
+            "portWalls", 0);
+        row("portWalls 9", R"({"portWalls":9})", "portWalls", 3);
+        row("portWalls -4", R"({"portWalls":-4})", "portWalls", 0);
+        row("portFrontWalls 7", R"({"portFrontWalls":7})", "portFrontWalls", 3);
+        row("portFrontWalls ignores legacy", R"({"portSharedWall":true})", "portFrontWalls", 0);
+
+        row("hpfOrder 1", R"({"hpfOrder":1})", "hpfOrder", 0);
+        row("hpfOrder 2", R"({"hpfOrder":2})", "hpfOrder", 2);
+        row("hpfOrder 3", R"({"hpfOrder":3})", "hpfOrder", 2);
+        row("hpfOrder 4", R"({"hpfOrder":4})", "hpfOrder", 4);
+        row("hpfOrder 7", R"({"hpfOrder":7})", "hpfOrder", 4);
+        row("hpfOrder -3", R"({"hpfOrder":-3})", "hpfOrder", 0);
+        row("hpfOrder 2.5", R"({"hpfOrder":2.5})", "hpfOrder", 0);
+
+        row("numDrivers 0", R"({"numDrivers":0})", "numDrivers", 1);
+        row("numDrivers -5", R"({"numDrivers":-5})", "numDrivers", 1);
+        row("numDrivers 4", R"({"numDrivers":4})", "numDrivers", 4);
+        row("numPorts 0", R"({"numPorts":0})", "numPorts", 1);
+        row("numPortsFront -1", R"({"numPortsFront":-1})", "numPortsFront", 1);
+        row("wiringMode 9", R"({"wiringMode":9})", "wiringMode", 2);
+        row("wiringMode -1", R"({"wiringMode":-1})", "wiringMode", 0);
+        row("wiringMode 1", R"({"wiringMode":1})", "wiringMode", 1);
+        row("portFrontShape 5", R"({"portFrontShape":5})", "portFrontShape", 1);
+        row("portFrontShape -2", R"({"portFrontShape":-2})", "portFrontShape", 0);
+        row("portShape 5 unclamped", R"({"portShape":5})", "portShape", 5);
+        row("portShape -2 unclamped", R"({"portShape":-2})", "portShape", -2);
+        row("portFrontFlare 5", R"({"portFrontFlare":5})", "portFrontFlare", 2);
+        row("portFlare -1", R"({"portFlare":-1})", "portFlare", 0);
+        row("portFlare 3", R"({"portFlare":3})", "portFlare", 2);
+        row("dvcWiring 7 unclamped", R"({"dvcWiring":7})", "dvcWiring", 7);
+
+        row("integer 7.0", R"({"driverId":7.0})", "driverId", 7);
+        row("integer 2.5", R"({"driverId":2.5})", "driverId", -1);
+        row("integer as text", R"({"driverId":"5"})", "driverId", -1);
+        row("integer beyond int", R"({"driverId":3e10})", "driverId", -1);
+        row("integer below int", R"({"numDrivers":-3e10})", "numDrivers", 1);
+        row("integer as bool", R"({"numPorts":true})", "numPorts", 1);
+
+        row("number as text", R"({"fs":"30"})", "fs", 0.0);
+        row("number null", R"({"volumeL":null})", "volumeL", 40.0);
+        row("number as bool", R"({"fb":true})", "fb", 35.0);
+        row("number as array", R"({"hpfFreq":[18]})", "hpfFreq", 20.0);
+        row("number integral", R"({"QLFront":9})", "QLFront", 9.0);
+        row("number negative kept", R"({"fs":-12.5})", "fs", -12.5);
+
+        row("bool as number", R"({"visible":0})", "visible", true);
+        row("bool as text", R"({"isDVC":"true"})", "isDVC", false);
+        row("autoName absent", R"({})", "autoName", false);
+        row("autoName true", R"({"autoName":true})", "autoName", true);
+        row("autoName as number", R"({"autoName":1})", "autoName", false);
+
+        row("name as number", R"({"name":5})", "name", QString());
+        row("name kept", "{\"name\":\"Box #1 (test)\"}", "name", QStringLiteral("Box #1 (test)"));
+
+        row("colour hex", "{\"color\":\"#12abef\"}", "color", QColor(0x12, 0xab, 0xef));
+        row("colour named", R"({"color":"red"})", "color", QColor(255, 0, 0));
+        row("colour with alpha", "{\"color\":\"#80ff0000\"}", "color", QColor(255, 0, 0, 128));
+        row("colour empty", R"({"color":""})", "color", QColor());
+        row("colour unparsable", R"({"color":"nonsense"})", "color", QColor());
+        row("colour bad hex", "{\"color\":\"#12345\"}", "color", QColor());
+        row("colour as number", R"({"color":16711680})", "color", QColor());
+    }
+    void readValue()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QString, member);
+        QFETCH(QVariant, expected);
+        const FileLoadResult r = readModelFile(modelFileWith(object));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const Getter get = getterFor(member);
+        QVERIFY2(get, "unknown member");
+        VERIFY_SAME(get(r.models.at(0)), expected);
+    }
+
+    // An object built in code can hold values no JSON text can; none of them
+    // may reach the model.
+    void nonFiniteReadsAsDefault_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("fs NaN") << "fs" << NaN << QVariant(0.0);
+        QTest::newRow("volumeL +inf") << "volumeL" << Inf << QVariant(40.0);
+        QTest::newRow("hpfFreq -inf") << "hpfFreq" << -Inf << QVariant(20.0);
+        QTest::newRow("QL NaN") << "QL" << NaN << QVariant(7.0);
+        QTest::newRow("driverId NaN") << "driverId" << NaN << QVariant(-1);
+        QTest::newRow("numDrivers +inf") << "numDrivers" << Inf << QVariant(1);
+        QTest::newRow("hpfOrder -inf") << "hpfOrder" << -Inf << QVariant(0);
+    }
+    void nonFiniteReadsAsDefault()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        QFETCH(QVariant, expected);
+        QJsonObject o;
+        o.insert(key, value);
+        VERIFY_SAME(getterFor(key)(boxModelFromJson(o)), expected);
+    }
+
+    // A model holding NaN is still saved, and loads with the default rather
+    // than a value the formulas cannot use.
+    void nonFiniteValueSavedReadsBackAsDefault()
+    {
+        BoxModel m;
+        m.fs = NaN;
+        m.volumeL = Inf;
+        const FileLoadResult r = readModelFile(indented(modelFileToJson(m)));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.models.at(0).fs, 0.0);
+        QCOMPARE(r.models.at(0).volumeL, 40.0);
+    }
+
+    void nameCappedOnReading_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QString a256(256, QLatin1Char('a'));
+        const QString emoji = QStringLiteral("\U0001F50A");
+        QTest::newRow("256 kept") << a256 << a256;
+        QTest::newRow("257 cut") << a256 + QLatin1Char('b') << a256;
+        QTest::newRow("10000 cut")
+            << QString(10000, QLatin1Char('x')) << QString(256, QLatin1Char('x'));
+        QTest::newRow("pair kept whole at the end")
+            << QString(254, QLatin1Char('a')) + emoji + QLatin1Char('z')
+            << QString(254, QLatin1Char('a')) + emoji;
+        QTest::newRow("pair across the cut dropped")
+            << QString(255, QLatin1Char('a')) + emoji << QString(255, QLatin1Char('a'));
+    }
+    void nameCappedOnReading()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        BoxModel m;
+        m.name = name;
+        const FileLoadResult model = readModelFile(indented(modelFileToJson(m)));
+        QVERIFY(model.ok);
+        QCOMPARE(model.models.at(0).name, expected);
+        const FileLoadResult project = readProjectFile(indented(projectFileToJson({m, m})));
+        QVERIFY(project.ok);
+        QCOMPARE(project.models.at(1).name, expected);
+    }
+
+    void fileSizeBound_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("ok");
+        const qint64 limit = qint64(64) * 1024 * 1024;
+        QTest::newRow("model at 64 MiB") << Reader::Model << limit << true;
+        QTest::newRow("model one byte over") << Reader::Model << limit + 1 << false;
+        QTest::newRow("project at 64 MiB") << Reader::Project << limit << true;
+        QTest::newRow("project one byte over") << Reader::Project << limit + 1 << false;
+    }
+    void fileSizeBound()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(qint64, size);
+        QFETCH(bool, ok);
+        const QByteArray file = reader == Reader::Model ? modelFileWith("{}") : projectOf(1);
+        const FileLoadResult r = readWith(reader, paddedTo(file, size));
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.models.size(), ok ? 1 : 0);
+        QCOMPARE(r.version, ok ? 2 : 1);
+        if (!ok)
+            QVERIFY2(r.error.contains(QLatin1String("64 MiB")), qPrintable(r.error));
+    }
+
+    void projectModelCountBound_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("1000 models") << 1000 << true;
+        QTest::newRow("1001 models") << 1001 << false;
+    }
+    void projectModelCountBound()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, ok);
+        const FileLoadResult r = readProjectFile(projectOf(count));
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.models.size(), ok ? count : 0);
+        QCOMPARE(r.version, ok ? 2 : 1);
+        if (!ok)
+            QVERIFY2(r.error.contains(QLatin1String("1000 models")), qPrintable(r.error));
+    }
+
+    // Hand-written files of the first format: no version, the two type flags,
+    // the shared-wall flag, and none of the keys added since.
+    void firstFormatFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariant>("expected");
+
+        auto row = [](const char* name, const char* file, int index, const char* member,
+                      QVariant value) {
+            QTest::newRow(name) << QString::fromLatin1(file) << index << QString::fromLatin1(member)
+                                << value;
+        };
+        const char* m = "legacy_v1.corvm";
+        const char* p = "legacy_v1.corvp";
+
+        row("model: name", m, 0, "name", QStringLiteral("Sub 10 / 45.0 L / Vented"));
+        row("model: vented from flag", m, 0, "encType", 1);
+        row("model: shared wall", m, 0, "portWalls", 1);
+        row("model: fs", m, 0, "fs", 24.5);
+        row("model: fb", m, 0, "fb", 28.0);
+        row("model: rectangular port", m, 0, "portShape", 1);
+        row("model: ports", m, 0, "numPorts", 2);
+        row("model: auto-named", m, 0, "autoName", true);
+        row("model: colour", m, 0, "color", QColor(0xd9, 0x77, 0x06));
+        row("model: front chamber default", m, 0, "volumeFront_L", 40.0);
+        row("model: front tuning default", m, 0, "fbFront", 60.0);
+        row("model: front port default", m, 0, "portFrontWidth_mm", 75.0);
+        row("model: filter off", m, 0, "hpfOrder", 0);
+        row("model: filter corner default", m, 0, "hpfFreq", 20.0);
+        row("model: flare default", m, 0, "portFlare", 0);
+        row("model: visible default", m, 0, "visible", true);
+        row("model: wiring default", m, 0, "wiringMode", 0);
+
+        row("project: baffle beats vented", p, 0, "encType", 2);
+        row("project: driver id", p, 0, "driverId", 7);
+        row("project: not auto-named without key", p, 0, "autoName", false);
+        row("project: sealed without flags", p, 1, "encType", 0);
+        row("project: typed-in driver", p, 1, "driverId", -1);
+        row("project: hidden", p, 1, "visible", false);
+        row("project: no colour", p, 1, "color", QColor());
+        row("project: no shared wall", p, 1, "portWalls", 0);
+        row("project: vented", p, 2, "encType", 1);
+        row("project: ports at least one", p, 2, "numPorts", 1);
+        row("project: drivers", p, 2, "numDrivers", 2);
+        row("project: parallel", p, 2, "wiringMode", 1);
+        row("project: driver id default", p, 2, "driverId", -1);
+        row("project: volume", p, 2, "volumeL", 30.0);
+    }
+    void firstFormatFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, index);
+        QFETCH(QString, member);
+        QFETCH(QVariant, expected);
+        const QByteArray bytes = sampleFile(qPrintable(file));
+        QVERIFY2(!bytes.isEmpty(), "sample file missing");
+        const FileLoadResult r =
+            file.endsWith(QLatin1String(".corvm")) ? readModelFile(bytes) : readProjectFile(bytes);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.version, 1);
+        QCOMPARE(r.models.size(), file.endsWith(QLatin1String(".corvm")) ? 1 : 3);
+        VERIFY_SAME(getterFor(member)(r.models.at(index)), expected);
+    }
+};
+
+CORVANE_TEST_MAIN(TestModelFiles)
+#include "tst_modelfiles.moc"
