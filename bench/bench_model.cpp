@@ -1,6 +1,7 @@
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
+#include "MaxPower.h"
 #include "VentedSolver.h"
 
 #include <benchmark/benchmark.h>
@@ -116,6 +117,77 @@ static void BM_analyzeBandpassPassband(benchmark::State& state)
         benchmark::DoNotOptimize(analyzeBandpassPassband(m, 0.12));
 }
 BENCHMARK(BM_analyzeBandpassPassband)
+    ->ArgName("encType")
+    ->Arg(EncType::Bandpass4)
+    ->Arg(EncType::Bandpass6)
+    ->Unit(benchmark::kMicrosecond);
+
+// The frequencies of the maximum-SPL plot: 201 points from 10 Hz to 1 kHz.
+std::vector<double> maxSplFrequencies()
+{
+    std::vector<double> f(201);
+    for (int i = 0; i <= 200; ++i)
+        f[i] = std::pow(10.0, 1 + 2.0 * i / 200);
+    return f;
+}
+
+// maxPowerAt for a vented design, per call: two bisections over solves that
+// each iterate the port velocity.
+static void BM_maxPowerAtVented(benchmark::State& state)
+{
+    const BoxModel m = woofer(EncType::Vented);
+    const std::vector<double> f = maxSplFrequencies();
+    for (auto _ : state)
+        for (double x : f)
+            benchmark::DoNotOptimize(maxPowerAt(m, x));
+    state.SetItemsProcessed(state.iterations() * f.size());
+}
+BENCHMARK(BM_maxPowerAtVented)->Unit(benchmark::kMicrosecond);
+
+// What the maximum-SPL plot computes per model and repaint: the reference
+// output once, then the power limit and the 1 W level at every point. A
+// repaint with eight vented designs is eight of these.
+static void BM_maxSplSweepVented(benchmark::State& state)
+{
+    const BoxModel m = woofer(EncType::Vented);
+    const std::vector<double> f = maxSplFrequencies();
+    for (auto _ : state) {
+        const double ref = m.referenceOutput();
+        for (double x : f) {
+            const MaxPowerResult p = maxPowerAt(m, x);
+            const double level = m.smallSignalSplAt(ref, x);
+            benchmark::DoNotOptimize(level + 10 * std::log10(p.watts));
+        }
+    }
+}
+BENCHMARK(BM_maxSplSweepVented)->Unit(benchmark::kMicrosecond);
+
+// The same sweep with the excursion at a fixed power alone, for scale.
+static void BM_excursionSweepVented(benchmark::State& state)
+{
+    const BoxModel m = woofer(EncType::Vented);
+    const std::vector<double> f = maxSplFrequencies();
+    for (auto _ : state)
+        for (double x : f)
+            benchmark::DoNotOptimize(m.excursionAt(x, 100));
+}
+BENCHMARK(BM_excursionSweepVented)->Unit(benchmark::kMicrosecond);
+
+// The same sweep for the bandpass orders, whose ports both limit.
+static void BM_maxSplSweepBandpass(benchmark::State& state)
+{
+    const BoxModel m = bandpass(int(state.range(0)));
+    const std::vector<double> f = maxSplFrequencies();
+    for (auto _ : state) {
+        const double ref = m.referenceOutput();
+        for (double x : f) {
+            const MaxPowerResult p = maxPowerAt(m, x);
+            const double level = m.smallSignalSplAt(ref, x);
+            benchmark::DoNotOptimize(level + 10 * std::log10(p.watts));
+        }
+    }
+}
+BENCHMARK(BM_maxSplSweepBandpass)
     ->ArgName("encType")
     ->Arg(EncType::Bandpass4)
     ->Arg(EncType::Bandpass6)

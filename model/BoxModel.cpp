@@ -1,6 +1,9 @@
 #include "BoxModel.h"
 
 #include "BandpassSolver.h"
+#include "ConeExcursion.h"
+#include "FoldedDriver.h"
+#include "SubsonicFilter.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
@@ -130,14 +133,93 @@ double BoxModel::impedanceAt(double f, double P) const
     }
 }
 
-double BoxModel::excursionAt(double, double) const
+double BoxModel::excursionAt(double f, double P) const
 {
-    return 0;
+    if (!(P > 0))
+        return 0;
+    const double w = 2 * pi * f;
+    if (w < 1e-10)
+        return 0;
+    const double N = numDrivers;
+    switch (encType) {
+    case EncType::Vented: {
+        const double S = FoldedDriver::of(*this).S;
+        if (!hasVentedParams() || !(S > 0))
+            return 0;
+        const VentedResponse r = solveVented(*this, f, P);
+        return coneExcursionMm(r.cone, r.impedance, f, P, S);
+    }
+    case EncType::Bandpass4:
+    case EncType::Bandpass6: {
+        const double S = FoldedDriver::of(*this).S;
+        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
+            !(S > 0))
+            return 0;
+        const BandpassSolution r = solveBandpassIterated(*this, f, P);
+        return coneExcursionMm(r.cone, r.impedance, f, P, S);
+    }
+    default:
+        break;
+    }
+    if (!canSimulate())
+        return 0;
+    const double Z = impedanceAt(f, P);
+    if (!(Z > 0))
+        return 0;
+    const ClosedFormDriver d(*this);
+    const double x = d.X(w);
+    const double Zm = std::sqrt(x * x + d.Rc * d.Rc);
+    if (!(Zm > 0))
+        return 0;
+    // The current through each voice coil: the whole design's current in
+    // series, its N-th part in parallel, and with separate channels that of
+    // one driver fed P/N. Every wiring thus moves each cone alike for the
+    // same power per driver.
+    double I = 0;
+    switch (wiringMode) {
+    case Wiring::Parallel:
+        I = std::sqrt(P / Z) / N;
+        break;
+    case Wiring::Separate:
+        I = std::sqrt(P / N / Z);
+        break;
+    default:
+        I = std::sqrt(P / Z);
+        break;
+    }
+    // I is RMS; the excursion is given as a peak value.
+    const double excursion = std::sqrt(2.0) * I * BL / (w * Zm) * 1000;
+    return std::isfinite(excursion) ? excursion : 0;
 }
 
-double BoxModel::smallSignalSplAt(const double&, double) const
+double BoxModel::smallSignalSplAt(const double& ref, double f) const
 {
-    return std::numeric_limits<double>::quiet_NaN();
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    switch (encType) {
+    case EncType::Vented: {
+        if (!hasVentedParams() || !(refSpl_dB > 0) || !(ref > 0))
+            return none;
+        const double o = ventedOutput(*this, f, 0);
+        return o > 0 ? refSpl_dB + 20 * std::log10(o / ref) : none;
+    }
+    case EncType::Bandpass4:
+    case EncType::Bandpass6: {
+        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
+            !(ref > 0))
+            return none;
+        const double o = bandpassOutput(*this, f, 0);
+        const double level = bpSpl_dB > 0 ? bpSpl_dB : 100;
+        return o > 0 ? level + 20 * std::log10(o / ref) : none;
+    }
+    default: {
+        if (!(fc > 0) || !(Qtc > 0) || !(refSpl_dB > 0))
+            return none;
+        // Second-order high-pass of quality Qtc around the reference level.
+        const double x = f / fc;
+        const double d = (1 - x * x) * (1 - x * x) + (x / Qtc) * (x / Qtc);
+        return d > 0 ? refSpl_dB + 10 * std::log10(x * x * x * x / d) : none;
+    }
+    }
 }
 
 double BoxModel::referenceOutput() const
@@ -159,7 +241,9 @@ double BoxModel::referenceOutput() const
     }
 }
 
-double BoxModel::hpfGainDb(double) const
+double BoxModel::hpfGainDb(double f) const
 {
-    return 0;
+    if (hpfOrder < 2 || !(hpfFreq > 0) || !(f > 0))
+        return 0;
+    return 20 * std::log10(std::max(1e-12, std::abs(hpfResponse(hpfOrder, hpfFreq, f))));
 }

@@ -54,6 +54,22 @@ struct Driver {
     }
 };
 
+// A sealed design with the figures the page caches for it, from Small's
+// closed-box relations: α = Vas/Vb, fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
+inline BoxModel sealedDesign(const Driver& d, double alpha, int numDrivers = 1,
+                             int wiring = Wiring::Series)
+{
+    BoxModel m = d.model(EncType::Sealed);
+    m.numDrivers = numDrivers;
+    m.wiringMode = wiring;
+    m.volumeL = numDrivers * d.VasL() / alpha;
+    m.alpha = alpha;
+    m.fc = d.fs * std::sqrt(1 + alpha);
+    m.Qtc = d.Qts() * std::sqrt(1 + alpha);
+    m.refSpl_dB = 88;
+    return m;
+}
+
 // The driver whose total Q is qts, with a mechanical Q so high that the
 // suspension is loss-free for every practical purpose.
 inline Driver lossFreeDriver(double qts, double fs = 30)

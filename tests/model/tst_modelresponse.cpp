@@ -1,0 +1,424 @@
+#include "BandpassSolver.h"
+#include "BoxModel.h"
+#include "MaxPower.h"
+#include "ModelFixtures.h"
+#include "TestSupport.h"
+#include "VentedSolver.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+using namespace ModelFixtures;
+
+namespace {
+
+Driver woofer()
+{
+    Driver d;
+    d.fs = 32;
+    d.Qes = 0.45;
+    d.Qms = 5.5;
+    d.Re = 6.2;
+    d.mms_g = 35;
+    d.Sd_cm2 = 210;
+    return d;
+}
+
+BoxModel ventedWoofer()
+{
+    BoxModel m = woofer().model(EncType::Vented);
+    m.volumeL = 45;
+    m.fb = 34;
+    m.QL = 7;
+    return m;
+}
+
+BoxModel bandpassWoofer(int encType)
+{
+    BoxModel m = woofer().model(encType);
+    m.volumeL = 25;
+    m.fb = 40;
+    m.volumeFront_L = 20;
+    m.fbFront = 75;
+    return m;
+}
+
+} // namespace
+
+class TestModelResponse : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The boxed driver peaks at fc with Zmax = Re·(1 + Qms/Qes) = Re + BL²/Rms:
+    // the box raises both Q's by √(1 + α) and leaves their ratio.
+    void sealedImpedancePeak_data()
+    {
+        QTest::addColumn<double>("Qes");
+        QTest::addColumn<double>("Qms");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("Qtc 0.71") << 0.55 << 4.0 << 0.9;
+        QTest::newRow("small box") << 0.4 << 7.0 << 4.0;
+        QTest::newRow("large box, low Qms") << 0.9 << 2.0 << 0.3;
+    }
+    void sealedImpedancePeak()
+    {
+        QFETCH(double, Qes);
+        QFETCH(double, Qms);
+        QFETCH(double, alpha);
+        Driver d = woofer();
+        d.Qes = Qes;
+        d.Qms = Qms;
+        const BoxModel m = sealedDesign(d, alpha);
+        auto z = [&](double f) { return m.impedanceAt(f, 1); };
+        const double fc = d.fs * std::sqrt(1 + alpha);
+        COMPARE_NEAR(argMax(z, fc / 3, fc * 3), fc, 1e-6, 0);
+        COMPARE_NEAR(z(fc), d.Re * (1 + Qms / Qes), 1e-9, 0);
+        COMPARE_NEAR(z(fc), d.Re + d.BL() * d.BL() / d.Rms(), 1e-9, 0);
+        COMPARE_NEAR(z(1e6), d.Re, 1e-4, 0);
+    }
+
+    // Several drivers: series adds the impedances, parallel divides them,
+    // separate channels each see one driver; the power plays no part.
+    void sealedWiring_data()
+    {
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("two in series") << 2 << int(Wiring::Series) << 2.0;
+        QTest::newRow("two in parallel") << 2 << int(Wiring::Parallel) << 0.5;
+        QTest::newRow("two separate") << 2 << int(Wiring::Separate) << 1.0;
+        QTest::newRow("four in parallel") << 4 << int(Wiring::Parallel) << 0.25;
+        QTest::newRow("unknown wiring as series") << 3 << 7 << 3.0;
+    }
+    void sealedWiring()
+    {
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, factor);
+        const Driver d = woofer();
+        const BoxModel one = sealedDesign(d, 1.2);
+        const BoxModel many = sealedDesign(d, 1.2, numDrivers, wiring);
+        for (double f : {10.0, 30.0, 47.0, 100.0, 1000.0})
+            COMPARE_NEAR(many.impedanceAt(f, 50), factor * one.impedanceAt(f, 1), 1e-12, 0);
+        COMPARE_NEAR(many.impedanceAt(1e6, 1), factor * d.Re, 1e-4, 0);
+        BoxModel baffle = many;
+        baffle.encType = EncType::InfiniteBaffle;
+        baffle.alpha = 0;
+        baffle.fc = d.fs;
+        baffle.Qtc = d.Qts();
+        // In free air the peak is the driver's own Re·(1 + Qms/Qes).
+        COMPARE_NEAR(baffle.impedanceAt(d.fs, 1), factor * d.Re * (1 + d.Qms / d.Qes), 1e-9, 0);
+    }
+
+    // Ported designs: separate channels report one driver's impedance, the
+    // same as one driver in its share of the box fed its share of the power.
+    void portedWiring_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::newRow("vented") << int(EncType::Vented);
+        QTest::newRow("bandpass 4") << int(EncType::Bandpass4);
+        QTest::newRow("bandpass 6") << int(EncType::Bandpass6);
+    }
+    void portedWiring()
+    {
+        QFETCH(int, encType);
+        const BoxModel one = encType == EncType::Vented ? ventedWoofer() : bandpassWoofer(encType);
+        BoxModel shared = one;
+        shared.numDrivers = 3;
+        shared.volumeL *= 3;
+        shared.volumeFront_L *= 3;
+        shared.portShape = shared.portFrontShape = 1;
+        shared.portWidth_mm = shared.portFrontWidth_mm = 3 * 60;
+        shared.portHeight_mm = shared.portFrontHeight_mm = 40;
+        BoxModel single = one;
+        single.portShape = single.portFrontShape = 1;
+        single.portWidth_mm = single.portFrontWidth_mm = 60;
+        single.portHeight_mm = single.portFrontHeight_mm = 40;
+        for (double P : {0.0, 30.0, 300.0}) {
+            for (double f : {20.0, 40.0, 75.0, 300.0}) {
+                const double z1 = single.impedanceAt(f, P / 3);
+                BoxModel m = shared;
+                m.wiringMode = Wiring::Separate;
+                COMPARE_NEAR(m.impedanceAt(f, P), z1, 1e-6, 0);
+                m.wiringMode = Wiring::Parallel;
+                COMPARE_NEAR(m.impedanceAt(f, P), z1 / 3, 1e-6, 0);
+                m.wiringMode = Wiring::Series;
+                COMPARE_NEAR(m.impedanceAt(f, P), 3 * z1, 1e-6, 0);
+                // Every wiring moves each cone alike for the same power per driver.
+                for (int wiring : {0, 1, 2}) {
+                    m.wiringMode = wiring;
+                    COMPARE_NEAR(m.excursionAt(f, P), single.excursionAt(f, P / 3), 1e-6, 1e-12);
+                }
+            }
+        }
+    }
+
+    // Far below resonance a sealed cone follows the force against the
+    // stiffness of suspension and box: x = BL·V·Cms / (Re·(1 + α)), V the
+    // peak voltage on each coil. Every wiring gives each driver its share
+    // of the power.
+    void sealedExcursionBelowResonance_data()
+    {
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("alpha");
+        QTest::addColumn<int>("encType");
+        const int sealed = EncType::Sealed, baffle = EncType::InfiniteBaffle;
+        QTest::newRow("one driver") << 1 << int(Wiring::Series) << 1.0 << sealed;
+        QTest::newRow("small box") << 1 << int(Wiring::Series) << 3.0 << sealed;
+        QTest::newRow("two in series") << 2 << int(Wiring::Series) << 1.0 << sealed;
+        QTest::newRow("two in parallel") << 2 << int(Wiring::Parallel) << 1.0 << sealed;
+        QTest::newRow("three separate") << 3 << int(Wiring::Separate) << 1.0 << sealed;
+        QTest::newRow("infinite baffle") << 1 << int(Wiring::Series) << 0.0 << baffle;
+        QTest::newRow("baffle, two in parallel") << 2 << int(Wiring::Parallel) << 0.0 << baffle;
+    }
+    void sealedExcursionBelowResonance()
+    {
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, alpha);
+        QFETCH(int, encType);
+        const Driver d = woofer();
+        BoxModel m = sealedDesign(d, encType == EncType::Sealed ? alpha : 1, numDrivers, wiring);
+        if (encType == EncType::InfiniteBaffle) {
+            m.encType = encType;
+            m.alpha = 0;
+            m.fc = d.fs;
+        }
+        const double P = 40;
+        const double Vpeak = std::sqrt(2 * P / numDrivers * d.Re);
+        const double expected = d.BL() * Vpeak * d.Cms() / (d.Re * (1 + alpha)) * 1000;
+        COMPARE_NEAR(m.excursionAt(d.fs / 100, P), expected, 1e-3, 0);
+        // Excursion grows with the square root of the power.
+        COMPARE_NEAR(m.excursionAt(d.fs / 100, 4 * P), 2 * m.excursionAt(d.fs / 100, P), 1e-12, 0);
+    }
+
+    // Far below fb the port short-circuits the box, so the cone of a vented
+    // design moves as in free air: x = BL·V·Cms / Re.
+    void ventedExcursionFarBelowTuning()
+    {
+        const Driver d = woofer();
+        BoxModel m = ventedWoofer();
+        const double P = 10;
+        const double expected = d.BL() * std::sqrt(2 * P * d.Re) * d.Cms() / d.Re * 1000;
+        COMPARE_NEAR(m.excursionAt(m.fb / 200, P), expected, 2e-3, 0);
+        // And at fb the box holds the cone nearly still.
+        QVERIFY(m.excursionAt(m.fb, P) < 0.25 * m.excursionAt(m.fb / 2, P));
+    }
+
+    // N drivers in series in V with port area A at P move each cone like one
+    // driver in V/N with area A/N at P/N.
+    void ventedExcursionPerCone()
+    {
+        const BoxModel one = ventedWoofer();
+        BoxModel two = one;
+        two.numDrivers = 2;
+        two.volumeL *= 2;
+        two.portShape = 1;
+        two.portWidth_mm = 2 * 80;
+        two.portHeight_mm = 30;
+        BoxModel half = one;
+        half.portShape = 1;
+        half.portWidth_mm = 80;
+        half.portHeight_mm = 30;
+        for (double f : {15.0, 34.0, 60.0, 200.0})
+            COMPARE_NEAR(two.excursionAt(f, 100), half.excursionAt(f, 50), 1e-6, 0);
+    }
+
+    void noExcursion_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<double>("f");
+        QTest::addColumn<double>("P");
+        QTest::addColumn<bool>("complete");
+        const int types[] = {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle,
+                             EncType::Bandpass4, EncType::Bandpass6};
+        for (int t : types) {
+            QTest::addRow("type %d, no power", t) << t << 40.0 << 0.0 << true;
+            QTest::addRow("type %d, negative power", t) << t << 40.0 << -1.0 << true;
+            QTest::addRow("type %d, at 0 Hz", t) << t << 0.0 << 10.0 << true;
+            QTest::addRow("type %d, incomplete", t) << t << 40.0 << 10.0 << false;
+        }
+    }
+    void noExcursion()
+    {
+        QFETCH(int, encType);
+        QFETCH(double, f);
+        QFETCH(double, P);
+        QFETCH(bool, complete);
+        BoxModel m = encType == EncType::Vented ? ventedWoofer()
+                     : encType == EncType::Bandpass4 || encType == EncType::Bandpass6
+                         ? bandpassWoofer(encType)
+                         : sealedDesign(woofer(), 1.0);
+        m.encType = encType;
+        QVERIFY(m.canSimulate());
+        if (!complete)
+            m.BL = 0;
+        QCOMPARE(m.excursionAt(f, P), 0.0);
+    }
+
+    // Incomplete designs answer with the bare coil: Re for ported types,
+    // the wiring's N·Re for the closed forms.
+    void incompleteImpedance_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("sealed") << int(EncType::Sealed) << 3 * 6.2;
+        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << 3 * 6.2;
+        QTest::newRow("vented") << int(EncType::Vented) << 6.2;
+        QTest::newRow("bandpass 4") << int(EncType::Bandpass4) << 6.2;
+        QTest::newRow("bandpass 6") << int(EncType::Bandpass6) << 6.2;
+    }
+    void incompleteImpedance()
+    {
+        QFETCH(int, encType);
+        QFETCH(double, expected);
+        BoxModel m = woofer().model(encType);
+        m.numDrivers = 3;
+        m.Qms = 0;
+        QCOMPARE(m.impedanceAt(40, 10), expected);
+    }
+
+    // Small's closed box at Qtc = 1/√2 is the Butterworth high-pass: 3.01 dB
+    // down at fc and flat far above it.
+    void sealedSmallSignalSpl_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("at fc") << 1.0 << -3.0103;
+        QTest::newRow("an octave below") << 0.5 << 10 * std::log10(1 / 17.0);
+        QTest::newRow("a decade below") << 0.1 << 10 * std::log10(1e-4 / (1 + 1e-4));
+        QTest::newRow("an octave above") << 2.0 << 10 * std::log10(16 / 17.0);
+        QTest::newRow("far above") << 100.0 << 0.0;
+    }
+    void sealedSmallSignalSpl()
+    {
+        QFETCH(double, x);
+        QFETCH(double, expected);
+        Driver d = woofer();
+        d.Qms = 1e6;
+        d.Qes = 0.5;
+        const BoxModel m = sealedDesign(d, 1.0);
+        COMPARE_NEAR(m.Qtc, 1 / std::sqrt(2.0), 1e-5, 0);
+        const double ref = m.referenceOutput();
+        COMPARE_NEAR(m.smallSignalSplAt(ref, x * m.fc), m.refSpl_dB + expected, 0, 1e-3);
+    }
+
+    // Thiele's B4 vented alignment: 3.01 dB down at fs = fb relative to the
+    // level at 1 kHz, where the page's reference sensitivity is measured.
+    void ventedSmallSignalSpl()
+    {
+        const Driver d = lossFreeDriver(1 / std::sqrt(4 + 2 * std::sqrt(2.0)), 30);
+        BoxModel m = d.model(EncType::Vented);
+        m.volumeL = d.VasL() / std::sqrt(2.0);
+        m.fb = d.fs;
+        m.QL = 1e7;
+        m.refSpl_dB = 90;
+        const double ref = m.referenceOutput();
+        COMPARE_NEAR(m.smallSignalSplAt(ref, d.fs), 90 - 3.0103, 0, 0.01);
+        COMPARE_NEAR(m.smallSignalSplAt(ref, 1000), 90, 0, 1e-9);
+        COMPARE_NEAR(m.smallSignalSplAt(ref, 2 * d.fs), 90 + 10 * std::log10(256.0 / 257.0), 0,
+                     0.01);
+    }
+
+    // A bandpass design is levelled at its cached passband level, or at
+    // 100 dB while the page has not computed it.
+    void bandpassSmallSignalSpl_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<double>("bpSpl");
+        QTest::addColumn<double>("level");
+        QTest::newRow("bp4, not computed") << int(EncType::Bandpass4) << 0.0 << 100.0;
+        QTest::newRow("bp4, 91 dB") << int(EncType::Bandpass4) << 91.0 << 91.0;
+        QTest::newRow("bp6, not computed") << int(EncType::Bandpass6) << 0.0 << 100.0;
+        QTest::newRow("bp6, 87.5 dB") << int(EncType::Bandpass6) << 87.5 << 87.5;
+    }
+    void bandpassSmallSignalSpl()
+    {
+        QFETCH(int, encType);
+        QFETCH(double, bpSpl);
+        QFETCH(double, level);
+        BoxModel m = bandpassWoofer(encType);
+        m.bpSpl_dB = bpSpl;
+        const double ref = m.referenceOutput();
+        double best = -1e9;
+        for (int i = 0; i <= 240; ++i)
+            best = std::max(best, m.smallSignalSplAt(ref, std::pow(10.0, 1 + 2.0 * i / 240)));
+        COMPARE_NEAR(best, level, 0, 1e-9);
+        COMPARE_NEAR(m.smallSignalSplAt(ref, 60) - level, dB(bandpassOutput(m, 60, 0) / ref), 0,
+                     1e-9);
+    }
+
+    // An enclosure type the program does not know is a sealed box in every
+    // operation.
+    void unknownTypeIsSealed_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::newRow("7") << 7;
+        QTest::newRow("-1") << -1;
+    }
+    void unknownTypeIsSealed()
+    {
+        QFETCH(int, encType);
+        BoxModel sealed = sealedDesign(woofer(), 1.3, 2, Wiring::Parallel);
+        sealed.xmax_mm = 6;
+        BoxModel unknown = sealed;
+        unknown.encType = encType;
+        QCOMPARE(unknown.canSimulate(), sealed.canSimulate());
+        QCOMPARE(unknown.referenceOutput(), sealed.referenceOutput());
+        for (double f : {15.0, 45.0, 300.0}) {
+            QCOMPARE(unknown.impedanceAt(f, 10), sealed.impedanceAt(f, 10));
+            QCOMPARE(unknown.excursionAt(f, 10), sealed.excursionAt(f, 10));
+            QCOMPARE(unknown.smallSignalSplAt(0, f), sealed.smallSignalSplAt(0, f));
+            QCOMPARE(maxPowerAt(unknown, f).watts, maxPowerAt(sealed, f).watts);
+            QCOMPARE(maxPowerAt(unknown, f).limiter, maxPowerAt(sealed, f).limiter);
+        }
+    }
+
+    void noSmallSignalSpl_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::newRow("sealed, not computed") << "sealed, not computed";
+        QTest::newRow("sealed, no reference level") << "sealed, no reference level";
+        QTest::newRow("vented, no reference level") << "vented, no reference level";
+        QTest::newRow("vented, no reference output") << "vented, no reference output";
+        QTest::newRow("vented, incomplete") << "vented, incomplete";
+        QTest::newRow("bandpass, no reference output") << "bandpass, no reference output";
+        QTest::newRow("bandpass, incomplete") << "bandpass, incomplete";
+    }
+    void noSmallSignalSpl()
+    {
+        QFETCH(QString, design);
+        BoxModel m;
+        double ref = 1;
+        if (design.startsWith("sealed")) {
+            m = sealedDesign(woofer(), 1.0);
+            if (design.endsWith("not computed"))
+                m.fc = m.Qtc = 0;
+            else
+                m.refSpl_dB = 0;
+        } else if (design.startsWith("vented")) {
+            m = ventedWoofer();
+            m.refSpl_dB = 88;
+            ref = m.referenceOutput();
+            if (design.endsWith("no reference level"))
+                m.refSpl_dB = 0;
+            else if (design.endsWith("no reference output"))
+                ref = 0;
+            else
+                m.fb = 0;
+        } else {
+            m = bandpassWoofer(EncType::Bandpass4);
+            ref = m.referenceOutput();
+            if (design.endsWith("no reference output"))
+                ref = 0;
+            else
+                m.fbFront = 0;
+        }
+        QVERIFY(std::isnan(m.smallSignalSplAt(ref, 50)));
+    }
+};
+
+CORVANE_TEST_MAIN(TestModelResponse)
+#include "tst_modelresponse.moc"
