@@ -87,7 +87,7 @@ void FreeAirPage::updateLiveCalc()
     const double Rs = field(QStringLiteral("rs")).toDouble();
     const QString unit = WizardCalc::unitText(field(QStringLiteral("voltageMode")).toInt());
 
-    const WizardCalc::FreeAirLive z = WizardCalc::freeAirLive(Re, peakVoltageBox->value(), V, Rs);
+    const WizardCalc::FreeAir z = WizardCalc::freeAir(Re, peakVoltageBox->value(), V, Rs);
     if (z.shown) {
         z12Label->setText(WizardCalc::freeAirImpedanceText(z));
         targetHint->setText(WizardCalc::freeAirTargetText(z, unit));

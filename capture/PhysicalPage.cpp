@@ -74,7 +74,7 @@ void PhysicalPage::updateVoltageHints()
     if (zminVoltageBox->suffix() != suffix)
         zminVoltageBox->setSuffix(suffix);
 
-    const WizardCalc::PhysicalLive live = WizardCalc::physicalLive(zminVoltageBox->value(), V, Rs);
+    const WizardCalc::Physical live = WizardCalc::physical(zminVoltageBox->value(), V, Rs);
     if (live.shown) {
         zminHint->setText(WizardCalc::physicalZminText(live));
         zminHint->show();

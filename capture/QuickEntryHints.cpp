@@ -5,8 +5,6 @@
 #include <cmath>
 
 namespace {
-constexpr double sqrt2 = 1.4142135623730951;
-
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
@@ -18,26 +16,6 @@ namespace QuickEntryHints {
 QString meterUnit(bool peakToPeak)
 {
     return peakToPeak ? QStringLiteral("V pp") : QStringLiteral("V rms");
-}
-
-double measuredImpedance(double vAcross, double v, double rSeries)
-{
-    // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)
-    if (vAcross > 0 && v - vAcross > 0)
-        return vAcross * rSeries / (v - vAcross);
-    return 0;
-}
-
-FreeAir freeAir(double Re, double vPeak, double v, double rSeries)
-{
-    FreeAir hint;
-    if (!(Re > 0 && vPeak > 0 && v - vPeak > 0 && rSeries > 0))
-        return hint;
-    hint.shown = true;
-    hint.Zmax = measuredImpedance(vPeak, v, rSeries);
-    hint.Z12 = std::sqrt(Re * hint.Zmax);
-    hint.target = dividerVoltage(v, rSeries, hint.Z12);
-    return hint;
 }
 
 QString freeAirImpedanceText(const FreeAir& hint)
@@ -56,18 +34,6 @@ QString freeAirTargetText(const FreeAir& hint, const QString& unit)
         .arg(fixed(hint.target, 4), unit);
 }
 
-Physical physical(double vZmin, double v, double rSeries)
-{
-    Physical hint;
-    if (!(vZmin > 0 && v - vZmin > 0 && v > 0 && rSeries > 0))
-        return hint;
-    hint.shown = true;
-    hint.Zmin = measuredImpedance(vZmin, v, rSeries);
-    hint.Zf3 = sqrt2 * hint.Zmin;
-    hint.target = dividerVoltage(v, rSeries, hint.Zf3);
-    return hint;
-}
-
 QString physicalZminText(const Physical& hint)
 {
     return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
@@ -83,13 +49,6 @@ QString physicalTargetText(const Physical& hint, const QString& unit)
         .arg(fixed(hint.target, 4), unit, fixed(hint.Zmin, 3), fixed(hint.Zf3, 3));
 }
 
-double verifyDeviation(double fs, double fsVerify)
-{
-    if (fs > 0)
-        return (fsVerify - fs) * 100 / fs;
-    return 0;
-}
-
 QString verifyColor(double deviation)
 {
     return std::fabs(deviation) < 3 ? QStringLiteral("#27ae60") : QStringLiteral("#e74c3c");
@@ -97,7 +56,7 @@ QString verifyColor(double deviation)
 
 QString verifyText(double fs, double fsVerify)
 {
-    const double dev = verifyDeviation(fs, fsVerify);
+    const double dev = deviation(fs, fsVerify);
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3%4 % deviation)</span>")
         .arg(verifyColor(dev), fixed(fsVerify, 2), dev >= 0 ? QStringLiteral("+") : QString(),
              fixed(dev, 2));

@@ -492,10 +492,10 @@ DriverRecord QuickEntryWidget::buildRecord() const
     r.f2 = m_f2->value();
     r.fo = m_fo->value();
     r.f3 = m_f3->value();
-    r.Zmax = QuickEntryHints::measuredImpedance(m_vPeak->value(), r.v_meas, r.r_series);
+    r.Zmax = QuickEntryHints::impedanceFromVoltage(m_vPeak->value(), r.v_meas, r.r_series);
     r.delta_m = m_deltaM->value() / 1000; // g → kg
     r.Dd = m_Dd->value() / 1000;          // mm → m
-    r.Zmin = QuickEntryHints::measuredImpedance(m_vZmin->value(), r.v_meas, r.r_series);
+    r.Zmin = QuickEntryHints::impedanceFromVoltage(m_vZmin->value(), r.v_meas, r.r_series);
     r.is_dvc = m_dvc->isChecked();
     r.dvc_wiring = m_parallelWiring->isChecked() ? 1 : 0;
     return r;

@@ -5,8 +5,6 @@
 #include <cmath>
 
 namespace {
-constexpr double sqrt2 = 1.4142135623730951;
-
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
@@ -25,33 +23,13 @@ QString unitText(int voltageMode)
     return voltageMode == 1 ? QStringLiteral("V pp") : QStringLiteral("V rms");
 }
 
-double impedanceFromVoltage(double vAcross, double v, double rSeries)
-{
-    // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)
-    if (vAcross > 0 && v - vAcross > 0)
-        return vAcross * rSeries / (v - vAcross);
-    return 0;
-}
-
-FreeAirLive freeAirLive(double Re, double vPeak, double v, double rSeries)
-{
-    FreeAirLive live;
-    if (!(Re > 0 && vPeak > 0 && v - vPeak > 0 && rSeries > 0))
-        return live;
-    live.shown = true;
-    live.Zmax = impedanceFromVoltage(vPeak, v, rSeries);
-    live.Z12 = std::sqrt(Re * live.Zmax);
-    live.target = dividerVoltage(v, rSeries, live.Z12);
-    return live;
-}
-
-QString freeAirImpedanceText(const FreeAirLive& live)
+QString freeAirImpedanceText(const FreeAir& live)
 {
     return QStringLiteral("Zmax = <b>%1 Ω</b>  →  Z₁=Z₂ = <b>%2 Ω</b>")
         .arg(fixed(live.Zmax, 2), fixed(live.Z12, 3));
 }
 
-QString freeAirTargetText(const FreeAirLive& live, const QString& unit)
+QString freeAirTargetText(const FreeAir& live, const QString& unit)
 {
     return QStringLiteral("&#128269; <b>Target voltage to find f₁ and f₂:</b>  "
                           "<span style='font-size:12pt;color:#c0392b;'>%1 %2</span><br>"
@@ -80,38 +58,19 @@ QString verifyLiveText(const VerifyLive& live)
         .arg(live.color, fixed(live.fv, 2), signedFixed(live.deviation, 1));
 }
 
-PhysicalLive physicalLive(double vZmin, double v, double rSeries)
-{
-    PhysicalLive live;
-    if (!(vZmin > 0 && v - vZmin > 0 && v > 0 && rSeries > 0))
-        return live;
-    live.shown = true;
-    live.Zmin = impedanceFromVoltage(vZmin, v, rSeries);
-    live.Zf3 = sqrt2 * live.Zmin;
-    live.target = dividerVoltage(v, rSeries, live.Zf3);
-    return live;
-}
-
-QString physicalZminText(const PhysicalLive& live)
+QString physicalZminText(const Physical& live)
 {
     return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
         .arg(fixed(live.Zmin, 3));
 }
 
-QString physicalTargetText(const PhysicalLive& live, const QString& unit)
+QString physicalTargetText(const Physical& live, const QString& unit)
 {
     return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "
                           "<span style='font-size:12pt;color:#c0392b;'>%1 %2</span><br>"
                           "Z_f₃ = √2 × %3 = %4 Ω.  Scan above fₛ — mark where your voltmeter "
                           "first reaches this value.")
         .arg(fixed(live.target, 4), unit, fixed(live.Zmin, 3), fixed(live.Zf3, 3));
-}
-
-double deviation(double fs, double fsVerify)
-{
-    if (fs <= 0)
-        return 0;
-    return (fsVerify - fs) * 100 / fs;
 }
 
 QString resultVerifyColor(double deviation, bool lightMode, const QString& errorColor)

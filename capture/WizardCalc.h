@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SweepTargets.h"
+
 #include <QString>
 
 // What the measurement wizard works out while the user sweeps, and the checks
@@ -10,21 +12,15 @@ namespace WizardCalc {
 // "V pp" for the peak-to-peak format (1), else "V rms".
 QString unitText(int voltageMode);
 
-// The impedance across which vAcross is read when v is applied through
-// rSeries; 0 unless 0 < vAcross < v.
-double impedanceFromVoltage(double vAcross, double v, double rSeries);
+using SweepTargets::deviation;
+using SweepTargets::FreeAir;
+using SweepTargets::freeAir;
+using SweepTargets::impedanceFromVoltage;
+using SweepTargets::Physical;
+using SweepTargets::physical;
 
-// Free-air sweep: Zmax from the voltage at the peak, Z₁₂ = √(Re·Zmax) and the
-// meter reading that marks f₁ and f₂.
-struct FreeAirLive {
-    bool shown = false;
-    double Zmax = 0;
-    double Z12 = 0;
-    double target = 0;
-};
-FreeAirLive freeAirLive(double Re, double vPeak, double v, double rSeries);
-QString freeAirImpedanceText(const FreeAirLive& live);
-QString freeAirTargetText(const FreeAirLive& live, const QString& unit);
+QString freeAirImpedanceText(const FreeAir& live);
+QString freeAirTargetText(const FreeAir& live, const QString& unit);
 
 // √(f₁·f₂) against fs while the user types: within 5 % is green.
 struct VerifyLive {
@@ -36,20 +32,9 @@ struct VerifyLive {
 VerifyLive verifyLive(double fs, double f1, double f2);
 QString verifyLiveText(const VerifyLive& live);
 
-// The impedance minimum: Zmin from the voltage read there, Zf3 = √2·Zmin and
-// the meter reading that marks f₃.
-struct PhysicalLive {
-    bool shown = false;
-    double Zmin = 0;
-    double Zf3 = 0;
-    double target = 0;
-};
-PhysicalLive physicalLive(double vZmin, double v, double rSeries);
-QString physicalZminText(const PhysicalLive& live);
-QString physicalTargetText(const PhysicalLive& live, const QString& unit);
+QString physicalZminText(const Physical& live);
+QString physicalTargetText(const Physical& live, const QString& unit);
 
-// Deviation of fsVerify from fs in per cent; 0 without a resonance.
-double deviation(double fs, double fsVerify);
 // The results page's stricter 3 % check; green picked by the theme mode.
 QString resultVerifyColor(double deviation, bool lightMode, const QString& errorColor);
 QString resultVerifyText(double fsVerify, double deviation, const QString& color);

@@ -20,8 +20,8 @@ private slots:
     void physicalHint();
     void hintTexts_data();
     void hintTexts();
-    void measuredImpedance_data();
-    void measuredImpedance();
+    void impedanceFromVoltage_data();
+    void impedanceFromVoltage();
     void verifyColour_data();
     void verifyColour();
     void verifyText_data();
@@ -68,7 +68,7 @@ void TestQuickEntryHints::freeAirHint()
     COMPARE_NEAR(hint.Z12, z12, 1e-12, 0);
     COMPARE_NEAR(hint.target, v * z12 / (rs + z12), 1e-12, 0);
     // The reading the meter is told to look for is the one that means Z12.
-    COMPARE_NEAR(QuickEntryHints::measuredImpedance(hint.target, v, rs), z12, 1e-9, 0);
+    COMPARE_NEAR(QuickEntryHints::impedanceFromVoltage(hint.target, v, rs), z12, 1e-9, 0);
 }
 
 void TestQuickEntryHints::physicalHint_data()
@@ -104,7 +104,7 @@ void TestQuickEntryHints::physicalHint()
     COMPARE_NEAR(hint.Zmin, zmin, 1e-12, 0);
     COMPARE_NEAR(hint.Zf3, zf3, 1e-12, 0);
     COMPARE_NEAR(hint.target, v * zf3 / (rs + zf3), 1e-12, 0);
-    COMPARE_NEAR(QuickEntryHints::measuredImpedance(hint.target, v, rs), zf3, 1e-9, 0);
+    COMPARE_NEAR(QuickEntryHints::impedanceFromVoltage(hint.target, v, rs), zf3, 1e-9, 0);
 }
 
 void TestQuickEntryHints::hintTexts_data()
@@ -185,7 +185,7 @@ void TestQuickEntryHints::hintTexts()
     QCOMPARE(physicalTargetText(phys, unit), f3Target);
 }
 
-void TestQuickEntryHints::measuredImpedance_data()
+void TestQuickEntryHints::impedanceFromVoltage_data()
 {
     QTest::addColumn<double>("vAcross");
     QTest::addColumn<double>("v");
@@ -199,13 +199,13 @@ void TestQuickEntryHints::measuredImpedance_data()
     QTest::newRow("no reading") << 0.0 << 1.0 << 60.0 << 0.0;
 }
 
-void TestQuickEntryHints::measuredImpedance()
+void TestQuickEntryHints::impedanceFromVoltage()
 {
     QFETCH(double, vAcross);
     QFETCH(double, v);
     QFETCH(double, rs);
     QFETCH(double, z);
-    COMPARE_NEAR(QuickEntryHints::measuredImpedance(vAcross, v, rs), z, 1e-12, 0);
+    COMPARE_NEAR(QuickEntryHints::impedanceFromVoltage(vAcross, v, rs), z, 1e-12, 0);
 }
 
 void TestQuickEntryHints::verifyColour_data()
@@ -233,7 +233,7 @@ void TestQuickEntryHints::verifyColour()
     QFETCH(double, deviation);
     QFETCH(QString, colour);
 
-    const double dev = verifyDeviation(fs, fsVerify);
+    const double dev = QuickEntryHints::deviation(fs, fsVerify);
     COMPARE_NEAR(dev, deviation, 1e-9, 1e-12);
     QCOMPARE(verifyColor(dev), colour);
 }

@@ -110,7 +110,7 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(double, Zmax);
         QFETCH(QString, impedanceText);
-        const WizardCalc::FreeAirLive live = WizardCalc::freeAirLive(Re, vPeak, v, rSeries);
+        const WizardCalc::FreeAir live = WizardCalc::freeAir(Re, vPeak, v, rSeries);
         QCOMPARE(live.shown, shown);
         if (!shown)
             return;
@@ -197,7 +197,7 @@ private slots:
         QFETCH(double, rSeries);
         QFETCH(bool, shown);
         QFETCH(double, Zmin);
-        const WizardCalc::PhysicalLive live = WizardCalc::physicalLive(vZmin, v, rSeries);
+        const WizardCalc::Physical live = WizardCalc::physical(vZmin, v, rSeries);
         QCOMPARE(live.shown, shown);
         if (!shown)
             return;
@@ -224,7 +224,7 @@ private slots:
     void physicalLiveFigures()
     {
         // 5/0.9 Ω, ×√2, and the divider reading of that behind 50 Ω from 1 V.
-        const WizardCalc::PhysicalLive live = WizardCalc::physicalLive(0.1, 1, 50);
+        const WizardCalc::Physical live = WizardCalc::physical(0.1, 1, 50);
         QVERIFY(WizardCalc::physicalZminText(live).contains(QStringLiteral("<b>5.556 Ω</b>")));
         const QString target = WizardCalc::physicalTargetText(live, QStringLiteral("V rms"));
         QVERIFY2(target.contains(QStringLiteral(">0.1358 V rms<")), qPrintable(target));

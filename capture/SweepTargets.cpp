@@ -1,0 +1,52 @@
+#include "SweepTargets.h"
+
+#include "DriverRecord.h"
+
+#include <cmath>
+
+namespace {
+constexpr double sqrt2 = 1.4142135623730951;
+} // namespace
+
+namespace SweepTargets {
+
+double impedanceFromVoltage(double vAcross, double v, double rSeries)
+{
+    // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)
+    if (vAcross > 0 && v - vAcross > 0)
+        return vAcross * rSeries / (v - vAcross);
+    return 0;
+}
+
+FreeAir freeAir(double Re, double vPeak, double v, double rSeries)
+{
+    FreeAir hint;
+    if (!(Re > 0 && vPeak > 0 && v - vPeak > 0 && rSeries > 0))
+        return hint;
+    hint.shown = true;
+    hint.Zmax = impedanceFromVoltage(vPeak, v, rSeries);
+    hint.Z12 = std::sqrt(Re * hint.Zmax);
+    hint.target = dividerVoltage(v, rSeries, hint.Z12);
+    return hint;
+}
+
+Physical physical(double vZmin, double v, double rSeries)
+{
+    Physical hint;
+    if (!(vZmin > 0 && v - vZmin > 0 && v > 0 && rSeries > 0))
+        return hint;
+    hint.shown = true;
+    hint.Zmin = impedanceFromVoltage(vZmin, v, rSeries);
+    hint.Zf3 = sqrt2 * hint.Zmin;
+    hint.target = dividerVoltage(v, rSeries, hint.Zf3);
+    return hint;
+}
+
+double deviation(double fs, double fsVerify)
+{
+    if (fs <= 0)
+        return 0;
+    return (fsVerify - fs) * 100 / fs;
+}
+
+} // namespace SweepTargets

@@ -1,0 +1,35 @@
+#pragma once
+
+// The figures both measurement paths (the quick page and the wizard) work out
+// from the voltages read across the driver while the user sweeps. Texts stay
+// with each page; the maths is shared.
+namespace SweepTargets {
+
+// The impedance across which vAcross is read when v is applied through
+// rSeries; 0 unless 0 < vAcross < v.
+double impedanceFromVoltage(double vAcross, double v, double rSeries);
+
+// The free-air pair: Zmax from the voltage at the peak, Z12 = √(Re·Zmax) and
+// the meter reading that marks f1 and f2.
+struct FreeAir {
+    bool shown = false;
+    double Zmax = 0;
+    double Z12 = 0;
+    double target = 0;
+};
+FreeAir freeAir(double Re, double vPeak, double v, double rSeries);
+
+// The impedance minimum: Zmin from the voltage read there, Zf3 = √2·Zmin and
+// the meter reading that marks f3.
+struct Physical {
+    bool shown = false;
+    double Zmin = 0;
+    double Zf3 = 0;
+    double target = 0;
+};
+Physical physical(double vZmin, double v, double rSeries);
+
+// Deviation of fsVerify = √(f1·f2) from fs in per cent; 0 without a resonance.
+double deviation(double fs, double fsVerify);
+
+} // namespace SweepTargets
