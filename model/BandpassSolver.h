@@ -10,7 +10,7 @@ struct BandpassResponse {
     std::complex<double> cone;      // m³/s per V, all cones together
     std::complex<double> rearPort;  // m³/s per V, all rear ports; 0 when closed
     std::complex<double> frontPort; // m³/s per V, all front ports
-    double impedance = 0;           // Ω, what the amplifier sees
+    double impedance = 0;           // Ω, what one amplifier feeding all coils would see
 };
 
 // The same at a drive power, with the port air velocities that belong to it.
