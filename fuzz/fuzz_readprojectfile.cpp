@@ -1,0 +1,125 @@
+// Feeds arbitrary bytes to the file readers. Beyond crashes and sanitizer
+// reports it aborts when a reader breaks its promises: a refusal that carries
+// models, a model that escapes its clamps or holds a non-finite number, or an
+// accepted project that does not read back the same after being written.
+
+#include "ModelFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+bool inRange(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+void checkModel(const BoxModel& m)
+{
+    check(m.name.size() <= maxModelNameLength, "name longer than the cap");
+    for (double v : {m.fs,
+                     m.Vas_L,
+                     m.Qts,
+                     m.Qes,
+                     m.Qms,
+                     m.Re,
+                     m.mms_g,
+                     m.BL,
+                     m.Sd_cm2,
+                     m.volumeL,
+                     m.fb,
+                     m.QL,
+                     m.volumeFront_L,
+                     m.fbFront,
+                     m.QLFront,
+                     m.portFrontWidth_mm,
+                     m.portFrontHeight_mm,
+                     m.portFrontWallThick_mm,
+                     m.portFrontInsertDepth_mm,
+                     m.portFrontExtraSurfArea_cm2,
+                     m.portWidth_mm,
+                     m.portHeight_mm,
+                     m.portWallThick_mm,
+                     m.portInsertDepth_mm,
+                     m.portExtraSurfArea_cm2,
+                     m.xmax_mm,
+                     m.xlim_mm,
+                     m.pe_W,
+                     m.addedMass_g,
+                     m.hpfFreq})
+        check(std::isfinite(v), "non-finite number");
+    check(inRange(m.encType, 0, 4), "encType");
+    check(inRange(m.portFrontShape, 0, 1), "portFrontShape");
+    check(inRange(m.portFrontWalls, 0, 3), "portFrontWalls");
+    check(inRange(m.portWalls, 0, 3), "portWalls");
+    check(inRange(m.portFrontFlare, 0, 2), "portFrontFlare");
+    check(inRange(m.portFlare, 0, 2), "portFlare");
+    check(inRange(m.wiringMode, 0, 2), "wiringMode");
+    check(m.hpfOrder == 0 || m.hpfOrder == 2 || m.hpfOrder == 4, "hpfOrder");
+    check(m.numPorts >= 1 && m.numPortsFront >= 1 && m.numDrivers >= 1, "counts");
+    check(m.portMassVelCoef == 0 && m.alpha == 0 && m.fc == 0 && m.Qtc == 0 && m.f3 == 0 &&
+              m.eta0 == 0 && m.refSpl_dB == 0 && m.f2H == 0 && m.bpFLow == 0 && m.bpFHigh == 0 &&
+              m.bpRipple_dB == 0 && m.bpSpl_dB == 0,
+          "unsaved member set");
+}
+
+void checkResult(const FileLoadResult& r)
+{
+    if (!r.ok) {
+        check(!r.error.isEmpty(), "refusal without a message");
+        check(r.version == 1, "refusal with a version");
+        check(r.models.isEmpty(), "refusal with models");
+        return;
+    }
+    check(r.error.isEmpty(), "acceptance with a message");
+    check(r.models.size() <= maxProjectModels, "too many models");
+    for (const BoxModel& m : r.models)
+        checkModel(m);
+}
+
+// What was read, written and read again, must be what was read.
+void checkReadsBackTheSame(const FileLoadResult& first)
+{
+    const QByteArray written =
+        QJsonDocument(projectFileToJson(first.models)).toJson(QJsonDocument::Indented);
+    const FileLoadResult second = readProjectFile(written);
+    check(second.ok, "own project refused");
+    check(second.version == currentFileVersion, "own project version");
+    check(second.models.size() == first.models.size(), "own project model count");
+    for (qsizetype i = 0; i < first.models.size(); ++i)
+        check(boxModelToJson(second.models.at(i)) == boxModelToJson(first.models.at(i)),
+              "model changed by a round trip");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    const FileLoadResult project = readProjectFile(bytes);
+    checkResult(project);
+    if (project.ok)
+        checkReadsBackTheSame(project);
+
+    // The model reader shares the envelope check; the same bytes cost little.
+    const FileLoadResult model = readModelFile(bytes);
+    checkResult(model);
+    if (model.ok)
+        check(model.models.size() == 1, "model file with other than one model");
+    return 0;
+}
