@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PlotInputs.h"
+#include "PlotScale.h"
+
+#include <QPointF>
+#include <QVector>
+
+#include <complex>
+
+// The group delay of every model's acoustic output, in ms, with the delay of
+// its subsonic filter added; small signal, so the drive power plays no part.
+class GroupDelayCurves {
+public:
+    static constexpr int rangePoints = 201;
+    static constexpr int curvePoints = 501;
+
+    struct ModelCurves {
+        bool admitted = false;  // drawn, in the legend and the read-out
+        QVector<QPointF> curve; // (frequency, ms)
+    };
+
+    bool drawable = false;
+    PlotScale::Axis axis;
+    QVector<ModelCurves> models; // one per input model, in list order
+
+    static GroupDelayCurves compute(const PlotInputs& in);
+
+    static bool isAdmitted(const BoxModel& model);
+    // Whether the delay comes from the phase of the solved output rather
+    // than from the closed form of a second-order high-pass.
+    static bool isNumerical(const BoxModel& model);
+    // Box and filter delay at f in ms; NaN where there is none.
+    static double groupDelayMs(const BoxModel& model, double f);
+    // The delay of the model's own subsonic filter in ms.
+    static double filterDelayMs(const BoxModel& model, double f);
+    // The complex radiated volume velocity per volt at 0 W whose phase the
+    // numerical delay differentiates.
+    static std::complex<double> output(const BoxModel& model, double f);
+};

@@ -1,0 +1,77 @@
+#include "GroupDelayPlot.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+GroupDelayPlot::GroupDelayPlot(QWidget* parent) : PlotBase(280, 1, parent) {}
+
+GroupDelayPlot::~GroupDelayPlot() = default;
+
+const GroupDelayCurves& GroupDelayPlot::curves() const
+{
+    if (!curvesCurrent(stamp))
+        cache = GroupDelayCurves::compute(inputs());
+    return cache;
+}
+
+QList<LegendEntry> GroupDelayPlot::legendEntries() const
+{
+    const GroupDelayCurves& data = curves();
+    QList<LegendEntry> legend;
+    for (int i = 0; i < models.size(); ++i)
+        if (data.models[i].admitted)
+            legend.append({modelColor(i), models[i].name, Qt::SolidLine, isHighlighted(i), false});
+    return legend;
+}
+
+QList<HoverEntry> GroupDelayPlot::hoverEntries() const
+{
+    QList<HoverEntry> entries;
+    if (!(hoverFrequency > 0))
+        return entries;
+    const GroupDelayCurves& data = curves();
+    const QRectF r = plotRect();
+    for (int i = 0; i < models.size(); ++i) {
+        if (!data.models[i].admitted)
+            continue;
+        const BoxModel& m = models[i];
+        const double gd = GroupDelayCurves::groupDelayMs(m, hoverFrequency);
+        if (!std::isfinite(gd) || (GroupDelayCurves::isNumerical(m) && gd < 0))
+            continue;
+        entries.append({modelColor(i), m.name,
+                        PlotScale::valueToY(r, gd, data.axis.min, data.axis.max),
+                        QStringLiteral("%1 ms").arg(gd, 0, 'f', 2)});
+    }
+    return entries;
+}
+
+void GroupDelayPlot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    const GroupDelayCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
+
+    paintBackground(p, r);
+    paintFrame(p, r, a, QStringLiteral("Group Delay  (ms)"));
+    if (!data.drawable) {
+        paintEmptyState(p, r, QStringLiteral("Add a model to see group delay."));
+        return;
+    }
+
+    p.save();
+    p.setClipRect(r);
+    p.setBrush(Qt::NoBrush);
+    for (int i : drawingOrder()) {
+        if (!data.models[i].admitted)
+            continue;
+        p.setPen(mainCurvePen(modelColor(i), isHighlighted(i)));
+        p.drawPath(curvePath(r, data.models[i].curve, a.min, a.max));
+    }
+    p.restore();
+
+    drawLegend(&p, r, legendEntries(), true);
+    paintHoverReadout(p, r, hoverEntries());
+}

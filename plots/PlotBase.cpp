@@ -1,0 +1,311 @@
+#include "PlotBase.h"
+
+#include "Theme.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+PlotBase::PlotBase(int minimumHeight, double defaultPower, QWidget* parent)
+    : QWidget(parent), power(defaultPower)
+{
+    setMinimumSize(400, minimumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMouseTracking(true);
+    connect(Theme::instance(), &Theme::themeChanged, this, [this] { update(); });
+}
+
+void PlotBase::setModels(const QList<BoxModel>& newModels, int newActiveIndex)
+{
+    models = newModels;
+    activeIndex = newActiveIndex;
+    inputsChanged();
+}
+
+void PlotBase::clearModels()
+{
+    models.clear();
+    activeIndex = -1;
+    inputsChanged();
+}
+
+void PlotBase::setYRange(double min, double max)
+{
+    yMin = min;
+    yMax = max;
+    inputsChanged();
+}
+
+void PlotBase::clearYRange()
+{
+    yMin.reset();
+    yMax.reset();
+    inputsChanged();
+}
+
+void PlotBase::setPower(double watts)
+{
+    power = watts;
+    inputsChanged();
+}
+
+void PlotBase::setPowerPerDriver(bool perDriver)
+{
+    powerPerDriver = perDriver;
+    inputsChanged();
+}
+
+double PlotBase::totalPower(const BoxModel& model) const
+{
+    return inputs().totalPower(model);
+}
+
+PlotInputs PlotBase::inputs() const
+{
+    PlotInputs in;
+    in.models = models;
+    in.power = power;
+    in.powerPerDriver = powerPerDriver;
+    in.fixedRange = fixedRange();
+    return in;
+}
+
+QRectF PlotBase::plotRect() const
+{
+    return PlotScale::plotRect(QSizeF(size()), rightMargin);
+}
+
+QSize PlotBase::sizeHint() const
+{
+    return QSize(640, 320);
+}
+
+void PlotBase::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF pos = event->position();
+    const std::optional<double> f = PlotScale::hoverFrequencyAt(plotRect(), pos.x(), pos.y());
+    if (f) {
+        if (std::fabs(*f - hoverFrequency) > PlotScale::hoverThreshold) {
+            hoverFrequency = *f;
+            update();
+        }
+    } else if (hoverFrequency >= 0) {
+        hoverFrequency = -1;
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void PlotBase::leaveEvent(QEvent* event)
+{
+    hoverFrequency = -1;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void PlotBase::setRightMargin(double margin)
+{
+    rightMargin = margin;
+    update();
+}
+
+bool PlotBase::hasHighlight() const
+{
+    return activeIndex >= 0 && activeIndex < models.size();
+}
+
+QVector<int> PlotBase::drawingOrder() const
+{
+    QVector<int> order;
+    order.reserve(models.size());
+    for (int i = 0; i < models.size(); ++i)
+        if (!isHighlighted(i))
+            order.append(i);
+    if (hasHighlight())
+        order.append(activeIndex);
+    return order;
+}
+
+QColor PlotBase::modelColor(int index) const
+{
+    const QColor c = models[index].color;
+    if (c.isValid())
+        return c;
+    const QList<QColor> series = Theme::instance()->seriesColors();
+    return series[index % series.size()];
+}
+
+std::optional<PlotScale::Range> PlotBase::fixedRange() const
+{
+    return PlotScale::usableFixedRange(yMin, yMax);
+}
+
+bool PlotBase::curvesCurrent(CurveStamp& stamp) const
+{
+    const double c = speedOfSound.value();
+    if (stamp.valid && stamp.version == inputVersion && stamp.speedOfSound == c)
+        return true;
+    stamp = {inputVersion, c, true};
+    return false;
+}
+
+void PlotBase::inputsChanged()
+{
+    ++inputVersion;
+    update();
+}
+
+void PlotBase::paintBackground(QPainter& p, const QRectF& r) const
+{
+    const Theme* t = Theme::instance();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillRect(rect(), t->pageBg());
+    p.fillRect(r, t->plotBg());
+}
+
+QFont PlotBase::labelFont() const
+{
+    QFont f(QGuiApplication::font().family());
+    f.setPointSizeF(8);
+    return f;
+}
+
+void PlotBase::paintFrequencyGrid(QPainter& p, const QRectF& r) const
+{
+    p.setPen(QPen(Theme::instance()->grid(), 1, Qt::SolidLine));
+    for (double f : PlotScale::gridFrequencies()) {
+        const double x = PlotScale::frequencyToX(r, f);
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    }
+}
+
+void PlotBase::paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
+{
+    p.setPen(QPen(Theme::instance()->grid(), 1, Qt::SolidLine));
+    for (double v : axis.tickValues()) {
+        const double y = PlotScale::valueToY(r, v, axis.min, axis.max);
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+    }
+}
+
+void PlotBase::paintFrequencyLabels(QPainter& p, const QRectF& r) const
+{
+    p.setPen(Theme::instance()->plotTickText());
+    for (double f : PlotScale::gridFrequencies()) {
+        const double x = PlotScale::frequencyToX(r, f);
+        p.drawText(QRectF(x - 20, r.bottom() + 2, 40, 14), Qt::AlignHCenter | Qt::AlignVCenter,
+                   PlotScale::frequencyLabel(f));
+    }
+}
+
+void PlotBase::paintValueLabels(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
+{
+    p.setPen(Theme::instance()->plotTickText());
+    for (double v : axis.tickValues()) {
+        const double y = PlotScale::valueToY(r, v, axis.min, axis.max);
+        p.drawText(QRectF(0, y - 8, r.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   axis.label(v));
+    }
+}
+
+void PlotBase::paintRotatedTitle(QPainter& p, const QRectF& r, const QPointF& centre,
+                                 const QString& title) const
+{
+    p.save();
+    p.translate(centre);
+    p.rotate(-90);
+    p.drawText(QRectF(-r.height() / 2, -14, r.height(), 28), Qt::AlignCenter, title);
+    p.restore();
+}
+
+void PlotBase::paintAxisTitles(QPainter& p, const QRectF& r, const QString& yTitle) const
+{
+    p.setPen(Theme::instance()->plotText());
+    paintRotatedTitle(p, r, QPointF(14, r.top() + r.height() / 2), yTitle);
+    p.drawText(QRectF(r.left(), r.bottom() + 20, r.width(), 16),
+               Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Frequency (Hz)"));
+}
+
+void PlotBase::paintAxisLines(QPainter& p, const QRectF& r, bool rightEdge) const
+{
+    p.setPen(QPen(Theme::instance()->plotText(), 1.5, Qt::SolidLine));
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (rightEdge)
+        p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void PlotBase::paintFrame(QPainter& p, const QRectF& r, const PlotScale::Axis& axis,
+                          const QString& yTitle) const
+{
+    p.setFont(labelFont());
+    paintFrequencyGrid(p, r);
+    paintValueGrid(p, r, axis);
+    paintFrequencyLabels(p, r);
+    paintValueLabels(p, r, axis);
+    paintAxisTitles(p, r, yTitle);
+    paintAxisLines(p, r);
+}
+
+void PlotBase::paintEmptyState(QPainter& p, const QRectF& r, const QString& message) const
+{
+    QFont f(QGuiApplication::font().family());
+    f.setPointSizeF(12);
+    f.setItalic(true);
+    p.setFont(f);
+    p.setPen(Theme::instance()->plotHint());
+    p.drawText(r, Qt::AlignCenter, message);
+}
+
+void PlotBase::paintHoverReadout(QPainter& p, const QRectF& r,
+                                 const QList<HoverEntry>& entries) const
+{
+    if (!(hoverFrequency > 0))
+        return;
+    drawHoverReadout(&p, r, PlotScale::frequencyToX(r, hoverFrequency), hoverFrequency, entries);
+}
+
+QPainterPath PlotBase::curvePath(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                                 double vMax)
+{
+    QPainterPath path;
+    bool started = false;
+    for (const QPointF& pt : points) {
+        if (!std::isfinite(pt.y()))
+            continue;
+        const double y = PlotScale::valueToY(r, pt.y(), vMin, vMax);
+        if (!std::isfinite(y))
+            continue;
+        const QPointF at(PlotScale::frequencyToX(r, pt.x()), PlotScale::clampY(r, y));
+        if (started) {
+            path.lineTo(at);
+        } else {
+            path.moveTo(at);
+            started = true;
+        }
+    }
+    return path;
+}
+
+QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)
+{
+    return highlighted
+               ? QPen(color, 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin)
+               : QPen(withAlpha(color, 100), 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+}
+
+QPen PlotBase::subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style)
+{
+    return highlighted ? QPen(withAlpha(color, 160), 1.8, style, Qt::FlatCap, Qt::RoundJoin)
+                       : QPen(withAlpha(color, 70), 1.2, style, Qt::FlatCap, Qt::RoundJoin);
+}
+
+QColor PlotBase::withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "BoxModel.h"
+#include "PlotInputs.h"
+#include "PlotPainting.h"
+#include "PlotScale.h"
+
+#include <QList>
+#include <QPen>
+#include <QPointF>
+#include <QVector>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+class QPainterPath;
+
+// The widget base of the enclosure plots: the models to draw, the highlighted
+// one, the drive power, the hover frequency and an optional fixed Y range,
+// and the frame every plot paints itself in (background, logarithmic
+// frequency axis from 10 Hz to 1 kHz, grid, labels, titles, axis lines,
+// empty state). Each plot computes its curves from the model copies and
+// paints them; it keeps them only while nothing they depend on changed.
+class PlotBase : public QWidget {
+    Q_OBJECT
+
+public:
+    PlotBase(int minimumHeight, double defaultPower, QWidget* parent);
+
+    void setModels(const QList<BoxModel>& models, int activeIndex);
+    void clearModels();
+    void setYRange(double min, double max);
+    void clearYRange();
+    void setPower(double watts);
+    void setPowerPerDriver(bool perDriver);
+
+    // The power fed to the whole design: power × drivers when power is given
+    // per driver.
+    double totalPower(const BoxModel& model) const;
+
+    // What the plot was fed.
+    const QList<BoxModel>& plottedModels() const { return models; }
+    int highlightedIndex() const { return activeIndex; }
+    double drivePower() const { return power; }
+    bool isPowerPerDriver() const { return powerPerDriver; }
+    std::optional<double> fixedYMin() const { return yMin; }
+    std::optional<double> fixedYMax() const { return yMax; }
+    double hoverFrequencyHz() const { return hoverFrequency; }
+
+    // The rectangle the plot draws in, for the current widget size.
+    QRectF plotRect() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+    void setRightMargin(double margin);
+
+    // Whether the highlighted index names a model of the list.
+    bool hasHighlight() const;
+    bool isHighlighted(int index) const { return hasHighlight() && index == activeIndex; }
+    // Model indices in drawing order: the others in list order, then the
+    // highlighted one on top.
+    QVector<int> drawingOrder() const;
+    // The model's plot colour, or a series colour when it has none.
+    QColor modelColor(int index) const;
+    // The fixed range when it can be used, else nothing (automatic range).
+    std::optional<PlotScale::Range> fixedRange() const;
+    // The models, power and usable range the curves are computed from.
+    PlotInputs inputs() const;
+
+    // Curves computed at a stamp are current while no setter ran and the
+    // speed of sound is unchanged; refreshes the stamp when they are not.
+    struct CurveStamp {
+        quint64 version = 0;
+        double speedOfSound = 0;
+        bool valid = false;
+    };
+    bool curvesCurrent(CurveStamp& stamp) const;
+
+    // Frame painting, in the order a paintEvent uses it.
+    void paintBackground(QPainter& p, const QRectF& r) const;
+    QFont labelFont() const;
+    void paintFrequencyGrid(QPainter& p, const QRectF& r) const;
+    // Horizontal grid lines and left-hand tick labels of a value axis.
+    void paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
+    void paintFrequencyLabels(QPainter& p, const QRectF& r) const;
+    void paintValueLabels(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
+    // A title rotated by −90° about centre, in a box as long as the plot is
+    // high.
+    void paintRotatedTitle(QPainter& p, const QRectF& r, const QPointF& centre,
+                           const QString& title) const;
+    void paintAxisTitles(QPainter& p, const QRectF& r, const QString& yTitle) const;
+    void paintAxisLines(QPainter& p, const QRectF& r, bool rightEdge = false) const;
+    // Grid, ticks, labels, titles and axis lines of a plot with one value axis.
+    void paintFrame(QPainter& p, const QRectF& r, const PlotScale::Axis& axis,
+                    const QString& yTitle) const;
+    void paintEmptyState(QPainter& p, const QRectF& r, const QString& message) const;
+    void paintHoverReadout(QPainter& p, const QRectF& r, const QList<HoverEntry>& entries) const;
+
+    // A path through points (frequency, value), in value-axis terms.
+    static QPainterPath curvePath(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                                  double vMax);
+    static QPen mainCurvePen(const QColor& color, bool highlighted);
+    static QPen subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style);
+    static QColor withAlpha(QColor color, int alpha);
+
+    QList<BoxModel> models;
+    int activeIndex = -1;
+    double power;
+    bool powerPerDriver = false;
+    double hoverFrequency = -1;
+    std::optional<double> yMin;
+    std::optional<double> yMax;
+
+private:
+    void inputsChanged();
+
+    double rightMargin = PlotScale::defaultRightMargin;
+    quint64 inputVersion = 1;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <Qt>
+
+class QPainter;
+
+// One row of a plot legend.
+struct LegendEntry {
+    QColor color;
+    QString name;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    bool active = false; // the row belongs to the highlighted model
+    bool sub = false;    // an indented sub-curve row
+};
+
+// One line of the hover read-out.
+struct HoverEntry {
+    QColor color; // with its own alpha, for the dot and the text
+    QString name;
+    double y = 0; // pixel row of the curve at the hover frequency
+    QString valueText;
+};
+
+// The legend in the top corner of the plot rectangle, without a box behind it.
+void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
+                bool alignRight);
+
+// Crosshair at x, a dot on every curve and a box with the frequency and one
+// line per entry; nothing when x lies outside the plot rectangle.
+void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, double frequency,
+                      const QList<HoverEntry>& entries);
+
+// A small boxed label beside a vertical marker line at x, its top at top.
+void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double top,
+                     const QColor& textColor, const QString& text);

@@ -1,0 +1,228 @@
+#include "ResponseCurves.h"
+
+#include "BandpassSolver.h"
+#include "VentedSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+const QVector<double>& rangeFrequencies()
+{
+    static const QVector<double> f = PlotScale::sampleFrequencies(ResponseCurves::rangePoints);
+    return f;
+}
+
+const QVector<double>& curveFrequencies()
+{
+    static const QVector<double> f = PlotScale::sampleFrequencies(ResponseCurves::curvePoints);
+    return f;
+}
+
+bool passesBandpassCheck(const BoxModel& m)
+{
+    return m.encType == EncType::Bandpass6 ? m.hasBandpass6Params() : m.hasBandpass4Params();
+}
+
+// The lowest value a type's range pass accepts.
+double rangeFloor(const BoxModel& m)
+{
+    switch (m.encType) {
+    case EncType::Vented:
+        return -std::numeric_limits<double>::infinity();
+    case EncType::Bandpass4:
+    case EncType::Bandpass6:
+        return -100;
+    default:
+        return -200;
+    }
+}
+
+void appendFinite(QVector<QPointF>& curve, double f, double v)
+{
+    if (std::isfinite(v))
+        curve.append(QPointF(f, v));
+}
+
+} // namespace
+
+bool ResponseCurves::isSealedType(const BoxModel& model)
+{
+    return model.encType != EncType::Vented && model.encType != EncType::Bandpass4 &&
+           model.encType != EncType::Bandpass6;
+}
+
+double ResponseCurves::powerLevel(double P)
+{
+    return P > 0 ? 10 * std::log10(P) : 0;
+}
+
+double ResponseCurves::referenceLevel(const BoxModel& model, double P)
+{
+    return model.refSpl_dB + powerLevel(P);
+}
+
+double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
+{
+    double peak = 0;
+    for (int i = 0; i < n; ++i)
+        peak = std::max(peak, bandpassOutput(model, PlotScale::sampleFrequency(i, n), 0));
+    return peak;
+}
+
+ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
+                                                double f)
+{
+    Levels out;
+    const double Lp = powerLevel(P);
+    const double G = m.hpfGainDb(f);
+    const double w = 2 * pi * f;
+
+    if (isSealedType(m)) {
+        if (!(m.fc > 0) || !(m.Qtc > 0))
+            return out;
+        // Second-order high-pass of quality Qtc around the sensitivity.
+        const double x = f / m.fc;
+        const double D = (1 - x * x) * (1 - x * x) + (x / m.Qtc) * (x / m.Qtc);
+        if (D > 0)
+            out.main = m.refSpl_dB + Lp + G + 10 * std::log10(x * x * x * x / D);
+        return out;
+    }
+    if (!(reference > 0))
+        return out;
+
+    if (m.encType == EncType::Vented) {
+        const VentedResponse r = solveVented(m, f, P);
+        const auto level = [&](double o) {
+            return o > 0 ? m.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
+        };
+        out.main = level(w * std::abs(r.cone - r.port));
+        out.first = level(w * std::abs(r.cone));
+        out.second = level(w * std::abs(r.port));
+        return out;
+    }
+
+    const BandpassSolution s = solveBandpassIterated(m, f, P);
+    const double L = m.bpSpl_dB > 0 ? m.bpSpl_dB : 100;
+    const auto level = [&](double o) {
+        return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;
+    };
+    if (m.encType == EncType::Bandpass6) {
+        out.main = level(w * std::abs(s.frontPort - s.rearPort));
+        out.first = level(w * std::abs(s.frontPort));
+        out.second = level(w * std::abs(s.rearPort));
+    } else {
+        out.main = level(w * std::abs(s.frontPort));
+    }
+    return out;
+}
+
+ResponseCurves ResponseCurves::compute(const PlotInputs& in)
+{
+    ResponseCurves out;
+    double lowest = 1e9, highest = -1e9;
+    out.models.reserve(in.models.size());
+
+    for (const BoxModel& m : in.models) {
+        ModelCurves mc;
+        const double P = in.totalPower(m);
+        mc.totalPower = P;
+        double rangeReference = 0;
+
+        if (isSealedType(m)) {
+            const bool shaped = m.fc > 0 && m.Qtc > 0;
+            mc.inRange = shaped && m.refSpl_dB > 0;
+            mc.hasCurve = shaped;
+            mc.inLegend = shaped;
+            mc.inHover = mc.inRange;
+        } else if (m.encType == EncType::Vented) {
+            const bool complete = m.hasVentedParams() && m.refSpl_dB > 0;
+            mc.reference = complete ? ventedOutput(m, 1000, P) : 0;
+            rangeReference = mc.reference;
+            mc.inRange = complete && mc.reference > 0;
+            mc.hasCurve = mc.inRange;
+            mc.inLegend = complete;
+            mc.inHover = mc.hasCurve;
+        } else {
+            const bool complete = passesBandpassCheck(m);
+            rangeReference = complete ? bandpassSmallSignalPeak(m, rangePoints) : 0;
+            mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
+            mc.inRange = complete && rangeReference > 0;
+            mc.hasCurve = complete && mc.reference > 0;
+            mc.inLegend = complete && m.bpSpl_dB > 0;
+            mc.inHover = mc.hasCurve;
+        }
+
+        if (mc.inRange) {
+            out.drawable = true;
+            const double floor = rangeFloor(m);
+            for (double f : rangeFrequencies()) {
+                const double v = levelsAt(m, P, rangeReference, f).main;
+                if (std::isfinite(v) && v > floor) {
+                    lowest = std::min(lowest, v);
+                    highest = std::max(highest, v);
+                }
+            }
+        }
+
+        if (mc.hasCurve) {
+            const bool parts = m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
+            mc.main.reserve(curvePoints);
+            for (double f : curveFrequencies()) {
+                const Levels L = levelsAt(m, P, mc.reference, f);
+                appendFinite(mc.main, f, L.main);
+                if (parts) {
+                    appendFinite(mc.first, f, L.first);
+                    appendFinite(mc.second, f, L.second);
+                }
+            }
+        }
+        out.models.append(mc);
+    }
+
+    out.axis = PlotScale::splAxis(out.drawable, lowest, highest, in.fixedRange);
+    return out;
+}
+
+QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m)
+{
+    QVector<Marker> out;
+    const auto within = [](double f) {
+        return f > PlotScale::minFrequency && f < PlotScale::maxFrequency;
+    };
+    const auto hz = [](double f) { return QString::number(f, 'f', 1); };
+    const bool vented = m.encType == EncType::Vented;
+    const double tuning = vented ? m.fb : m.fc;
+    if (within(tuning))
+        out.append(
+            {tuning,
+             (vented ? QStringLiteral("fb = %1 Hz") : QStringLiteral("Fc = %1 Hz")).arg(hz(tuning)),
+             180, 1.2, Qt::DashLine, 4});
+    if (within(m.f3))
+        out.append({m.f3, QStringLiteral("f₋₃ = %1 Hz").arg(hz(m.f3)), 140, 1.2, Qt::DashLine, 22});
+    if (vented && within(m.f2H))
+        out.append({m.f2H, QStringLiteral("f₂H = %1 Hz").arg(hz(m.f2H)), 110, 1, Qt::DotLine, 40});
+    return out;
+}
+
+QVector<ResponseCurves::ReferenceLine> ResponseCurves::referenceLines(const BoxModel& m, double P,
+                                                                      const PlotScale::Axis& axis)
+{
+    QVector<ReferenceLine> out;
+    if (!(m.refSpl_dB > 0))
+        return out;
+    const double Lref = referenceLevel(m, P);
+    // A line outside the axis would fall beside the plot, since only the
+    // curves are clipped.
+    const auto within = [&](double v) { return v >= axis.min && v <= axis.max; };
+    if (within(Lref + 3))
+        out.append({ReferenceKind::Plus3, Lref + 3, QStringLiteral("+3 dB")});
+    if (within(Lref))
+        out.append({ReferenceKind::Reference, Lref, QStringLiteral("ref")});
+    if (within(Lref - 3))
+        out.append({ReferenceKind::Minus3, Lref - 3, QStringLiteral("−3 dB")});
+    return out;
+}

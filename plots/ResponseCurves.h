@@ -1,0 +1,85 @@
+#pragma once
+
+#include "PlotInputs.h"
+#include "PlotScale.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+#include <Qt>
+
+#include <limits>
+
+// The SPL at 1 m of every model against frequency at the drive power, with
+// the subsonic filter applied; what the SPL response plot draws.
+class ResponseCurves {
+public:
+    static constexpr int rangePoints = 301;
+    static constexpr int curvePoints = 501;
+    static constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+
+    // Levels of one model at one frequency in dB; NaN where there is none.
+    // For vented designs the parts are cone and port, for sixth-order
+    // bandpass designs front and rear port.
+    struct Levels {
+        double main = noValue;
+        double first = noValue;
+        double second = noValue;
+    };
+
+    // How one model takes part, and its curves as (frequency, dB) points.
+    struct ModelCurves {
+        bool inRange = false;  // its values set the automatic range
+        bool hasCurve = false; // it is drawn
+        bool inLegend = false;
+        bool inHover = false;
+        double totalPower = 0; // W
+        double reference = 0;  // vented: output at 1 kHz; bandpass: small-signal peak
+        QVector<QPointF> main;
+        QVector<QPointF> first;
+        QVector<QPointF> second;
+    };
+
+    bool drawable = false;
+    PlotScale::Axis axis;
+    QVector<ModelCurves> models; // one per input model, in list order
+
+    static ResponseCurves compute(const PlotInputs& in);
+
+    // The level of a model at f, its curve normalised by reference (see
+    // ModelCurves); P is its total drive power.
+    static Levels levelsAt(const BoxModel& model, double P, double reference, double f);
+    // The reference level of the ±3 dB lines: sensitivity plus the power.
+    static double referenceLevel(const BoxModel& model, double P);
+    // 10·log10(P), or 0 when there is no power.
+    static double powerLevel(double P);
+    // The largest bandpass output at 0 W over n plot frequencies: the peak
+    // a bandpass curve is levelled against, so that port compression at the
+    // drive power shows as a drop of the passband.
+    static double bandpassSmallSignalPeak(const BoxModel& model, int n);
+    // Sealed, infinite baffle and every type that behaves as sealed.
+    static bool isSealedType(const BoxModel& model);
+
+    // The vertical markers of the highlighted model: tuning, −3 dB point
+    // and, for vented boxes, the second pipe resonance.
+    struct Marker {
+        double frequency = 0;
+        QString label;
+        int alpha = 255;
+        double width = 1;
+        Qt::PenStyle style = Qt::DashLine;
+        double labelOffset = 0; // label top below the plot top, px
+    };
+    static QVector<Marker> markers(const BoxModel& model);
+
+    // The reference level of the highlighted model with its ±3 dB lines,
+    // those that lie within the axis.
+    enum class ReferenceKind { Plus3, Reference, Minus3 };
+    struct ReferenceLine {
+        ReferenceKind kind;
+        double level = 0;
+        QString label;
+    };
+    static QVector<ReferenceLine> referenceLines(const BoxModel& model, double P,
+                                                 const PlotScale::Axis& axis);
+};

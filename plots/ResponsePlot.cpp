@@ -1,0 +1,162 @@
+#include "ResponsePlot.h"
+
+#include "Theme.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+ResponsePlot::ResponsePlot(QWidget* parent) : PlotBase(300, 1, parent) {}
+
+ResponsePlot::~ResponsePlot() = default;
+
+const ResponseCurves& ResponsePlot::curves() const
+{
+    if (!curvesCurrent(stamp))
+        cache = ResponseCurves::compute(inputs());
+    return cache;
+}
+
+QString ResponsePlot::yTitle() const
+{
+    return QStringLiteral("SPL  (dB, %1 %2 / 1 m)")
+        .arg(PlotScale::powerText(power),
+             powerPerDriver ? QStringLiteral("W/driver") : QStringLiteral("W"));
+}
+
+QList<LegendEntry> ResponsePlot::legendEntries() const
+{
+    const ResponseCurves& data = curves();
+    QList<LegendEntry> legend;
+    for (int i = 0; i < models.size(); ++i) {
+        if (!data.models[i].inLegend)
+            continue;
+        const BoxModel& m = models[i];
+        const QColor c = modelColor(i);
+        const bool hl = isHighlighted(i);
+        legend.append({c, m.name, Qt::SolidLine, hl, false});
+        if (m.encType == EncType::Vented) {
+            legend.append({c, QStringLiteral("Cone"), Qt::DashLine, hl, true});
+            legend.append({c, QStringLiteral("Port"), Qt::DotLine, hl, true});
+        } else if (m.encType == EncType::Bandpass6) {
+            legend.append({c, QStringLiteral("Front port"), Qt::DotLine, hl, true});
+            legend.append({c, QStringLiteral("Rear port"), Qt::DashLine, hl, true});
+        }
+    }
+    return legend;
+}
+
+QList<HoverEntry> ResponsePlot::hoverEntries() const
+{
+    QList<HoverEntry> entries;
+    if (!(hoverFrequency > 0))
+        return entries;
+    const ResponseCurves& data = curves();
+    const QRectF r = plotRect();
+    const PlotScale::Axis& a = data.axis;
+    const auto entry = [&](const QColor& c, const QString& name, double v) {
+        entries.append({c, name, PlotScale::valueToY(r, v, a.min, a.max),
+                        QStringLiteral("%1 dB").arg(v, 0, 'f', 1)});
+    };
+    for (int i = 0; i < models.size(); ++i) {
+        const ResponseCurves::ModelCurves& mc = data.models[i];
+        if (!mc.inHover)
+            continue;
+        const BoxModel& m = models[i];
+        const QColor c = modelColor(i);
+        const ResponseCurves::Levels L =
+            ResponseCurves::levelsAt(m, mc.totalPower, mc.reference, hoverFrequency);
+        if (m.encType == EncType::Vented) {
+            const QColor part = withAlpha(c, isHighlighted(i) ? 200 : 120);
+            if (std::isfinite(L.main))
+                entry(c, m.name + QStringLiteral(" (total)"), L.main);
+            if (std::isfinite(L.first))
+                entry(part, QStringLiteral("  cone"), L.first);
+            if (std::isfinite(L.second))
+                entry(part, QStringLiteral("  port"), L.second);
+        } else if (std::isfinite(L.main)) {
+            entry(c, m.name, L.main);
+        }
+    }
+    return entries;
+}
+
+void ResponsePlot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    const ResponseCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
+
+    paintBackground(p, r);
+    paintFrame(p, r, a, yTitle());
+    if (!data.drawable) {
+        paintEmptyState(p, r, QStringLiteral("Add a model to see its frequency response."));
+        return;
+    }
+
+    p.save();
+    p.setClipRect(r);
+    p.setBrush(Qt::NoBrush);
+    for (int i : drawingOrder()) {
+        const ResponseCurves::ModelCurves& mc = data.models[i];
+        if (!mc.hasCurve)
+            continue;
+        const QColor c = modelColor(i);
+        const bool hl = isHighlighted(i);
+        p.setPen(mainCurvePen(c, hl));
+        p.drawPath(curvePath(r, mc.main, a.min, a.max));
+        const int type = models[i].encType;
+        if (type != EncType::Vented && type != EncType::Bandpass6)
+            continue;
+        const bool vented = type == EncType::Vented;
+        p.setPen(subCurvePen(c, hl, vented ? Qt::DashLine : Qt::DotLine));
+        p.drawPath(curvePath(r, mc.first, a.min, a.max));
+        p.setPen(subCurvePen(c, hl, vented ? Qt::DotLine : Qt::DashLine));
+        p.drawPath(curvePath(r, mc.second, a.min, a.max));
+    }
+    p.restore();
+
+    drawLegend(&p, r, legendEntries(), true);
+    paintMarkers(p, r);
+    paintHoverReadout(p, r, hoverEntries());
+}
+
+void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
+{
+    if (!hasHighlight())
+        return;
+    const BoxModel& m = models[activeIndex];
+    const QColor c = modelColor(activeIndex);
+    p.setBrush(Qt::NoBrush);
+    for (const ResponseCurves::Marker& mk : ResponseCurves::markers(m)) {
+        const QColor line = withAlpha(c, mk.alpha);
+        const double x = PlotScale::frequencyToX(r, mk.frequency);
+        p.setPen(QPen(line, mk.width, mk.style));
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        drawMarkerLabel(&p, r, x, r.top() + mk.labelOffset, line, mk.label);
+    }
+
+    const ResponseCurves& data = curves();
+    const QVector<ResponseCurves::ReferenceLine> lines =
+        ResponseCurves::referenceLines(m, data.models[activeIndex].totalPower, data.axis);
+    if (lines.isEmpty())
+        return;
+    QFont small(QGuiApplication::font().family());
+    small.setPointSizeF(7);
+    p.setFont(small);
+    const Theme* t = Theme::instance();
+    const QColor band = withAlpha(c, 110);
+    for (const ResponseCurves::ReferenceLine& line : lines) {
+        const double y = PlotScale::valueToY(r, line.level, data.axis.min, data.axis.max);
+        const bool reference = line.kind == ResponseCurves::ReferenceKind::Reference;
+        p.setPen(QPen(reference ? t->plotHint() : band, 1, Qt::DashLine));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        const double labelTop = line.kind == ResponseCurves::ReferenceKind::Minus3 ? y + 2 : y - 13;
+        p.setPen(reference ? t->plotTickText() : band);
+        p.drawText(QRectF(r.right() - 2 - 40, labelTop, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
+                   line.label);
+    }
+}

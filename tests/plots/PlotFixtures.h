@@ -1,0 +1,157 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cmath>
+
+// Designs built from textbook relations, with the figures the enclosure page
+// would cache worked out here from the same relations.
+namespace PlotFixtures {
+
+constexpr double pi = 3.141592653589793;
+constexpr double pRef = 2e-5; // Pa, 0 dB SPL
+
+// A driver given by its Thiele/Small set; BL follows from
+// Qes = ωs·mms·Re / BL² and Vas from Vas = ρc²·Sd²·Cms with Cms = 1/(ωs²·mms).
+struct Driver {
+    double fs = 30;
+    double Qes = 0.4;
+    double Qms = 5;
+    double Re = 6;
+    double mms_g = 40;
+    double Sd_cm2 = 220;
+
+    double ws() const { return 2 * pi * fs; }
+    double mms() const { return mms_g * 1e-3; }
+    double Sd() const { return Sd_cm2 * 1e-4; }
+    double BL() const { return std::sqrt(ws() * mms() * Re / Qes); }
+    double Cms() const { return 1 / (ws() * ws() * mms()); }
+    double Qts() const { return Qes * Qms / (Qes + Qms); }
+    double VasL() const
+    {
+        const double c = speedOfSound;
+        return 1e3 * airDensity * c * c * Sd() * Sd() * Cms();
+    }
+
+    BoxModel model(int encType, const QString& name = QStringLiteral("test")) const
+    {
+        BoxModel m;
+        m.name = name;
+        m.encType = encType;
+        m.fs = fs;
+        m.Qes = Qes;
+        m.Qms = Qms;
+        m.Qts = Qts();
+        m.Re = Re;
+        m.mms_g = mms_g;
+        m.BL = BL();
+        m.Sd_cm2 = Sd_cm2;
+        m.Vas_L = VasL();
+        m.color = QColor(0x20, 0x60, 0xc0);
+        return m;
+    }
+};
+
+// The driver whose total Q is qts, its suspension loss-free for every
+// practical purpose.
+inline Driver lossFreeDriver(double qts, double fs = 30)
+{
+    Driver d;
+    d.fs = fs;
+    d.Qms = 1e7;
+    d.Qes = qts * d.Qms / (d.Qms - qts);
+    return d;
+}
+
+// Reference efficiency η0 = 4π²·fs³·Vas / (c³·Qes) of n drivers.
+inline double referenceEfficiency(const Driver& d, int n = 1)
+{
+    const double c = speedOfSound;
+    return 4 * pi * pi * std::pow(d.fs, 3) * n * d.VasL() * 1e-3 / (c * c * c * d.Qes);
+}
+
+// The SPL at 1 m of the acoustic power η0 · 1 W radiated into half space:
+// p² = ρc·η0 / (2π·r²).
+inline double halfSpaceSensitivity(double eta0)
+{
+    const double c = speedOfSound;
+    return 10 * std::log10(airDensity * c * eta0 / (2 * pi * pRef * pRef));
+}
+
+// SPL of a pressure given as a peak value.
+inline double splOfPeakPressure(double pPeak)
+{
+    return 20 * std::log10(pPeak / std::sqrt(2.0) / pRef);
+}
+
+// A closed box: α = Vas/Vb, fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
+inline BoxModel sealed(const Driver& d, double volumeL)
+{
+    BoxModel m = d.model(EncType::Sealed, QStringLiteral("sealed"));
+    m.volumeL = volumeL;
+    m.alpha = m.numDrivers * d.VasL() / volumeL;
+    m.fc = d.fs * std::sqrt(1 + m.alpha);
+    m.Qtc = d.Qts() * std::sqrt(1 + m.alpha);
+    m.eta0 = referenceEfficiency(d, m.numDrivers);
+    m.refSpl_dB = halfSpaceSensitivity(m.eta0);
+    return m;
+}
+
+// A sealed box of the given system resonance and Q, for tests of the curve
+// shape alone.
+inline BoxModel sealedShape(double fc, double Qtc, double refSpl)
+{
+    BoxModel m = Driver().model(EncType::Sealed, QStringLiteral("shape"));
+    m.alpha = 1;
+    m.fc = fc;
+    m.Qtc = Qtc;
+    m.refSpl_dB = refSpl;
+    return m;
+}
+
+inline BoxModel vented(const Driver& d, double volumeL, double fb, double QL = 7)
+{
+    BoxModel m = d.model(EncType::Vented, QStringLiteral("vented"));
+    m.volumeL = volumeL;
+    m.fb = fb;
+    m.QL = QL;
+    m.alpha = m.numDrivers * d.VasL() / volumeL;
+    m.fc = fb;
+    m.eta0 = referenceEfficiency(d, m.numDrivers);
+    m.refSpl_dB = halfSpaceSensitivity(m.eta0);
+    return m;
+}
+
+// A fourth-order bandpass: closed rear chamber, ported front chamber.
+inline BoxModel bandpass4(const Driver& d, double rearL, double frontL, double fbFront)
+{
+    BoxModel m = d.model(EncType::Bandpass4, QStringLiteral("bandpass 4"));
+    m.volumeL = rearL;
+    m.volumeFront_L = frontL;
+    m.fbFront = fbFront;
+    m.fc = fbFront;
+    m.eta0 = referenceEfficiency(d, m.numDrivers);
+    m.refSpl_dB = halfSpaceSensitivity(m.eta0);
+    m.bpSpl_dB = 95;
+    return m;
+}
+
+inline BoxModel bandpass6(const Driver& d, double rearL, double fb, double frontL, double fbFront)
+{
+    BoxModel m = bandpass4(d, rearL, frontL, fbFront);
+    m.name = QStringLiteral("bandpass 6");
+    m.encType = EncType::Bandpass6;
+    m.fb = fb;
+    return m;
+}
+
+// Restores the process-wide speed of sound when a test leaves.
+struct SpeedOfSoundGuard {
+    double saved = speedOfSound;
+    ~SpeedOfSoundGuard() { speedOfSound = saved; }
+};
+
+} // namespace PlotFixtures

@@ -1,0 +1,383 @@
+#include "BandpassSolver.h"
+#include "GroupDelayCurves.h"
+#include "GroupDelayPlot.h"
+#include "PlotFixtures.h"
+#include "ResponseCurves.h"
+#include "ResponsePlot.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <complex>
+
+using namespace PlotFixtures;
+
+Q_DECLARE_METATYPE(BoxModel)
+
+namespace {
+
+// The value of a curve at a frequency it was sampled at.
+double valueAt(const QVector<QPointF>& curve, double f)
+{
+    for (const QPointF& p : curve)
+        if (std::fabs(p.x() - f) <= 1e-9 * f)
+            return p.y();
+    return std::nan("");
+}
+
+double curveMaximum(const QVector<QPointF>& curve)
+{
+    double best = -1e300;
+    for (const QPointF& p : curve)
+        best = std::max(best, p.y());
+    return best;
+}
+
+double frequencyOfMinimum(const QVector<QPointF>& curve, double lo, double hi)
+{
+    double best = 1e300, at = 0;
+    for (const QPointF& p : curve)
+        if (p.x() >= lo && p.x() <= hi && p.y() < best) {
+            best = p.y();
+            at = p.x();
+        }
+    return at;
+}
+
+// Group delay in s of the section s²/(s² + s·ω0/Q + ω0²), high- or low-pass
+// alike: τ = (ω0/Q)·(ω0² + ω²) / ((ω0² − ω²)² + (ω·ω0/Q)²).
+double sectionDelay(double w0, double Q, double w)
+{
+    const double a = w0 * w0 - w * w;
+    const double b = w * w0 / Q;
+    return (w0 / Q) * (w0 * w0 + w * w) / (a * a + b * b);
+}
+
+// Fourth-order Butterworth: two sections with Q = 1/(2·cos(π/8)) and
+// 1/(2·cos(3π/8)).
+double butterworth4DelayMs(double f0, double f)
+{
+    const double w0 = 2 * pi * f0, w = 2 * pi * f;
+    return 1000 * (sectionDelay(w0, 1 / (2 * std::cos(pi / 8)), w) +
+                   sectionDelay(w0, 1 / (2 * std::cos(3 * pi / 8)), w));
+}
+
+// Thiele's B4 vented alignment: Qts = 0.3827, Vas/Vb = √2, fb = fs; with a
+// loss-free driver and box it is the fourth-order Butterworth high-pass
+// with its corner at fs.
+BoxModel thieleB4(double fs)
+{
+    const Driver d = lossFreeDriver(1 / (2 * std::cos(pi / 8) + 2 * std::cos(3 * pi / 8)), fs);
+    return vented(d, d.VasL() / std::sqrt(2.0), fs, 1e9);
+}
+
+} // namespace
+
+class TestPlotCurves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { speedOfSound = SpeedOfSound::initial; }
+
+    // The sealed curve the SPL plot draws is a second-order high-pass of
+    // quality Qtc around the sensitivity plus the power level.
+    void sealedResponse_data()
+    {
+        QTest::addColumn<double>("fc");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<double>("f");
+        QTest::addColumn<double>("expected"); // dB relative to the sensitivity
+        const double half = 10 * std::log10(0.5);
+        QTest::newRow("at fc, 1 W") << 100.0 << 1.0 << false << 1 << 100.0 << half;
+        QTest::newRow("far above fc") << 100.0 << 1.0 << false << 1 << 1000.0 << 0.0;
+        QTest::newRow("at fc, 2 W") << 100.0 << 2.0 << false << 1 << 100.0 << 0.0;
+        QTest::newRow("2 W per driver, 4 drivers: 8 W")
+            << 100.0 << 2.0 << true << 4 << 1000.0 << 10 * std::log10(8.0);
+        QTest::newRow("2 W for the box, 4 drivers")
+            << 100.0 << 2.0 << false << 4 << 1000.0 << 10 * std::log10(2.0);
+        // x⁴ below fc: 40 dB a decade.
+        QTest::newRow("a decade far below fc") << 1000.0 << 1.0 << false << 1 << 10.0 << -80.0;
+    }
+    void sealedResponse()
+    {
+        QFETCH(double, fc);
+        QFETCH(double, power);
+        QFETCH(bool, perDriver);
+        QFETCH(int, drivers);
+        QFETCH(double, f);
+        QFETCH(double, expected);
+        BoxModel m = sealedShape(fc, 1 / std::sqrt(2.0), 88);
+        m.numDrivers = drivers;
+        ResponsePlot plot;
+        plot.setPower(power);
+        plot.setPowerPerDriver(perDriver);
+        plot.setModels({m}, 0);
+        const ResponseCurves& c = plot.curves();
+        QVERIFY(c.models[0].hasCurve);
+        COMPARE_NEAR(valueAt(c.models[0].main, f), 88 + expected, 0, 0.002);
+    }
+
+    void sealedSlopeFarBelowFc()
+    {
+        const BoxModel m = sealedShape(500, 1 / std::sqrt(2.0), 88);
+        const double octave = ResponseCurves::levelsAt(m, 1, 0, 500.0 / 32).main -
+                              ResponseCurves::levelsAt(m, 1, 0, 500.0 / 64).main;
+        COMPARE_NEAR(octave, 40 * std::log10(2.0), 0, 0.01);
+    }
+
+    // Which models the SPL plot ranges, draws, lists and reads out.
+    void responseAdmission_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<bool>("inRange");
+        QTest::addColumn<bool>("hasCurve");
+        QTest::addColumn<bool>("inLegend");
+        QTest::addColumn<bool>("inHover");
+        const Driver d;
+        QTest::newRow("sealed") << sealed(d, 40) << true << true << true << true;
+        BoxModel noSpl = sealed(d, 40);
+        noSpl.refSpl_dB = 0;
+        QTest::newRow("sealed without sensitivity") << noSpl << false << true << true << false;
+        BoxModel uncomputed = d.model(EncType::Sealed);
+        QTest::newRow("sealed, figures not computed")
+            << uncomputed << false << false << false << false;
+        BoxModel odd = sealed(d, 40);
+        odd.encType = 7;
+        QTest::newRow("unknown type behaves as sealed") << odd << true << true << true << true;
+        QTest::newRow("vented") << vented(d, 50, 32) << true << true << true << true;
+        BoxModel ventedNoSpl = vented(d, 50, 32);
+        ventedNoSpl.refSpl_dB = 0;
+        QTest::newRow("vented without sensitivity")
+            << ventedNoSpl << false << false << false << false;
+        BoxModel ventedNoFb = vented(d, 50, 32);
+        ventedNoFb.fb = 0;
+        QTest::newRow("vented without tuning") << ventedNoFb << false << false << false << false;
+        QTest::newRow("fourth-order bandpass")
+            << bandpass4(d, 30, 25, 70) << true << true << true << true;
+        BoxModel bpNoLevel = bandpass4(d, 30, 25, 70);
+        bpNoLevel.bpSpl_dB = 0;
+        QTest::newRow("bandpass without passband level")
+            << bpNoLevel << true << true << false << true;
+        BoxModel bp6NoFb = bandpass6(d, 30, 40, 25, 70);
+        bp6NoFb.fb = 0;
+        QTest::newRow("sixth-order bandpass without rear tuning")
+            << bp6NoFb << false << false << false << false;
+    }
+    void responseAdmission()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(bool, inRange);
+        QFETCH(bool, hasCurve);
+        QFETCH(bool, inLegend);
+        QFETCH(bool, inHover);
+        PlotInputs in;
+        in.models = {model};
+        const ResponseCurves c = ResponseCurves::compute(in);
+        QCOMPARE(c.models[0].inRange, inRange);
+        QCOMPARE(c.models[0].hasCurve, hasCurve);
+        QCOMPARE(c.models[0].inLegend, inLegend);
+        QCOMPARE(c.models[0].inHover, inHover);
+        QCOMPARE(c.drawable, inRange);
+        QCOMPARE(c.models[0].main.isEmpty(), !hasCurve);
+    }
+
+    // The automatic range rounds outward to multiples of 5 dB with at least
+    // 3 dB to spare above and below every value of the range pass.
+    void responseRangeFitsTheCurves()
+    {
+        const Driver d;
+        PlotInputs in;
+        in.power = 10;
+        in.models = {sealed(d, 40), vented(d, 50, 32), bandpass4(d, 30, 25, 70)};
+        const ResponseCurves c = ResponseCurves::compute(in);
+        double lo = 1e9, hi = -1e9;
+        for (int i = 0; i < ResponseCurves::rangePoints; ++i) {
+            const double f = PlotScale::sampleFrequency(i, ResponseCurves::rangePoints);
+            for (int k = 0; k < 3; ++k) {
+                const BoxModel& m = in.models[k];
+                const double ref = k == 2 ? ResponseCurves::bandpassSmallSignalPeak(m, 301)
+                                          : c.models[k].reference;
+                const double v = ResponseCurves::levelsAt(m, 10, ref, f).main;
+                const double floor = k == 0 ? -200 : k == 2 ? -100 : -1e300;
+                if (std::isfinite(v) && v > floor) {
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            }
+        }
+        QVERIFY(c.axis.max >= hi + 3 && c.axis.max < hi + 8);
+        QVERIFY(c.axis.min <= lo - 3 && c.axis.min > lo - 8);
+        QCOMPARE(std::fmod(c.axis.max, 5.0), 0.0);
+        QCOMPARE(std::fmod(c.axis.min, 5.0), 0.0);
+    }
+
+    // A vented box's cone stands nearly still at the box tuning, where the
+    // port does the radiating: the cone curve has its notch at fb.
+    void ventedConeNotchAtTuning()
+    {
+        const Driver d;
+        const BoxModel m = vented(d, 60, 28, 20);
+        ResponsePlot plot;
+        plot.setModels({m}, 0);
+        const ResponseCurves::ModelCurves& mc = plot.curves().models[0];
+        QCOMPARE(mc.first.size(), ResponseCurves::curvePoints);
+        QCOMPARE(mc.second.size(), ResponseCurves::curvePoints);
+        COMPARE_NEAR(frequencyOfMinimum(mc.first, 15, 60), 28, 0.02, 0);
+        // Far above the tuning the port has fallen away and the cone is all
+        // that radiates.
+        COMPARE_NEAR(valueAt(mc.main, 1000), valueAt(mc.first, 1000), 0, 0.05);
+        QVERIFY(valueAt(mc.second, 1000) < valueAt(mc.first, 1000) - 40);
+    }
+
+    // At small signal the bandpass curve peaks at the passband level plus
+    // the power level; at high power the port losses pull the passband down
+    // by the solver's own compression, instead of being normalised away.
+    void bandpassCompression_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<double>("bpSpl");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("fourth order, 10 nW") << int(EncType::Bandpass4) << 95.0 << 1e-8 << false;
+        QTest::newRow("fourth order, no level yet: 100 dB")
+            << int(EncType::Bandpass4) << 0.0 << 1e-8 << false;
+        QTest::newRow("fourth order, 400 W") << int(EncType::Bandpass4) << 95.0 << 400.0 << true;
+        QTest::newRow("sixth order, 10 nW") << int(EncType::Bandpass6) << 95.0 << 1e-8 << false;
+        QTest::newRow("sixth order, 400 W") << int(EncType::Bandpass6) << 95.0 << 400.0 << true;
+    }
+    void bandpassCompression()
+    {
+        QFETCH(int, encType);
+        QFETCH(double, bpSpl);
+        QFETCH(double, power);
+        QFETCH(bool, compressed);
+        const Driver d;
+        BoxModel m =
+            encType == EncType::Bandpass6 ? bandpass6(d, 30, 40, 25, 70) : bandpass4(d, 30, 25, 70);
+        m.bpSpl_dB = bpSpl;
+        // Small front ports, so that the air velocity and its loss grow.
+        m.portFrontWidth_mm = 40;
+        m.portWidth_mm = 40;
+        ResponsePlot plot;
+        plot.setPower(power);
+        plot.setModels({m}, 0);
+        const double level = (bpSpl > 0 ? bpSpl : 100) + 10 * std::log10(power);
+        const double top = curveMaximum(plot.curves().models[0].main);
+
+        double peakDriven = 0, peakSmall = 0;
+        for (int i = 0; i < ResponseCurves::curvePoints; ++i) {
+            const double f = PlotScale::sampleFrequency(i, ResponseCurves::curvePoints);
+            peakDriven = std::max(peakDriven, bandpassOutput(m, f, power));
+            peakSmall = std::max(peakSmall, bandpassOutput(m, f, 0));
+        }
+        const double compression = 20 * std::log10(peakDriven / peakSmall);
+        if (compressed) {
+            QVERIFY2(compression < -0.5, qPrintable(QString::number(compression)));
+            COMPARE_NEAR(top - level, compression, 0, 0.01);
+        } else {
+            COMPARE_NEAR(top, level, 0, 0.01);
+        }
+    }
+
+    // The numerical delay of a vented box is that of the analytic
+    // fourth-order Butterworth high-pass it was aligned to.
+    void groupDelayOfThieleB4_data()
+    {
+        // A sample of the 501-point curve; fs = 10^1.5 Hz is sample 125.
+        QTest::addColumn<int>("index");
+        QTest::newRow("an octave below fs") << 50;
+        QTest::newRow("at fs") << 125;
+        QTest::newRow("two thirds of an octave above") << 175;
+        QTest::newRow("a decade above fs") << 375;
+    }
+    void groupDelayOfThieleB4()
+    {
+        QFETCH(int, index);
+        const double fs = std::pow(10.0, 1.5);
+        GroupDelayPlot plot;
+        plot.setModels({thieleB4(fs)}, 0);
+        const double f = PlotScale::sampleFrequency(index, GroupDelayCurves::curvePoints);
+        COMPARE_NEAR(valueAt(plot.curves().models[0].curve, f), butterworth4DelayMs(fs, f), 0,
+                     0.05);
+    }
+
+    // The closed form equals the slope of the phase of s²/(s² + s/Q + 1),
+    // and a subsonic filter adds its own delay.
+    void sealedGroupDelay_data()
+    {
+        QTest::addColumn<double>("f");
+        QTest::addColumn<double>("Qtc");
+        QTest::addColumn<int>("hpfOrder");
+        QTest::addColumn<double>("hpfFreq");
+        QTest::newRow("at fc, Q 0.707") << 50.0 << 0.7071 << 0 << 20.0;
+        QTest::newRow("below fc, Q 1.2") << 31.0 << 1.2 << 0 << 20.0;
+        QTest::newRow("above fc, Q 0.5") << 140.0 << 0.5 << 0 << 20.0;
+        QTest::newRow("second-order filter at its corner") << 20.0 << 0.7071 << 2 << 20.0;
+        QTest::newRow("fourth-order filter above its corner") << 45.0 << 0.9 << 4 << 25.0;
+    }
+    void sealedGroupDelay()
+    {
+        QFETCH(double, f);
+        QFETCH(double, Qtc);
+        QFETCH(int, hpfOrder);
+        QFETCH(double, hpfFreq);
+        BoxModel m = sealedShape(50, Qtc, 88);
+        m.hpfOrder = hpfOrder;
+        m.hpfFreq = hpfFreq;
+
+        const auto phase = [](double w0, double Q, double w) {
+            const std::complex<double> s(0, w);
+            return std::arg(s * s / (s * s + s * w0 / Q + w0 * w0));
+        };
+        const double w = 2 * pi * f, dw = 1e-4 * w;
+        const auto delay = [&](double w0, double Q) {
+            return -(phase(w0, Q, w + dw) - phase(w0, Q, w - dw)) / (2 * dw) * 1000;
+        };
+        double expected = delay(2 * pi * 50, Qtc);
+        const double wf = 2 * pi * hpfFreq;
+        if (hpfOrder == 2)
+            expected += delay(wf, 1 / std::sqrt(2.0));
+        if (hpfOrder == 4)
+            expected +=
+                delay(wf, 1 / (2 * std::cos(pi / 8))) + delay(wf, 1 / (2 * std::cos(3 * pi / 8)));
+        COMPARE_NEAR(GroupDelayCurves::groupDelayMs(m, f), expected, 1e-3, 1e-4);
+    }
+
+    // The group delay works at small signal: the drive power changes nothing.
+    void groupDelayIgnoresPower()
+    {
+        const Driver d;
+        GroupDelayPlot plot;
+        plot.setModels({vented(d, 50, 32), sealed(d, 40)}, 1);
+        const GroupDelayCurves before = plot.curves();
+        plot.setPower(500);
+        plot.setPowerPerDriver(true);
+        const GroupDelayCurves& after = plot.curves();
+        QCOMPARE(after.axis.max, before.axis.max);
+        for (int k = 0; k < 2; ++k)
+            QCOMPARE(after.models[k].curve, before.models[k].curve);
+    }
+
+    // A point more than twice the axis top is left out, so a very high
+    // peak shows as a gap.
+    void groupDelayLeavesOutPointsAboveTwiceTheTop()
+    {
+        GroupDelayPlot plot;
+        plot.setYRange(0, 5);
+        plot.setModels({sealedShape(50, 8, 88)}, 0);
+        const GroupDelayCurves& c = plot.curves();
+        QCOMPARE(c.axis.max, 5.0);
+        const QVector<QPointF>& curve = c.models[0].curve;
+        QVERIFY(!curve.isEmpty());
+        QVERIFY(curve.size() < GroupDelayCurves::curvePoints);
+        for (const QPointF& p : curve)
+            QVERIFY(p.y() <= 10);
+        QVERIFY(std::isnan(valueAt(curve, 50.0)) || valueAt(curve, 50.0) <= 10);
+    }
+};
+
+CORVANE_TEST_MAIN(TestPlotCurves)
+#include "tst_plotcurves.moc"

@@ -1,0 +1,513 @@
+#include "GroupDelayPlot.h"
+#include "PlotFixtures.h"
+#include "ResponsePlot.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+
+using namespace PlotFixtures;
+
+namespace {
+
+enum class Kind { Response, GroupDelay };
+
+std::unique_ptr<PlotBase> makePlot(Kind kind)
+{
+    switch (kind) {
+    case Kind::Response:
+        return std::make_unique<ResponsePlot>();
+    case Kind::GroupDelay:
+        return std::make_unique<GroupDelayPlot>();
+    }
+    return nullptr;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+void moveMouse(QWidget* w, const QPointF& pos)
+{
+    QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void leave(QWidget* w)
+{
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(w, &e);
+}
+
+// Paints that follow an action once the event loop has run.
+int paintsAfter(QWidget* w, const std::function<void()>& action)
+{
+    QApplication::processEvents();
+    PaintCounter counter(w);
+    action();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return counter.count;
+}
+
+QImage render(QWidget* w)
+{
+    QImage img(w->size(), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    w->render(&img);
+    return img;
+}
+
+// Renders into a PNG for looking at when CORVANE_PLOT_PNG_DIR names a folder.
+void keep(const QImage& img, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORVANE_PLOT_PNG_DIR");
+    if (!dir.isEmpty())
+        img.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+int pixelsNear(const QImage& img, const QColor& c, int tolerance = 12)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) <= tolerance &&
+                std::abs(p.green() - c.green()) <= tolerance &&
+                std::abs(p.blue() - c.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+QList<BoxModel> threeDesigns()
+{
+    const Driver d;
+    BoxModel s = sealed(d, 40);
+    s.name = QStringLiteral("Sealed 40 L");
+    s.color = QColor(0x0f, 0x76, 0x6e);
+    BoxModel v = vented(d, 50, 32);
+    v.name = QStringLiteral("Vented 50 L");
+    v.color = QColor(0xb4, 0x53, 0x09);
+    v.f3 = 38;
+    v.f2H = 400;
+    BoxModel b = bandpass6(d, 30, 40, 25, 70);
+    b.name = QStringLiteral("Bandpass 6th");
+    b.color = QColor(0x6d, 0x28, 0xd9);
+    return {s, v, b};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestPlots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        speedOfSound = SpeedOfSound::initial;
+        Theme::instance()->setMode(Theme::Dark);
+    }
+
+    void construction_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("minimumHeight");
+        QTest::addColumn<double>("power");
+        QTest::newRow("SPL response") << Kind::Response << 300 << 1.0;
+        QTest::newRow("group delay") << Kind::GroupDelay << 280 << 1.0;
+    }
+    void construction()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, minimumHeight);
+        QFETCH(double, power);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        QCOMPARE(plot->minimumSize(), QSize(400, minimumHeight));
+        QCOMPARE(plot->sizeHint(), QSize(640, 320));
+        QCOMPARE(plot->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(plot->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+        QVERIFY(plot->hasMouseTracking());
+        QCOMPARE(plot->drivePower(), power);
+        QVERIFY(!plot->isPowerPerDriver());
+        QCOMPARE(plot->highlightedIndex(), -1);
+        QVERIFY(plot->plottedModels().isEmpty());
+        QVERIFY(!plot->fixedYMin() && !plot->fixedYMax());
+        QCOMPARE(plot->hoverFrequencyHz(), -1.0);
+    }
+
+    // What the page feeds in can be read back.
+    void settersAreReadBack()
+    {
+        ResponsePlot plot;
+        const QList<BoxModel> designs = threeDesigns();
+        plot.setModels(designs, 1);
+        QCOMPARE(plot.plottedModels().size(), 3);
+        QCOMPARE(plot.plottedModels()[1].name, designs[1].name);
+        QCOMPARE(plot.highlightedIndex(), 1);
+        plot.setPower(12.5);
+        plot.setPowerPerDriver(true);
+        QCOMPARE(plot.drivePower(), 12.5);
+        QVERIFY(plot.isPowerPerDriver());
+        plot.setYRange(60, 110);
+        QCOMPARE(plot.fixedYMin(), std::optional<double>(60));
+        QCOMPARE(plot.fixedYMax(), std::optional<double>(110));
+        plot.clearYRange();
+        QVERIFY(!plot.fixedYMin() && !plot.fixedYMax());
+        plot.clearModels();
+        QVERIFY(plot.plottedModels().isEmpty());
+        QCOMPARE(plot.highlightedIndex(), -1);
+    }
+
+    void totalPower_data()
+    {
+        QTest::addColumn<double>("power");
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<double>("total");
+        QTest::newRow("for the box") << 2.0 << false << 4 << 2.0;
+        QTest::newRow("per driver") << 2.0 << true << 4 << 8.0;
+        QTest::newRow("per driver, no driver count") << 2.0 << true << 0 << 2.0;
+    }
+    void totalPower()
+    {
+        QFETCH(double, power);
+        QFETCH(bool, perDriver);
+        QFETCH(int, drivers);
+        QFETCH(double, total);
+        ResponsePlot plot;
+        plot.setPower(power);
+        plot.setPowerPerDriver(perDriver);
+        BoxModel m;
+        m.numDrivers = drivers;
+        QCOMPARE(plot.totalPower(m), total);
+    }
+
+    // The left and right edges of the plot rectangle are 10 Hz and 1 kHz.
+    void hoverEdges_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("SPL response") << Kind::Response;
+        QTest::newRow("group delay") << Kind::GroupDelay;
+    }
+    void hoverEdges()
+    {
+        QFETCH(Kind, kind);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(1000, 500);
+        const QRectF r = plot->plotRect();
+        moveMouse(plot.get(), QPointF(r.left(), r.center().y()));
+        COMPARE_NEAR(plot->hoverFrequencyHz(), 10, 1e-12, 0);
+        moveMouse(plot.get(), QPointF(r.right(), r.center().y()));
+        COMPARE_NEAR(plot->hoverFrequencyHz(), 1000, 1e-12, 0);
+        moveMouse(plot.get(), QPointF(r.left() + r.width() / 2, r.center().y()));
+        COMPARE_NEAR(plot->hoverFrequencyHz(), 100, 1e-12, 0);
+    }
+
+    // Moves worth less than 0.05 Hz do not repaint; leaving the widget or the
+    // plot rectangle removes the read-out.
+    void hoverRepaints()
+    {
+        ResponsePlot plot;
+        plot.resize(1000, 500);
+        plot.setModels(threeDesigns(), 0);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        const QRectF r = plot.plotRect();
+        const double y = r.center().y();
+
+        QCOMPARE(paintsAfter(&plot, [&] { moveMouse(&plot, QPointF(r.left() + 10, y)); }), 1);
+        const double f = plot.hoverFrequencyHz();
+        // 0.1 px near 10.2 Hz is about 0.005 Hz.
+        QCOMPARE(paintsAfter(&plot, [&] { moveMouse(&plot, QPointF(r.left() + 10.1, y)); }), 0);
+        QCOMPARE(plot.hoverFrequencyHz(), f);
+        QCOMPARE(paintsAfter(&plot, [&] { moveMouse(&plot, QPointF(r.left() + 12, y)); }), 1);
+        QVERIFY(plot.hoverFrequencyHz() > f);
+
+        QCOMPARE(paintsAfter(&plot, [&] { moveMouse(&plot, QPointF(r.left() - 5, y)); }), 1);
+        QCOMPARE(plot.hoverFrequencyHz(), -1.0);
+        QCOMPARE(paintsAfter(&plot, [&] { moveMouse(&plot, QPointF(r.left() - 8, y)); }), 0);
+
+        moveMouse(&plot, QPointF(r.center()));
+        QVERIFY(plot.hoverFrequencyHz() > 0);
+        QCOMPARE(paintsAfter(&plot, [&] { leave(&plot); }), 1);
+        QCOMPARE(plot.hoverFrequencyHz(), -1.0);
+        QVERIFY(plot.hoverEntries().isEmpty());
+    }
+
+    void repaintsOnThemeChange()
+    {
+        ResponsePlot plot;
+        plot.resize(800, 400);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QCOMPARE(paintsAfter(&plot, [] { Theme::instance()->setMode(Theme::Light); }), 1);
+    }
+
+    // A fixed range replaces the automatic one only while it is usable.
+    void fixedRange_data()
+    {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("in order") << 60.0 << 110.0 << true;
+        QTest::newRow("inverted") << 110.0 << 60.0 << false;
+        QTest::newRow("empty") << 90.0 << 90.0 << false;
+        QTest::newRow("NaN end") << std::nan("") << 110.0 << false;
+        QTest::newRow("infinite end") << 60.0 << HUGE_VAL << false;
+    }
+    void fixedRange()
+    {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QFETCH(bool, fixed);
+        ResponsePlot plot;
+        plot.setModels(threeDesigns(), 0);
+        const PlotScale::Axis automatic = plot.curves().axis;
+        plot.setYRange(lo, hi);
+        const PlotScale::Axis shown = plot.curves().axis;
+        QCOMPARE(shown.min, fixed ? lo : automatic.min);
+        QCOMPARE(shown.max, fixed ? hi : automatic.max);
+        plot.clearYRange();
+        QCOMPARE(plot.curves().axis.min, automatic.min);
+        QCOMPARE(plot.curves().axis.max, automatic.max);
+    }
+
+    // With no valid highlight every model is drawn as not highlighted and no
+    // legend row is bold.
+    void highlight_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("activeRows");
+        QTest::newRow("none") << -1 << 0;
+        QTest::newRow("beyond the list") << 3 << 0;
+        QTest::newRow("the vented box: its row and its two parts") << 1 << 3;
+        QTest::newRow("the sealed box") << 0 << 1;
+    }
+    void highlight()
+    {
+        QFETCH(int, active);
+        QFETCH(int, activeRows);
+        ResponsePlot plot;
+        plot.setModels(threeDesigns(), active);
+        const QList<LegendEntry> legend = plot.legendEntries();
+        QCOMPARE(legend.size(), 1 + 3 + 3);
+        int rows = 0;
+        for (const LegendEntry& e : legend)
+            rows += e.active ? 1 : 0;
+        QCOMPARE(rows, activeRows);
+    }
+
+    void responseLegend()
+    {
+        ResponsePlot plot;
+        plot.setModels(threeDesigns(), 1);
+        QStringList names;
+        QList<Qt::PenStyle> styles;
+        for (const LegendEntry& e : plot.legendEntries()) {
+            names.append(e.sub ? QStringLiteral("  ") + e.name : e.name);
+            styles.append(e.penStyle);
+        }
+        QCOMPARE(names, QStringList({"Sealed 40 L", "Vented 50 L", "  Cone", "  Port",
+                                     "Bandpass 6th", "  Front port", "  Rear port"}));
+        QCOMPARE(styles,
+                 QList<Qt::PenStyle>({Qt::SolidLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                      Qt::SolidLine, Qt::DotLine, Qt::DashLine}));
+    }
+
+    void responseReadout()
+    {
+        ResponsePlot plot;
+        plot.resize(1000, 500);
+        plot.setModels(threeDesigns(), 1);
+        moveMouse(&plot, QPointF(plot.plotRect().left() + plot.plotRect().width() / 2, 100));
+        const QList<HoverEntry> entries = plot.hoverEntries();
+        QStringList names;
+        for (const HoverEntry& e : entries) {
+            names.append(e.name);
+            QVERIFY(e.valueText.endsWith(QStringLiteral(" dB")));
+        }
+        QCOMPARE(names, QStringList({"Sealed 40 L", "Vented 50 L (total)", "  cone", "  port",
+                                     "Bandpass 6th"}));
+        QCOMPARE(entries[2].color.alpha(), 200);
+        const QList<BoxModel> designs = threeDesigns();
+        const double level = ResponseCurves::levelsAt(designs[0], 1, 0, 100).main;
+        QCOMPARE(entries[0].valueText, QStringLiteral("%1 dB").arg(level, 0, 'f', 1));
+    }
+
+    void responseTitle_data()
+    {
+        QTest::addColumn<double>("power");
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("1 W") << 1.0 << false << "SPL  (dB, 1 W / 1 m)";
+        QTest::newRow("2 W per driver") << 2.0 << true << "SPL  (dB, 2 W/driver / 1 m)";
+        QTest::newRow("1000 W") << 1000.0 << false << "SPL  (dB, 1e+03 W / 1 m)";
+    }
+    void responseTitle()
+    {
+        QFETCH(double, power);
+        QFETCH(bool, perDriver);
+        QFETCH(QString, title);
+        ResponsePlot plot;
+        plot.setPower(power);
+        plot.setPowerPerDriver(perDriver);
+        QCOMPARE(plot.yTitle(), title);
+    }
+
+    void responseMarkers_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<double>("tuning");
+        QTest::addColumn<double>("f3");
+        QTest::addColumn<double>("f2H");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("vented, all three")
+            << int(EncType::Vented) << 32.0 << 38.25 << 412.0
+            << QStringList({"fb = 32.0 Hz", "f\u208B\u2083 = 38.3 Hz", "f\u2082H = 412.0 Hz"});
+        QTest::newRow("sealed has no pipe marker")
+            << int(EncType::Sealed) << 55.0 << 55.0 << 412.0
+            << QStringList({"Fc = 55.0 Hz", "f\u208B\u2083 = 55.0 Hz"});
+        QTest::newRow("tuning at exactly 10 Hz") << int(EncType::Vented) << 10.0 << 20.0 << 0.0
+                                                 << QStringList({"f\u208B\u2083 = 20.0 Hz"});
+        QTest::newRow("tuning at exactly 1 kHz")
+            << int(EncType::Sealed) << 1000.0 << 0.0 << 0.0 << QStringList();
+    }
+    void responseMarkers()
+    {
+        QFETCH(int, encType);
+        QFETCH(double, tuning);
+        QFETCH(double, f3);
+        QFETCH(double, f2H);
+        QFETCH(QStringList, labels);
+        BoxModel m;
+        m.encType = encType;
+        m.fb = tuning;
+        m.fc = encType == EncType::Vented ? 999 : tuning;
+        m.f3 = f3;
+        m.f2H = f2H;
+        QStringList shown;
+        for (const ResponseCurves::Marker& mk : ResponseCurves::markers(m))
+            shown.append(mk.label);
+        QCOMPARE(shown, labels);
+    }
+
+    void referenceLines_data()
+    {
+        QTest::addColumn<double>("refSpl");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<double>("axisMin");
+        QTest::addColumn<double>("axisMax");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<double>("reference");
+        QTest::newRow("all three")
+            << 88.0 << 1.0 << 65.0 << 105.0 << QStringList({"+3 dB", "ref", "\u22123 dB"}) << 88.0;
+        QTest::newRow("10 W raises the level")
+            << 88.0 << 10.0 << 65.0 << 105.0 << QStringList({"+3 dB", "ref", "\u22123 dB"}) << 98.0;
+        QTest::newRow("fixed range excludes +3 dB")
+            << 88.0 << 1.0 << 60.0 << 90.0 << QStringList({"ref", "\u22123 dB"}) << 88.0;
+        QTest::newRow("no sensitivity, no lines")
+            << 0.0 << 1.0 << 65.0 << 105.0 << QStringList() << 0.0;
+    }
+    void referenceLines()
+    {
+        QFETCH(double, refSpl);
+        QFETCH(double, power);
+        QFETCH(double, axisMin);
+        QFETCH(double, axisMax);
+        QFETCH(QStringList, labels);
+        QFETCH(double, reference);
+        BoxModel m;
+        m.refSpl_dB = refSpl;
+        PlotScale::Axis a;
+        a.min = axisMin;
+        a.max = axisMax;
+        QStringList shown;
+        for (const ResponseCurves::ReferenceLine& l : ResponseCurves::referenceLines(m, power, a)) {
+            shown.append(l.label);
+            if (l.kind == ResponseCurves::ReferenceKind::Reference)
+                COMPARE_NEAR(l.level, reference, 1e-12, 0);
+        }
+        QCOMPARE(shown, labels);
+    }
+
+    void groupDelayReadout()
+    {
+        GroupDelayPlot plot;
+        plot.resize(1000, 500);
+        const QList<BoxModel> designs = threeDesigns();
+        plot.setModels(designs, 0);
+        moveMouse(&plot, QPointF(plot.plotRect().left() + plot.plotRect().width() / 2, 100));
+        const QList<HoverEntry> entries = plot.hoverEntries();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].name, designs[0].name);
+        QCOMPARE(entries[0].valueText,
+                 QStringLiteral("%1 ms").arg(GroupDelayCurves::groupDelayMs(designs[0], 100), 0,
+                                             'f', 2));
+    }
+
+    // Each plot paints with and without models, in both themes; the images
+    // are kept for a look when asked.
+    void renders_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("withModels");
+        QTest::newRow("response, dark") << Kind::Response << int(Theme::Dark) << true;
+        QTest::newRow("response, light") << Kind::Response << int(Theme::Light) << true;
+        QTest::newRow("response, empty") << Kind::Response << int(Theme::Dark) << false;
+        QTest::newRow("group delay, dark") << Kind::GroupDelay << int(Theme::Dark) << true;
+        QTest::newRow("group delay, light") << Kind::GroupDelay << int(Theme::Light) << true;
+        QTest::newRow("group delay, empty") << Kind::GroupDelay << int(Theme::Light) << false;
+    }
+    void renders()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(bool, withModels);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(1000, 500);
+        const QList<BoxModel> designs = threeDesigns();
+        if (withModels)
+            plot->setModels(designs, 1);
+        const QRectF r = plot->plotRect();
+        moveMouse(plot.get(), QPointF(r.left() + 0.37 * r.width(), r.center().y()));
+        const QImage img = render(plot.get());
+        keep(img, QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), "-"));
+
+        const Theme* t = Theme::instance();
+        QCOMPARE(img.pixelColor(2, 2), t->pageBg());
+        QVERIFY(pixelsNear(img, t->plotBg()) > 0);
+        // The highlighted vented model is drawn opaque and wide.
+        QCOMPARE(pixelsNear(img, designs[1].color, 6) > 200, withModels);
+        // The crosshair stands only over a plot with curves.
+        const int x = int(r.left() + 0.37 * r.width());
+        const QColor between = img.pixelColor(x, int(r.bottom()) - 3);
+        QCOMPARE(between != t->plotBg(), withModels);
+    }
+};
+
+CORVANE_TEST_MAIN(TestPlots)
+#include "tst_plots.moc"
