@@ -1,7 +1,6 @@
 #include "GroupDelayPlot.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -67,8 +66,8 @@ void GroupDelayPlot::paintEvent(QPaintEvent*)
     for (int i : drawingOrder()) {
         if (!data.models[i].admitted)
             continue;
-        p.setPen(mainCurvePen(modelColor(i), isHighlighted(i)));
-        p.drawPath(curvePath(r, data.models[i].curve, a.min, a.max));
+        strokeCurve(p, curvePolyline(r, data.models[i].curve, a.min, a.max),
+                    mainCurvePen(modelColor(i), isHighlighted(i)));
     }
     p.restore();
 

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -269,26 +268,82 @@ void PlotBase::paintHoverReadout(QPainter& p, const QRectF& r,
     drawHoverReadout(&p, r, PlotScale::frequencyToX(r, hoverFrequency), hoverFrequency, entries);
 }
 
-QPainterPath PlotBase::curvePath(const QRectF& r, const QVector<QPointF>& points, double vMin,
-                                 double vMax)
+QPolygonF PlotBase::curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                                  double vMax)
 {
-    QPainterPath path;
-    bool started = false;
+    QPolygonF line;
+    line.reserve(points.size());
     for (const QPointF& pt : points) {
         if (!std::isfinite(pt.y()))
             continue;
         const double y = PlotScale::valueToY(r, pt.y(), vMin, vMax);
         if (!std::isfinite(y))
             continue;
-        const QPointF at(PlotScale::frequencyToX(r, pt.x()), PlotScale::clampY(r, y));
-        if (started) {
-            path.lineTo(at);
-        } else {
-            path.moveTo(at);
-            started = true;
+        line.append(QPointF(PlotScale::frequencyToX(r, pt.x()), PlotScale::clampY(r, y)));
+    }
+    return line;
+}
+
+void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
+{
+    if (curve.size() < 2)
+        return;
+    const double w = pen.widthF() > 0 ? pen.widthF() : 1;
+    // On and off lengths of Qt's own dash and dot patterns, in pen widths.
+    double pattern[2] = {0, 0};
+    switch (pen.style()) {
+    case Qt::SolidLine:
+        break;
+    case Qt::DashLine:
+        pattern[0] = 4 * w;
+        pattern[1] = 2 * w;
+        break;
+    case Qt::DotLine:
+        pattern[0] = w;
+        pattern[1] = 2 * w;
+        break;
+    default:
+        p.setPen(pen);
+        p.drawPolyline(curve);
+        return;
+    }
+
+    QVector<QLineF> pieces;
+    pieces.reserve(curve.size());
+    if (pattern[0] == 0) {
+        for (int i = 0; i + 1 < curve.size(); ++i)
+            pieces.append(QLineF(curve[i], curve[i + 1]));
+    } else {
+        int phase = 0; // 0 on, 1 off
+        double left = pattern[0];
+        for (int i = 0; i + 1 < curve.size(); ++i) {
+            const QPointF a = curve[i], b = curve[i + 1];
+            const double length = QLineF(a, b).length();
+            if (!(length > 0))
+                continue;
+            const auto at = [&](double t) { return a + (b - a) * (t / length); };
+            double t = 0;
+            while (length - t > left) {
+                if (phase == 0)
+                    pieces.append(QLineF(at(t), at(t + left)));
+                t += left;
+                phase = 1 - phase;
+                left = pattern[phase];
+            }
+            if (phase == 0 && length > t)
+                pieces.append(QLineF(at(t), b));
+            left -= length - t;
         }
     }
-    return path;
+
+    QPen piecePen = pen;
+    piecePen.setStyle(Qt::SolidLine);
+    // Square ends close the joints of an opaque line; on a translucent one
+    // they would overlap into beads, so its pieces end flat.
+    piecePen.setCapStyle(pattern[0] == 0 && pen.color().alpha() == 255 ? Qt::SquareCap
+                                                                       : Qt::FlatCap);
+    p.setPen(piecePen);
+    p.drawLines(pieces);
 }
 
 QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)

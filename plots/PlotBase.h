@@ -8,13 +8,13 @@
 #include <QList>
 #include <QPen>
 #include <QPointF>
+#include <QPolygonF>
 #include <QVector>
 #include <QWidget>
 
 #include <optional>
 
 class QPainter;
-class QPainterPath;
 
 // The widget base of the enclosure plots: the models to draw, the highlighted
 // one, the drive power, the hover frequency and an optional fixed Y range,
@@ -101,9 +101,14 @@ protected:
     void paintEmptyState(QPainter& p, const QRectF& r, const QString& message) const;
     void paintHoverReadout(QPainter& p, const QRectF& r, const QList<HoverEntry>& entries) const;
 
-    // A path through points (frequency, value), in value-axis terms.
-    static QPainterPath curvePath(const QRectF& r, const QVector<QPointF>& points, double vMin,
-                                  double vMax);
+    // The polyline through points (frequency, value) in value-axis terms;
+    // values that cannot be drawn are skipped and their neighbours joined.
+    static QPolygonF curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                                   double vMax);
+    // Strokes a curve as separate line pieces, dashes laid out along its
+    // length: the painter rasters those many times faster than a joined
+    // polyline of hundreds of points. Solid, dashed and dotted pens.
+    static void strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen);
     static QPen mainCurvePen(const QColor& color, bool highlighted);
     static QPen subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style);
     static QColor withAlpha(QColor color, int alpha);

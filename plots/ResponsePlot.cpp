@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -106,16 +105,15 @@ void ResponsePlot::paintEvent(QPaintEvent*)
             continue;
         const QColor c = modelColor(i);
         const bool hl = isHighlighted(i);
-        p.setPen(mainCurvePen(c, hl));
-        p.drawPath(curvePath(r, mc.main, a.min, a.max));
+        strokeCurve(p, curvePolyline(r, mc.main, a.min, a.max), mainCurvePen(c, hl));
         const int type = models[i].encType;
         if (type != EncType::Vented && type != EncType::Bandpass6)
             continue;
         const bool vented = type == EncType::Vented;
-        p.setPen(subCurvePen(c, hl, vented ? Qt::DashLine : Qt::DotLine));
-        p.drawPath(curvePath(r, mc.first, a.min, a.max));
-        p.setPen(subCurvePen(c, hl, vented ? Qt::DotLine : Qt::DashLine));
-        p.drawPath(curvePath(r, mc.second, a.min, a.max));
+        strokeCurve(p, curvePolyline(r, mc.first, a.min, a.max),
+                    subCurvePen(c, hl, vented ? Qt::DashLine : Qt::DotLine));
+        strokeCurve(p, curvePolyline(r, mc.second, a.min, a.max),
+                    subCurvePen(c, hl, vented ? Qt::DotLine : Qt::DashLine));
     }
     p.restore();
 

@@ -1,0 +1,121 @@
+#include "BoxModel.h"
+#include "GroupDelayPlot.h"
+#include "ResponsePlot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Eight vented designs of one woofer in boxes from 30 to 100 L.
+QList<BoxModel> eightVented()
+{
+    QList<BoxModel> models;
+    for (int i = 0; i < 8; ++i) {
+        BoxModel m;
+        m.name = QStringLiteral("Vented %1 L").arg(30 + 10 * i);
+        m.encType = EncType::Vented;
+        m.fs = 28;
+        m.Qts = 0.35;
+        m.Qes = 0.38;
+        m.Qms = 4.5;
+        m.Re = 5.8;
+        m.mms_g = 55;
+        m.BL = 11.5;
+        m.Sd_cm2 = 330;
+        m.Vas_L = 90;
+        m.volumeL = 30 + 10 * i;
+        m.fb = 38 - 1.5 * i;
+        m.QL = 7;
+        m.xmax_mm = 8;
+        m.pe_W = 150;
+        m.alpha = m.Vas_L / m.volumeL;
+        m.fc = m.fb;
+        m.f3 = m.fb * 1.1;
+        m.eta0 = 4 * 3.14159265358979 * 3.14159265358979 * std::pow(m.fs, 3) * m.Vas_L * 1e-3 /
+                 (344.0 * 344.0 * 344.0 * m.Qes);
+        m.refSpl_dB = 10 * std::log10(m.eta0) + 112.02;
+        m.color = QColor::fromHsv(45 * i, 200, 220);
+        models.append(m);
+    }
+    return models;
+}
+
+template <typename Plot> std::unique_ptr<Plot> makePlot()
+{
+    auto plot = std::make_unique<Plot>();
+    plot->resize(1000, 500);
+    plot->setModels(eightVented(), 2);
+    plot->setPower(100);
+    return plot;
+}
+
+void hover(QWidget* w, double x)
+{
+    const QPointF pos(x, 200);
+    QMouseEvent e(QEvent::MouseMove, pos, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Every paint recomputes the curves, as after any change of the inputs.
+template <typename Plot> void fullRepaint(benchmark::State& state)
+{
+    auto plot = makePlot<Plot>();
+    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        plot->setPower(100);
+        plot->render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+
+// The curves are computed already: drawing alone, the floor of a repaint.
+template <typename Plot> void drawingFloor(benchmark::State& state)
+{
+    auto plot = makePlot<Plot>();
+    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    plot->render(&img);
+    for (auto _ : state) {
+        plot->render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+
+// The cursor moves: the curves stay, the read-out is computed afresh.
+template <typename Plot> void hoverRepaint(benchmark::State& state)
+{
+    auto plot = makePlot<Plot>();
+    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    plot->render(&img);
+    int step = 0;
+    for (auto _ : state) {
+        hover(plot.get(), 100 + (step++ % 700));
+        plot->render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+
+BENCHMARK_TEMPLATE(fullRepaint, ResponsePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(drawingFloor, ResponsePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(hoverRepaint, ResponsePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaint, GroupDelayPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(drawingFloor, GroupDelayPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(hoverRepaint, GroupDelayPlot)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
