@@ -1,22 +1,57 @@
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
+#include "AdvancedSettingsDialog.h"
+#include "DatasheetEntryWidget.h"
 #include "DriverDatabase.h"
+#include "DriverDetailWidget.h"
+#include "DriverListWidget.h"
 #include "EnclosureWidget.h"
+#include "NavIcon.h"
 #include "Prompter.h"
+#include "QuickEntryWidget.h"
+#include "StoredSettings.h"
+#include "TSWizard.h"
 #include "Theme.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 
 constexpr int expandedSidebarWidth = 210;
 constexpr int collapsedSidebarWidth = 48;
+constexpr int sidebarAnimationMs = 180;
+
+enum PageIndex { EnclosurePage, ListPage, DetailPage, QuickPage, DatasheetPage };
+
+QString colorName(const QColor& c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QFrame* separator()
+{
+    auto* line = new QFrame;
+    line->setObjectName(QStringLiteral("sidebarSep"));
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
 
 } // namespace
 
@@ -38,8 +73,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // status line and stored state need both.
     setupPages();
     setupSidebar();
+    setupShortcuts();
     updateDatabaseStatus();
     restoreUiState();
+    applyStoredSettings();
 }
 
 MainWindow::~MainWindow()
@@ -56,8 +93,36 @@ void MainWindow::setupPages()
 
     enclosurePage = new EnclosureWidget(db);
     stack->addWidget(enclosurePage);
+    connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
+            &MainWindow::onEditRequested);
 
-    stack->setCurrentIndex(0);
+    listPage = new DriverListWidget(db);
+    stack->addWidget(listPage);
+    connect(listPage, &DriverListWidget::driverSelected, this, &MainWindow::showDetail);
+    connect(listPage, &DriverListWidget::editRequested, this, &MainWindow::onEditRequested);
+    // Sent after the list deleted a driver itself or imported a file: only
+    // the views need catching up.
+    connect(listPage, &DriverListWidget::deleteRequested, this, [this](int) {
+        listPage->refresh();
+        updateDatabaseStatus();
+    });
+    connect(listPage, &DriverListWidget::useRequested, this, &MainWindow::onUseDriverRequested);
+
+    detailPage = new DriverDetailWidget;
+    stack->addWidget(detailPage);
+    connect(detailPage, &DriverDetailWidget::editRequested, this, &MainWindow::onEditRequested);
+    connect(detailPage, &DriverDetailWidget::deleteRequested, this, &MainWindow::onDeleteRequested);
+    connect(detailPage, &DriverDetailWidget::useRequested, this, &MainWindow::onUseDriverRequested);
+
+    quickPage = new QuickEntryWidget(db);
+    stack->addWidget(quickPage);
+    connect(quickPage, &QuickEntryWidget::recordCalculated, this, &MainWindow::onRecordReady);
+
+    datasheetPage = new DatasheetEntryWidget(db);
+    stack->addWidget(datasheetPage);
+    connect(datasheetPage, &DatasheetEntryWidget::driverSaved, this, &MainWindow::onDriverSaved);
+
+    stack->setCurrentIndex(EnclosurePage);
 }
 
 void MainWindow::setupSidebar()
@@ -69,11 +134,92 @@ void MainWindow::setupSidebar()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    titleButton = new QPushButton;
+    titleButton->setObjectName(QStringLiteral("appTitle"));
+    titleButton->setFlat(true);
+    titleButton->setCursor(Qt::PointingHandCursor);
+    titleButton->setToolTip(QStringLiteral("Collapse or expand the sidebar"));
+    auto* title = new QLabel(titleButton);
+    title->setObjectName(QStringLiteral("appTitleInner"));
+    title->setTextFormat(Qt::RichText);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* titleLayout = new QHBoxLayout(titleButton);
+    titleLayout->setContentsMargins(14, 20, 4, 6);
+    titleLayout->addWidget(title);
+    connect(titleButton, &QPushButton::clicked, this, &MainWindow::toggleSidebar);
+    layout->addWidget(titleButton);
+
+    subtitleLabel = new QLabel(QStringLiteral("  T/S Parameter Tool"));
+    subtitleLabel->setObjectName(QStringLiteral("appSub"));
+    layout->addWidget(subtitleLabel);
+    layout->addWidget(separator());
+
+    const auto makeNavButton = [this, layout](const QString& icon, const QString& label) {
+        auto* button = new QPushButton(label);
+        button->setObjectName(QStringLiteral("sidebarNav"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        layout->addWidget(button);
+        navItems.append({button, icon, label});
+        return button;
+    };
+
+    QPushButton* enclosureButton =
+        makeNavButton(QStringLiteral("box"), QStringLiteral("Enclosure Model"));
+    enclosureButton->setToolTip(QStringLiteral("Enclosure Model  (Ctrl+1)"));
+    QPushButton* databaseButton =
+        makeNavButton(QStringLiteral("db"), QStringLiteral("Driver Database"));
+    databaseButton->setToolTip(QStringLiteral("Driver Database  (Ctrl+2)"));
+
+    auto* newEntryButton = new QPushButton(QStringLiteral("New Entry  ▾"));
+    newEntryButton->setObjectName(QStringLiteral("sidebarNav"));
+    newEntryButton->setFlat(true);
+    newEntryButton->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(newEntryButton);
+    navItems.append({newEntryButton, QStringLiteral("pencil"), QStringLiteral("New Entry")});
+
+    // Checked only by syncNavChecks, which follows the current page.
+    for (QPushButton* button : {enclosureButton, databaseButton, newEntryButton}) {
+        button->setCheckable(true);
+        button->setAutoExclusive(false);
+    }
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sidebarMenu"));
+    QAction* quick = menu->addAction(QStringLiteral("⚡  Quick Measurement\tCtrl+3"));
+    QAction* wizard = menu->addAction(QStringLiteral("🔬  Guided Wizard\tCtrl+5"));
+    menu->addSeparator();
+    QAction* datasheet = menu->addAction(QStringLiteral("📋  Manual / Datasheet\tCtrl+4"));
+    connect(newEntryButton, &QPushButton::clicked, this, [this, menu, newEntryButton] {
+        menu->exec(newEntryButton->mapToGlobal(QPoint(0, newEntryButton->height())));
+        syncNavChecks();
+    });
+    connect(quick, &QAction::triggered, this, &MainWindow::showQuickMeasurement);
+    connect(wizard, &QAction::triggered, this, &MainWindow::launchWizard);
+    connect(datasheet, &QAction::triggered, this, &MainWindow::showDatasheetEntry);
+
+    layout->addWidget(separator());
+
+    QPushButton* settingsButton =
+        makeNavButton(QStringLiteral("gear"), QStringLiteral("Advanced Settings"));
+    settingsButton->setToolTip(QStringLiteral("Advanced Settings  (Ctrl+,)"));
+    QPushButton* aboutButton =
+        makeNavButton(QStringLiteral("info"), QStringLiteral("About / Method"));
+    aboutButton->setToolTip(QStringLiteral("About / Method  (F1)"));
+
     layout->addStretch(1);
     dbStatusLabel = new QLabel;
     dbStatusLabel->setObjectName(QStringLiteral("appSub"));
     dbStatusLabel->setWordWrap(true);
     layout->addWidget(dbStatusLabel);
+
+    connect(enclosureButton, &QPushButton::clicked, this, &MainWindow::showEnclosureModel);
+    connect(databaseButton, &QPushButton::clicked, this, &MainWindow::showDatabase);
+    connect(settingsButton, &QPushButton::clicked, this, &MainWindow::showAdvancedSettings);
+    connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
+    // A click on the button of the page already shown unchecks it; undo that.
+    connect(enclosureButton, &QPushButton::clicked, this, &MainWindow::syncNavChecks);
+    connect(databaseButton, &QPushButton::clicked, this, &MainWindow::syncNavChecks);
 
     applySidebarTheme();
 
@@ -87,7 +233,29 @@ void MainWindow::setupSidebar()
     splitter->setCollapsible(1, false);
     setCentralWidget(splitter);
 
+    connect(stack, &QStackedWidget::currentChanged, this, [this](int) { syncNavChecks(); });
+    syncNavChecks();
+
     connect(Theme::instance(), &Theme::themeChanged, this, &MainWindow::applySidebarTheme);
+}
+
+void MainWindow::setupShortcuts()
+{
+    const auto add = [this](const QKeySequence& keys, void (MainWindow::*slot)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    const auto native = [](const char* text) {
+        return QKeySequence(QLatin1String(text), QKeySequence::NativeText);
+    };
+    add(native("Ctrl+1"), &MainWindow::showEnclosureModel);
+    add(native("Ctrl+2"), &MainWindow::showDatabase);
+    add(native("Ctrl+3"), &MainWindow::showQuickMeasurement);
+    add(native("Ctrl+4"), &MainWindow::showDatasheetEntry);
+    add(native("Ctrl+5"), &MainWindow::launchWizard);
+    add(native("Ctrl+,"), &MainWindow::showAdvancedSettings);
+    add(QKeySequence(QKeySequence::HelpContents), &MainWindow::showAbout);
 }
 
 void MainWindow::updateDatabaseStatus()
@@ -120,10 +288,83 @@ void MainWindow::restoreUiState()
     }
 }
 
+void MainWindow::applyStoredSettings()
+{
+    const QSettings settings;
+    // Bounded to the dialog's ranges, so a stored pressure of 0 or a text
+    // that is no number cannot give an infinite or NaN speed of sound.
+    const double c = StoredSettings::readAirConditions(settings).speedOfSound();
+    if (std::isfinite(c) && c > 0)
+        enclosurePage->setSpeedOfSound(c);
+    enclosurePage->setPlotRanges(StoredSettings::readPlotRanges(settings));
+}
+
 void MainWindow::updateSidebarState()
 {
+    const Theme* theme = Theme::instance();
+    const QString accent = colorName(theme->accent());
+    const QString secondary = colorName(theme->textSecondary());
+    const QString hover =
+        colorName(theme->mode() == Theme::Light ? theme->sunkenBg() : theme->panelBg());
+    const QString primary = colorName(theme->textPrimary());
+    const QString onAccent = colorName(theme->textOnAccent());
+
+    if (titleButton) {
+        if (auto* title = titleButton->findChild<QLabel*>(QStringLiteral("appTitleInner"))) {
+            title->setText(
+                sidebarExpanded
+                    ? QStringLiteral("<span style='color:%1;'>Cor</span><span "
+                                     "style='color:%2;'>vane</span>")
+                          .arg(accent, secondary)
+                    : QStringLiteral("<center><span style='color:%1;'>Cor</span></center>")
+                          .arg(accent));
+        }
+        titleButton->setStyleSheet(
+            (sidebarExpanded
+                 ? QStringLiteral("QPushButton { background:transparent; border:none; "
+                                  "text-align:left;  font-size:20pt; font-weight:bold;  "
+                                  "padding:20px 4px 6px 14px; letter-spacing:-1px; "
+                                  "}QPushButton:hover { background:%1; }")
+                 : QStringLiteral("QPushButton { background:transparent; border:none;  "
+                                  "padding:14px 0 6px 0; }QPushButton:hover { background:%1; }"))
+                .arg(hover));
+    }
+
+    if (subtitleLabel)
+        subtitleLabel->setVisible(sidebarExpanded);
     if (dbStatusLabel)
         dbStatusLabel->setVisible(sidebarExpanded);
+
+    const QString navSheet =
+        (sidebarExpanded
+             ? QStringLiteral(
+                   "QPushButton { background:transparent; color:%1; border:none;  "
+                   "border-left:3px solid transparent;  text-align:left; padding:13px 17px; "
+                   "font-size:10pt; }QPushButton:hover { background:%2; color:%3; "
+                   "}QPushButton:pressed { background:%4; color:%5; }QPushButton:checked { "
+                   "background:%2; color:%3;  border-left:3px solid %3; font-weight:bold; }")
+             : QStringLiteral(
+                   "QPushButton { background:transparent; color:%1; border:none;  "
+                   "border-left:3px solid transparent;  text-align:center; padding:12px 1px; "
+                   "font-size:14pt; }QPushButton:hover { background:%2; color:%3; "
+                   "}QPushButton:pressed { background:%4; color:%5; }QPushButton:checked { "
+                   "background:%2;  border-left:3px solid %3; }"))
+            .arg(primary, hover, accent, accent, onAccent);
+
+    for (const NavItem& item : navItems) {
+        item.button->setStyleSheet(navSheet);
+        QIcon icon;
+        icon.addPixmap(makeNavIcon(item.icon, theme->textPrimary()), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(makeNavIcon(item.icon, theme->accent()), QIcon::Normal, QIcon::On);
+        item.button->setIcon(icon);
+        item.button->setIconSize(QSize(18, 18));
+        if (!sidebarExpanded)
+            item.button->setText(QString());
+        else if (item.label == QLatin1String("New Entry"))
+            item.button->setText(item.label + QStringLiteral("  ▾"));
+        else
+            item.button->setText(item.label);
+    }
 }
 
 void MainWindow::applySidebarTheme()
@@ -131,13 +372,202 @@ void MainWindow::applySidebarTheme()
     if (!sidebar)
         return;
     const Theme* theme = Theme::instance();
-    sidebar->setStyleSheet(QStringLiteral("#sidebar { background-color: %1; }")
-                               .arg(theme->sidebarBg().name(QColor::HexRgb)));
-    if (dbStatusLabel) {
-        dbStatusLabel->setStyleSheet(QStringLiteral("color:%1; font-size:8pt; padding:10px 14px;")
-                                         .arg(theme->textMuted().name(QColor::HexRgb)));
+    const QString muted = colorName(theme->textMuted());
+    sidebar->setStyleSheet(
+        QStringLiteral("#sidebar { background-color: %1; }").arg(colorName(theme->sidebarBg())));
+    if (titleButton) {
+        if (auto* title = titleButton->findChild<QLabel*>(QStringLiteral("appTitleInner")))
+            title->setStyleSheet(QStringLiteral(
+                "background:transparent; font-size:20pt; font-weight:bold; letter-spacing:-1px;"));
     }
+    if (subtitleLabel)
+        subtitleLabel->setStyleSheet(
+            QStringLiteral("color:%1; font-size:8pt; padding:0 14px 18px 14px;").arg(muted));
+    if (dbStatusLabel)
+        dbStatusLabel->setStyleSheet(
+            QStringLiteral("color:%1; font-size:8pt; padding:10px 14px;").arg(muted));
+    const QList<QFrame*> separators = sidebar->findChildren<QFrame*>(QStringLiteral("sidebarSep"));
+    for (QFrame* line : separators)
+        line->setStyleSheet(QStringLiteral("color:%1; background:%1; max-height:1px;")
+                                .arg(colorName(theme->border())));
     updateSidebarState();
+}
+
+void MainWindow::toggleSidebar()
+{
+    const bool wasExpanded = sidebarExpanded;
+    sidebarExpanded = !sidebarExpanded;
+    int target = expandedSidebarWidth;
+    if (wasExpanded) {
+        // Collapsed looks at once; the expanded ones only once there is room.
+        updateSidebarState();
+        target = collapsedSidebarWidth;
+    }
+
+    const int start = sidebar->width();
+    sidebar->setFixedWidth(target);
+
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(start);
+    animation->setEndValue(target);
+    animation->setDuration(sidebarAnimationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const int w = value.toInt();
+        splitter->setSizes({w, splitter->width() - splitter->handleWidth() - w});
+    });
+    const bool expanding = !wasExpanded;
+    connect(animation, &QVariantAnimation::finished, this, [this, expanding] {
+        if (expanding)
+            updateSidebarState();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MainWindow::syncNavChecks()
+{
+    if (navItems.size() < 3 || !stack)
+        return;
+    const int i = stack->currentIndex();
+    navItems[0].button->setChecked(i == EnclosurePage);
+    navItems[1].button->setChecked(i == ListPage || i == DetailPage);
+    navItems[2].button->setChecked(i == QuickPage || i == DatasheetPage);
+}
+
+void MainWindow::showDatabase()
+{
+    listPage->refresh();
+    stack->setCurrentIndex(ListPage);
+    listPage->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showDetail(int id)
+{
+    if (!db->isOpen())
+        return;
+    const DriverRecord record = db->getDriver(id);
+    if (!record.isValid())
+        return;
+    detailPage->setDriver(record);
+    stack->setCurrentIndex(DetailPage);
+}
+
+void MainWindow::showQuickMeasurement()
+{
+    quickPage->clearForm();
+    stack->setCurrentIndex(QuickPage);
+}
+
+void MainWindow::showDatasheetEntry()
+{
+    datasheetPage->clearForm();
+    stack->setCurrentIndex(DatasheetPage);
+}
+
+void MainWindow::showEnclosureModel()
+{
+    enclosurePage->refreshDriverList();
+    stack->setCurrentIndex(EnclosurePage);
+    enclosurePage->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::launchWizard()
+{
+    auto* wizard = new TSWizard(this);
+    // An accepted wizard hands its record over while it still runs.
+    connect(wizard, &TSWizard::recordReady, this, &MainWindow::onRecordReady);
+    Prompter::current()->exec(wizard);
+    wizard->deleteLater();
+}
+
+void MainWindow::onRecordReady(DriverRecord record)
+{
+    // A measured record is always a new entry, even when it carried an id.
+    record.id = -1;
+    datasheetPage->loadRecord(record);
+    stack->setCurrentIndex(DatasheetPage);
+}
+
+void MainWindow::onDriverSaved(int id)
+{
+    updateDatabaseStatus();
+    enclosurePage->refreshDriverList();
+    if (id >= 0)
+        showDetail(id);
+}
+
+void MainWindow::onEditRequested(int id)
+{
+    const DriverRecord record = db->getDriver(id);
+    if (!record.isValid())
+        return;
+    datasheetPage->loadRecord(record);
+    stack->setCurrentIndex(DatasheetPage);
+}
+
+void MainWindow::onDeleteRequested(int id)
+{
+    const DriverRecord record = db->getDriver(id);
+    // One substitution, so a make holding "%2" is shown as typed.
+    const QString question =
+        QStringLiteral("Permanently delete  %1 %2?").arg(record.make, record.model);
+    if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!db->deleteDriver(id)) {
+        // The driver is still stored, so its view stays as it is.
+        Prompter::current()->critical(this, QStringLiteral("Database error"),
+                                      QStringLiteral("Could not delete the driver:\n") +
+                                          db->lastError());
+        return;
+    }
+    detailPage->clear();
+    listPage->refresh();
+    stack->setCurrentIndex(ListPage);
+    updateDatabaseStatus();
+}
+
+void MainWindow::showAbout()
+{
+    auto* dialog = new AboutDialog(this);
+    Prompter::current()->exec(dialog);
+    dialog->deleteLater();
+}
+
+void MainWindow::onUseDriverRequested(int id)
+{
+    enclosurePage->refreshDriverList();
+    enclosurePage->addModelForDriver(id);
+    stack->setCurrentIndex(EnclosurePage);
+}
+
+void MainWindow::showAdvancedSettings()
+{
+    QSettings settings;
+    Theme* theme = Theme::instance();
+    auto* dialog = new AdvancedSettingsDialog(StoredSettings::readAirConditions(settings),
+                                              enclosurePage->plotRanges(), this);
+    const Theme::Mode modeBefore = theme->mode();
+
+    if (Prompter::current()->exec(dialog) == QDialog::Accepted) {
+        theme->save();
+        const AirConditions air = dialog->airConditions();
+        StoredSettings::writeAirConditions(settings, air);
+        const double c = air.speedOfSound();
+        enclosurePage->setSpeedOfSound(c);
+        statusBar()->showMessage(
+            QStringLiteral("Speed of sound updated to %1 m/s  (T=%2°C, RH=%3%, P=%4 hPa)")
+                .arg(QString::number(c, 'f', 2), QString::number(air.temperatureC, 'f', 1),
+                     QString::number(air.humidityPct, 'f', 0),
+                     QString::number(air.pressureHPa, 'f', 1)),
+            8000);
+        const PlotRanges ranges = dialog->plotRanges();
+        StoredSettings::writePlotRanges(settings, ranges);
+        enclosurePage->setPlotRanges(ranges);
+    } else if (theme->mode() != modeBefore) {
+        theme->setMode(modeBefore);
+    }
+    dialog->deleteLater();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,12 +1,21 @@
 #pragma once
 
-#include <QMainWindow>
+#include "DriverRecord.h"
 
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+class DatasheetEntryWidget;
 class DriverDatabase;
+class DriverDetailWidget;
+class DriverListWidget;
 class EnclosureWidget;
 class QLabel;
+class QPushButton;
 class QSplitter;
 class QStackedWidget;
+class QuickEntryWidget;
 
 // The one top-level window: a sidebar beside a stack of pages. It owns the
 // run's driver database and hands the pages a plain pointer to it; pages
@@ -21,19 +30,52 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    void showDatabase();
+    void showDetail(int id);
+    void showQuickMeasurement();
+    void showDatasheetEntry();
+    void showEnclosureModel();
+    void launchWizard();
+    void onRecordReady(DriverRecord record);
+    void onDriverSaved(int id);
+    void onEditRequested(int id);
+    void onDeleteRequested(int id);
+    void showAbout();
+    void onUseDriverRequested(int id);
+    void showAdvancedSettings();
+
 private:
+    // One sidebar navigation entry.
+    struct NavItem {
+        QPushButton* button = nullptr;
+        QString icon;
+        QString label;
+    };
+
     void setupPages();
     void setupSidebar();
+    void setupShortcuts();
     void updateDatabaseStatus();
     void restoreUiState();
+    void applyStoredSettings();
     void updateSidebarState();
     void applySidebarTheme();
+    void toggleSidebar();
+    void syncNavChecks();
 
     DriverDatabase* db = nullptr;
     QStackedWidget* stack = nullptr;
+    DriverListWidget* listPage = nullptr;
+    DriverDetailWidget* detailPage = nullptr;
+    QuickEntryWidget* quickPage = nullptr;
+    DatasheetEntryWidget* datasheetPage = nullptr;
     EnclosureWidget* enclosurePage = nullptr;
     QLabel* dbStatusLabel = nullptr;
     QSplitter* splitter = nullptr;
     QWidget* sidebar = nullptr;
+    QPushButton* titleButton = nullptr;
+    QLabel* subtitleLabel = nullptr;
     bool sidebarExpanded = true;
+    QList<NavItem> navItems;
 };

@@ -1,0 +1,837 @@
+#include "AppFixture.h"
+#include "DatasheetEntryWidget.h"
+#include "DriverDetailWidget.h"
+#include "DriverListWidget.h"
+#include "EnclosureWidget.h"
+#include "MainWindow.h"
+#include "NavIcon.h"
+#include "QuickEntryWidget.h"
+#include "TSWizard.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWizard>
+
+#include <memory>
+
+using namespace AppFixture;
+
+namespace {
+
+enum Page { Enclosure, List, Detail, Quick, Datasheet };
+
+// A driver with Re 6 Ω, Zmax 60 Ω, f1 40 Hz, f2 62.5 Hz, fs 50 Hz, 10 g
+// added giving fo 40 Hz, Dd 200 mm and f3 2000 Hz, in the quick page's own
+// units: with Rs 60 Ω and 1 V applied the peak reads 0.5 V (Z = Rs) and the
+// minimum 0.1 V (Z = Rs/9).
+const QStringList quickReadings = {
+    QStringLiteral("quickMake=Acme Audio"),
+    QStringLiteral("quickModel=W8-100"),
+    QStringLiteral("quickRSeries=60"),
+    QStringLiteral("quickVApplied=1"),
+    QStringLiteral("quickRe=6"),
+    QStringLiteral("quickFs=50"),
+    QStringLiteral("quickVPeak=0.5"),
+    QStringLiteral("quickF1=40"),
+    QStringLiteral("quickF2=62.5"),
+    QStringLiteral("quickDeltaM=10"),
+    QStringLiteral("quickFo=40"),
+    QStringLiteral("quickDd=200"),
+    QStringLiteral("quickVZmin=0.1"),
+    QStringLiteral("quickF3=2000"),
+};
+
+// The same driver as the wizard's fields hold it.
+void setWizardFields(QWizard& w)
+{
+    w.setField(QStringLiteral("make"), QStringLiteral("Wizard Make"));
+    w.setField(QStringLiteral("model"), QStringLiteral("WZ-8"));
+    w.setField(QStringLiteral("Re"), 6.0);
+    w.setField(QStringLiteral("vmeas"), 1.0);
+    w.setField(QStringLiteral("rs"), 60.0);
+    w.setField(QStringLiteral("fs"), 50.0);
+    w.setField(QStringLiteral("Vpeak"), 0.5);
+    w.setField(QStringLiteral("f1"), 40.0);
+    w.setField(QStringLiteral("f2"), 62.5);
+    w.setField(QStringLiteral("deltaM_g"), 10.0);
+    w.setField(QStringLiteral("fo"), 40.0);
+    w.setField(QStringLiteral("Dd_mm"), 200.0);
+    w.setField(QStringLiteral("Zmin"), 0.1);
+    w.setField(QStringLiteral("f3"), 2000.0);
+}
+
+bool press(QWizard& w, QWizard::WizardButton which)
+{
+    QAbstractButton* button = w.button(which);
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Walks the real wizard to its end and presses "Continue to Entry".
+int runWizardToEnd(QDialog* dialog)
+{
+    auto* wizard = qobject_cast<TSWizard*>(dialog);
+    if (!wizard)
+        return QDialog::Rejected;
+    wizard->show();
+    setWizardFields(*wizard);
+    for (int guard = 0; guard < 20 && !wizard->button(QWizard::FinishButton)->isVisible();
+         ++guard) {
+        setWizardFields(*wizard);
+        if (!press(*wizard, QWizard::NextButton))
+            break;
+    }
+    if (!press(*wizard, QWizard::FinishButton)) {
+        wizard->hide();
+        return QDialog::Rejected;
+    }
+    return wizard->result();
+}
+
+// Runs action on the sidebar menu once it is open; closes any popup left open
+// later, so a failing check cannot hang the suite.
+void whenMenuOpens(const std::function<void(QMenu*)>& action)
+{
+    QTimer::singleShot(50, [action] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            action(menu);
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+}
+
+QAction* menuAction(QMenu* menu, const QString& start)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions) {
+        if (a->text().startsWith(start))
+            return a;
+    }
+    return nullptr;
+}
+
+// Whether every opaque pixel has the colour and there is at least one.
+bool paintedOnlyIn(const QPixmap& pixmap, const QColor& color, bool* anyPainted)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    *anyPainted = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 0)
+                continue;
+            *anyPainted = true;
+            if (c.alpha() == 255 && c.rgb() != color.rgb())
+                return false;
+        }
+    }
+    return true;
+}
+
+QString sheetColor(const QColor& c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+struct Window {
+    std::unique_ptr<MainWindow> w;
+
+    Window() : w(new MainWindow)
+    {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("main window did not become active");
+    }
+    MainWindow* operator->() const { return w.get(); }
+    MainWindow& operator*() const { return *w; }
+};
+
+// Runs raw SQL on the main window's own connection, to change the library
+// behind the pages' backs.
+bool execOnWindowConnection(const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+    return q.exec(sql);
+}
+
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDriverRecordMetaType(); }
+    void init()
+    {
+        Theme::instance()->setMode(Theme::Dark);
+        TestSupport::clearSettings();
+        removeDatabase();
+    }
+    void cleanup()
+    {
+        Theme::instance()->setMode(Theme::Dark);
+        removeDatabase();
+    }
+
+    void pagesInTheirPlaces()
+    {
+        Window w;
+        QStackedWidget* stack = stackOf(*w);
+        QVERIFY(stack);
+        QCOMPARE(stack->count(), 5);
+        QVERIFY(qobject_cast<EnclosureWidget*>(stack->widget(Enclosure)));
+        QVERIFY(qobject_cast<DriverListWidget*>(stack->widget(List)));
+        QVERIFY(qobject_cast<DriverDetailWidget*>(stack->widget(Detail)));
+        QVERIFY(qobject_cast<QuickEntryWidget*>(stack->widget(Quick)));
+        QVERIFY(qobject_cast<DatasheetEntryWidget*>(stack->widget(Datasheet)));
+        QCOMPARE(stack->currentIndex(), int(Enclosure));
+    }
+
+    // One driver's whole road: measured on the quick page, reviewed and saved
+    // on the datasheet page, seen in the detail view and the list, used for a
+    // model, edited, saved back and deleted.
+    void quickMeasurementToDeletion()
+    {
+        ScriptedPrompter prompter;
+        Window w;
+        auto* quick = page<QuickEntryWidget>(*w);
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        auto* detail = page<DriverDetailWidget>(*w);
+        auto* enclosure = page<EnclosureWidget>(*w);
+
+        QTest::keyClick(w.w.get(), Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), int(Quick));
+        QVERIFY(enter(quick, quickReadings));
+        QVERIFY(click(quick, QStringLiteral("quickCalculate")));
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QCOMPARE(datasheet->findChild<QLineEdit*>(QStringLiteral("makeEdit"))->text(),
+                 QStringLiteral("Acme Audio"));
+
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(detail, "valueMake"), QStringLiteral("Acme Audio"));
+        QCOMPARE(labelText(detail, "valueModel"), QStringLiteral("W8-100"));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+
+        // Qts > 0 and Vas > 0 came from the derivation, so the page takes it.
+        QVERIFY(click(detail, QStringLiteral("useButton")));
+        QCOMPARE(currentPage(*w), int(Enclosure));
+        QCOMPARE(enclosure->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), 1);
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), int(List));
+        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("W8-100")));
+        QCOMPARE(currentPage(*w), int(Detail));
+
+        QVERIFY(click(detail, QStringLiteral("editButton")));
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QVERIFY(enter(datasheet, {QStringLiteral("modelEdit=W8-200")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(detail, "valueModel"), QStringLiteral("W8-200"));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->item(0, 1)->text(), QStringLiteral("W8-200"));
+        QVERIFY(doubleClickRow(*w, QStringLiteral("W8-200")));
+
+        prompter.queueButton(QMessageBox::Yes);
+        QVERIFY(click(detail, QStringLiteral("deleteButton")));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
+        QCOMPARE(currentPage(*w), int(List));
+        QCOMPARE(driverTable(*w)->rowCount(), 0);
+        // Cleared: every value back to the dash.
+        QCOMPARE(labelText(detail, "valueMake"), QStringLiteral("–"));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 0 drivers\ncorvane_drivers.db"));
+    }
+
+    void wizardResultOpensAsNewEntry()
+    {
+        ScriptedPrompter prompter;
+        prompter.queueDialog(runWizardToEnd);
+        Window w;
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+
+        QTest::keyClick(w.w.get(), Qt::Key_5, Qt::ControlModifier);
+        QCOMPARE(prompter.dialogsRun, 1);
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QCOMPARE(datasheet->findChild<QLineEdit*>(QStringLiteral("makeEdit"))->text(),
+                 QStringLiteral("Wizard Make"));
+        QVERIFY(navButton(*w, QStringLiteral("New Entry"))->isChecked());
+
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(page<DriverDetailWidget>(*w), "valueModel"), QStringLiteral("WZ-8"));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
+        // The wizard is deleted once the event loop runs again.
+        QPointer<QWizard> wizard = w->findChild<QWizard*>();
+        QTRY_VERIFY(wizard.isNull());
+    }
+
+    // A measured record that carries an id still becomes a new row.
+    void measuredRecordWithIdIsStoredAsNew()
+    {
+        const QList<int> ids = storeDrivers({driver(QStringLiteral("Old"), QStringLiteral("One"))});
+        ScriptedPrompter prompter;
+        Window w;
+        DriverRecord measured = driver(QStringLiteral("New"), QStringLiteral("Two"));
+        measured.id = ids.first();
+        emit page<QuickEntryWidget>(*w)->recordCalculated(measured);
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QVERIFY(click(page<DatasheetEntryWidget>(*w), QStringLiteral("saveButton")));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 2 drivers\ncorvane_drivers.db"));
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), 2);
+    }
+
+    // Ids that name no usable driver change no page and say nothing.
+    void unusableIdsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("list double-click, id gone") << QStringLiteral("select");
+        QTest::newRow("list edit, id gone") << QStringLiteral("edit");
+        QTest::newRow("enclosure edit, id gone") << QStringLiteral("enclosure edit");
+        QTest::newRow("list double-click, no model") << QStringLiteral("select nameless");
+        QTest::newRow("list edit, no model") << QStringLiteral("edit nameless");
+    }
+    void unusableIdsChangeNothing()
+    {
+        QFETCH(QString, signal);
+        const QList<int> ids = storeDrivers({driver(QStringLiteral("Make"), QString())});
+        const int id = signal.endsWith(QLatin1String("nameless")) ? ids.first() : 9999;
+        ScriptedPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), int(List));
+        if (signal.startsWith(QLatin1String("select")))
+            emit page<DriverListWidget>(*w)->driverSelected(id);
+        else if (signal.startsWith(QLatin1String("edit")))
+            emit page<DriverListWidget>(*w)->editRequested(id);
+        else
+            emit page<EnclosureWidget>(*w)->editDriverRequested(id);
+        QCOMPARE(currentPage(*w), int(List));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // The enclosure page's own editor hands a stored driver to the datasheet page.
+    void enclosureEditOpensDatasheet()
+    {
+        storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("E1"))});
+        Window w;
+        emit page<EnclosureWidget>(*w)->editDriverRequested(1);
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QCOMPARE(page<DatasheetEntryWidget>(*w)->findChild<QLineEdit*>("modelEdit")->text(),
+                 QStringLiteral("E1"));
+    }
+
+    // A driver without Qts or Vas is no model, but the page is still shown.
+    void useForEnclosure_data()
+    {
+        QTest::addColumn<double>("Qts");
+        QTest::addColumn<double>("Vas");
+        QTest::addColumn<int>("models");
+        QTest::newRow("usable") << 0.4 << 0.05 << 1;
+        QTest::newRow("no Qts") << 0.0 << 0.05 << 0;
+        QTest::newRow("no Vas") << 0.4 << 0.0 << 0;
+    }
+    void useForEnclosure()
+    {
+        QFETCH(double, Qts);
+        QFETCH(double, Vas);
+        QFETCH(int, models);
+        storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("U1"), 40, Qts, Vas)});
+        ScriptedPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("U1")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("useButton")));
+        QCOMPARE(currentPage(*w), int(Enclosure));
+        QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), models);
+    }
+
+    // Saves that name no row update the status line and leave the page.
+    void saveWithoutIdUpdatesStatusOnly()
+    {
+        ScriptedPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
+        QVERIFY(execOnWindowConnection(
+            QStringLiteral("INSERT INTO drivers (make, model, fs) VALUES ('A', 'B', 30)")));
+        emit page<DatasheetEntryWidget>(*w)->driverSaved(-1);
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+    }
+
+    // After a delete on the list or an import the list reports a change (-1
+    // for an import); the list and both status texts catch up at once.
+    void listChangeRefreshesStatus_data()
+    {
+        QTest::addColumn<int>("reported");
+        QTest::newRow("after an import") << -1;
+        QTest::newRow("after a delete") << 1;
+    }
+    void listChangeRefreshesStatus()
+    {
+        QFETCH(int, reported);
+        ScriptedPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), 0);
+        QVERIFY(execOnWindowConnection(
+            QStringLiteral("INSERT INTO drivers (make, model, fs) VALUES ('A', 'B', 30)")));
+        emit page<DriverListWidget>(*w)->deleteRequested(reported);
+        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+    }
+
+    // The question shows make and model as typed, markup and placeholders
+    // included; No keeps everything, Yes deletes and shows the list.
+    void deleteFromDetail_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::newRow("no") << int(QMessageBox::No) << int(Detail) << 2;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << int(List) << 1;
+    }
+    void deleteFromDetail()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, page);
+        QFETCH(int, rowsLeft);
+        storeDrivers({driver(QStringLiteral("50%2 <b>Bold</b>"), QStringLiteral("%1 Pro")),
+                      driver(QStringLiteral("Other"), QStringLiteral("Keep"))});
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::StandardButton(answer));
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("%1 Pro")));
+        QVERIFY(click(AppFixture::page<DriverDetailWidget>(*w), QStringLiteral("deleteButton")));
+
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].icon, QMessageBox::Question);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Delete driver"));
+        QCOMPARE(prompter.shown[0].text,
+                 QStringLiteral("Permanently delete  50%2 <b>Bold</b> %1 Pro?"));
+        QCOMPARE(currentPage(*w), page);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), rowsLeft);
+        QCOMPARE(
+            sidebarStatusLabel(*w)->text(),
+            QStringLiteral("Database: %1 driver%2\ncorvane_drivers.db")
+                .arg(QString::number(rowsLeft), rowsLeft == 1 ? QString() : QStringLiteral("s")));
+    }
+
+    // A delete the database refuses is reported, and the driver stays shown.
+    void refusedDeleteIsReported()
+    {
+        storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("Stuck"))});
+        {
+            QSqlDatabase fixture =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+            fixture.setDatabaseName(databasePath());
+            QVERIFY(fixture.open());
+            QSqlQuery q(fixture);
+            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON drivers BEGIN "
+                                          "SELECT RAISE(ABORT, 'rows are kept'); END")));
+            fixture.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("Stuck")));
+        QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("deleteButton")));
+
+        QCOMPARE(prompter.titles(),
+                 (QStringList{QStringLiteral("Delete driver"), QStringLiteral("Database error")}));
+        QCOMPARE(prompter.shown[1].icon, QMessageBox::Critical);
+        QVERIFY2(prompter.shown[1].text.contains(QLatin1String("rows are kept")),
+                 qPrintable(prompter.shown[1].text));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(page<DriverDetailWidget>(*w), "valueModel"), QStringLiteral("Stuck"));
+        QCOMPARE(sidebarStatusLabel(*w)->text(),
+                 QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
+    }
+
+    // Which of the three checkable entries is checked follows the page.
+    void checkMarksFollowPage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("enclosure");
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<bool>("newEntry");
+        QTest::newRow("enclosure page") << 0 << true << false << false;
+        QTest::newRow("driver list") << 1 << false << true << false;
+        QTest::newRow("detail view") << 2 << false << true << false;
+        QTest::newRow("quick measurement") << 3 << false << false << true;
+        QTest::newRow("datasheet entry") << 4 << false << false << true;
+    }
+    void checkMarksFollowPage()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, enclosure);
+        QFETCH(bool, database);
+        QFETCH(bool, newEntry);
+        Window w;
+        // Start elsewhere, so each row sees a real page change.
+        stackOf(*w)->setCurrentIndex(index == 0 ? 1 : 0);
+        stackOf(*w)->setCurrentIndex(index);
+        QCOMPARE(navButton(*w, QStringLiteral("Enclosure Model"))->isChecked(), enclosure);
+        QCOMPARE(navButton(*w, QStringLiteral("Driver Database"))->isChecked(), database);
+        QCOMPARE(navButton(*w, QStringLiteral("New Entry"))->isChecked(), newEntry);
+        QVERIFY(!navButton(*w, QStringLiteral("Advanced Settings"))->isCheckable());
+        QVERIFY(!navButton(*w, QStringLiteral("About / Method"))->isCheckable());
+    }
+
+    // A click on the entry of the page already shown does not uncheck it.
+    void clickOnCurrentEntryKeepsCheck_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("page");
+        QTest::newRow("enclosure") << QStringLiteral("Enclosure Model") << int(Enclosure);
+        QTest::newRow("database") << QStringLiteral("Driver Database") << int(List);
+    }
+    void clickOnCurrentEntryKeepsCheck()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, page);
+        Window w;
+        QPushButton* button = navButton(*w, entry);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(currentPage(*w), page);
+        QVERIFY(button->isChecked());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(currentPage(*w), page);
+        QVERIFY(button->isChecked());
+    }
+
+    // The New Entry menu: each choice, and closing it without one.
+    void newEntryMenu_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("newEntryChecked");
+        QTest::newRow("closed on the enclosure page") << QString() << 0 << 0 << false;
+        QTest::newRow("closed on the datasheet page") << QString() << 4 << 4 << true;
+        QTest::newRow("quick measurement") << QStringLiteral("⚡") << 0 << 3 << true;
+        QTest::newRow("datasheet") << QStringLiteral("📋") << 1 << 4 << true;
+        QTest::newRow("wizard") << QStringLiteral("🔬") << 0 << 4 << true;
+    }
+    void newEntryMenu()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, startPage);
+        QFETCH(int, page);
+        QFETCH(bool, newEntryChecked);
+        ScriptedPrompter prompter;
+        if (choice == QStringLiteral("🔬"))
+            prompter.queueDialog(runWizardToEnd);
+        Window w;
+        stackOf(*w)->setCurrentIndex(startPage);
+
+        QStringList texts;
+        whenMenuOpens([&](QMenu* menu) {
+            QCOMPARE(menu->objectName(), QStringLiteral("sidebarMenu"));
+            for (QAction* a : menu->actions())
+                texts << a->text();
+            if (choice.isEmpty()) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            menu->setActiveAction(menuAction(menu, choice));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(navButton(*w, QStringLiteral("New Entry")), Qt::LeftButton);
+
+        QCOMPARE(texts, (QStringList{QStringLiteral("⚡  Quick Measurement\tCtrl+3"),
+                                     QStringLiteral("🔬  Guided Wizard\tCtrl+5"), QString(),
+                                     QStringLiteral("📋  Manual / Datasheet\tCtrl+4")}));
+        QCOMPARE(currentPage(*w), page);
+        QCOMPARE(navButton(*w, QStringLiteral("New Entry"))->isChecked(), newEntryChecked);
+    }
+
+    // Ctrl+1 to Ctrl+4 switch pages from anywhere in the window.
+    void pageShortcuts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << 1 << 0;
+        QTest::newRow("Ctrl+2") << int(Qt::Key_2) << 0 << 1;
+        QTest::newRow("Ctrl+2 from the detail view") << int(Qt::Key_2) << 2 << 1;
+        QTest::newRow("Ctrl+3") << int(Qt::Key_3) << 0 << 3;
+        QTest::newRow("Ctrl+4") << int(Qt::Key_4) << 3 << 4;
+    }
+    void pageShortcuts()
+    {
+        QFETCH(int, key);
+        QFETCH(int, startPage);
+        QFETCH(int, page);
+        Window w;
+        stackOf(*w)->setCurrentIndex(startPage);
+        QTest::keyClick(w.w.get(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), page);
+    }
+
+    // The quick and datasheet shortcuts start from a cleared form.
+    void entryShortcutsClearTheForm_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("quick") << int(Qt::Key_3) << int(Quick) << QStringLiteral("quickMake");
+        QTest::newRow("datasheet")
+            << int(Qt::Key_4) << int(Datasheet) << QStringLiteral("makeEdit");
+    }
+    void entryShortcutsClearTheForm()
+    {
+        QFETCH(int, key);
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        Window w;
+        QWidget* form = stackOf(*w)->widget(page);
+        QTest::keyClick(w.w.get(), Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(typeInto(form, field, QStringLiteral("Left over")));
+        QTest::keyClick(w.w.get(), Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(w.w.get(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), page);
+        QCOMPARE(form->findChild<QLineEdit*>(field)->text(), QString());
+    }
+
+    // The other three shortcuts open their dialogs through the prompter.
+    void dialogShortcuts_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Ctrl+5") << QKeySequence(Qt::CTRL | Qt::Key_5)
+                                << QStringLiteral("Corvane – T/S Parameter Wizard");
+        QTest::newRow("Ctrl+,") << QKeySequence(Qt::CTRL | Qt::Key_Comma)
+                                << QStringLiteral("Advanced Settings");
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << QStringLiteral("Corvane – About");
+    }
+    void dialogShortcuts()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, title);
+        ScriptedPrompter prompter;
+        QString seen;
+        prompter.queueDialog([&](QDialog* d) {
+            seen = d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        Window w;
+        QTest::keySequence(w.w.get(), keys);
+        QCOMPARE(prompter.dialogsRun, 1);
+        QCOMPARE(seen, title);
+        QCOMPARE(currentPage(*w), int(Enclosure));
+    }
+
+    // The sidebar's two settings entries open their dialogs too.
+    void dialogEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("settings") << QStringLiteral("Advanced Settings")
+                                  << QStringLiteral("Advanced Settings");
+        QTest::newRow("about") << QStringLiteral("About / Method")
+                               << QStringLiteral("Corvane – About");
+    }
+    void dialogEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        ScriptedPrompter prompter;
+        QString seen;
+        prompter.queueDialog([&](QDialog* d) {
+            seen = d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        Window w;
+        QTest::mouseClick(navButton(*w, entry), Qt::LeftButton);
+        QCOMPARE(seen, title);
+        QVERIFY(!navButton(*w, entry)->isChecked());
+    }
+
+    // Collapsing is immediate; expanding brings the texts back only when the
+    // animation has run.
+    void collapseAndExpand()
+    {
+        Window w;
+        auto* sidebar = w->findChild<QWidget*>(QStringLiteral("sidebar"));
+        auto* title = w->findChild<QPushButton*>(QStringLiteral("appTitle"));
+        auto* inner = w->findChild<QLabel*>(QStringLiteral("appTitleInner"));
+        QVERIFY(sidebar && title && inner);
+        QLabel* subtitle = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("appSub")))
+            if (l->text() == QLatin1String("  T/S Parameter Tool"))
+                subtitle = l;
+        QVERIFY(subtitle);
+        const QList<QPushButton*> nav = w->findChildren<QPushButton*>(QStringLiteral("sidebarNav"));
+        QCOMPARE(nav.size(), 5);
+        const QString accent = sheetColor(Theme::instance()->accent());
+        const auto texts = [&] {
+            QStringList out;
+            for (QPushButton* b : nav)
+                out << b->text();
+            return out;
+        };
+        const QStringList expandedTexts = {
+            QStringLiteral("Enclosure Model"), QStringLiteral("Driver Database"),
+            QStringLiteral("New Entry  ▾"),    QStringLiteral("Advanced Settings"),
+            QStringLiteral("About / Method"),
+        };
+        QCOMPARE(texts(), expandedTexts);
+        QCOMPARE(inner->text(), QStringLiteral("<span style='color:%1;'>Cor</span><span "
+                                               "style='color:%2;'>vane</span>")
+                                    .arg(accent, sheetColor(Theme::instance()->textSecondary())));
+
+        QTest::mouseClick(title, Qt::LeftButton);
+        QCOMPARE(sidebar->maximumWidth(), 48);
+        QVERIFY(subtitle->isHidden());
+        QVERIFY(sidebarStatusLabel(*w)->isHidden());
+        QCOMPARE(texts(), QStringList(5, QString()));
+        QCOMPARE(inner->text(),
+                 QStringLiteral("<center><span style='color:%1;'>Cor</span></center>").arg(accent));
+        for (QPushButton* b : nav)
+            QVERIFY(!b->icon().isNull());
+        QTRY_COMPARE(sidebar->width(), 48);
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(title, Qt::LeftButton);
+        QCOMPARE(sidebar->maximumWidth(), 210);
+        QCOMPARE(texts(), QStringList(5, QString()));
+        QVERIFY(subtitle->isHidden());
+        QTRY_COMPARE(texts(), expandedTexts);
+        QVERIFY2(clock.elapsed() >= 170, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!subtitle->isHidden());
+        QVERIFY(!sidebarStatusLabel(*w)->isHidden());
+        QTRY_COMPARE(sidebar->width(), 210);
+
+        QVERIFY(w->close());
+        QCOMPARE(QSettings().value(QStringLiteral("ui/sidebarExpanded")).toBool(), true);
+    }
+
+    // A collapsed sidebar at close comes back collapsed.
+    void collapsedStateIsStored()
+    {
+        {
+            Window w;
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("appTitle")),
+                              Qt::LeftButton);
+            QVERIFY(w->close());
+        }
+        Window again;
+        auto* sidebar = again->findChild<QWidget*>(QStringLiteral("sidebar"));
+        QCOMPARE(sidebar->width(), 48);
+        for (QPushButton* b : again->findChildren<QPushButton*>(QStringLiteral("sidebarNav")))
+            QCOMPARE(b->text(), QString());
+    }
+
+    void navIcons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("box") << QStringLiteral("box") << true;
+        QTest::newRow("db") << QStringLiteral("db") << true;
+        QTest::newRow("pencil") << QStringLiteral("pencil") << true;
+        QTest::newRow("gear") << QStringLiteral("gear") << true;
+        QTest::newRow("info") << QStringLiteral("info") << true;
+        QTest::newRow("unknown name") << QStringLiteral("cog") << false;
+        QTest::newRow("empty name") << QString() << false;
+    }
+    void navIcons()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, painted);
+        const QColor color(QStringLiteral("#3a7bd5"));
+        const QPixmap icon = makeNavIcon(name, color);
+        QCOMPARE(icon.size(), QSize(36, 36));
+        QCOMPARE(icon.devicePixelRatio(), 2.0);
+        QCOMPARE(icon.deviceIndependentSize(), QSizeF(18, 18));
+        bool any = false;
+        QVERIFY(paintedOnlyIn(icon, color, &any));
+        QCOMPARE(any, painted);
+    }
+
+    // After a switch the sidebar is drawn in the new mode's colours.
+    void sidebarFollowsTheme_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("to light") << int(Theme::Light);
+        QTest::newRow("back to dark") << int(Theme::Dark);
+    }
+    void sidebarFollowsTheme()
+    {
+        QFETCH(int, mode);
+        Theme* theme = Theme::instance();
+        theme->setMode(mode == Theme::Light ? Theme::Dark : Theme::Light);
+        Window w;
+        theme->setMode(Theme::Mode(mode));
+
+        auto* sidebar = w->findChild<QWidget*>(QStringLiteral("sidebar"));
+        QCOMPARE(sidebar->styleSheet(), QStringLiteral("#sidebar { background-color: %1; }")
+                                            .arg(sheetColor(theme->sidebarBg())));
+        QCOMPARE(sidebarStatusLabel(*w)->styleSheet(),
+                 QStringLiteral("color:%1; font-size:8pt; padding:10px 14px;")
+                     .arg(sheetColor(theme->textMuted())));
+        const QList<QFrame*> separators = sidebar->findChildren<QFrame*>("sidebarSep");
+        QCOMPARE(separators.size(), 2);
+        for (QFrame* line : separators)
+            QCOMPARE(line->styleSheet(), QStringLiteral("color:%1; background:%1; max-height:1px;")
+                                             .arg(sheetColor(theme->border())));
+        QPushButton* enclosure = navButton(*w, QStringLiteral("Enclosure Model"));
+        QVERIFY(enclosure->styleSheet().contains(
+            QStringLiteral("color:%1;").arg(sheetColor(theme->textPrimary()))));
+        QVERIFY(enclosure->styleSheet().contains(
+            QStringLiteral("border-left:3px solid %1;").arg(sheetColor(theme->accent()))));
+        bool any = false;
+        QVERIFY(
+            paintedOnlyIn(enclosure->icon().pixmap(QSize(18, 18), 2.0, QIcon::Normal, QIcon::Off),
+                          theme->textPrimary(), &any));
+        QVERIFY(any);
+        QVERIFY(
+            paintedOnlyIn(enclosure->icon().pixmap(QSize(18, 18), 2.0, QIcon::Normal, QIcon::On),
+                          theme->accent(), &any));
+        QVERIFY(any);
+    }
+};
+
+CORVANE_TEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
