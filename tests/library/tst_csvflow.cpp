@@ -218,6 +218,10 @@ private slots:
         QTest::newRow("warnings accepted")
             << badCell << yes << "add" << 0 << QStringList{"Import warnings"} << both
             << old + QStringList{"3:New N1"};
+        // the database refuses a missing make; an empty one must store
+        QTest::newRow("empty make stores")
+            << header + ",M1,6,40,0.4\n"
+            << 0 << "add" << 0 << QStringList{} << both << old + QStringList{"3: M1"};
         QTest::newRow("empty file")
             << "" << 0 << "" << 0 << QStringList{"Import error"} << QStringList{} << old;
         QTest::newRow("column missing")
