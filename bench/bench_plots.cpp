@@ -1,6 +1,10 @@
 #include "BoxModel.h"
+#include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
+#include "MaxSplPlot.h"
+#include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
+#include "VoltagePlot.h"
 
 #include <QApplication>
 #include <QImage>
@@ -107,6 +111,18 @@ BENCHMARK_TEMPLATE(hoverRepaint, ResponsePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(fullRepaint, GroupDelayPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(drawingFloor, GroupDelayPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(hoverRepaint, GroupDelayPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaint, VoltagePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(drawingFloor, VoltagePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(hoverRepaint, VoltagePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaint, ExcursionPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(drawingFloor, ExcursionPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(hoverRepaint, ExcursionPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaint, PortVelocityPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(drawingFloor, PortVelocityPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(hoverRepaint, PortVelocityPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaint, MaxSplPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(drawingFloor, MaxSplPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(hoverRepaint, MaxSplPlot)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,7 +4,11 @@
 
 #include <cmath>
 
-GroupDelayPlot::GroupDelayPlot(QWidget* parent) : PlotBase(280, 1, parent) {}
+GroupDelayPlot::GroupDelayPlot(QWidget* parent) : PlotBase(280, 1, parent)
+{
+    // Its curves never use the drive power.
+    stamp.dependsOnPower = false;
+}
 
 GroupDelayPlot::~GroupDelayPlot() = default;
 

@@ -22,40 +22,40 @@ void PlotBase::setModels(const QList<BoxModel>& newModels, int newActiveIndex)
 {
     models = newModels;
     activeIndex = newActiveIndex;
-    inputsChanged();
+    inputsChanged(modelsVersion);
 }
 
 void PlotBase::clearModels()
 {
     models.clear();
     activeIndex = -1;
-    inputsChanged();
+    inputsChanged(modelsVersion);
 }
 
 void PlotBase::setYRange(double min, double max)
 {
     yMin = min;
     yMax = max;
-    inputsChanged();
+    inputsChanged(rangeVersion);
 }
 
 void PlotBase::clearYRange()
 {
     yMin.reset();
     yMax.reset();
-    inputsChanged();
+    inputsChanged(rangeVersion);
 }
 
 void PlotBase::setPower(double watts)
 {
     power = watts;
-    inputsChanged();
+    inputsChanged(powerVersion);
 }
 
 void PlotBase::setPowerPerDriver(bool perDriver)
 {
     powerPerDriver = perDriver;
-    inputsChanged();
+    inputsChanged(powerVersion);
 }
 
 double PlotBase::totalPower(const BoxModel& model) const
@@ -146,15 +146,20 @@ std::optional<PlotScale::Range> PlotBase::fixedRange() const
 bool PlotBase::curvesCurrent(CurveStamp& stamp) const
 {
     const double c = speedOfSound.value();
-    if (stamp.valid && stamp.version == inputVersion && stamp.speedOfSound == c)
+    if (stamp.valid && stamp.modelsSeen == modelsVersion && stamp.rangeSeen == rangeVersion &&
+        (!stamp.dependsOnPower || stamp.powerSeen == powerVersion) && stamp.speedOfSound == c)
         return true;
-    stamp = {inputVersion, c, true};
+    stamp.modelsSeen = modelsVersion;
+    stamp.powerSeen = powerVersion;
+    stamp.rangeSeen = rangeVersion;
+    stamp.speedOfSound = c;
+    stamp.valid = true;
     return false;
 }
 
-void PlotBase::inputsChanged()
+void PlotBase::inputsChanged(quint64& version)
 {
-    ++inputVersion;
+    ++version;
     update();
 }
 

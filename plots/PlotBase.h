@@ -72,10 +72,15 @@ protected:
     // The models, power and usable range the curves are computed from.
     PlotInputs inputs() const;
 
-    // Curves computed at a stamp are current while no setter ran and the
-    // speed of sound is unchanged; refreshes the stamp when they are not.
+    // Curves computed at a stamp are current while none of the inputs they
+    // depend on was set again and the speed of sound is unchanged; refreshes
+    // the stamp when they are not. A plot that never uses the drive power
+    // keeps its curves when only the power changes.
     struct CurveStamp {
-        quint64 version = 0;
+        bool dependsOnPower = true;
+        quint64 modelsSeen = 0;
+        quint64 powerSeen = 0;
+        quint64 rangeSeen = 0;
         double speedOfSound = 0;
         bool valid = false;
     };
@@ -122,8 +127,11 @@ protected:
     std::optional<double> yMax;
 
 private:
-    void inputsChanged();
+    // Counts of the setter calls per kind of input, for the curve stamps.
+    void inputsChanged(quint64& version);
 
     double rightMargin = PlotScale::defaultRightMargin;
-    quint64 inputVersion = 1;
+    quint64 modelsVersion = 1;
+    quint64 powerVersion = 1;
+    quint64 rangeVersion = 1;
 };

@@ -1,14 +1,19 @@
+#include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
+#include "MaxSplPlot.h"
 #include "PlotFixtures.h"
+#include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
 #include "Theme.h"
+#include "VoltagePlot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <functional>
 #include <memory>
@@ -17,7 +22,7 @@ using namespace PlotFixtures;
 
 namespace {
 
-enum class Kind { Response, GroupDelay };
+enum class Kind { Response, GroupDelay, Voltage, Excursion, PortVelocity, MaxSpl };
 
 std::unique_ptr<PlotBase> makePlot(Kind kind)
 {
@@ -26,6 +31,14 @@ std::unique_ptr<PlotBase> makePlot(Kind kind)
         return std::make_unique<ResponsePlot>();
     case Kind::GroupDelay:
         return std::make_unique<GroupDelayPlot>();
+    case Kind::Voltage:
+        return std::make_unique<VoltagePlot>();
+    case Kind::Excursion:
+        return std::make_unique<ExcursionPlot>();
+    case Kind::PortVelocity:
+        return std::make_unique<PortVelocityPlot>();
+    case Kind::MaxSpl:
+        return std::make_unique<MaxSplPlot>();
     }
     return nullptr;
 }
@@ -105,14 +118,24 @@ QList<BoxModel> threeDesigns()
     BoxModel s = sealed(d, 40);
     s.name = QStringLiteral("Sealed 40 L");
     s.color = QColor(0x0f, 0x76, 0x6e);
+    s.xmax_mm = 5;
+    s.xlim_mm = 9;
+    s.pe_W = 60;
     BoxModel v = vented(d, 50, 32);
     v.name = QStringLiteral("Vented 50 L");
     v.color = QColor(0xb4, 0x53, 0x09);
     v.f3 = 38;
     v.f2H = 400;
+    v.xmax_mm = 5;
+    v.xlim_mm = 9;
+    v.pe_W = 60;
+    v.portWidth_mm = 60;
     BoxModel b = bandpass6(d, 30, 40, 25, 70);
     b.name = QStringLiteral("Bandpass 6th");
     b.color = QColor(0x6d, 0x28, 0xd9);
+    b.xmax_mm = 5;
+    b.portFrontFlare = 1;
+    b.portFlare = 2;
     return {s, v, b};
 }
 
@@ -137,6 +160,10 @@ private slots:
         QTest::addColumn<double>("power");
         QTest::newRow("SPL response") << Kind::Response << 300 << 1.0;
         QTest::newRow("group delay") << Kind::GroupDelay << 280 << 1.0;
+        QTest::newRow("voltage") << Kind::Voltage << 280 << 1.0;
+        QTest::newRow("excursion") << Kind::Excursion << 280 << 1.0;
+        QTest::newRow("port velocity") << Kind::PortVelocity << 280 << 100.0;
+        QTest::newRow("maximum SPL") << Kind::MaxSpl << 280 << 1.0;
     }
     void construction()
     {
@@ -204,19 +231,29 @@ private slots:
         QCOMPARE(plot.totalPower(m), total);
     }
 
-    // The left and right edges of the plot rectangle are 10 Hz and 1 kHz.
+    // The left and right edges of the plot rectangle are 10 Hz and 1 kHz,
+    // also where two extra axes widen the right margin.
     void hoverEdges_data()
     {
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("SPL response") << Kind::Response;
-        QTest::newRow("group delay") << Kind::GroupDelay;
+        QTest::addColumn<double>("right");
+        QTest::newRow("SPL response") << Kind::Response << 984.0;
+        QTest::newRow("group delay") << Kind::GroupDelay << 984.0;
+        QTest::newRow("voltage, wider right margin") << Kind::Voltage << 912.0;
+        QTest::newRow("excursion") << Kind::Excursion << 984.0;
+        QTest::newRow("port velocity") << Kind::PortVelocity << 984.0;
+        QTest::newRow("maximum SPL") << Kind::MaxSpl << 984.0;
     }
     void hoverEdges()
     {
         QFETCH(Kind, kind);
+        QFETCH(double, right);
         const std::unique_ptr<PlotBase> plot = makePlot(kind);
         plot->resize(1000, 500);
         const QRectF r = plot->plotRect();
+        QCOMPARE(r.right(), right);
+        moveMouse(plot.get(), QPointF(r.right() + 1, r.center().y()));
+        QCOMPARE(plot->hoverFrequencyHz(), -1.0);
         moveMouse(plot.get(), QPointF(r.left(), r.center().y()));
         COMPARE_NEAR(plot->hoverFrequencyHz(), 10, 1e-12, 0);
         moveMouse(plot.get(), QPointF(r.right(), r.center().y()));
@@ -263,6 +300,25 @@ private slots:
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));
         QCOMPARE(paintsAfter(&plot, [] { Theme::instance()->setMode(Theme::Light); }), 1);
+    }
+
+    // Curves are kept between paints only while what they depend on stays:
+    // a new speed of sound changes a vented box's tuning and so its curve.
+    void curvesFollowTheSpeedOfSound()
+    {
+        const SpeedOfSoundGuard guard;
+        const Driver d;
+        BoxModel v = vented(d, 50, 32);
+        ResponsePlot response;
+        PortVelocityPlot ports;
+        response.setModels({v}, 0);
+        ports.setModels({v}, 0);
+        const QVector<QPointF> before = response.curves().models[0].main;
+        const QVector<QPointF> portBefore = ports.curves().curves[0].curve;
+        QCOMPARE(response.curves().models[0].main, before);
+        speedOfSound = 330;
+        QVERIFY(response.curves().models[0].main != before);
+        QVERIFY(ports.curves().curves[0].curve != portBefore);
     }
 
     // A fixed range replaces the automatic one only while it is usable.
@@ -467,6 +523,79 @@ private slots:
                                              'f', 2));
     }
 
+    void voltageLegendAndReadout()
+    {
+        VoltagePlot plot;
+        plot.resize(1000, 500);
+        plot.setPower(10);
+        const QList<BoxModel> designs = threeDesigns();
+        plot.setModels(designs, 0);
+        QStringList names;
+        int keys = 0;
+        for (const LegendEntry& e : plot.legendEntries()) {
+            names.append(e.name);
+            keys += e.sub && e.active ? 1 : 0;
+        }
+        QCOMPARE(names,
+                 QStringList({"Sealed 40 L", "Vented 50 L", "Bandpass 6th", "Voltage (left axis)",
+                              "Current (inner right)", "Impedance (outer right)"}));
+        QCOMPARE(keys, 3);
+
+        moveMouse(&plot, QPointF(plot.plotRect().left() + plot.plotRect().width() / 2, 100));
+        const QList<HoverEntry> entries = plot.hoverEntries();
+        QCOMPARE(entries.size(), 3);
+        const VoltageCurves::Electrical e = VoltageCurves::at(designs[0], 10, 100);
+        const QString z = e.Z < 10 ? QString::number(e.Z, 'f', 1) : PlotScale::roundedHalfUp(e.Z);
+        QCOMPARE(entries[0].valueText, QStringLiteral("%1 V  |  %2 A  |  %3 \u03A9")
+                                           .arg(e.V, 0, 'f', 2)
+                                           .arg(e.I, 0, 'f', 2)
+                                           .arg(z));
+    }
+
+    // Only the voltage axis takes the fixed range of the settings.
+    void voltageFixedRange()
+    {
+        VoltagePlot plot;
+        plot.setModels(threeDesigns(), 0);
+        const VoltageCurves automatic = plot.curves();
+        plot.setYRange(0, 20);
+        const VoltageCurves& fixed = plot.curves();
+        QCOMPARE(fixed.voltage.max, 20.0);
+        QCOMPARE(fixed.voltage.step, 2.0);
+        QCOMPARE(fixed.current.max, automatic.current.max);
+        QCOMPARE(fixed.impedance.max, automatic.impedance.max);
+    }
+
+    void portAndCeilingReadouts()
+    {
+        const QList<BoxModel> designs = threeDesigns();
+        PortVelocityPlot ports;
+        ports.resize(1000, 500);
+        ports.setModels(designs, 1);
+        moveMouse(&ports, QPointF(ports.plotRect().left() + ports.plotRect().width() / 3, 100));
+        QStringList names;
+        for (const HoverEntry& e : ports.hoverEntries()) {
+            names.append(e.name);
+            QVERIFY(e.valueText.endsWith(QStringLiteral(" m/s")));
+        }
+        QCOMPARE(names,
+                 QStringList({"Vented 50 L", "Bandpass 6th (front)", "Bandpass 6th (rear)"}));
+
+        MaxSplPlot ceiling;
+        ceiling.resize(1000, 500);
+        ceiling.setModels(designs, 1);
+        moveMouse(&ceiling,
+                  QPointF(ceiling.plotRect().left() + ceiling.plotRect().width() / 3, 100));
+        const QList<HoverEntry> entries = ceiling.hoverEntries();
+        QCOMPARE(entries.size(), 3);
+        for (const HoverEntry& e : entries)
+            QVERIFY2(QRegularExpression(
+                         QStringLiteral(R"(^\d+\.\d dB @ \d+(\.\d)? W \((Xmax|port|Pe)\)$)"))
+                         .match(e.valueText)
+                         .hasMatch(),
+                     qPrintable(e.valueText));
+    }
+
     // Each plot paints with and without models, in both themes; the images
     // are kept for a look when asked.
     void renders_data()
@@ -480,6 +609,18 @@ private slots:
         QTest::newRow("group delay, dark") << Kind::GroupDelay << int(Theme::Dark) << true;
         QTest::newRow("group delay, light") << Kind::GroupDelay << int(Theme::Light) << true;
         QTest::newRow("group delay, empty") << Kind::GroupDelay << int(Theme::Light) << false;
+        QTest::newRow("voltage, dark") << Kind::Voltage << int(Theme::Dark) << true;
+        QTest::newRow("voltage, light") << Kind::Voltage << int(Theme::Light) << true;
+        QTest::newRow("voltage, empty") << Kind::Voltage << int(Theme::Dark) << false;
+        QTest::newRow("excursion, dark") << Kind::Excursion << int(Theme::Dark) << true;
+        QTest::newRow("excursion, light") << Kind::Excursion << int(Theme::Light) << true;
+        QTest::newRow("excursion, empty") << Kind::Excursion << int(Theme::Light) << false;
+        QTest::newRow("port velocity, dark") << Kind::PortVelocity << int(Theme::Dark) << true;
+        QTest::newRow("port velocity, light") << Kind::PortVelocity << int(Theme::Light) << true;
+        QTest::newRow("port velocity, empty") << Kind::PortVelocity << int(Theme::Dark) << false;
+        QTest::newRow("max SPL, dark") << Kind::MaxSpl << int(Theme::Dark) << true;
+        QTest::newRow("max SPL, light") << Kind::MaxSpl << int(Theme::Light) << true;
+        QTest::newRow("max SPL, empty") << Kind::MaxSpl << int(Theme::Light) << false;
     }
     void renders()
     {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PlotInputs.h"
+#include "PlotScale.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+#include <Qt>
+
+// The peak excursion of one cone in mm for every model that can be
+// simulated, at the drive power passed through the model's subsonic filter.
+class ExcursionCurves {
+public:
+    static constexpr int scanPoints = 81;
+    static constexpr int curvePoints = 501;
+
+    struct ModelCurves {
+        bool admitted = false;
+        double power = 0; // W, total, before the filter
+        QVector<QPointF> curve;
+    };
+
+    bool drawable = false;
+    PlotScale::Axis axis;
+    QVector<ModelCurves> models; // one per input model, in list order
+
+    static ExcursionCurves compute(const PlotInputs& in);
+
+    // mm peak at f for the total power P, filtered.
+    static double excursionAt(const BoxModel& model, double P, double f);
+
+    // The Xmax (dashed) and Xlim (dotted) lines of a model that fit the axis.
+    struct Limit {
+        double mm = 0;
+        Qt::PenStyle style = Qt::DashLine;
+    };
+    static QVector<Limit> limitLines(const BoxModel& model, const PlotScale::Axis& axis);
+
+    // "4.50 mm  (75% Xmax)  (50% Xlim)"
+    static QString readoutText(double x, double xmax, double xlim);
+};

@@ -1,0 +1,154 @@
+#include "MaxSplCurves.h"
+
+#include "BandpassSolver.h"
+#include "MaxPower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QVector<double>& curveFrequencies()
+{
+    static const QVector<double> f = PlotScale::sampleFrequencies(MaxSplCurves::curvePoints);
+    return f;
+}
+
+double level(double L1, double watts)
+{
+    return L1 + 10 * std::log10(watts);
+}
+
+} // namespace
+
+bool MaxSplCurves::takesPart(const BoxModel& m)
+{
+    return m.canSimulate() && m.xmax_mm > 0;
+}
+
+double MaxSplCurves::nominalResistance(const BoxModel& m)
+{
+    if (m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6) {
+        // The passband level is set at the passband peak, found on 400
+        // points from 1 Hz to 500 Hz, with the impedance there at 0 W.
+        double peak = 0, fPeak = 1;
+        for (int i = 0; i < 400; ++i) {
+            const double f = std::pow(10.0, i * std::log10(500.0) / 399);
+            const double o = bandpassOutput(m, f, 0);
+            if (o > peak) {
+                peak = o;
+                fPeak = f;
+            }
+        }
+        return m.impedanceAt(fPeak, 0);
+    }
+    // impedanceAt gives the impedance of the whole design in series and in
+    // parallel, that of one channel with separate wiring; far above
+    // resonance it tends to this resistance.
+    const double N = std::max(1, m.numDrivers);
+    switch (m.wiringMode) {
+    case Wiring::Parallel:
+        return m.Re / N;
+    case Wiring::Separate:
+        return m.Re;
+    default:
+        return m.Re * N;
+    }
+}
+
+double MaxSplCurves::nominalPower(const BoxModel& m, double watts, double f, double nominal)
+{
+    if (!(watts > 0))
+        return 0;
+    const double Z = m.impedanceAt(f, watts);
+    if (!(nominal > 0) || !(Z > 0) || !std::isfinite(Z))
+        return watts;
+    return watts * Z / nominal;
+}
+
+MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
+{
+    Design d;
+    d.reference = m.referenceOutput();
+    d.nominal = nominalResistance(m);
+    d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
+    return d;
+}
+
+MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
+{
+    MaxSplCurves out;
+    double lo = 1e9, hi = -1e9;
+    for (int i = 0; i < in.models.size(); ++i) {
+        const BoxModel& m = in.models[i];
+        if (!takesPart(m))
+            continue;
+        const Design d = design(m);
+        MaxSplCurve curve;
+        curve.modelIndex = i;
+        for (double f : curveFrequencies()) {
+            const double P = maxPowerAt(m, f).watts;
+            const double L1 = m.smallSignalSplAt(d.reference, f);
+            if (!std::isfinite(L1))
+                continue;
+            const double Pn = nominalPower(m, P, f, d.nominal);
+            if (Pn > 0) {
+                const double s = level(L1, Pn);
+                if (std::isfinite(s) && s >= lowestLevel) {
+                    curve.limitCurve.append(QPointF(f, s));
+                    lo = std::min(lo, s);
+                    hi = std::max(hi, s);
+                }
+            }
+            if (d.thermal > 0) {
+                const double t = level(L1, d.thermal);
+                if (std::isfinite(t) && t >= lowestLevel) {
+                    curve.thermalCurve.append(QPointF(f, t));
+                    lo = std::min(lo, t);
+                    hi = std::max(hi, t);
+                }
+            }
+        }
+        if (!curve.limitCurve.isEmpty())
+            out.curves.append(curve);
+    }
+    out.drawable = !out.curves.isEmpty();
+    out.axis = PlotScale::maxSplAxis(out.drawable, lo, hi, in.fixedRange);
+    return out;
+}
+
+MaxSplCurves::Reading MaxSplCurves::readingAt(const BoxModel& m, const Design& d, double f)
+{
+    Reading r;
+    const MaxPowerResult limit = maxPowerAt(m, f);
+    const double L1 = m.smallSignalSplAt(d.reference, f);
+    const double Pn = nominalPower(m, limit.watts, f, d.nominal);
+    r.level =
+        std::isfinite(L1) && Pn > 0 ? level(L1, Pn) : std::numeric_limits<double>::quiet_NaN();
+    r.power = Pn;
+    r.cause = limit.limiter == 1 ? QStringLiteral("port") : QStringLiteral("Xmax");
+    if (m.pe_W > 0 && d.thermal > 0 && Pn > d.thermal) {
+        const double t = level(L1, d.thermal);
+        if (std::isfinite(t)) {
+            r.level = t;
+            r.power = d.thermal;
+            r.cause = QStringLiteral("Pe");
+        }
+    }
+    return r;
+}
+
+QString MaxSplCurves::thermalLabel(const BoxModel& m)
+{
+    if (m.numDrivers > 1)
+        return QStringLiteral("Pe %1\u00D7%2 W (thermal)").arg(m.numDrivers).arg(m.pe_W, 0, 'f', 0);
+    return QStringLiteral("Pe %1 W (thermal)").arg(m.pe_W, 0, 'f', 0);
+}
+
+QString MaxSplCurves::readoutText(const Reading& r)
+{
+    const QString power = r.power >= 100 ? QString::number(std::trunc(r.power + 0.5), 'f', 0)
+                                         : QString::number(r.power, 'f', 1);
+    return QStringLiteral("%1 dB @ %2 W (%3)").arg(r.level, 0, 'f', 1).arg(power, r.cause);
+}

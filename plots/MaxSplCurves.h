@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PlotInputs.h"
+#include "PlotScale.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+// The SPL ceiling of one model: the level at the highest power its cone
+// excursion and port velocity allow, and the level at its thermal rating.
+struct MaxSplCurve {
+    int modelIndex = -1;
+    QList<QPointF> limitCurve;   // (frequency, dB)
+    QList<QPointF> thermalCurve; // (frequency, dB); empty without a rating
+};
+
+// The highest SPL at 1 m each model reaches before Xmax or its port
+// velocity limit, and the level at its thermal power rating.
+class MaxSplCurves {
+public:
+    static constexpr int curvePoints = 201;
+    static constexpr double lowestLevel = -20; // dB; quieter points are left out
+
+    bool drawable = false;
+    PlotScale::Axis axis;
+    QVector<MaxSplCurve> curves; // in model order, models with a limit curve only
+
+    static MaxSplCurves compute(const PlotInputs& in);
+
+    // What limits a model at one frequency, in the terms of its 1 W level.
+    struct Reading {
+        double level = 0; // dB; NaN when it cannot be given
+        double power = 0; // W, in the nominal terms of the 1 W level
+        QString cause;    // "Xmax", "port" or "Pe"
+    };
+
+    // Everything of a model that does not depend on the frequency.
+    struct Design {
+        double reference = 0; // the small-signal reference output
+        double nominal = 0;   // Ω, the resistance the 1 W level refers to
+        double thermal = 0;   // W, the rating of all drivers; 0 without one
+    };
+    static bool takesPart(const BoxModel& model);
+    static Design design(const BoxModel& model);
+    static Reading readingAt(const BoxModel& model, const Design& d, double f);
+
+    // The resistance the small-signal 1 W level refers to: the DC resistance
+    // of the wired drivers, or for a bandpass design the impedance at the
+    // peak of its passband, where its passband level is defined.
+    static double nominalResistance(const BoxModel& model);
+    // maxPowerAt gives power as V²/|Z(f)|; the 1 W level counts it as
+    // V²/R_nominal.
+    static double nominalPower(const BoxModel& model, double watts, double f, double nominal);
+    // "Pe 150 W (thermal)" or "Pe 2×50 W (thermal)"
+    static QString thermalLabel(const BoxModel& model);
+    // "104.2 dB @ 150 W (Pe)"
+    static QString readoutText(const Reading& r);
+};

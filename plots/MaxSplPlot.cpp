@@ -1,0 +1,92 @@
+#include "MaxSplPlot.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+MaxSplPlot::MaxSplPlot(QWidget* parent) : PlotBase(280, 1, parent)
+{
+    // Its curves never use the drive power.
+    stamp.dependsOnPower = false;
+}
+
+MaxSplPlot::~MaxSplPlot() = default;
+
+const MaxSplCurves& MaxSplPlot::curves() const
+{
+    if (!curvesCurrent(stamp))
+        cache = MaxSplCurves::compute(inputs());
+    return cache;
+}
+
+QList<LegendEntry> MaxSplPlot::legendEntries() const
+{
+    QList<LegendEntry> legend;
+    for (const MaxSplCurve& c : curves().curves) {
+        const BoxModel& m = models[c.modelIndex];
+        const QColor color = modelColor(c.modelIndex);
+        const bool hl = isHighlighted(c.modelIndex);
+        legend.append({color, m.name, Qt::SolidLine, hl, false});
+        if (!c.thermalCurve.isEmpty())
+            legend.append({color, MaxSplCurves::thermalLabel(m), Qt::DashLine, hl, true});
+    }
+    return legend;
+}
+
+QList<HoverEntry> MaxSplPlot::hoverEntries() const
+{
+    QList<HoverEntry> entries;
+    if (!(hoverFrequency > 0))
+        return entries;
+    const MaxSplCurves& data = curves();
+    const QRectF r = plotRect();
+    for (const MaxSplCurve& c : data.curves) {
+        const BoxModel& m = models[c.modelIndex];
+        const MaxSplCurves::Reading reading =
+            MaxSplCurves::readingAt(m, MaxSplCurves::design(m), hoverFrequency);
+        if (!std::isfinite(reading.level))
+            continue;
+        entries.append({modelColor(c.modelIndex), m.name,
+                        PlotScale::valueToY(r, reading.level, data.axis.min, data.axis.max),
+                        MaxSplCurves::readoutText(reading)});
+    }
+    return entries;
+}
+
+void MaxSplPlot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    const MaxSplCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
+
+    paintBackground(p, r);
+    paintFrame(p, r, a, QStringLiteral("Max SPL  (dB / 1 m)"));
+    if (!data.drawable) {
+        paintEmptyState(p, r,
+                        QStringLiteral("Set the driver's Xmax (large-signal data) to see the SPL "
+                                       "ceiling."));
+        return;
+    }
+
+    p.save();
+    p.setClipRect(r);
+    const auto stroke = [&](const MaxSplCurve& c) {
+        const QColor color = modelColor(c.modelIndex);
+        const bool hl = isHighlighted(c.modelIndex);
+        strokeCurve(p, curvePolyline(r, c.limitCurve, a.min, a.max), mainCurvePen(color, hl));
+        if (!c.thermalCurve.isEmpty())
+            strokeCurve(p, curvePolyline(r, c.thermalCurve, a.min, a.max),
+                        QPen(withAlpha(color, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DashLine));
+    };
+    for (const MaxSplCurve& c : data.curves)
+        if (!isHighlighted(c.modelIndex))
+            stroke(c);
+    for (const MaxSplCurve& c : data.curves)
+        if (isHighlighted(c.modelIndex))
+            stroke(c);
+    p.restore();
+
+    drawLegend(&p, r, legendEntries(), true);
+    paintHoverReadout(p, r, hoverEntries());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PlotInputs.h"
+#include "PlotScale.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+#include <Qt>
+
+// One port curve of the port air-velocity plot.
+struct PortCurve {
+    enum Kind { VentedPort = 0, FrontPort = 1, RearPort = 2 };
+
+    int modelIndex = -1;
+    int portKind = VentedPort;
+    QString suffix; // appended to the model's name: "", " (front)" or " (rear)"
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    double power = 0;       // W, total, before the filter
+    QVector<QPointF> curve; // (frequency, m/s peak)
+};
+
+// The peak air velocity in the ports of vented and bandpass models at the
+// drive power passed through the model's subsonic filter.
+class PortVelocityCurves {
+public:
+    static constexpr int scanPoints = 81;
+    static constexpr int curvePoints = 501;
+
+    bool drawable = false;
+    PlotScale::Axis axis;
+    QVector<PortCurve> curves; // in model order, front before rear
+
+    static PortVelocityCurves compute(const PlotInputs& in);
+
+    // The curves the models have, without their points.
+    static QVector<PortCurve> curveList(const PlotInputs& in);
+    // m/s peak in one port of the curve's kind at f for the total power P.
+    static double velocityAt(const BoxModel& model, int portKind, double P, double f);
+    // The distinct velocity limits of the ports of one model's curves, in
+    // curve order, that lie within the axis.
+    static QVector<double> limits(const QList<BoxModel>& models, const QVector<PortCurve>& curves,
+                                  int modelIndex, const PlotScale::Axis& axis);
+};

@@ -1,0 +1,114 @@
+#include "PortVelocityPlot.h"
+
+#include "Theme.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cmath>
+
+PortVelocityPlot::PortVelocityPlot(QWidget* parent) : PlotBase(280, 100, parent) {}
+
+PortVelocityPlot::~PortVelocityPlot() = default;
+
+const PortVelocityCurves& PortVelocityPlot::curves() const
+{
+    if (!curvesCurrent(stamp))
+        cache = PortVelocityCurves::compute(inputs());
+    return cache;
+}
+
+QVector<double> PortVelocityPlot::limitLines() const
+{
+    if (!hasHighlight())
+        return {};
+    const PortVelocityCurves& data = curves();
+    return PortVelocityCurves::limits(models, data.curves, activeIndex, data.axis);
+}
+
+QList<LegendEntry> PortVelocityPlot::legendEntries() const
+{
+    QList<LegendEntry> legend;
+    for (const PortCurve& c : curves().curves)
+        legend.append({modelColor(c.modelIndex), models[c.modelIndex].name + c.suffix, c.penStyle,
+                       isHighlighted(c.modelIndex), false});
+    return legend;
+}
+
+QList<HoverEntry> PortVelocityPlot::hoverEntries() const
+{
+    QList<HoverEntry> entries;
+    if (!(hoverFrequency > 0))
+        return entries;
+    const PortVelocityCurves& data = curves();
+    const QRectF r = plotRect();
+    for (const PortCurve& c : data.curves) {
+        const BoxModel& m = models[c.modelIndex];
+        const double v = PortVelocityCurves::velocityAt(m, c.portKind, c.power, hoverFrequency);
+        if (!std::isfinite(v))
+            continue;
+        entries.append({modelColor(c.modelIndex), m.name + c.suffix,
+                        PlotScale::valueToY(r, v, data.axis.min, data.axis.max),
+                        QStringLiteral("%1 m/s").arg(v, 0, 'f', 2)});
+    }
+    return entries;
+}
+
+void PortVelocityPlot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    const PortVelocityCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
+    const Theme* t = Theme::instance();
+
+    paintBackground(p, r);
+    p.setFont(labelFont());
+    paintFrequencyGrid(p, r);
+    paintValueGrid(p, r, a);
+    paintFrequencyLabels(p, r);
+    paintValueLabels(p, r, a);
+
+    const QVector<double> limits = limitLines();
+    if (!limits.isEmpty()) {
+        QFont small(QGuiApplication::font().family());
+        small.setPointSizeF(7);
+        for (double L : limits) {
+            const double y = PlotScale::valueToY(r, L, a.min, a.max);
+            p.setPen(QPen(t->error(), 1, Qt::DashLine));
+            p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+            p.setFont(small);
+            p.setPen(t->error());
+            p.drawText(QRectF(r.left() + 4, y - 13, 90, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L)));
+        }
+        p.setFont(labelFont());
+    }
+
+    paintAxisTitles(p, r, QStringLiteral("Port Air Velocity  (m/s peak)"));
+    paintAxisLines(p, r);
+    if (!data.drawable) {
+        paintEmptyState(p, r,
+                        QStringLiteral("Select a ported or bandpass enclosure to see port "
+                                       "velocity."));
+        return;
+    }
+
+    p.save();
+    p.setClipRect(r);
+    const auto stroke = [&](const PortCurve& c) {
+        QPen pen = mainCurvePen(modelColor(c.modelIndex), isHighlighted(c.modelIndex));
+        pen.setStyle(c.penStyle);
+        strokeCurve(p, curvePolyline(r, c.curve, a.min, a.max), pen);
+    };
+    for (const PortCurve& c : data.curves)
+        if (!isHighlighted(c.modelIndex))
+            stroke(c);
+    for (const PortCurve& c : data.curves)
+        if (isHighlighted(c.modelIndex))
+            stroke(c);
+    p.restore();
+
+    drawLegend(&p, r, legendEntries(), true);
+    paintHoverReadout(p, r, hoverEntries());
+}

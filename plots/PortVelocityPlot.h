@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PlotBase.h"
+#include "PortVelocityCurves.h"
+
+// The peak air velocity in the ports of vented and bandpass models, with the
+// velocity limits of the highlighted model's ports.
+class PortVelocityPlot : public PlotBase {
+    Q_OBJECT
+
+public:
+    explicit PortVelocityPlot(QWidget* parent = nullptr);
+    ~PortVelocityPlot() override;
+
+    const PortVelocityCurves& curves() const;
+    QList<LegendEntry> legendEntries() const;
+    QList<HoverEntry> hoverEntries() const;
+    // The limit lines drawn for the highlighted model, m/s.
+    QVector<double> limitLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    mutable CurveStamp stamp;
+    mutable PortVelocityCurves cache;
+};

@@ -1,0 +1,106 @@
+#include "VoltageCurves.h"
+
+#include "SubsonicFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QVector<double>& scanFrequencies()
+{
+    static const QVector<double> f = PlotScale::sampleFrequencies(VoltageCurves::scanPoints);
+    return f;
+}
+
+const QVector<double>& curveFrequencies()
+{
+    static const QVector<double> f = PlotScale::sampleFrequencies(VoltageCurves::curvePoints);
+    return f;
+}
+
+} // namespace
+
+double VoltageCurves::drivePower(const PlotInputs& in, const BoxModel& m)
+{
+    const double P = in.totalPower(m);
+    return m.wiringMode == Wiring::Separate ? P / std::max(1, m.numDrivers) : P;
+}
+
+VoltageCurves::Electrical VoltageCurves::at(const BoxModel& m, double P, double f)
+{
+    Electrical e;
+    e.Pf = P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f);
+    e.Z = m.impedanceAt(f, e.Pf);
+    e.V = std::sqrt(e.Pf * e.Z);
+    e.I = e.Z > 0 ? std::sqrt(e.Pf / e.Z) : 0;
+    return e;
+}
+
+double VoltageCurves::wiredResistance(const BoxModel& m)
+{
+    const int N = m.numDrivers;
+    if (N <= 1)
+        return m.Re;
+    switch (m.wiringMode) {
+    case Wiring::Parallel:
+        return m.Re / N;
+    case Wiring::Separate:
+        return m.Re;
+    default:
+        return m.Re * N;
+    }
+}
+
+VoltageCurves VoltageCurves::compute(const PlotInputs& in)
+{
+    VoltageCurves out;
+    double vMax = 5, iMax = 0.5, zMax = 10;
+    out.models.resize(in.models.size());
+
+    for (int i = 0; i < in.models.size(); ++i) {
+        const BoxModel& m = in.models[i];
+        if (!m.canSimulate())
+            continue;
+        out.drawable = true;
+        ModelCurves& mc = out.models[i];
+        mc.admitted = true;
+        mc.power = drivePower(in, m);
+        // Only finite values count: one extreme design must not stretch an
+        // axis beyond what its ticks can cover.
+        for (double f : scanFrequencies()) {
+            const Electrical e = at(m, mc.power, f);
+            if (std::isfinite(e.V))
+                vMax = std::max(vMax, e.V);
+            if (std::isfinite(e.I))
+                iMax = std::max(iMax, e.I);
+            if (std::isfinite(e.Z))
+                zMax = std::max(zMax, e.Z);
+        }
+    }
+
+    out.voltage = PlotScale::voltageAxis(vMax, in.fixedRange);
+    out.current = PlotScale::currentAxis(iMax);
+    out.impedance = PlotScale::impedanceAxis(zMax);
+
+    const double vCeiling = 1.5 * out.voltage.max;
+    const double iCeiling = 1.5 * out.current.max;
+    const double zCeiling = 1.5 * out.impedance.max;
+    for (int i = 0; i < in.models.size(); ++i) {
+        ModelCurves& mc = out.models[i];
+        if (!mc.admitted)
+            continue;
+        for (double f : curveFrequencies()) {
+            const Electrical e = at(in.models[i], mc.power, f);
+            if (!(e.Z > 0) || !std::isfinite(e.Z))
+                continue;
+            if (e.V <= vCeiling)
+                mc.voltage.append(QPointF(f, e.V));
+            if (e.I <= iCeiling)
+                mc.current.append(QPointF(f, e.I));
+            if (e.Z <= zCeiling)
+                mc.impedance.append(QPointF(f, e.Z));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,159 @@
+#include "VoltagePlot.h"
+
+#include "Theme.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double rightAxesMargin = 88;
+
+} // namespace
+
+VoltagePlot::VoltagePlot(QWidget* parent) : PlotBase(280, 1, parent)
+{
+    setRightMargin(rightAxesMargin);
+}
+
+VoltagePlot::~VoltagePlot() = default;
+
+const VoltageCurves& VoltagePlot::curves() const
+{
+    if (!curvesCurrent(stamp))
+        cache = VoltageCurves::compute(inputs());
+    return cache;
+}
+
+std::optional<double> VoltagePlot::referenceResistance() const
+{
+    const VoltageCurves& data = curves();
+    if (!hasHighlight() || !data.models[activeIndex].admitted)
+        return std::nullopt;
+    const double R = VoltageCurves::wiredResistance(models[activeIndex]);
+    if (!(R > 0) || !(R < data.impedance.max))
+        return std::nullopt;
+    return R;
+}
+
+QList<LegendEntry> VoltagePlot::legendEntries() const
+{
+    const VoltageCurves& data = curves();
+    QList<LegendEntry> legend;
+    for (int i = 0; i < models.size(); ++i)
+        if (data.models[i].admitted)
+            legend.append({modelColor(i), models[i].name, Qt::SolidLine, isHighlighted(i), false});
+    const QColor key = Theme::instance()->plotTickText();
+    legend.append({key, QStringLiteral("Voltage (left axis)"), Qt::SolidLine, true, true});
+    legend.append({key, QStringLiteral("Current (inner right)"), Qt::DashLine, true, true});
+    legend.append({key, QStringLiteral("Impedance (outer right)"), Qt::DotLine, true, true});
+    return legend;
+}
+
+QList<HoverEntry> VoltagePlot::hoverEntries() const
+{
+    QList<HoverEntry> entries;
+    if (!(hoverFrequency > 0))
+        return entries;
+    const VoltageCurves& data = curves();
+    const QRectF r = plotRect();
+    for (int i = 0; i < models.size(); ++i) {
+        const VoltageCurves::ModelCurves& mc = data.models[i];
+        if (!mc.admitted)
+            continue;
+        const VoltageCurves::Electrical e = VoltageCurves::at(models[i], mc.power, hoverFrequency);
+        if (!(e.Z > 0))
+            continue;
+        const QString z = e.Z < 10 ? QString::number(e.Z, 'f', 1) : PlotScale::roundedHalfUp(e.Z);
+        entries.append({modelColor(i), models[i].name,
+                        PlotScale::valueToY(r, e.V, data.voltage.min, data.voltage.max),
+                        QStringLiteral("%1 V  |  %2 A  |  %3 \u03A9")
+                            .arg(QString::number(e.V, 'f', 2), QString::number(e.I, 'f', 2), z)});
+    }
+    return entries;
+}
+
+void VoltagePlot::paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const
+{
+    const Theme* t = Theme::instance();
+    p.setFont(labelFont());
+    paintFrequencyGrid(p, r);
+    paintValueGrid(p, r, data.voltage);
+    paintFrequencyLabels(p, r);
+    paintValueLabels(p, r, data.voltage);
+
+    p.setPen(t->plotTickText());
+    for (double v : data.current.tickValues()) {
+        const double y = PlotScale::valueToY(r, v, 0, data.current.max);
+        p.drawText(QRectF(r.right() + 4, y - 8, 26, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   data.current.label(v));
+    }
+    p.setPen(t->plotHint());
+    for (double v : data.impedance.tickValues()) {
+        const double y = PlotScale::valueToY(r, v, 0, data.impedance.max);
+        p.drawText(QRectF(r.right() + 34, y - 8, 24, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   data.impedance.label(v));
+    }
+
+    p.setPen(t->plotText());
+    paintRotatedTitle(p, r, QPointF(14, r.top() + r.height() / 2),
+                      QStringLiteral("Voltage  (V RMS)"));
+    paintRotatedTitle(p, r, QPointF(width() - 12, r.top() + r.height() / 2),
+                      QStringLiteral("Current  (A RMS)   \u00B7   Impedance  (\u03A9)"));
+    p.drawText(QRectF(r.left(), r.bottom() + 20, r.width(), 16),
+               Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Frequency (Hz)"));
+    paintAxisLines(p, r, true);
+}
+
+void VoltagePlot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    const VoltageCurves& data = curves();
+
+    paintBackground(p, r);
+    paintAxes(p, r, data);
+    if (!data.drawable) {
+        paintEmptyState(p, r,
+                        QStringLiteral("Set R\u2091, BL, mms, and Qms to see voltage, current "
+                                       "and impedance."));
+        return;
+    }
+
+    const Theme* t = Theme::instance();
+    if (const std::optional<double> R = referenceResistance()) {
+        const double y = PlotScale::valueToY(r, *R, 0, data.impedance.max);
+        p.setPen(QPen(t->plotHint(), 1, Qt::DotLine));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        QFont small(QGuiApplication::font().family());
+        small.setPointSizeF(7);
+        p.setFont(small);
+        p.setPen(t->plotTickText());
+        p.drawText(QRectF(r.right() - 42, y - 13, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("R\u2091"));
+        p.setFont(labelFont());
+    }
+
+    p.save();
+    p.setClipRect(r);
+    for (int i : drawingOrder()) {
+        const VoltageCurves::ModelCurves& mc = data.models[i];
+        if (!mc.admitted)
+            continue;
+        const bool hl = isHighlighted(i);
+        const QColor c = modelColor(i);
+        const QColor line = hl ? c : withAlpha(c, 100);
+        const double vb = data.voltage.min, vt = data.voltage.max;
+        strokeCurve(p, curvePolyline(r, mc.voltage, vb, vt), QPen(line, hl ? 3 : 1.8));
+        strokeCurve(p, curvePolyline(r, mc.current, 0, data.current.max),
+                    QPen(line, hl ? 2.0 : 1.2, Qt::DashLine));
+        strokeCurve(p, curvePolyline(r, mc.impedance, 0, data.impedance.max),
+                    QPen(withAlpha(c, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DotLine));
+    }
+    p.restore();
+
+    drawLegend(&p, r, legendEntries(), false);
+    paintHoverReadout(p, r, hoverEntries());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PlotBase.h"
+#include "VoltageCurves.h"
+
+// The drive voltage, current and input impedance of every model that can be
+// simulated, on three Y axes: voltage left, current inner right, impedance
+// outer right; a dotted line marks the highlighted model's wired Rₑ.
+class VoltagePlot : public PlotBase {
+    Q_OBJECT
+
+public:
+    explicit VoltagePlot(QWidget* parent = nullptr);
+    ~VoltagePlot() override;
+
+    const VoltageCurves& curves() const;
+    QList<LegendEntry> legendEntries() const;
+    QList<HoverEntry> hoverEntries() const;
+    // The resistance of the Rₑ line, or nothing when it is not drawn.
+    std::optional<double> referenceResistance() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const;
+
+    mutable CurveStamp stamp;
+    mutable VoltageCurves cache;
+};

@@ -1,0 +1,640 @@
+#include "ExcursionCurves.h"
+#include "ExcursionPlot.h"
+#include "MaxPower.h"
+#include "MaxSplCurves.h"
+#include "MaxSplPlot.h"
+#include "PlotFixtures.h"
+#include "PortVelocityCurves.h"
+#include "PortVelocityPlot.h"
+#include "TestSupport.h"
+#include "VoltageCurves.h"
+#include "VoltagePlot.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <limits>
+
+using namespace PlotFixtures;
+
+Q_DECLARE_METATYPE(BoxModel)
+
+namespace {
+
+double valueAt(const QVector<QPointF>& curve, double f)
+{
+    for (const QPointF& p : curve)
+        if (std::fabs(p.x() - f) <= 1e-9 * f)
+            return p.y();
+    return std::nan("");
+}
+
+double curveMaximum(const QVector<QPointF>& curve)
+{
+    double best = -1e300;
+    for (const QPointF& p : curve)
+        best = std::max(best, p.y());
+    return best;
+}
+
+// A small driver whose resonance lies far above the bottom of the plot.
+Driver smallDriver()
+{
+    Driver d;
+    d.fs = 150;
+    d.Qes = 0.5;
+    d.Qms = 3;
+    d.Re = 6;
+    d.mms_g = 3;
+    d.Sd_cm2 = 50;
+    return d;
+}
+
+// SPL at 1 m of a piston of area Sd moving with peak amplitude x into half
+// space: p = ρ·ω²·Sd·x / (2π·r).
+double pistonSpl(double f, double Sd, double xPeak)
+{
+    const double w = 2 * pi * f;
+    return splOfPeakPressure(airDensity * w * w * Sd * xPeak / (2 * pi));
+}
+
+// |H|² of an n-th order Butterworth high-pass: x^2n / (1 + x^2n).
+double butterworthPowerGain(int order, double x)
+{
+    const double x2n = std::pow(x, 2 * order);
+    return x2n / (1 + x2n);
+}
+
+// A design whose force factor is so large that its impedance overflows.
+BoxModel overflowingSealed()
+{
+    BoxModel m = sealed(Driver(), 40);
+    m.BL = 1e200;
+    return m;
+}
+
+} // namespace
+
+class TestLimitCurves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { speedOfSound = SpeedOfSound::initial; }
+
+    // A sealed box's impedance peaks at fc with Re + BL²/Rms = Re·(1 + Qms/Qes);
+    // the ratio of the Qs is the same in the box as in free air.
+    void sealedImpedancePeak_data()
+    {
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("Qms");
+        QTest::newRow("40 L, Qms 5") << 40.0 << 5.0;
+        QTest::newRow("15 L, Qms 8") << 15.0 << 8.0;
+        QTest::newRow("100 L, Qms 2.5") << 100.0 << 2.5;
+    }
+    void sealedImpedancePeak()
+    {
+        QFETCH(double, volumeL);
+        QFETCH(double, Qms);
+        Driver d;
+        d.Qms = Qms;
+        const BoxModel m = sealed(d, volumeL);
+        const double Zmax = d.Re * (1 + d.Qms / d.Qes);
+        COMPARE_NEAR(VoltageCurves::at(m, 1, m.fc).Z, Zmax, 1e-9, 0);
+        VoltagePlot plot;
+        plot.setModels({m}, 0);
+        // The 501 samples straddle the peak and miss its top by a little.
+        const double sampled = curveMaximum(plot.curves().models[0].impedance);
+        QVERIFY(sampled <= Zmax * (1 + 1e-12));
+        COMPARE_NEAR(sampled, Zmax, 0.03, 0);
+    }
+
+    // Voltage and current follow from power and impedance at every point:
+    // V = √(P·Z), I = √(P/Z).
+    void voltageAndCurrentFollowThePower_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("power");
+        const Driver d;
+        QTest::newRow("sealed, 10 W") << sealed(d, 40) << 10.0;
+        QTest::newRow("vented, 50 W") << vented(d, 50, 32) << 50.0;
+        QTest::newRow("sixth-order bandpass, 5 W") << bandpass6(d, 30, 40, 25, 70) << 5.0;
+    }
+    void voltageAndCurrentFollowThePower()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, power);
+        VoltagePlot plot;
+        plot.setPower(power);
+        plot.setModels({model}, 0);
+        const VoltageCurves::ModelCurves& mc = plot.curves().models[0];
+        QCOMPARE(mc.voltage.size(), VoltageCurves::curvePoints);
+        QCOMPARE(mc.current.size(), VoltageCurves::curvePoints);
+        QCOMPARE(mc.impedance.size(), VoltageCurves::curvePoints);
+        for (int i = 0; i < VoltageCurves::curvePoints; ++i) {
+            const double Z = mc.impedance[i].y();
+            COMPARE_NEAR(mc.voltage[i].y(), std::sqrt(power * Z), 1e-12, 0);
+            COMPARE_NEAR(mc.current[i].y(), std::sqrt(power / Z), 1e-12, 0);
+        }
+    }
+
+    // Far above resonance a design's impedance tends to the voice-coil
+    // resistance as wired, where the reference line stands.
+    void wiredResistance_data()
+    {
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("R");
+        QTest::newRow("one driver") << 1 << int(Wiring::Series) << 8.0;
+        QTest::newRow("two in series") << 2 << int(Wiring::Series) << 16.0;
+        QTest::newRow("two in parallel") << 2 << int(Wiring::Parallel) << 4.0;
+        QTest::newRow("two on separate channels") << 2 << int(Wiring::Separate) << 8.0;
+        QTest::newRow("one driver marked parallel") << 1 << int(Wiring::Parallel) << 8.0;
+    }
+    void wiredResistance()
+    {
+        QFETCH(int, drivers);
+        QFETCH(int, wiring);
+        QFETCH(double, R);
+        Driver d;
+        d.Re = 8;
+        BoxModel m = sealed(d, 40);
+        m.numDrivers = drivers;
+        m.wiringMode = wiring;
+        VoltagePlot plot;
+        plot.setModels({m}, 0);
+        QCOMPARE(plot.referenceResistance(), std::optional<double>(R));
+        COMPARE_NEAR(VoltageCurves::at(m, 1, 1e5).Z, R, 1e-3, 0);
+        plot.setModels({m}, -1);
+        QVERIFY(!plot.referenceResistance());
+    }
+
+    // With separate channels each driver is fed its share of the power.
+    void separateChannelsShareThePower()
+    {
+        BoxModel m = sealed(Driver(), 40);
+        m.numDrivers = 4;
+        m.wiringMode = Wiring::Separate;
+        PlotInputs in;
+        in.power = 100;
+        in.powerPerDriver = true;
+        QCOMPARE(VoltageCurves::drivePower(in, m), 100.0);
+        in.powerPerDriver = false;
+        QCOMPARE(VoltageCurves::drivePower(in, m), 25.0);
+        m.wiringMode = Wiring::Series;
+        QCOMPARE(VoltageCurves::drivePower(in, m), 100.0);
+    }
+
+    // A subsonic filter in front of the amplifier takes its power gain off
+    // the drive: V and I fall by √|H|², the impedance of a sealed box stays.
+    void subsonicFilterLowersTheDrive_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<double>("f");
+        QTest::newRow("second order, an octave below") << 2 << 20.0;
+        QTest::newRow("fourth order, an octave below") << 4 << 20.0;
+        QTest::newRow("fourth order, at the corner") << 4 << 40.0;
+        QTest::newRow("fourth order, far above") << 4 << 800.0;
+    }
+    void subsonicFilterLowersTheDrive()
+    {
+        QFETCH(int, order);
+        QFETCH(double, f);
+        BoxModel plain = sealed(Driver(), 40);
+        BoxModel filtered = plain;
+        filtered.hpfOrder = order;
+        filtered.hpfFreq = 40;
+        const double gain = butterworthPowerGain(order, f / 40);
+        const VoltageCurves::Electrical a = VoltageCurves::at(plain, 10, f);
+        const VoltageCurves::Electrical b = VoltageCurves::at(filtered, 10, f);
+        COMPARE_NEAR(b.Z, a.Z, 1e-12, 0);
+        COMPARE_NEAR(b.V, a.V * std::sqrt(gain), 1e-9, 0);
+        COMPARE_NEAR(b.I, a.I * std::sqrt(gain), 1e-9, 0);
+        // The excursion falls with the current.
+        COMPARE_NEAR(ExcursionCurves::excursionAt(filtered, 10, f),
+                     ExcursionCurves::excursionAt(plain, 10, f) * std::sqrt(gain), 1e-9, 0);
+    }
+
+    // Far below fc the cone follows the force against the stiffness of its
+    // suspension and the box air: x = BL·V_peak·Cms / (Re·(1 + α)).
+    void staticExcursion_data()
+    {
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("power");
+        QTest::newRow("2 L, 1 W") << 2.0 << 1.0;
+        QTest::newRow("0.5 L, 10 W") << 0.5 << 10.0;
+        QTest::newRow("5 L, 40 W") << 5.0 << 40.0;
+    }
+    void staticExcursion()
+    {
+        QFETCH(double, volumeL);
+        QFETCH(double, power);
+        const Driver d = smallDriver();
+        const BoxModel m = sealed(d, volumeL);
+        QVERIFY(m.fc > 150);
+        ExcursionPlot plot;
+        plot.setPower(power);
+        plot.setModels({m}, 0);
+        const double alpha = d.VasL() / volumeL;
+        const double vPeak = std::sqrt(2.0) * std::sqrt(power * d.Re);
+        const double expected = d.BL() * vPeak * d.Cms() / (d.Re * (1 + alpha)) * 1000;
+        // At 10 Hz f/fc is below 1/20, so the dynamics add under 0.5 %.
+        COMPARE_NEAR(valueAt(plot.curves().models[0].curve, 10), expected, 5e-3, 0);
+    }
+
+    void excursionReadout_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("xmax");
+        QTest::addColumn<double>("xlim");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("both limits") << 4.5 << 6.0 << 9.0 << "4.50 mm  (75% Xmax)  (50% Xlim)";
+        QTest::newRow("no Xmax") << 4.5 << 0.0 << 9.0 << "4.50 mm  (50% Xlim)";
+        QTest::newRow("no limits") << 1.234 << 0.0 << 0.0 << "1.23 mm";
+        QTest::newRow("standing still") << 0.0 << 6.0 << 9.0 << "0.00 mm";
+        QTest::newRow("beyond Xmax") << 7.5 << 6.0 << 0.0 << "7.50 mm  (125% Xmax)";
+    }
+    void excursionReadout()
+    {
+        QFETCH(double, x);
+        QFETCH(double, xmax);
+        QFETCH(double, xlim);
+        QFETCH(QString, text);
+        QCOMPARE(ExcursionCurves::readoutText(x, xmax, xlim), text);
+    }
+
+    // The limit lines fit the automatic axis; a fixed axis may leave one out
+    // while its legend row stays.
+    void excursionLimits_data()
+    {
+        QTest::addColumn<double>("xmax");
+        QTest::addColumn<double>("xlim");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("Xmax 5, automatic")
+            << 5.0 << 0.0 << false << 6.0 << 1 << QStringList({"m", "Xmax 5.0 mm"});
+        QTest::newRow("Xlim 12.7 sets the top")
+            << 5.0 << 12.7 << false << 15.0 << 2
+            << QStringList({"m", "Xmax 5.0 mm", "Xlim 12.7 mm"});
+        QTest::newRow("fixed 0 to 10 leaves Xlim 12 out")
+            << 5.0 << 12.0 << true << 10.0 << 1
+            << QStringList({"m", "Xmax 5.0 mm", "Xlim 12.0 mm"});
+        QTest::newRow("no limits") << 0.0 << 0.0 << false << 2.0 << 0 << QStringList({"m"});
+    }
+    void excursionLimits()
+    {
+        QFETCH(double, xmax);
+        QFETCH(double, xlim);
+        QFETCH(bool, fixed);
+        QFETCH(double, top);
+        QFETCH(int, lines);
+        QFETCH(QStringList, legend);
+        BoxModel m = sealed(smallDriver(), 2);
+        m.name = QStringLiteral("m");
+        m.xmax_mm = xmax;
+        m.xlim_mm = xlim;
+        ExcursionPlot plot;
+        plot.setPower(0.01);
+        if (fixed)
+            plot.setYRange(0, 10);
+        plot.setModels({m}, 0);
+        QCOMPARE(plot.curves().axis.max, top);
+        QCOMPARE(ExcursionCurves::limitLines(m, plot.curves().axis).size(), lines);
+        QStringList names;
+        for (const LegendEntry& e : plot.legendEntries())
+            names.append(e.name);
+        QCOMPARE(names, legend);
+    }
+
+    // Several drivers in series in a box of N times the volume with N times
+    // the port area move each cone like one driver alone, for the same
+    // power per driver.
+    void drivesInSeriesScaleWithTheBox()
+    {
+        const Driver d;
+        BoxModel one = vented(d, 30, 35);
+        one.portWidth_mm = 70;
+        BoxModel two = vented(d, 60, 35);
+        two.numDrivers = 2;
+        two.portWidth_mm = 70 * std::sqrt(2.0);
+        ExcursionPlot a, b;
+        PortVelocityPlot va, vb;
+        for (PlotBase* p : {static_cast<PlotBase*>(&a), static_cast<PlotBase*>(&b),
+                            static_cast<PlotBase*>(&va), static_cast<PlotBase*>(&vb)}) {
+            p->setPower(20);
+            p->setPowerPerDriver(true);
+        }
+        a.setModels({one}, 0);
+        b.setModels({two}, 0);
+        va.setModels({one}, 0);
+        vb.setModels({two}, 0);
+        for (int i = 0; i < ExcursionCurves::curvePoints; i += 25) {
+            COMPARE_NEAR(b.curves().models[0].curve[i].y(), a.curves().models[0].curve[i].y(), 1e-6,
+                         1e-9);
+            COMPARE_NEAR(vb.curves().curves[0].curve[i].y(), va.curves().curves[0].curve[i].y(),
+                         1e-6, 1e-9);
+        }
+    }
+
+    // At fb a loss-free box blocks the cone, its pressure is BL·V/(Re·Sd)
+    // and the port carries it through its mass: v = √2·BL·V/(Sd·Re·ωb·Map·Ap).
+    void portVelocityAtTuning_data()
+    {
+        QTest::addColumn<double>("power");
+        QTest::addColumn<int>("flare");
+        QTest::addColumn<double>("widthMm");
+        QTest::newRow("0.1 W, flared, 100 mm") << 0.1 << 2 << 100.0;
+        QTest::newRow("1 W, flared, 100 mm") << 1.0 << 2 << 100.0;
+        QTest::newRow("0.01 W, straight, 100 mm") << 0.01 << 0 << 100.0;
+        QTest::newRow("1 mW, flared, 50 mm") << 1e-3 << 2 << 50.0;
+    }
+    void portVelocityAtTuning()
+    {
+        QFETCH(double, power);
+        QFETCH(int, flare);
+        QFETCH(double, widthMm);
+        const Driver d;
+        const double fb = std::pow(10.0, 1.5); // a sample of the plot
+        BoxModel m = vented(d, 50, fb, 1e9);
+        m.portFlare = flare;
+        m.portWidth_mm = widthMm;
+        PortVelocityPlot plot;
+        plot.setPower(power);
+        plot.setModels({m}, 0);
+
+        const double c = speedOfSound;
+        const double Cab = 50e-3 / (airDensity * c * c);
+        const double wb = 2 * pi * fb;
+        const double Map = 1 / (wb * wb * Cab); // Helmholtz
+        const double Ap = pi * std::pow(widthMm / 2000, 2);
+        const double V = std::sqrt(power * d.Re);
+        const double expected = std::sqrt(2.0) * d.BL() * V / (d.Sd() * d.Re * wb * Map * Ap);
+        COMPARE_NEAR(valueAt(plot.curves().curves[0].curve, fb), expected, 5e-3, 0);
+    }
+
+    void portCurveList_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<QStringList>("curves"); // suffix and pen
+        const Driver d;
+        QTest::newRow("vented") << vented(d, 50, 32) << QStringList({"|solid"});
+        BoxModel closedPort = vented(d, 50, 32);
+        closedPort.portWidth_mm = 0;
+        QTest::newRow("vented with a port of width 0") << closedPort << QStringList();
+        QTest::newRow("fourth-order bandpass")
+            << bandpass4(d, 30, 25, 70) << QStringList({" (front)|solid"});
+        QTest::newRow("sixth-order bandpass")
+            << bandpass6(d, 30, 40, 25, 70) << QStringList({" (front)|solid", " (rear)|dash"});
+        QTest::newRow("sealed") << sealed(d, 40) << QStringList();
+        QTest::newRow("infinite baffle") << d.model(EncType::InfiniteBaffle) << QStringList();
+    }
+    void portCurveList()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(QStringList, curves);
+        PlotInputs in;
+        in.models = {model};
+        QStringList shown;
+        for (const PortCurve& c : PortVelocityCurves::curveList(in))
+            shown.append(c.suffix + (c.penStyle == Qt::SolidLine ? QStringLiteral("|solid")
+                                                                 : QStringLiteral("|dash")));
+        QCOMPARE(shown, curves);
+        QCOMPARE(PortVelocityCurves::compute(in).drawable, !curves.isEmpty());
+    }
+
+    // The highlighted model's port limits: 17, 22 and 28 m/s by flare, each
+    // once, those within the axis.
+    void portLimits_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("frontFlare");
+        QTest::addColumn<int>("mainFlare");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<QVector<double>>("limits");
+        QTest::newRow("vented, straight")
+            << int(EncType::Vented) << 1 << 0 << 20.0 << QVector<double>({17});
+        QTest::newRow("vented, one end flared, above the axis")
+            << int(EncType::Vented) << 0 << 1 << 20.0 << QVector<double>();
+        QTest::newRow("vented, flare 5 counts as straight")
+            << int(EncType::Vented) << 0 << 5 << 30.0 << QVector<double>({17});
+        QTest::newRow("sixth order, front one end, rear both")
+            << int(EncType::Bandpass6) << 1 << 2 << 30.0 << QVector<double>({22, 28});
+        QTest::newRow("sixth order, both straight")
+            << int(EncType::Bandpass6) << 0 << 0 << 30.0 << QVector<double>({17});
+        QTest::newRow("fourth order uses the front flare")
+            << int(EncType::Bandpass4) << 2 << 0 << 30.0 << QVector<double>({28});
+    }
+    void portLimits()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, frontFlare);
+        QFETCH(int, mainFlare);
+        QFETCH(double, top);
+        QFETCH(QVector<double>, limits);
+        const Driver d;
+        BoxModel m = encType == EncType::Vented      ? vented(d, 50, 32)
+                     : encType == EncType::Bandpass4 ? bandpass4(d, 30, 25, 70)
+                                                     : bandpass6(d, 30, 40, 25, 70);
+        m.portFrontFlare = frontFlare;
+        m.portFlare = mainFlare;
+        PlotInputs in;
+        in.models = {m};
+        PlotScale::Axis axis;
+        axis.max = top;
+        QCOMPARE(PortVelocityCurves::limits(in.models, PortVelocityCurves::curveList(in), 0, axis),
+                 limits);
+    }
+
+    void portLimitsOnlyForTheHighlightedPortedModel()
+    {
+        const Driver d;
+        PortVelocityPlot plot;
+        QCOMPARE(plot.drivePower(), 100.0);
+        plot.setModels({sealed(d, 40), vented(d, 50, 32)}, 0);
+        QVERIFY(plot.limitLines().isEmpty());
+        QCOMPARE(plot.legendEntries().size(), 1);
+    }
+
+    // Limited by excursion, the ceiling is the SPL of the piston moving
+    // with Xmax, also at fc where |Z| is far above Re.
+    void maxSplOfAnExcursionLimitedPiston_data()
+    {
+        QTest::addColumn<int>("index"); // sample of the 201-point curve
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<int>("wiring");
+        QTest::newRow("10 Hz") << 0 << 1 << int(Wiring::Series);
+        QTest::newRow("near fc") << 63 << 1 << int(Wiring::Series);
+        QTest::newRow("100 Hz") << 100 << 1 << int(Wiring::Series);
+        QTest::newRow("near fc, two in series") << 63 << 2 << int(Wiring::Series);
+        QTest::newRow("near fc, two in parallel") << 63 << 2 << int(Wiring::Parallel);
+        QTest::newRow("near fc, two on separate channels") << 63 << 2 << int(Wiring::Separate);
+    }
+    void maxSplOfAnExcursionLimitedPiston()
+    {
+        QFETCH(int, index);
+        QFETCH(int, drivers);
+        QFETCH(int, wiring);
+        const Driver d;
+        BoxModel m = d.model(EncType::Sealed);
+        m.numDrivers = drivers;
+        m.wiringMode = wiring;
+        m.volumeL = 40.0 * drivers;
+        // α, fc and Qtc of each driver in its share of the box; η0 of all.
+        m.alpha = drivers * d.VasL() / m.volumeL;
+        m.fc = d.fs * std::sqrt(1 + m.alpha);
+        m.Qtc = d.Qts() * std::sqrt(1 + m.alpha);
+        m.refSpl_dB = halfSpaceSensitivity(referenceEfficiency(d, drivers));
+        m.xmax_mm = 4;
+        MaxSplPlot plot;
+        plot.setModels({m}, 0);
+        const MaxSplCurves& c = plot.curves();
+        QCOMPARE(c.curves.size(), 1);
+        const double f = PlotScale::sampleFrequency(index, MaxSplCurves::curvePoints);
+        QCOMPARE(maxPowerAt(m, f).limiter, 0);
+        const double expected = pistonSpl(f, drivers * d.Sd(), 4e-3);
+        COMPARE_NEAR(valueAt(c.curves[0].limitCurve, f), expected, 0, 0.5);
+    }
+
+    // The thermal line lies the rating of all drivers above the 1 W level.
+    void thermalCeiling()
+    {
+        BoxModel m = sealed(Driver(), 40);
+        m.numDrivers = 2;
+        m.pe_W = 50;
+        m.xmax_mm = 4;
+        MaxSplPlot plot;
+        plot.setModels({m}, 0);
+        const MaxSplCurve& c = plot.curves().curves[0];
+        QCOMPARE(c.thermalCurve.size(), MaxSplCurves::curvePoints);
+        for (const QPointF& p : c.thermalCurve)
+            COMPARE_NEAR(p.y() - m.smallSignalSplAt(m.referenceOutput(), p.x()), 20, 0, 1e-9);
+        QCOMPARE(plot.legendEntries().size(), 2);
+        QCOMPARE(plot.legendEntries()[1].name, QString::fromUtf8("Pe 2×50 W (thermal)"));
+        QCOMPARE(plot.legendEntries()[1].penStyle, Qt::DashLine);
+        QVERIFY(plot.legendEntries()[1].sub);
+    }
+
+    // Where excursion or port would allow more than the rating, the rating
+    // limits; a port that chokes first is named.
+    void maxSplCauses_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("f");
+        QTest::addColumn<QString>("cause");
+        const Driver d;
+        BoxModel rated = sealed(d, 40);
+        rated.xmax_mm = 10;
+        rated.pe_W = 20;
+        QTest::newRow("thermal rating above fc") << rated << 200.0 << "Pe";
+        BoxModel unrated = rated;
+        unrated.pe_W = 0;
+        QTest::newRow("no rating: Xmax above fc") << unrated << 200.0 << "Xmax";
+        BoxModel ported = vented(d, 50, 32);
+        ported.xmax_mm = 10;
+        ported.portWidth_mm = 40;
+        QTest::newRow("narrow port at the tuning") << ported << 32.0 << "port";
+        QTest::newRow("excursion below the tuning") << ported << 12.0 << "Xmax";
+    }
+    void maxSplCauses()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, f);
+        QFETCH(QString, cause);
+        const MaxSplCurves::Design design = MaxSplCurves::design(model);
+        const MaxSplCurves::Reading r = MaxSplCurves::readingAt(model, design, f);
+        QCOMPARE(r.cause, cause);
+        const double L1 = model.smallSignalSplAt(design.reference, f);
+        if (cause == QLatin1String("Pe")) {
+            QCOMPARE(r.power, design.thermal);
+            COMPARE_NEAR(r.level, L1 + 10 * std::log10(design.thermal), 0, 1e-9);
+        } else {
+            QVERIFY(design.thermal == 0 || r.power <= design.thermal);
+            COMPARE_NEAR(r.level, L1 + 10 * std::log10(r.power), 0, 1e-9);
+        }
+    }
+
+    void maxSplReadoutText_data()
+    {
+        QTest::addColumn<double>("level");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a little above 150 W") << 104.26 << 150.2 << "Pe"
+                                              << "104.3 dB @ 150 W (Pe)";
+        QTest::newRow("a hair under 100 W") << 99.0 << 99.97 << "Xmax"
+                                            << "99.0 dB @ 100.0 W (Xmax)";
+        QTest::newRow("about 12 W") << 96.04 << 12.34 << "port"
+                                    << "96.0 dB @ 12.3 W (port)";
+        QTest::newRow("nothing binds") << 121.0 << 20000.0 << "Xmax"
+                                       << "121.0 dB @ 20000 W (Xmax)";
+    }
+    void maxSplReadoutText()
+    {
+        QFETCH(double, level);
+        QFETCH(double, power);
+        QFETCH(QString, cause);
+        QFETCH(QString, text);
+        QCOMPARE(MaxSplCurves::readoutText({level, power, cause}), text);
+    }
+
+    // Without Xmax there is no ceiling to draw.
+    void maxSplNeedsXmax()
+    {
+        BoxModel m = sealed(Driver(), 40);
+        MaxSplPlot plot;
+        plot.setModels({m}, 0);
+        QVERIFY(!plot.curves().drawable);
+        QCOMPARE(plot.curves().axis.min, 75.0);
+        QCOMPARE(plot.curves().axis.max, 125.0);
+        QVERIFY(plot.legendEntries().isEmpty());
+    }
+
+    // No design, however extreme, stretches an axis beyond finite values or
+    // puts a value that cannot be drawn into a curve.
+    void extremeDesignsStayFinite_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::newRow("overflowing force factor") << overflowingSealed();
+        BoxModel tiny = vented(Driver(), 50, 32);
+        tiny.mms_g = 1e-300;
+        QTest::newRow("vanishing moving mass") << tiny;
+        BoxModel huge = vented(Driver(), 50, 32);
+        huge.Sd_cm2 = 1e300;
+        QTest::newRow("enormous cone") << huge;
+    }
+    void extremeDesignsStayFinite()
+    {
+        QFETCH(BoxModel, model);
+        model.xmax_mm = 5;
+        PlotInputs in;
+        in.models = {model};
+        in.power = 100;
+        const VoltageCurves v = VoltageCurves::compute(in);
+        const ExcursionCurves x = ExcursionCurves::compute(in);
+        const PortVelocityCurves pv = PortVelocityCurves::compute(in);
+        const MaxSplCurves ms = MaxSplCurves::compute(in);
+        for (const PlotScale::Axis& a :
+             {v.voltage, v.current, v.impedance, x.axis, pv.axis, ms.axis}) {
+            QVERIFY(std::isfinite(a.min) && std::isfinite(a.max) && a.min < a.max);
+            QVERIFY(a.tickValues().size() <= PlotScale::maxTicks);
+        }
+        const auto allFinite = [](const QVector<QPointF>& c) {
+            for (const QPointF& p : c)
+                if (!std::isfinite(p.y()))
+                    return false;
+            return true;
+        };
+        for (const VoltageCurves::ModelCurves& mc : v.models)
+            QVERIFY(allFinite(mc.voltage) && allFinite(mc.current) && allFinite(mc.impedance));
+        for (const ExcursionCurves::ModelCurves& mc : x.models)
+            QVERIFY(allFinite(mc.curve));
+        for (const PortCurve& c : pv.curves)
+            QVERIFY(allFinite(c.curve));
+        for (const MaxSplCurve& c : ms.curves)
+            QVERIFY(allFinite(c.limitCurve) && allFinite(c.thermalCurve));
+    }
+};
+
+CORVANE_TEST_MAIN(TestLimitCurves)
+#include "tst_limitcurves.moc"
