@@ -67,13 +67,14 @@ void hover(QWidget* w, double x)
     QApplication::sendEvent(w, &e);
 }
 
-// Every paint recomputes the curves, as after any change of the inputs.
+// Every paint recomputes the curves, as after the page hands over its models.
 template <typename Plot> void fullRepaint(benchmark::State& state)
 {
     auto plot = makePlot<Plot>();
+    const QList<BoxModel> models = eightVented();
     QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        plot->setPower(100);
+        plot->setModels(models, 2);
         plot->render(&img);
         benchmark::DoNotOptimize(img.bits());
     }
