@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* caption(const QString& text)
@@ -47,8 +49,10 @@ PlotRangeRow addPlotRangeRow(QFormLayout* form, const QString& label, const QStr
     for (QDoubleSpinBox* spin : {row.minSpin, row.maxSpin}) {
         spin->setRange(lo, hi);
         spin->setDecimals(decimals);
-        spin->setFixedWidth(80);
         spin->setSuffix(QLatin1Char(' ') + unit);
+        // 80 px cuts "200.0 mm" short at the program's font; never narrower.
+        spin->ensurePolished();
+        spin->setFixedWidth(std::max(80, spin->sizeHint().width()));
     }
 
     const bool fixed = PlotRanges::isFixed(min, max);
@@ -98,6 +102,18 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(const AirConditions& air, const P
 {
     setWindowTitle(QStringLiteral("Advanced Settings"));
     setMinimumWidth(420);
+    // The application sheet leaves check and radio indicators without a
+    // visible frame; the "Fixed" boxes and theme radios must read as such.
+    setStyleSheet(Theme::expand(QStringLiteral(
+        "QCheckBox::indicator, QRadioButton::indicator { width:13px; height:13px; "
+        "border:1px solid %border2%; background:%input%; }"
+        "QCheckBox::indicator { border-radius:3px; }"
+        "QRadioButton::indicator { border-radius:7px; }"
+        "QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color:%accent%; }"
+        "QCheckBox::indicator:checked { background:%accent%; border-color:%accent%; }"
+        "QRadioButton::indicator:checked { border-color:%accent%; background:qradialgradient("
+        "cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %accent%, stop:0.45 %accent%, "
+        "stop:0.55 %input%, stop:1 %input%); }")));
     auto* layout = new QVBoxLayout(this);
 
     auto* appearance = new QGroupBox(QStringLiteral("Appearance"));
@@ -168,6 +184,14 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(const AirConditions& air, const P
         rows[i].fixed->setObjectName(name + QStringLiteral("Fixed"));
         rows[i].minSpin->setObjectName(name + QStringLiteral("Min"));
         rows[i].maxSpin->setObjectName(name + QStringLiteral("Max"));
+    }
+    // One width for all eight, so the columns line up.
+    int spinWidth = 0;
+    for (const PlotRangeRow& row : rows)
+        spinWidth = std::max({spinWidth, row.minSpin->maximumWidth(), row.maxSpin->maximumWidth()});
+    for (const PlotRangeRow& row : rows) {
+        row.minSpin->setFixedWidth(spinWidth);
+        row.maxSpin->setFixedWidth(spinWidth);
     }
     layout->addWidget(rangeGroup);
 

@@ -45,6 +45,15 @@ QString colorName(const QColor& c)
     return c.name(QColor::HexRgb);
 }
 
+// Full size beside "vane"; smaller when collapsed, where "Cor" alone must
+// fit the 48 px bar.
+QString titleSheet(bool expanded)
+{
+    return QStringLiteral("background:transparent; font-size:%1pt; font-weight:bold; "
+                          "letter-spacing:-1px;")
+        .arg(expanded ? 20 : 13);
+}
+
 QFrame* separator()
 {
     auto* line = new QFrame;
@@ -318,6 +327,16 @@ void MainWindow::updateSidebarState()
                           .arg(accent, secondary)
                     : QStringLiteral("<center><span style='color:%1;'>Cor</span></center>")
                           .arg(accent));
+            // The button takes its height from its own style, not from the
+            // label inside, so it is told how much room the label needs.
+            title->setStyleSheet(titleSheet(sidebarExpanded));
+            const QMargins margins =
+                sidebarExpanded ? QMargins(14, 20, 4, 6) : QMargins(0, 14, 0, 6);
+            if (QLayout* inner = titleButton->layout())
+                inner->setContentsMargins(margins);
+            title->ensurePolished();
+            titleButton->setMinimumHeight(title->sizeHint().height() + margins.top() +
+                                          margins.bottom());
         }
         titleButton->setStyleSheet(
             (sidebarExpanded
@@ -377,8 +396,7 @@ void MainWindow::applySidebarTheme()
         QStringLiteral("#sidebar { background-color: %1; }").arg(colorName(theme->sidebarBg())));
     if (titleButton) {
         if (auto* title = titleButton->findChild<QLabel*>(QStringLiteral("appTitleInner")))
-            title->setStyleSheet(QStringLiteral(
-                "background:transparent; font-size:20pt; font-weight:bold; letter-spacing:-1px;"));
+            title->setStyleSheet(titleSheet(sidebarExpanded));
     }
     if (subtitleLabel)
         subtitleLabel->setStyleSheet(

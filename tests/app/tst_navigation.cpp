@@ -731,6 +731,12 @@ private slots:
         for (QPushButton* b : nav)
             QVERIFY(!b->icon().isNull());
         QTRY_COMPARE(sidebar->width(), 48);
+        // The short mark is drawn whole inside the narrow bar.
+        QTRY_VERIFY(inner->height() >= inner->sizeHint().height());
+        QVERIFY2(inner->sizeHint().width() <= inner->width(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(inner->sizeHint().width()).arg(inner->width())));
+        QVERIFY(title->geometry().contains(inner->geometry().translated(title->pos())));
 
         QElapsedTimer clock;
         clock.start();
@@ -743,6 +749,8 @@ private slots:
         QVERIFY(!subtitle->isHidden());
         QVERIFY(!sidebarStatusLabel(*w)->isHidden());
         QTRY_COMPARE(sidebar->width(), 210);
+        QTRY_VERIFY(inner->height() >= inner->sizeHint().height());
+        QVERIFY(inner->sizeHint().width() <= inner->width());
 
         QVERIFY(w->close());
         QCOMPARE(QSettings().value(QStringLiteral("ui/sidebarExpanded")).toBool(), true);
