@@ -5,22 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const QVector<double>& scanFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(ExcursionCurves::scanPoints);
-    return f;
-}
-
-const QVector<double>& curveFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(ExcursionCurves::curvePoints);
-    return f;
-}
-
-} // namespace
-
 double ExcursionCurves::excursionAt(const BoxModel& m, double P, double f)
 {
     return m.excursionAt(f, P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f));
@@ -40,7 +24,7 @@ ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
         ModelCurves& mc = out.models[i];
         mc.admitted = true;
         mc.power = in.totalPower(m);
-        for (double f : scanFrequencies()) {
+        for (double f : PlotScale::sampleGrid<ExcursionCurves::scanPoints>()) {
             const double x = excursionAt(m, mc.power, f);
             if (std::isfinite(x))
                 xMax = std::max(xMax, x);
@@ -59,7 +43,7 @@ ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
         if (!mc.admitted)
             continue;
         mc.curve.reserve(curvePoints);
-        for (double f : curveFrequencies()) {
+        for (double f : PlotScale::sampleGrid<ExcursionCurves::curvePoints>()) {
             const double x = excursionAt(in.models[i], mc.power, f);
             if (std::isfinite(x) && x <= ceiling)
                 mc.curve.append(QPointF(f, x));

@@ -12,18 +12,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-const QVector<double>& rangeFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(GroupDelayCurves::rangePoints);
-    return f;
-}
-
-const QVector<double>& curveFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(GroupDelayCurves::curvePoints);
-    return f;
-}
-
 } // namespace
 
 bool GroupDelayCurves::isNumerical(const BoxModel& m)
@@ -97,7 +85,7 @@ GroupDelayCurves GroupDelayCurves::compute(const PlotInputs& in)
         out.models[i].admitted = true;
         out.drawable = true;
         if (isNumerical(m)) {
-            for (double f : rangeFrequencies()) {
+            for (double f : PlotScale::sampleGrid<GroupDelayCurves::rangePoints>()) {
                 const double gd = groupDelayMs(m, f);
                 if (std::isfinite(gd) && gd > 0)
                     maximum = std::max(maximum, gd);
@@ -117,7 +105,7 @@ GroupDelayCurves GroupDelayCurves::compute(const PlotInputs& in)
             continue;
         QVector<QPointF>& curve = out.models[i].curve;
         curve.reserve(curvePoints);
-        for (double f : curveFrequencies()) {
+        for (double f : PlotScale::sampleGrid<GroupDelayCurves::curvePoints>()) {
             const double gd = groupDelayMs(in.models[i], f);
             if (std::isfinite(gd) && gd >= 0 && gd <= ceiling)
                 curve.append(QPointF(f, gd));

@@ -9,12 +9,6 @@
 
 namespace {
 
-const QVector<double>& curveFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(MaxSplCurves::curvePoints);
-    return f;
-}
-
 double level(double L1, double watts)
 {
     return L1 + 10 * std::log10(watts);
@@ -87,7 +81,7 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
         const Design d = design(m);
         MaxSplCurve curve;
         curve.modelIndex = i;
-        for (double f : curveFrequencies()) {
+        for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
             const double P = maxPowerAt(m, f).watts;
             const double L1 = m.smallSignalSplAt(d.reference, f);
             if (!std::isfinite(L1))

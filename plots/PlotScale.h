@@ -37,6 +37,12 @@ double clampY(const QRectF& plot, double y);
 // The i-th of n frequencies spaced evenly on the log axis, 10 Hz … 1 kHz.
 double sampleFrequency(int i, int n);
 QVector<double> sampleFrequencies(int n);
+// The same grid, built once for each n and kept for the run.
+template <int n> const QVector<double>& sampleGrid()
+{
+    static const QVector<double> f = sampleFrequencies(n);
+    return f;
+}
 // Frequencies of the vertical grid lines and their labels (none at 10 Hz).
 const QVector<double>& gridFrequencies();
 

@@ -8,22 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const QVector<double>& scanFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(PortVelocityCurves::scanPoints);
-    return f;
-}
-
-const QVector<double>& curveFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(PortVelocityCurves::curvePoints);
-    return f;
-}
-
-} // namespace
-
 QVector<PortCurve> PortVelocityCurves::curveList(const PlotInputs& in)
 {
     QVector<PortCurve> out;
@@ -66,7 +50,7 @@ PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
     double vMax = 1;
     for (const PortCurve& c : out.curves) {
         const BoxModel& m = in.models[c.modelIndex];
-        for (double f : scanFrequencies()) {
+        for (double f : PlotScale::sampleGrid<PortVelocityCurves::scanPoints>()) {
             const double v = velocityAt(m, c.portKind, c.power, f);
             if (std::isfinite(v))
                 vMax = std::max(vMax, v);
@@ -76,7 +60,7 @@ PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
     for (PortCurve& c : out.curves) {
         const BoxModel& m = in.models[c.modelIndex];
         c.curve.reserve(curvePoints);
-        for (double f : curveFrequencies()) {
+        for (double f : PlotScale::sampleGrid<PortVelocityCurves::curvePoints>()) {
             const double v = velocityAt(m, c.portKind, c.power, f);
             if (std::isfinite(v))
                 c.curve.append(QPointF(f, v));

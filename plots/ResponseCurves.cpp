@@ -10,18 +10,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-const QVector<double>& rangeFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(ResponseCurves::rangePoints);
-    return f;
-}
-
-const QVector<double>& curveFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(ResponseCurves::curvePoints);
-    return f;
-}
-
 bool passesBandpassCheck(const BoxModel& m)
 {
     return m.encType == EncType::Bandpass6 ? m.hasBandpass6Params() : m.hasBandpass4Params();
@@ -159,7 +147,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
         if (mc.inRange) {
             out.drawable = true;
             const double floor = rangeFloor(m);
-            for (double f : rangeFrequencies()) {
+            for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
                 const double v = levelsAt(m, P, rangeReference, f).main;
                 if (std::isfinite(v) && v > floor) {
                     lowest = std::min(lowest, v);
@@ -171,7 +159,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
         if (mc.hasCurve) {
             const bool parts = m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
             mc.main.reserve(curvePoints);
-            for (double f : curveFrequencies()) {
+            for (double f : PlotScale::sampleGrid<ResponseCurves::curvePoints>()) {
                 const Levels L = levelsAt(m, P, mc.reference, f);
                 appendFinite(mc.main, f, L.main);
                 if (parts) {

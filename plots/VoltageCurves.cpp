@@ -5,22 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const QVector<double>& scanFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(VoltageCurves::scanPoints);
-    return f;
-}
-
-const QVector<double>& curveFrequencies()
-{
-    static const QVector<double> f = PlotScale::sampleFrequencies(VoltageCurves::curvePoints);
-    return f;
-}
-
-} // namespace
-
 double VoltageCurves::drivePower(const PlotInputs& in, const BoxModel& m)
 {
     const double P = in.totalPower(m);
@@ -68,7 +52,7 @@ VoltageCurves VoltageCurves::compute(const PlotInputs& in)
         mc.power = drivePower(in, m);
         // Only finite values count: one extreme design must not stretch an
         // axis beyond what its ticks can cover.
-        for (double f : scanFrequencies()) {
+        for (double f : PlotScale::sampleGrid<VoltageCurves::scanPoints>()) {
             const Electrical e = at(m, mc.power, f);
             if (std::isfinite(e.V))
                 vMax = std::max(vMax, e.V);
@@ -90,7 +74,7 @@ VoltageCurves VoltageCurves::compute(const PlotInputs& in)
         ModelCurves& mc = out.models[i];
         if (!mc.admitted)
             continue;
-        for (double f : curveFrequencies()) {
+        for (double f : PlotScale::sampleGrid<VoltageCurves::curvePoints>()) {
             const Electrical e = at(in.models[i], mc.power, f);
             if (!(e.Z > 0) || !std::isfinite(e.Z))
                 continue;
