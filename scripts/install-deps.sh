@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the system packages the build needs, only those that are missing.
+# With "runtime", also what the running program shows best with (the emoji
+# some menu entries carry).
 set -euo pipefail
 
 packages=(
@@ -7,6 +9,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libbenchmark-dev
 )
+if [ "${1:-}" = "runtime" ]; then
+    packages+=(fonts-noto-color-emoji)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
