@@ -456,6 +456,13 @@ bool DriverDatabase::saveDriver(DriverRecord& record)
     query.prepare(QString::fromLatin1(stored.id < 0 ? insertSql : updateSql));
     if (!storeRecord(query, stored))
         return false;
+    // An update that matched no row would otherwise report success for edits
+    // that were never stored (the driver was deleted while it was open).
+    if (record.id >= 0 && query.numRowsAffected() == 0) {
+        error = QStringLiteral("The driver no longer exists in the database, so the changes "
+                               "were not saved.");
+        return false;
+    }
     record.id = stored.id;
     return true;
 }

@@ -859,20 +859,26 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QStringList>("notesAfter");
+        QTest::addColumn<bool>("succeeds");
 
-        QTest::newRow("update a stored row") << 2 << "update" << QStringList{"n1", "changed", "n3"};
-        QTest::newRow("update of id 0 changes nothing")
-            << 0 << "update" << QStringList{"n1", "n2", "n3"};
-        QTest::newRow("update of an unknown id changes nothing")
-            << 99 << "update" << QStringList{"n1", "n2", "n3"};
-        QTest::newRow("delete a stored row") << 2 << "delete" << QStringList{"n1", "n3"};
-        QTest::newRow("delete of an unknown id") << 99 << "delete" << QStringList{"n1", "n2", "n3"};
+        QTest::newRow("update a stored row")
+            << 2 << "update" << QStringList{"n1", "changed", "n3"} << true;
+        // A row deleted while its driver was open for editing: the save must
+        // not report edits as stored.
+        QTest::newRow("update of id 0 is refused")
+            << 0 << "update" << QStringList{"n1", "n2", "n3"} << false;
+        QTest::newRow("update of an unknown id is refused")
+            << 99 << "update" << QStringList{"n1", "n2", "n3"} << false;
+        QTest::newRow("delete a stored row") << 2 << "delete" << QStringList{"n1", "n3"} << true;
+        QTest::newRow("delete of an unknown id")
+            << 99 << "delete" << QStringList{"n1", "n2", "n3"} << true;
     }
     void updateAndDelete()
     {
         QFETCH(int, id);
         QFETCH(QString, operation);
         QFETCH(QStringList, notesAfter);
+        QFETCH(bool, succeeds);
         DriverDatabase db(file());
         QVERIFY(db.open());
         for (int i = 1; i <= 3; ++i) {
@@ -885,8 +891,11 @@ private slots:
             DriverRecord r = db.getDriver(2);
             r.notes = "changed";
             r.id = id;
-            QVERIFY2(db.saveDriver(r), qPrintable(db.lastError()));
+            QCOMPARE(db.saveDriver(r), succeeds);
             QCOMPARE(r.id, id);
+            if (!succeeds)
+                QVERIFY2(db.lastError().contains(QStringLiteral("no longer exists")),
+                         qPrintable(db.lastError()));
         } else {
             QVERIFY(db.deleteDriver(id));
         }
@@ -899,7 +908,7 @@ private slots:
         }
         QCOMPARE(notes, notesAfter);
         QCOMPARE(db.driverCount(), int(notesAfter.size()));
-        QVERIFY(db.lastError().isEmpty());
+        QCOMPARE(db.lastError().isEmpty(), succeeds);
     }
 
     void missingRowGivesDefaults()

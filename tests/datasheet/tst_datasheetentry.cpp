@@ -540,7 +540,7 @@ void TestDatasheetEntry::saveAsNewFollowsTheLoadedId_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("visible");
     QTest::newRow("calculated record") << -1 << false;
-    QTest::newRow("stored driver") << 7 << true;
+    QTest::newRow("stored driver") << 1 << true;
 }
 
 void TestDatasheetEntry::saveAsNewFollowsTheLoadedId()
@@ -550,7 +550,9 @@ void TestDatasheetEntry::saveAsNewFollowsTheLoadedId()
     auto* asNew = child<QPushButton>("saveAsNewButton");
     QVERIFY(asNew->isHidden());
     DriverRecord r = everyMemberSet();
-    r.id = id;
+    r.id = -1;
+    if (id >= 0)
+        QVERIFY(db->saveDriver(r)); // a stored driver: its id names a real row
     page->loadRecord(r);
     QCOMPARE(!asNew->isHidden(), visible);
     saveAndRead();
