@@ -401,6 +401,9 @@ void DatasheetEntryWidget::setupUi()
     notesEdit->setPlaceholderText(
         QStringLiteral("Datasheet URL, revision, date of issue, any known anomalies…"));
     notesEdit->setFixedHeight(80);
+    // Tab moves on instead of being typed into the notes, so the keyboard
+    // can leave the field.
+    notesEdit->setTabChangesFocus(true);
     // A text edit expands by default and would take the page's spare height.
     notesEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     notesLayout->addWidget(notesEdit);

@@ -108,6 +108,9 @@ ResultsPage::ResultsPage(QWidget* parent) : QWizardPage(parent)
     notesEdit->setPlaceholderText(
         QStringLiteral("Measurement notes, setup details, condition of driver…"));
     notesEdit->setFixedHeight(64);
+    // Tab moves on instead of being typed into the notes, so the keyboard
+    // can leave the field.
+    notesEdit->setTabChangesFocus(true);
     notesLayout->addWidget(notesEdit);
     layout->addWidget(notes);
     layout->addStretch();

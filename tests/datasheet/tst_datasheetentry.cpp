@@ -107,6 +107,7 @@ private slots:
     void saveAsNewFollowsTheLoadedId();
     void clearFormResetsThePage();
     void wiringRowFollowsTheCoilChoice();
+    void tabLeavesTheNotes();
 
     void computeButtons_data();
     void computeButtons();
@@ -559,6 +560,17 @@ void TestDatasheetEntry::saveAsNewFollowsTheLoadedId()
     QCOMPARE(!asNew->isHidden(), visible); // saving leaves it as it was
     page->clearForm();
     QVERIFY(asNew->isHidden());
+}
+
+void TestDatasheetEntry::tabLeavesTheNotes()
+{
+    auto* notes = child<QTextEdit>("notesEdit");
+    notes->setFocus();
+    QTRY_VERIFY(notes->hasFocus());
+    QTest::keyClicks(notes, QStringLiteral("ab"));
+    QTest::keyClick(notes, Qt::Key_Tab);
+    QCOMPARE(notes->toPlainText(), QStringLiteral("ab"));
+    QVERIFY(!notes->hasFocus());
 }
 
 void TestDatasheetEntry::clearFormResetsThePage()
