@@ -592,9 +592,9 @@ void DriverListWidget::onImportCsv()
             QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n%3\n"
                            "Import anyway?")
                 .arg(QString::number(n), plural(n), list);
-        if (prompter->question(this, QStringLiteral("Import warnings"), question,
-                               QMessageBox::Yes | QMessageBox::Cancel,
-                               QMessageBox::Cancel) != QMessageBox::Yes)
+        if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Import warnings"),
+                              question, QMessageBox::Yes | QMessageBox::Cancel,
+                              QMessageBox::Cancel) != QMessageBox::Yes)
             return;
     }
 
@@ -624,9 +624,9 @@ void DriverListWidget::onImportCsv()
                            "with the %3 imported driver%4.\n\nThis cannot be undone. Proceed?")
                 .arg(QString::number(existing), plural(existing), QString::number(found),
                      plural(found));
-        if (prompter->question(this, QStringLiteral("Confirm overwrite"), confirm,
-                               QMessageBox::Yes | QMessageBox::Cancel,
-                               QMessageBox::Cancel) != QMessageBox::Yes)
+        if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Confirm overwrite"),
+                              confirm, QMessageBox::Yes | QMessageBox::Cancel,
+                              QMessageBox::Cancel) != QMessageBox::Yes)
             return;
         replace = true;
     } else if (box.clickedButton() != add) {

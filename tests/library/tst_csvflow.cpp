@@ -328,6 +328,8 @@ private slots:
         QCOMPARE(log.texts.value(0), text);
         QCOMPARE(log.informative.value(0), informative);
         QCOMPARE(log.texts.value(1), done);
+        QCOMPARE(prompter.titles(), QStringList{"Confirm overwrite"});
+        QCOMPARE(prompter.shown.value(0).icon, QMessageBox::Warning);
         QCOMPARE(prompter.shown.value(0).text,
                  QStringLiteral("This will permanently delete all %1 existing driver%2 and "
                                 "replace them with the %3 imported driver%4.\n\nThis cannot be "
@@ -364,7 +366,7 @@ private slots:
         QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
 
         QCOMPARE(prompter.titles(), QStringList{"Import warnings"});
-        QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
         QString list;
         for (int i = 0; i < bullets; ++i)
             list += QStringLiteral("• row %1, column 'fs': \"x%2\"\n").arg(i + 1).arg(i);
