@@ -189,6 +189,41 @@ private slots:
         QVERIFY(std::abs(atRear.rearPort) > 1e3 * std::abs(atRear.cone));
     }
 
+    // A sixth-order design whose front chamber is small and tuned far above
+    // the band lets the cone's front flow straight out, so what is left is a
+    // vented box on the rear chamber, its port radiating against the cone.
+    // Tuned as Thiele's B4 (Vb = Vas/√2, fb = fs, Qts = 1/√(4 + 2√2)) and
+    // loss-free, its output relative to the mass-controlled level is the
+    // fourth-order Butterworth high-pass x⁸ / (1 + x⁸), x = f/fs, and the
+    // passband analysis puts its lower edge at fs.
+    void sixthOrderWithOpenFrontIsVented_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::newRow("fs 25 Hz") << 25.0;
+        QTest::newRow("fs 40 Hz") << 40.0;
+    }
+    void sixthOrderWithOpenFrontIsVented()
+    {
+        QFETCH(double, fs);
+        const Driver d = lossFreeDriver(1 / std::sqrt(4 + 2 * std::sqrt(2.0)), fs);
+        BoxModel m = d.model(EncType::Bandpass6);
+        m.volumeL = d.VasL() / std::sqrt(2.0);
+        m.fb = fs;
+        m.QL = 1e7;
+        m.volumeFront_L = 1;
+        m.fbFront = 20000;
+        m.QLFront = 1e7;
+        const double ref = d.massControlledOutput();
+        for (double x : {0.3, 0.5, 0.7, 0.9, 1.0, 1.1, 1.3, 1.6, 2.0, 3.0, 5.0}) {
+            const double expected = 10 * std::log10(std::pow(x, 8) / (1 + std::pow(x, 8)));
+            COMPARE_NEAR(dB(output(m, x * fs) / ref), expected, 0, 0.01);
+        }
+        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        QVERIFY(p.valid);
+        COMPARE_NEAR(p.fLow, fs, 0.01, 0);
+        QCOMPARE(p.fHigh, 600.0);
+    }
+
     // The flat design of the S/b table with S = 0.7, b = 1: no peaking above
     // the level at the tuning, −3 dB edges symmetric about fb on a log scale
     // (fL·fH = fb²), and the passband 1/b² above the mass-controlled level.
