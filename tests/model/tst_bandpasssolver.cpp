@@ -465,6 +465,49 @@ private slots:
         }
     }
 
+    // Each chamber takes its velocity-dependent loss over the area of one of
+    // its ports and the velocity over all of them, so n ports of area A act
+    // exactly like one port of area √n·A carrying √n times their velocity.
+    void portLossUsesTheAreaOfOnePort_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("numPorts");
+        QTest::addColumn<int>("numPortsFront");
+        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        QTest::newRow("bp4, two front ports") << bp4 << 1 << 2;
+        QTest::newRow("bp6, three rear ports") << bp6 << 3 << 1;
+        QTest::newRow("bp6, two front, four rear") << bp6 << 4 << 2;
+    }
+    void portLossUsesTheAreaOfOnePort()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, numPorts);
+        QFETCH(int, numPortsFront);
+        BoxModel many = closedBoxDriver().model(encType);
+        many.portShape = many.portFrontShape = 1;
+        many.portWidth_mm = many.portFrontWidth_mm = 40;
+        many.portHeight_mm = many.portFrontHeight_mm = 30;
+        many.numPorts = numPorts;
+        many.numPortsFront = numPortsFront;
+        BoxModel one = many;
+        one.numPorts = one.numPortsFront = 1;
+        one.portWidth_mm = 40 * std::sqrt(double(numPorts));
+        one.portFrontWidth_mm = 40 * std::sqrt(double(numPortsFront));
+        for (double P : {100.0, 1000.0}) {
+            for (double f : {30.0, 40.0, 60.0, 90.0}) {
+                const BandpassSolution a = solveBandpassIterated(many, f, P);
+                const BandpassSolution b = solveBandpassIterated(one, f, P);
+                COMPARE_NEAR(a.impedance, b.impedance, 1e-4, 0);
+                COMPARE_NEAR(std::abs(a.frontPort), std::abs(b.frontPort), 1e-4, 0);
+                COMPARE_NEAR(std::abs(a.rearPort), std::abs(b.rearPort), 1e-4, 1e-15);
+                COMPARE_NEAR(std::sqrt(double(numPortsFront)) * a.frontPortVelocity,
+                             b.frontPortVelocity, 1e-4, 0);
+                COMPARE_NEAR(std::sqrt(double(numPorts)) * a.rearPortVelocity, b.rearPortVelocity,
+                             1e-4, 1e-12);
+            }
+        }
+    }
+
     // More drive, more loss: near the front tuning the output per volt falls
     // below the small-signal output, and a flared port loses less.
     void portLossGrowsWithPowerAndShrinksWithFlare()

@@ -270,6 +270,40 @@ private slots:
         }
     }
 
+    // The velocity-dependent loss of a group is taken over the area of one
+    // port, the velocity over all of them: n ports of area A then load the
+    // box exactly like one port of area √n·A (κ·U / (n·A²) either way), and
+    // that one port carries √n times their velocity.
+    void portLossUsesTheAreaOfOnePort_data()
+    {
+        QTest::addColumn<int>("numPorts");
+        QTest::newRow("two ports") << 2;
+        QTest::newRow("three ports") << 3;
+        QTest::newRow("five ports") << 5;
+    }
+    void portLossUsesTheAreaOfOnePort()
+    {
+        QFETCH(int, numPorts);
+        const double n = numPorts;
+        BoxModel many = ordinaryVented();
+        many.portShape = 1;
+        many.portWidth_mm = 50;
+        many.portHeight_mm = 30;
+        many.numPorts = numPorts;
+        BoxModel one = many;
+        one.numPorts = 1;
+        one.portWidth_mm = 50 * std::sqrt(n);
+        for (double P : {100.0, 1000.0}) {
+            for (double f : {26.0, 32.0, 40.0}) {
+                const VentedResponse a = solveVented(many, f, P);
+                const VentedResponse b = solveVented(one, f, P);
+                COMPARE_NEAR(a.impedance, b.impedance, 1e-4, 0);
+                COMPARE_NEAR(std::abs(a.port), std::abs(b.port), 1e-4, 0);
+                COMPARE_NEAR(std::sqrt(n) * a.portVelocity, b.portVelocity, 1e-4, 0);
+            }
+        }
+    }
+
     // Port losses grow with the air velocity: the more power, the further
     // the output near fb falls below the small-signal output; a flared port
     // loses less than a straight one at the same power.
