@@ -148,15 +148,27 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent)
     legendLabel->setToolTip(QStringLiteral("Coloured values: calculated = derived from other "
                                            "fields, user-entered = typed in by hand."));
 
-    auto* toolbar = new QHBoxLayout;
-    toolbar->addWidget(searchEdit);
-    for (QPushButton* button : {refreshButton, filterButton, useButton, editButton, deleteButton,
-                                compareButton, importButton, exportButton})
-        toolbar->addWidget(button);
-    toolbar->addStretch();
-    toolbar->addWidget(legendLabel);
-    toolbar->addSpacing(12);
-    toolbar->addWidget(countLabel);
+    // Two rows: the search with the list's own controls and figures, then the
+    // actions on drivers. In one row the buttons need more width than the page
+    // has at the window's minimum size, and Qt then lays them over each other.
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchEdit);
+    searchRow->addWidget(refreshButton);
+    searchRow->addWidget(filterButton);
+    searchRow->addStretch();
+    searchRow->addWidget(legendLabel);
+    searchRow->addSpacing(12);
+    searchRow->addWidget(countLabel);
+    auto* actionRow = new QHBoxLayout;
+    for (QPushButton* button : {useButton, editButton, deleteButton, compareButton})
+        actionRow->addWidget(button);
+    actionRow->addStretch();
+    actionRow->addWidget(importButton);
+    actionRow->addWidget(exportButton);
+    auto* toolbar = new QVBoxLayout;
+    toolbar->setSpacing(6);
+    toolbar->addLayout(searchRow);
+    toolbar->addLayout(actionRow);
 
     filterPanel = new QWidget;
     filterPanel->setObjectName(QStringLiteral("filterPanel"));
