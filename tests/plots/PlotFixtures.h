@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "ModelFixtures.h"
 
 #include <QColor>
 #include <QString>
@@ -11,58 +12,23 @@
 // would cache worked out here from the same relations.
 namespace PlotFixtures {
 
-constexpr double pi = 3.141592653589793;
+using ModelFixtures::pi;
 constexpr double pRef = 2e-5; // Pa, 0 dB SPL
 
-// A driver given by its Thiele/Small set; BL follows from
-// Qes = ωs·mms·Re / BL² and Vas from Vas = ρc²·Sd²·Cms with Cms = 1/(ωs²·mms).
-struct Driver {
-    double fs = 30;
-    double Qes = 0.4;
-    double Qms = 5;
-    double Re = 6;
-    double mms_g = 40;
-    double Sd_cm2 = 220;
-
-    double ws() const { return 2 * pi * fs; }
-    double mms() const { return mms_g * 1e-3; }
-    double Sd() const { return Sd_cm2 * 1e-4; }
-    double BL() const { return std::sqrt(ws() * mms() * Re / Qes); }
-    double Cms() const { return 1 / (ws() * ws() * mms()); }
-    double Qts() const { return Qes * Qms / (Qes + Qms); }
-    double VasL() const
-    {
-        const double c = speedOfSound;
-        return 1e3 * airDensity * c * c * Sd() * Sd() * Cms();
-    }
-
+// The model tests' driver, its designs named and coloured for drawing.
+struct Driver : ModelFixtures::Driver {
     BoxModel model(int encType, const QString& name = QStringLiteral("test")) const
     {
-        BoxModel m;
-        m.name = name;
-        m.encType = encType;
-        m.fs = fs;
-        m.Qes = Qes;
-        m.Qms = Qms;
-        m.Qts = Qts();
-        m.Re = Re;
-        m.mms_g = mms_g;
-        m.BL = BL();
-        m.Sd_cm2 = Sd_cm2;
-        m.Vas_L = VasL();
+        BoxModel m = ModelFixtures::Driver::model(encType, name);
         m.color = QColor(0x20, 0x60, 0xc0);
         return m;
     }
 };
 
-// The driver whose total Q is qts, its suspension loss-free for every
-// practical purpose.
 inline Driver lossFreeDriver(double qts, double fs = 30)
 {
     Driver d;
-    d.fs = fs;
-    d.Qms = 1e7;
-    d.Qes = qts * d.Qms / (d.Qms - qts);
+    static_cast<ModelFixtures::Driver&>(d) = ModelFixtures::lossFreeDriver(qts, fs);
     return d;
 }
 
@@ -148,10 +114,6 @@ inline BoxModel bandpass6(const Driver& d, double rearL, double fb, double front
     return m;
 }
 
-// Restores the process-wide speed of sound when a test leaves.
-struct SpeedOfSoundGuard {
-    double saved = speedOfSound;
-    ~SpeedOfSoundGuard() { speedOfSound = saved; }
-};
+using ModelFixtures::SpeedOfSoundGuard;
 
 } // namespace PlotFixtures

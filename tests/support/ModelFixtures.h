@@ -2,11 +2,13 @@
 
 #include "BoxModel.h"
 
+#include <QString>
+
 #include <cmath>
 #include <functional>
 
 // Drivers and designs built from textbook relations, and the small numeric
-// tools the model tests use to read curves.
+// tools the model and plot tests use to read curves.
 namespace ModelFixtures {
 
 constexpr double pi = 3.141592653589793;
@@ -37,9 +39,11 @@ struct Driver {
     // where only the moving mass counts: Sd·BL / (Re·mms).
     double massControlledOutput() const { return Sd() * BL() / (Re * mms()); }
 
-    BoxModel model(int encType) const
+    BoxModel model(int encType, const QString& name = QString()) const
     {
         BoxModel m;
+        if (!name.isEmpty())
+            m.name = name;
         m.encType = encType;
         m.fs = fs;
         m.Qes = Qes;
