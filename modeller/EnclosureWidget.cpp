@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -231,6 +232,15 @@ void EnclosureWidget::setPlotRanges(const PlotRanges& r)
     ranges = r;
 }
 
+namespace {
+// Tool tips guess whether their text is markup; a driver named "Acme <b>W8</b>"
+// would show in bold without its tags. Spell the text out as rich text of plain words.
+QString plainToolTip(const QString& text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+} // namespace
+
 void EnclosureWidget::refreshModelList()
 {
     const QSignalBlocker blocker(modelList);
@@ -243,14 +253,15 @@ void EnclosureWidget::refreshModelList()
         item->setData(Qt::UserRole, i);
         if (m.visible) {
             item->setForeground(QBrush(theme->textPrimary()));
-            item->setToolTip(text +
-                             QStringLiteral("\nVisible — click the swatch to hide from plots"));
+            item->setToolTip(plainToolTip(
+                text + QStringLiteral("\nVisible — click the swatch to hide from plots")));
         } else {
             item->setForeground(QBrush(theme->textDisabled()));
             QFont font = item->font();
             font.setItalic(true);
             item->setFont(font);
-            item->setToolTip(text + QStringLiteral("\nHidden — click the swatch to show on plots"));
+            item->setToolTip(plainToolTip(
+                text + QStringLiteral("\nHidden — click the swatch to show on plots")));
         }
         modelList->addItem(item);
     }

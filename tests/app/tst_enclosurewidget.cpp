@@ -7,9 +7,22 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <limits>
 #include <memory>
+
+namespace {
+// What a tool tip shows: rich text is laid out, plain text is shown as is.
+QString shownText(const QString& toolTip)
+{
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument doc;
+    doc.setHtml(toolTip);
+    return doc.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+} // namespace
 
 Q_DECLARE_METATYPE(PlotRanges)
 
@@ -196,8 +209,19 @@ private slots:
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->currentRow(), 1);
         QVERIFY(combo->currentText().startsWith(QLatin1String("Bolt T6")));
-        QVERIFY(list->item(0)->toolTip().endsWith(
-            QStringLiteral("\nVisible — click the swatch to hide from plots")));
+        QVERIFY(shownText(list->item(0)->toolTip())
+                    .endsWith(QStringLiteral("\nVisible — click the swatch to hide from plots")));
+    }
+
+    // Names come from the library; a tool tip must show them as typed.
+    void toolTipShowsNamesAsTyped()
+    {
+        Library lib;
+        const int id = lib.add(driver("Acme", "<b>W8</b> & co", 28.4, 0.4, 0.05));
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(id);
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("modelList"));
+        QVERIFY(shownText(list->item(0)->toolTip()).contains(QStringLiteral("<b>W8</b> & co")));
     }
 
     // SI record units become the model's display units.
