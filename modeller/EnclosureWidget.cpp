@@ -78,6 +78,13 @@ bool usableForModel(const DriverRecord& r)
     return !r.make.isEmpty() && !r.model.isEmpty() && r.fs > 0 && r.Qts > 0 && r.Vas > 0;
 }
 
+// Tool tips guess whether their text is markup; a driver named "Acme <b>W8</b>"
+// would show in bold without its tags. Spell the text out as rich text of plain words.
+QString plainToolTip(const QString& text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+
 } // namespace
 
 EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
@@ -231,15 +238,6 @@ void EnclosureWidget::setPlotRanges(const PlotRanges& r)
 {
     ranges = r;
 }
-
-namespace {
-// Tool tips guess whether their text is markup; a driver named "Acme <b>W8</b>"
-// would show in bold without its tags. Spell the text out as rich text of plain words.
-QString plainToolTip(const QString& text)
-{
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
-}
-} // namespace
 
 void EnclosureWidget::refreshModelList()
 {
