@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <QString>
+
+// The system figures a design caches (compliance ratio, resonance, total Q,
+// f₋₃, reference efficiency and sensitivity, bandpass band and level, the
+// port's second harmonic), computed from the design alone. No widget, no
+// state: the enclosure page only writes what these return into its labels.
+
+// The working copy of a design with its added mass folded into the driver:
+// mms grows by the mass, fs falls and Qms, Qes rise by k = √(m′/mms); Qts
+// follows from the scaled Qms and Qes. Without an added mass, or with no
+// moving mass to add it to, a plain copy. The copy's added mass is always 0.
+BoxModel withAddedMass(const BoxModel& m);
+
+// The small-signal passband of a bandpass design as the results grid shows it.
+struct BandpassMetrics {
+    double lowEdgeHz = 0;
+    double highEdgeHz = 0;
+    double passbandSplDb = 0; // dB at 1 W / 1 m
+    double rippleDb = 0;
+};
+// Band edges between 1 Hz and 500 Hz, passband level at the peak, and the
+// ripple over the passband with its edge regions left out. All zero when the
+// design lacks its chamber inputs.
+BandpassMetrics analyzeBandpass(const BoxModel& m);
+
+// f₋₃ of a second-order high-pass of resonance f and quality Q; 0 when none.
+double closedBoxF3(double f, double Q);
+// f₋₃ of a vented design at small signal, between 1 Hz and 500 Hz; 0 when it
+// lacks its vented inputs or is still 3 dB down at 500 Hz.
+double ventedF3(const BoxModel& w);
+
+// Recomputes every cached figure of m from its added-mass working copy (the
+// driver values of m are not changed). Returns false when the design lacks
+// the inputs its type needs; its figures are then 0.
+bool computeSystemResults(BoxModel& m);
+
+// A rich-text note for a total Q outside 0.5 … 1.1 ("overdamped",
+// "underdamped"), in the theme's muted colour; empty otherwise.
+QString dampingNote(double qtc);
+
+// The six texts of the results grid for a design's cached figures, "–" for
+// a figure that is not available.
+struct ResultTexts {
+    QString alpha;
+    QString fc;
+    QString qtc; // the ripple for a bandpass
+    QString f3;  // the band for a bandpass
+    QString eta0;
+    QString spl;
+};
+ResultTexts resultTexts(const BoxModel& m);
