@@ -48,7 +48,8 @@ struct PortFigures {
 };
 // Sizes group g for a chamber of volumeL litres tuned to fbHz at the current
 // speed of sound. The insertion depth enters the round-port end correction
-// and the volume in the box as given; the caller limits it first.
+// as given; the volume in the box counts it only as far as the insertion
+// field shows it (insertionLimit), so none for a tube that does not fit.
 PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g);
 
 // The insertion-depth field's maximum for a sized port (its length, 0 when it

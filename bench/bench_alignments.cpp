@@ -1,0 +1,66 @@
+#include "Alignments.h"
+#include "BoxModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+// A 12-inch woofer of Qts 0.35 and Vas 90 L.
+BoxModel woofer(int encType)
+{
+    BoxModel m;
+    m.encType = encType;
+    m.fs = 28;
+    m.Qts = 0.35;
+    m.Qes = 0.38;
+    m.Qms = 4.5;
+    m.Re = 5.8;
+    m.mms_g = 55;
+    m.BL = 11.5;
+    m.Sd_cm2 = 330;
+    m.Vas_L = 90;
+    return m;
+}
+
+// One click on an alignment button runs the whole search on the GUI thread;
+// the goal is that it never stalls the window, so it is reported against
+// the goal in milliseconds.
+void runAlignment(benchmark::State& state, Alignment (*align)(const BoxModel&), int encType,
+                  double goal_ms)
+{
+    const BoxModel m = woofer(encType);
+    double worst_ms = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Alignment a = align(m);
+        benchmark::DoNotOptimize(a);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        worst_ms = std::max(worst_ms, took.count());
+        if (!a.ok)
+            state.SkipWithError("the alignment was refused");
+    }
+    state.counters["goal_ms"] = goal_ms;
+    state.counters["worst_ms"] = worst_ms;
+    state.SetLabel("goal: under " + std::to_string(int(goal_ms)) + " ms per click");
+}
+
+void BM_alignBP6Flat(benchmark::State& state)
+{
+    runAlignment(state, alignBP6Flat, EncType::Bandpass6, 100);
+}
+BENCHMARK(BM_alignBP6Flat)->Unit(benchmark::kMillisecond);
+
+void BM_alignBP4Flat(benchmark::State& state)
+{
+    runAlignment(state, alignBP4Flat, EncType::Bandpass4, 100);
+}
+BENCHMARK(BM_alignBP4Flat)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,268 @@
+#include "Alignments.h"
+
+#include "BandpassPassband.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double phi = 0.6180339887498949; // (√5 − 1)/2
+constexpr double besselQtc = 0.5774;
+constexpr double butterworthQtc = 0.7071;
+constexpr double bandpassQtc = 0.70710678;
+constexpr double passbandTrim = 0.12;
+constexpr double invalidRipple = 1e9;
+
+QString fixed3(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+Alignment refused(const QString& title, const QString& message)
+{
+    Alignment a;
+    a.title = title;
+    a.message = message;
+    return a;
+}
+
+// A value the volume field cannot hold: the message, or empty when it fits.
+QString volumeProblem(double volumeL)
+{
+    if (!(volumeL <= alignVolumeMaxL))
+        return QStringLiteral("This alignment needs a box of more than %1 L, beyond what the "
+                              "volume field takes. Nothing was changed.")
+            .arg(alignVolumeMaxL);
+    if (volumeL < alignVolumeMinL)
+        return QStringLiteral("This alignment needs a box of less than %1 L, below what the "
+                              "volume field takes. Nothing was changed.")
+            .arg(alignVolumeMinL);
+    return QString();
+}
+
+QString tuningProblem(double fHz)
+{
+    if (!(fHz <= alignTuningMaxHz))
+        return QStringLiteral("This alignment needs a tuning of more than %1 Hz, beyond what the "
+                              "tuning fields take. Nothing was changed.")
+            .arg(alignTuningMaxHz);
+    if (fHz < alignTuningMinHz)
+        return QStringLiteral("This alignment needs a tuning of less than %1 Hz, below what the "
+                              "tuning fields take. Nothing was changed.")
+            .arg(alignTuningMinHz);
+    return QString();
+}
+
+// Refuses a finished alignment whose values lie outside the page's fields.
+Alignment checked(Alignment a, std::initializer_list<double> volumes,
+                  std::initializer_list<double> tunings)
+{
+    QString problem;
+    for (double v : volumes)
+        if (problem.isEmpty())
+            problem = volumeProblem(v);
+    for (double f : tunings)
+        if (problem.isEmpty())
+            problem = tuningProblem(f);
+    if (!problem.isEmpty())
+        return refused(a.title, problem);
+    a.ok = true;
+    return a;
+}
+
+double totalVas(const BoxModel& m)
+{
+    return m.numDrivers * m.Vas_L;
+}
+
+Alignment sealedFor(const BoxModel& m, double q, const QString& title)
+{
+    if (!(m.Qts > 0 && m.Qts < q))
+        return refused(title, QStringLiteral("Requires Qts < %1 (current Qts = %2).")
+                                  .arg(QString::number(q, 'g'), fixed3(m.Qts)));
+    // Closed box: Qtc = Qts·√(1 + Vt/Vb) solved for Vb.
+    const double d = q / m.Qts;
+    Alignment a;
+    a.title = title;
+    a.volumeL = totalVas(m) / (d * d - 1);
+    return checked(a, {a.volumeL}, {});
+}
+
+// The flat bandpass start: both chambers the sealed volume for Qtc 0.7071,
+// centred on that box's resonance Fc.
+struct BandpassStart {
+    bool ok = false;
+    double V = 0;
+    double Fc = 0;
+};
+
+BandpassStart bandpassStart(const BoxModel& m)
+{
+    BandpassStart s;
+    if (!(m.fs > 0 && m.Vas_L > 0 && m.Qts > 0 && m.Qts < bandpassQtc))
+        return s;
+    const double d = bandpassQtc / m.Qts;
+    s.V = totalVas(m) / (d * d - 1);
+    s.Fc = m.fs * d;
+    s.ok = true;
+    return s;
+}
+
+QString bandpassRefusal(const QString& order, double qts)
+{
+    return QStringLiteral(
+               "Maximally-flat %1 needs valid driver fs/Vas and Qts < 0.707 (current Qts = %2).")
+        .arg(order, fixed3(qts));
+}
+
+double rippleOf(const BoxModel& trial)
+{
+    const BandpassPassband p = analyzeBandpassPassband(trial, passbandTrim);
+    return p.valid ? p.rippleDb : invalidRipple;
+}
+
+} // namespace
+
+double goldenSectionMinimum(const std::function<double(double)>& r, double a, double b,
+                            int* evaluations)
+{
+    int calls = 0;
+    auto eval = [&](double t) {
+        ++calls;
+        return r(t);
+    };
+    double c = b - phi * (b - a), e = a + phi * (b - a);
+    double rc = eval(c), re = eval(e);
+    for (int i = 0; i < 26; ++i) {
+        if (rc < re) {
+            b = e;
+            e = c;
+            re = rc;
+            c = b - phi * (b - a);
+            rc = eval(c);
+        } else {
+            a = c;
+            c = e;
+            rc = re;
+            e = a + phi * (b - a);
+            re = eval(e);
+        }
+    }
+    if (evaluations)
+        *evaluations = calls;
+    return (a + b) / 2;
+}
+
+Alignment alignBessel(const BoxModel& m)
+{
+    return sealedFor(m, besselQtc, QStringLiteral("Bessel alignment"));
+}
+
+Alignment alignButterworth(const BoxModel& m)
+{
+    return sealedFor(m, butterworthQtc, QStringLiteral("Butterworth alignment"));
+}
+
+Alignment alignB4(const BoxModel& m)
+{
+    const QString title = QStringLiteral("B4 vented alignment");
+    if (!(m.Qts > 0 && m.Qts <= 0.6 && m.Vas_L > 0 && m.fs > 0))
+        return refused(title,
+                       QStringLiteral("B4 alignment requires Qts in approximately 0.2–0.5 range."));
+    // Fits of the fourth-order Butterworth vented box, Vb ≈ 15·Qts^2.87·Vas and
+    // fb ≈ 0.42·fs·Qts^−0.9, normalised so that Qts 0.4 gives Vb = Vas, fb = fs.
+    const double b = 0.4 / m.Qts;
+    Alignment a;
+    a.title = title;
+    a.volumeL = totalVas(m) / std::pow(b, 2.87);
+    a.fb = m.fs * std::pow(b, 0.9);
+    return checked(a, {a.volumeL}, {a.fb});
+}
+
+Alignment alignBP4Flat(const BoxModel& m)
+{
+    const QString title = QStringLiteral("BP4 flat alignment");
+    const BandpassStart s = bandpassStart(m);
+    if (!s.ok)
+        return refused(title, bandpassRefusal(QStringLiteral("BP4"), m.Qts));
+    Alignment a;
+    a.title = title;
+    a.volumeL = a.volumeFront_L = s.V;
+    // No search for a box the fields cannot take.
+    const QString volume = volumeProblem(s.V);
+    if (!volume.isEmpty())
+        return refused(title, volume);
+
+    BoxModel trial = m;
+    trial.encType = EncType::Bandpass4;
+    trial.volumeL = s.V;
+    trial.volumeFront_L = s.V;
+    if (!(trial.QLFront > 0))
+        trial.QLFront = 7;
+    a.fbFront = goldenSectionMinimum(
+        [&trial](double t) {
+            BoxModel copy = trial;
+            copy.fbFront = t;
+            return rippleOf(copy);
+        },
+        0.55 * s.Fc, 1.3 * s.Fc);
+    return checked(a, {a.volumeL, a.volumeFront_L}, {a.fbFront});
+}
+
+double bp6RippleFor(const BoxModel& trial, double fb, double fbFront)
+{
+    BoxModel copy = trial;
+    copy.fb = fb;
+    copy.fbFront = fbFront;
+    return rippleOf(copy);
+}
+
+Alignment alignBP6Flat(const BoxModel& m)
+{
+    const QString title = QStringLiteral("BP6 flat alignment");
+    const BandpassStart s = bandpassStart(m);
+    if (!s.ok)
+        return refused(title, bandpassRefusal(QStringLiteral("BP6"), m.Qts));
+    Alignment a;
+    a.title = title;
+    a.volumeL = a.volumeFront_L = s.V;
+    const QString volume = volumeProblem(s.V);
+    if (!volume.isEmpty())
+        return refused(title, volume);
+
+    BoxModel trial = m;
+    trial.encType = EncType::Bandpass6;
+    trial.volumeL = s.V;
+    trial.volumeFront_L = s.V;
+    if (!(trial.QL > 0))
+        trial.QL = 7;
+    if (!(trial.QLFront > 0))
+        trial.QLFront = 7;
+
+    // Alternate the two tunings, the rear one kept below the front one.
+    const double Fc = s.Fc;
+    double fb = 0, fbFront = 1.05 * Fc, fbUpper = 1.05 * Fc;
+    for (int pass = 0; pass < 4; ++pass) {
+        fb = goldenSectionMinimum([&](double t) { return bp6RippleFor(trial, t, fbFront); },
+                                  0.4 * Fc, fbUpper);
+        fbFront = goldenSectionMinimum([&](double t) { return bp6RippleFor(trial, fb, t); },
+                                       std::max(0.85 * Fc, fb), 1.7 * Fc);
+        fbUpper = std::min(1.05 * Fc, fbFront);
+    }
+    a.fb = fb;
+    a.fbFront = fbFront;
+    return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
+}
+
+ClosedBoxHint closedBoxHint(int encType, double qts, double vasL, int numDrivers)
+{
+    ClosedBoxHint h;
+    if (!(encType == EncType::Sealed && qts > 0 && qts < 0.707 && vasL > 0))
+        return h;
+    const double d = 0.707 / qts;
+    h.shown = true;
+    h.text = QStringLiteral("Closed Qtc 0.707: %1 L")
+                 .arg(QString::number(numDrivers * vasL / (d * d - 1), 'f', 1));
+    return h;
+}

@@ -1,0 +1,284 @@
+#include "SystemResults.h"
+
+#include "BandpassSolver.h"
+#include "PortCalculator.h"
+#include "Theme.h"
+#include "VentedSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double fourPi2 = 39.47841760435743;   // 4π²
+constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
+constexpr double log10Of500 = 2.6989700043360187;
+// 20·log10(ρ / (2π·p_ref)): volume acceleration to SPL at 1 m, 20 µPa.
+constexpr double splAt1m = 79.59942764051057;
+// Both ends of the passband are left out of the ripple, as in the alignments'
+// own analysis: the −3 dB edges would otherwise always read as 3 dB.
+constexpr double rippleTrim = 0.12;
+
+const QString dash = QStringLiteral("\u2013");
+
+double geometricMean(double a, double b)
+{
+    return std::sqrt(a * b);
+}
+
+bool isBandpass(int encType)
+{
+    return encType == EncType::Bandpass4 || encType == EncType::Bandpass6;
+}
+
+void clearClosedBoxFigures(BoxModel& m)
+{
+    m.alpha = 0;
+    m.fc = 0;
+    m.Qtc = 0;
+    m.f3 = 0;
+    m.eta0 = 0;
+    m.refSpl_dB = 0;
+}
+
+void clearBandpassFigures(BoxModel& m)
+{
+    m.bpFLow = 0;
+    m.bpFHigh = 0;
+    m.bpRipple_dB = 0;
+    m.bpSpl_dB = 0;
+}
+
+// Second pipe resonance of the main port, from the design's own port fields.
+double mainPortHarmonic(const BoxModel& m)
+{
+    const PortTuning t = mainPortTuning(m);
+    if (!t.ported)
+        return 0;
+    return computePortFigures(t.volumeL, t.fbHz, mainPortGroup(m)).harmonicHz;
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString positiveOrDash(double value, int decimals)
+{
+    return value > 0 && std::isfinite(value) ? fixed(value, decimals) : dash;
+}
+
+} // namespace
+
+BoxModel withAddedMass(const BoxModel& m)
+{
+    BoxModel w = m;
+    w.addedMass_g = 0;
+    if (!(m.addedMass_g > 0 && m.mms_g > 0))
+        return w;
+    // Delta-mass relation: fs ∝ 1/√mms, Qms and Qes ∝ √mms at fixed BL, Cms, Rms, Re.
+    const double mPrime = m.mms_g + m.addedMass_g;
+    const double k = std::sqrt(mPrime / m.mms_g);
+    w.mms_g = mPrime;
+    if (m.fs > 0)
+        w.fs = m.fs / k;
+    if (m.Qms > 0) {
+        w.Qms = m.Qms * k;
+        if (m.Qes > 0) {
+            w.Qes = m.Qes * k;
+            w.Qts = w.Qms * w.Qes / (w.Qms + w.Qes);
+        }
+    } else if (m.Qes > 0) {
+        w.Qes = m.Qes * k;
+    }
+    return w;
+}
+
+BandpassMetrics analyzeBandpass(const BoxModel& m)
+{
+    BandpassMetrics r;
+    const bool sixth = m.encType == EncType::Bandpass6;
+    if (!(sixth ? m.hasBandpass6Params() : m.hasBandpass4Params()))
+        return r;
+    auto out = [&m](double f) { return bandpassOutput(m, f, 0); };
+
+    double peak = 0, fPeak = 1;
+    for (int i = 0; i < 400; ++i) {
+        const double f = std::pow(10.0, i * log10Of500 / 399);
+        const double o = out(f);
+        if (o > peak) {
+            peak = o;
+            fPeak = f;
+        }
+    }
+    if (!(peak > 0))
+        return r;
+
+    // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z.
+    const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
+    r.passbandSplDb = 20 * std::log10(peak) + 10 * std::log10(std::max(1e-9, Z)) + splAt1m;
+    const double t = peak * minus3dB;
+
+    if (out(1) >= t) {
+        r.lowEdgeHz = 1;
+    } else {
+        double lo = 1, hi = fPeak;
+        for (int i = 0; i < 64; ++i) {
+            const double mid = geometricMean(lo, hi);
+            (out(mid) < t ? lo : hi) = mid;
+        }
+        r.lowEdgeHz = geometricMean(lo, hi);
+    }
+    if (out(500) >= t) {
+        r.highEdgeHz = 500;
+    } else {
+        double lo = fPeak, hi = 500;
+        for (int i = 0; i < 64; ++i) {
+            const double mid = geometricMean(lo, hi);
+            (out(mid) >= t ? lo : hi) = mid;
+        }
+        r.highEdgeHz = geometricMean(lo, hi);
+    }
+
+    if (!(0 < r.lowEdgeHz && r.lowEdgeHz < r.highEdgeHz))
+        return r;
+    const double a = std::log10(r.lowEdgeHz), b = std::log10(r.highEdgeHz);
+    const double trim = (b - a) * rippleTrim;
+    double smallest = 1e30, largest = 0;
+    for (int j = 0; j < 400; ++j) {
+        const double o = out(std::pow(10.0, a + trim + (b - a - 2 * trim) * j / 399));
+        if (o > 0) {
+            smallest = std::min(smallest, o);
+            largest = std::max(largest, o);
+        }
+    }
+    if (smallest > 0 && largest > 0)
+        r.rippleDb = 20 * std::log10(largest / smallest);
+    return r;
+}
+
+double closedBoxF3(double f, double Q)
+{
+    if (!(f > 0 && Q > 0))
+        return 0;
+    // |H(u)|² = u² / ((1 − u)² + u/Q²) = 1/2 at u = (f₋₃/f)²: u² − d·u − 1 = 0.
+    const double d = 1 / (Q * Q) - 2;
+    const double u = (d + std::sqrt(d * d + 4)) / 2;
+    const double f3 = f * std::sqrt(u);
+    return u > 0 && std::isfinite(f3) ? f3 : 0;
+}
+
+double ventedF3(const BoxModel& w)
+{
+    if (!w.hasVentedParams())
+        return 0;
+    auto out = [&w](double f) { return ventedOutput(w, f, 0); };
+    const double ref = out(1000);
+    if (!(ref > 0))
+        return 0;
+    const double t = ref * minus3dB;
+    if (out(500) < t)
+        return 0;
+    double lo = 1, hi = 500;
+    for (int i = 0; i < 64; ++i) {
+        const double mid = geometricMean(lo, hi);
+        (out(mid) < t ? lo : hi) = mid;
+    }
+    return geometricMean(lo, hi);
+}
+
+bool computeSystemResults(BoxModel& m)
+{
+    // The port depends on the box alone, so it is sized whatever the driver holds.
+    m.f2H = mainPortHarmonic(m);
+
+    const BoxModel w = withAddedMass(m);
+    const double c = speedOfSound;
+    const double N = m.numDrivers;
+    const double Vas = w.Vas_L * 0.001;
+    const double NVas = N * Vas;
+    const double Vb = w.volumeL * 0.001;
+    const bool ib = m.encType == EncType::InfiniteBaffle;
+
+    const bool complete = w.fs > 0 && w.Qts > 0 && w.Qes > 0 && Vas > 0 && (ib || Vb > 0);
+    if (!complete) {
+        clearClosedBoxFigures(m);
+        if (isBandpass(m.encType))
+            clearBandpassFigures(m);
+        return false;
+    }
+
+    // Reference efficiency: η₀ = 4π²·fs³·Vas / (c³·Qes).
+    m.eta0 = fourPi2 * std::pow(w.fs, 3) * NVas / (std::pow(c, 3) * w.Qes);
+    m.refSpl_dB = 10 * std::log10(std::max(1e-30, m.eta0)) + 112.02;
+
+    if (ib) {
+        m.alpha = 0;
+        m.fc = w.fs;
+        m.Qtc = w.Qts;
+        m.f3 = closedBoxF3(w.fs, w.Qts);
+        return true;
+    }
+
+    m.alpha = NVas / Vb;
+    if (isBandpass(m.encType)) {
+        const BandpassMetrics r = analyzeBandpass(w);
+        m.alpha = 0;
+        m.Qtc = 0;
+        m.fc = w.fbFront;
+        m.bpFLow = r.lowEdgeHz;
+        m.bpFHigh = r.highEdgeHz;
+        m.bpRipple_dB = r.rippleDb;
+        m.bpSpl_dB = r.passbandSplDb;
+        m.f3 = r.lowEdgeHz;
+    } else if (m.encType == EncType::Sealed) {
+        // Closed box: fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
+        const double s = std::sqrt(1 + m.alpha);
+        m.Qtc = w.Qts * s;
+        m.fc = w.fs * s;
+        m.f3 = closedBoxF3(m.fc, m.Qtc);
+    } else {
+        m.Qtc = 0;
+        m.fc = w.fb;
+        m.f3 = ventedF3(w);
+    }
+    return true;
+}
+
+QString dampingNote(double qtc)
+{
+    if (!(qtc > 0) || !std::isfinite(qtc) || (0.5 <= qtc && qtc <= 1.1))
+        return QString();
+    return QStringLiteral("  <span style='font-size:8pt;color:%1;'>%2</span>")
+        .arg(Theme::instance()->textMuted().name(),
+             qtc < 0.5 ? QStringLiteral("overdamped") : QStringLiteral("underdamped"));
+}
+
+ResultTexts resultTexts(const BoxModel& m)
+{
+    ResultTexts t;
+    t.fc = positiveOrDash(m.fc, 2);
+    if (isBandpass(m.encType)) {
+        t.alpha = dash;
+        t.qtc = m.bpRipple_dB > 0 && std::isfinite(m.bpRipple_dB)
+                    ? QStringLiteral("%1 dB").arg(fixed(m.bpRipple_dB, 2))
+                    : dash;
+        const bool band =
+            m.bpFLow > 0 && m.bpFHigh > 0 && std::isfinite(m.bpFLow) && std::isfinite(m.bpFHigh);
+        t.f3 = band ? QStringLiteral("%1 \u2013 %2").arg(fixed(m.bpFLow, 1), fixed(m.bpFHigh, 1))
+                    : dash;
+        t.eta0 = dash;
+        t.spl = positiveOrDash(m.bpSpl_dB, 2);
+        return t;
+    }
+    const bool ib = m.encType == EncType::InfiniteBaffle;
+    const bool vented = m.encType == EncType::Vented;
+    t.alpha = ib ? dash : positiveOrDash(m.alpha, 3);
+    t.qtc = vented || !(m.Qtc > 0 && std::isfinite(m.Qtc)) ? dash
+                                                           : fixed(m.Qtc, 3) + dampingNote(m.Qtc);
+    t.f3 = positiveOrDash(m.f3, 2);
+    t.eta0 = m.eta0 > 0 && std::isfinite(m.eta0) ? fixed(100 * m.eta0, 3) : dash;
+    t.spl = positiveOrDash(m.refSpl_dB, 2);
+    return t;
+}

@@ -1,0 +1,456 @@
+#include "BoxModel.h"
+#include "ModelFixtures.h"
+#include "PortCalculator.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <limits>
+
+using namespace ModelFixtures;
+
+Q_DECLARE_METATYPE(PortGroup)
+
+namespace {
+
+const QString dash = QStringLiteral("\u2013");
+
+PortGroup roundTube(double diameter_mm, int count = 1, double insert_mm = 0)
+{
+    PortGroup g;
+    g.rectangular = false;
+    g.diameter_mm = diameter_mm;
+    g.count = count;
+    g.insertDepth_mm = insert_mm;
+    g.wallThick_mm = 3;
+    return g;
+}
+
+PortGroup slot(double width_mm, double height_mm, int walls)
+{
+    PortGroup g;
+    g.rectangular = true;
+    g.width_mm = width_mm;
+    g.height_mm = height_mm;
+    g.walls = walls;
+    return g;
+}
+
+// The tuning a chamber of volumeL litres reaches with N tubes of area Sp and
+// acoustic length Leff: fb = c/(2π)·√(N·Sp / (Vb·Leff)).
+double helmholtzTuning(double volumeL, int N, double Sp, double Leff)
+{
+    const double c = speedOfSound;
+    return c / (2 * pi) * std::sqrt(N * Sp / (volumeL * 1e-3 * Leff));
+}
+
+} // namespace
+
+class TestPortCalculator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExamples_data();
+    void workedExamples();
+    void mainTexts_data();
+    void mainTexts();
+    void frontTexts();
+    void blankTexts();
+    void wallsClamped_data();
+    void wallsClamped();
+    void unsizable_data();
+    void unsizable();
+    void insertion_data();
+    void insertion();
+    void insertPercentRounding_data();
+    void insertPercentRounding();
+    void groupsFromModel();
+    void tuningByType_data();
+    void tuningByType();
+    void speedOfSoundScalesLength();
+};
+
+void TestPortCalculator::workedExamples_data()
+{
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<PortGroup>("group");
+    QTest::addColumn<double>("area_cm2");
+    QTest::addColumn<double>("Leff_mm");
+    QTest::addColumn<double>("endCorrection_mm");
+    QTest::addColumn<double>("length_mm");
+    QTest::addColumn<double>("airVolume_L");
+    QTest::addColumn<double>("surface_cm2");
+    QTest::addColumn<double>("boxVolume_L");
+    QTest::addColumn<bool>("tooLarge");
+
+    // 50 L at 35 Hz, c = 344 m/s, one Ø 75 mm tube flush with the baffle:
+    // Sp = π·0.0375² = 44.18 cm²; Leff = Sp·c² / ((2π·35)²·0.05)
+    // = 0.0044179·118336 / (48361·0.05) = 216.2 mm; ends 0.732·75 = 54.9 mm;
+    // 161.3 mm of tube, 0.713 L of air, π·75 mm·161.3 mm = 380.1 cm².
+    QTest::newRow("Ø 75 flush") << 50.0 << 35.0 << roundTube(75) << 44.18 << 216.2 << 54.9 << 161.3
+                                << 0.713 << 380.1 << 0.0 << false;
+    // 50 mm into the box: 50/(216.2 − 54.9) = 31 % of the way from 0.732·D
+    // to 0.8216·D, ends 54.9 + 0.31·6.72 = 57.0 mm, tube 159.2 mm; outside
+    // Ø 81 mm over 50 mm: π·0.0405²·0.05 = 0.258 L in the box.
+    QTest::newRow("Ø 75, 50 mm inside") << 50.0 << 35.0 << roundTube(75, 1, 50) << 44.18 << 216.2
+                                        << 57.0 << 159.2 << 0.703 << 375.2 << 0.258 << false;
+    // 100 × 50 mm against one wall: Sp = 50 cm², De = 2·√(Sp/π) = 79.79 mm,
+    // Leff = 244.7 mm, ends 0.8216·79.79 = 65.6 mm, tube 179.1 mm; the
+    // perimeter 0.3 m gives 537.4 cm².
+    QTest::newRow("100 × 50, one wall") << 50.0 << 35.0 << slot(100, 50, 1) << 50.0 << 244.7 << 65.6
+                                        << 179.1 << 0.896 << 537.4 << 0.0 << false;
+    // 500 L at 60 Hz: Leff = 0.0044179·118336 / (142122·0.5) = 7.36 mm,
+    // far below the 54.9 mm of end correction.
+    QTest::newRow("500 L at 60 Hz") << 500.0 << 60.0 << roundTube(75) << 44.18 << 7.36 << 54.9
+                                    << 7.36 - 54.9 << 0.0 << 0.0 << 0.0 << true;
+    // Two tubes: twice the area, twice Leff = 432.4 mm, the same ends per
+    // tube, 377.5 mm each; 2·44.18 cm²·377.5 mm = 3.336 L of air in both, and
+    // π·75 mm·377.5 mm = 889.5 cm² inside each.
+    QTest::newRow("two Ø 75") << 50.0 << 35.0 << roundTube(75, 2) << 44.18 << 432.4 << 54.9 << 377.5
+                              << 3.336 << 889.5 << 0.0 << false;
+}
+
+void TestPortCalculator::workedExamples()
+{
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(PortGroup, group);
+    QFETCH(double, area_cm2);
+    QFETCH(double, Leff_mm);
+    QFETCH(double, endCorrection_mm);
+    QFETCH(double, length_mm);
+    QFETCH(double, airVolume_L);
+    QFETCH(double, surface_cm2);
+    QFETCH(double, boxVolume_L);
+    QFETCH(bool, tooLarge);
+
+    const PortFigures f = computePortFigures(volumeL, fb, group);
+    QVERIFY(f.computed);
+    QCOMPARE(f.tooLarge, tooLarge);
+    COMPARE_NEAR(1e4 * f.area_m2, area_cm2, 1e-3, 0);
+    COMPARE_NEAR(1e3 * f.effectiveLength_m, Leff_mm, 2e-3, 0);
+    // The length found tunes the chamber back to fb.
+    COMPARE_NEAR(helmholtzTuning(volumeL, std::max(1, group.count), f.area_m2, f.effectiveLength_m),
+                 fb, 1e-12, 0);
+    COMPARE_NEAR(1e3 * f.endCorrection_m, endCorrection_mm, 0, 0.1);
+    COMPARE_NEAR(f.length_mm, length_mm, 0, 0.15);
+    COMPARE_NEAR(f.airVolume_L, airVolume_L, 0, 2e-3);
+    COMPARE_NEAR(f.surface_cm2, surface_cm2, 0, 0.3);
+    COMPARE_NEAR(f.boxVolume_L, boxVolume_L, 0, 1e-3);
+    // Open–open pipe: the second resonance is c/Leff (≈ 1.59 kHz for 216 mm).
+    COMPARE_NEAR(f.harmonicHz, speedOfSound / (Leff_mm / 1000), 2e-3, 0);
+}
+
+void TestPortCalculator::mainTexts_data()
+{
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<PortGroup>("group");
+    QTest::addColumn<QStringList>("texts"); // area, surface, air, box, length, per port, 2nd
+    QTest::addColumn<bool>("boxShown");
+    QTest::addColumn<bool>("perPortShown");
+
+    QTest::newRow("Ø 75 flush") << 50.0 << 35.0 << roundTube(75)
+                                << QStringList{"44.2 cm²",      "380.1 cm²", "0.713 L",  "0 L",
+                                               "<b>161 mm</b>", dash,        "1591.1 Hz"}
+                                << true << false;
+    QTest::newRow("Ø 75, 50 mm inside")
+        << 50.0 << 35.0 << roundTube(75, 1, 50)
+        << QStringList{"44.2 cm²",      "375.2 cm²", "0.703 L",  "0.258 L",
+                       "<b>159 mm</b>", dash,        "1591.1 Hz"}
+        << true << false;
+    PortGroup braced = slot(100, 50, 1);
+    braced.extraSurface_cm2 = 25;
+    QTest::newRow("100 × 50 with bracing")
+        << 50.0 << 35.0 << braced
+        << QStringList{"50.0 cm²", "562.4 cm² (+25.0)", "0.896 L", dash, "<b>179 mm</b>",
+                       dash,       "1405.8 Hz"}
+        << false << false;
+    QTest::newRow("two Ø 75") << 50.0 << 35.0 << roundTube(75, 2)
+                              << QStringList{"44.2 cm²",      "889.5 cm²",   "3.336 L", "0 L",
+                                             "<b>378 mm</b>", "378 mm each", "795.5 Hz"}
+                              << true << true;
+    // A tube that does not fit shows no insertion, so none of it is in the box.
+    QTest::newRow("500 L at 60 Hz")
+        << 500.0 << 60.0 << roundTube(75, 2, 50)
+        << QStringList{"44.2 cm²",
+                       dash,
+                       dash,
+                       "0 L",
+                       "<span style='color:#c0392b;'>Dimensions too large</span>",
+                       dash,
+                       "23379.3 Hz"}
+        << true << false;
+}
+
+void TestPortCalculator::mainTexts()
+{
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(PortGroup, group);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, boxShown);
+    QFETCH(bool, perPortShown);
+
+    const PortTexts t = mainPortTexts(computePortFigures(volumeL, fb, group), group);
+    QCOMPARE(
+        (QStringList{t.area, t.surface, t.airVolume, t.boxVolume, t.length, t.perPort, t.harmonic}),
+        texts);
+    QCOMPARE(t.boxVolumeShown, boxShown);
+    QCOMPARE(t.perPortShown, perPortShown);
+}
+
+void TestPortCalculator::frontTexts()
+{
+    // The front group words a port that does not fit shortly and keeps its
+    // per-port row in view.
+    const PortGroup two = roundTube(75, 2);
+    const PortTexts big = frontPortTexts(computePortFigures(500, 60, two), two);
+    QCOMPARE(big.length, QStringLiteral("<span style='color:#c0392b;'>Too large</span>"));
+    QCOMPARE(big.perPort, dash);
+    QVERIFY(big.perPortShown);
+    QCOMPARE(big.airVolume, dash);
+    QCOMPARE(big.surface, dash);
+    QCOMPARE(big.area, QStringLiteral("44.2 cm²"));
+
+    const PortTexts fits = frontPortTexts(computePortFigures(50, 35, two), two);
+    QCOMPARE(fits.length, QStringLiteral("<b>378 mm</b>"));
+    QCOMPARE(fits.perPort, QStringLiteral("378 mm each"));
+    QVERIFY(fits.perPortShown);
+
+    const PortGroup one = slot(100, 50, 0);
+    const PortTexts single = frontPortTexts(computePortFigures(50, 35, one), one);
+    QCOMPARE(single.perPort, dash);
+    QVERIFY(single.perPortShown);
+    QCOMPARE(single.boxVolume, dash);
+    QVERIFY(!single.boxVolumeShown);
+}
+
+void TestPortCalculator::blankTexts()
+{
+    const PortTexts t = blankPortTexts();
+    for (const QString& text :
+         {t.area, t.surface, t.airVolume, t.boxVolume, t.length, t.perPort, t.harmonic})
+        QCOMPARE(text, dash);
+    QVERIFY(!t.perPortShown);
+}
+
+void TestPortCalculator::wallsClamped_data()
+{
+    QTest::addColumn<int>("walls");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("below range") << -1 << 0.732;
+    QTest::newRow("free") << 0 << 0.732;
+    QTest::newRow("one wall") << 1 << 0.8216;
+    QTest::newRow("edge") << 2 << 0.873;
+    QTest::newRow("corner") << 3 << 0.886;
+    QTest::newRow("above range") << 7 << 0.886;
+}
+
+void TestPortCalculator::wallsClamped()
+{
+    QFETCH(int, walls);
+    QFETCH(double, factor);
+    const PortFigures f = computePortFigures(50, 35, slot(100, 50, walls));
+    const double De = 2 * std::sqrt(0.005 / pi);
+    COMPARE_NEAR(f.endCorrection_m, factor * De, 1e-12, 0);
+    // Walls do not enter a round tube.
+    PortGroup round = roundTube(75);
+    round.walls = walls;
+    COMPARE_NEAR(computePortFigures(50, 35, round).endCorrection_m, 0.732 * 0.075, 1e-12, 0);
+}
+
+void TestPortCalculator::unsizable_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<PortGroup>("group");
+    QTest::addColumn<bool>("computed");
+    QTest::newRow("no volume") << 0.0 << 35.0 << roundTube(75) << false;
+    QTest::newRow("no tuning") << 50.0 << 0.0 << roundTube(75) << false;
+    QTest::newRow("NaN tuning") << 50.0 << nan << roundTube(75) << false;
+    QTest::newRow("negative volume") << -5.0 << 35.0 << roundTube(75) << false;
+    QTest::newRow("no bore") << 50.0 << 35.0 << roundTube(0) << true;
+    QTest::newRow("NaN bore") << 50.0 << 35.0 << roundTube(nan) << true;
+    QTest::newRow("flat slot") << 50.0 << 35.0 << slot(100, 0, 0) << true;
+}
+
+void TestPortCalculator::unsizable()
+{
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(PortGroup, group);
+    QFETCH(bool, computed);
+
+    const PortFigures f = computePortFigures(volumeL, fb, group);
+    QCOMPARE(f.computed, computed);
+    QCOMPARE(f.harmonicHz, 0.0);
+    const InsertionLimit l = insertionLimit(f, 40);
+    QCOMPARE(l.maximum_mm, 0.0);
+    QCOMPARE(l.shownDepth_mm, 0.0);
+    QCOMPARE(l.percent, 0);
+    // Nothing that is not a number reaches a label.
+    const PortTexts t = mainPortTexts(f, group);
+    for (const QString& text :
+         {t.area, t.surface, t.airVolume, t.boxVolume, t.length, t.perPort, t.harmonic})
+        QVERIFY2(!text.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(text));
+    if (!computed) {
+        QCOMPARE(t.length, dash);
+        QCOMPARE(t.area, dash);
+    } else {
+        QVERIFY(f.tooLarge);
+    }
+}
+
+void TestPortCalculator::insertion_data()
+{
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<int>("percent");
+
+    // The Ø 75 mm tube of 50 L at 35 Hz: 161.3 mm flush; with the insertion
+    // the end correction moves as far as 0.8216·D = 61.6 mm.
+    QTest::newRow("none") << 50.0 << 35.0 << 0.0 << 161.3 << 0.0 << 0;
+    QTest::newRow("within") << 50.0 << 35.0 << 50.0 << 159.2 << 50.0 << 31;
+    // Reaching past the inner end: the whole correction, 216.2 − 61.6 mm.
+    QTest::newRow("beyond") << 50.0 << 35.0 << 400.0 << 154.6 << 154.6 << 100;
+    QTest::newRow("too large") << 500.0 << 60.0 << 50.0 << 0.0 << 0.0 << 0;
+}
+
+void TestPortCalculator::insertion()
+{
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(double, depth);
+    QFETCH(double, maximum);
+    QFETCH(double, shown);
+    QFETCH(int, percent);
+
+    const PortFigures f = computePortFigures(volumeL, fb, roundTube(75, 1, depth));
+    const InsertionLimit l = insertionLimit(f, depth);
+    COMPARE_NEAR(l.maximum_mm, maximum, 0, 0.1);
+    COMPARE_NEAR(l.shownDepth_mm, shown, 0, 0.1);
+    QCOMPARE(l.percent, percent);
+    // The box holds only the part of the tube the field shows.
+    COMPARE_NEAR(f.boxVolume_L, pi * std::pow(0.0405, 2) * (l.shownDepth_mm / 1000) * 1000, 1e-9,
+                 1e-12);
+}
+
+void TestPortCalculator::insertPercentRounding_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("half up") << 0.5 << 100.0 << 1;
+    QTest::newRow("two and a half") << 2.5 << 100.0 << 3;
+    QTest::newRow("just below half") << 0.49 << 100.0 << 0;
+    QTest::newRow("full") << 161.3 << 161.3 << 100;
+    QTest::newRow("no maximum") << 10.0 << 0.0 << 0;
+    QTest::newRow("negative maximum") << 10.0 << -5.0 << 0;
+    QTest::newRow("NaN value") << std::numeric_limits<double>::quiet_NaN() << 100.0 << 0;
+}
+
+void TestPortCalculator::insertPercentRounding()
+{
+    QFETCH(double, value);
+    QFETCH(double, maximum);
+    QFETCH(int, percent);
+    QCOMPARE(insertPercent(value, maximum), percent);
+}
+
+void TestPortCalculator::groupsFromModel()
+{
+    BoxModel m;
+    m.portShape = 1;
+    m.portWidth_mm = 120;
+    m.portHeight_mm = 40;
+    m.portWalls = 2;
+    m.numPorts = 3;
+    m.portWallThick_mm = 4;
+    m.portInsertDepth_mm = 12;
+    m.portExtraSurfArea_cm2 = 8;
+    m.portFrontShape = 0;
+    m.portFrontWidth_mm = 60;
+    m.portFrontHeight_mm = 30;
+    m.portFrontWalls = 1;
+    m.numPortsFront = 2;
+    m.portFrontWallThick_mm = 5;
+    m.portFrontInsertDepth_mm = 20;
+    m.portFrontExtraSurfArea_cm2 = 6;
+
+    const PortGroup main = mainPortGroup(m);
+    QVERIFY(main.rectangular);
+    QCOMPARE(main.width_mm, 120.0);
+    QCOMPARE(main.height_mm, 40.0);
+    QCOMPARE(main.walls, 2);
+    QCOMPARE(main.count, 3);
+    QCOMPARE(main.wallThick_mm, 4.0);
+    QCOMPARE(main.insertDepth_mm, 12.0);
+    QCOMPARE(main.extraSurface_cm2, 8.0);
+
+    const PortGroup front = frontPortGroup(m);
+    QVERIFY(!front.rectangular);
+    QCOMPARE(front.diameter_mm, 60.0); // the width field holds a round bore
+    QCOMPARE(front.walls, 1);
+    QCOMPARE(front.count, 2);
+    QCOMPARE(front.wallThick_mm, 5.0);
+    QCOMPARE(front.insertDepth_mm, 20.0);
+    QCOMPARE(front.extraSurface_cm2, 6.0);
+
+    // A shape other than 0 and 1 is rectangular as well.
+    m.portFrontShape = 5;
+    QVERIFY(frontPortGroup(m).rectangular);
+}
+
+void TestPortCalculator::tuningByType_data()
+{
+    QTest::addColumn<int>("encType");
+    QTest::addColumn<bool>("ported");
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fbHz");
+    // The design below: box 50 L at 35 Hz, front chamber 20 L at 80 Hz.
+    QTest::newRow("vented") << int(EncType::Vented) << true << 50.0 << 35.0;
+    QTest::newRow("sixth-order bandpass, rear") << int(EncType::Bandpass6) << true << 50.0 << 35.0;
+    QTest::newRow("fourth-order bandpass, front")
+        << int(EncType::Bandpass4) << true << 20.0 << 80.0;
+    QTest::newRow("sealed") << int(EncType::Sealed) << false << 0.0 << 0.0;
+    QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << false << 0.0 << 0.0;
+    QTest::newRow("unknown type") << 7 << false << 0.0 << 0.0;
+}
+
+void TestPortCalculator::tuningByType()
+{
+    QFETCH(int, encType);
+    QFETCH(bool, ported);
+    QFETCH(double, volumeL);
+    QFETCH(double, fbHz);
+    BoxModel m;
+    m.encType = encType;
+    m.volumeL = 50;
+    m.fb = 35;
+    m.volumeFront_L = 20;
+    m.fbFront = 80;
+    const PortTuning t = mainPortTuning(m);
+    QCOMPARE(t.ported, ported);
+    QCOMPARE(t.volumeL, volumeL);
+    QCOMPARE(t.fbHz, fbHz);
+}
+
+void TestPortCalculator::speedOfSoundScalesLength()
+{
+    SpeedOfSoundGuard guard;
+    const double at344 = computePortFigures(50, 35, roundTube(75)).effectiveLength_m;
+    speedOfSound = 300;
+    // Leff ∝ c².
+    COMPARE_NEAR(computePortFigures(50, 35, roundTube(75)).effectiveLength_m,
+                 at344 * std::pow(300.0 / 344.0, 2), 1e-12, 0);
+}
+
+CORVANE_TEST_MAIN(TestPortCalculator)
+#include "tst_portcalculator.moc"

@@ -1,0 +1,648 @@
+#include "BandpassSolver.h"
+#include "BoxModel.h"
+#include "ModelFixtures.h"
+#include "SystemResults.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+using namespace ModelFixtures;
+
+Q_DECLARE_METATYPE(BoxModel)
+
+namespace {
+
+const QString dash = QStringLiteral("\u2013");
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The textbook fourth-order bandpass: a second-order prototype of damping
+// k = 2·S shifted to the band by Ω = (x − 1/x)/b, x = f/fb. Front (vented)
+// chamber Vf = (2·S·Qts)²·Vas, rear chamber tuning the driver to fb.
+struct TextbookBandpass {
+    double S = 0.6;
+    double b = 1.0;
+    double Qts = 0.35;
+    double fs = 40;
+
+    double k() const { return 2 * S; }
+    double fb() const { return fs / (2 * S * Qts * b); }
+    BoxModel model() const
+    {
+        const Driver d = lossFreeDriver(Qts, fs);
+        BoxModel m = d.model(EncType::Bandpass4);
+        m.volumeFront_L = std::pow(2 * S * Qts, 2) * d.VasL();
+        m.fbFront = fb();
+        m.QLFront = 1e7;
+        m.volumeL = d.VasL() / (std::pow(fb() / fs, 2) - 1);
+        return m;
+    }
+    double gain2(double f) const
+    {
+        const double x = f / fb();
+        const double W = (x - 1 / x) / b;
+        return 1 / (std::pow(1 - W * W, 2) + k() * k() * W * W);
+    }
+    // Largest |H|²: 1/(k²·(1 − k²/4)) below k = √2, else 1 at the centre.
+    double peakGain2() const
+    {
+        return k() < std::sqrt(2.0) ? 1 / (k() * k() * (1 - k() * k() / 4)) : 1.0;
+    }
+    // The −3 dB points: u = Ω² solves (1 − u)² + k²·u = 2/peak.
+    double edge(bool upper) const
+    {
+        const double p = 2 - k() * k();
+        const double u = (p + std::sqrt(p * p - 4 * (1 - 2 / peakGain2()))) / 2;
+        const double bW = b * std::sqrt(u);
+        const double x = (bW + std::sqrt(bW * bW + 4)) / 2;
+        return fb() * (upper ? x : 1 / x);
+    }
+    // Largest over smallest level across the passband, 12 % of its log span
+    // left out at each end.
+    double trimmedRippleDb() const
+    {
+        const double a = std::log10(edge(false)), e = std::log10(edge(true));
+        const double t = 0.12 * (e - a);
+        double lo = 1e30, hi = 0;
+        for (int j = 0; j <= 2000; ++j) {
+            const double g = gain2(std::pow(10.0, a + t + (e - a - 2 * t) * j / 2000));
+            lo = std::min(lo, g);
+            hi = std::max(hi, g);
+        }
+        return 10 * std::log10(hi / lo);
+    }
+};
+
+BoxModel sealedOnePointFive()
+{
+    // A closed box with α = 1 for a driver of Qts 0.5.
+    const Driver d = lossFreeDriver(0.5, 30);
+    BoxModel m = d.model(EncType::Sealed);
+    m.volumeL = m.Vas_L;
+    return m;
+}
+
+BoxModel ventedBox()
+{
+    BoxModel m = Driver().model(EncType::Vented);
+    m.volumeL = 50;
+    m.fb = 35;
+    return m;
+}
+
+BoxModel bandpassBox(int encType)
+{
+    BoxModel m = Driver().model(encType);
+    m.volumeL = 30;
+    m.fb = 40;
+    m.volumeFront_L = 25;
+    m.fbFront = 70;
+    return m;
+}
+
+// Stale figures a design may carry from an earlier computation.
+void fillStale(BoxModel& m)
+{
+    m.alpha = 1.5;
+    m.fc = 50;
+    m.Qtc = 0.9;
+    m.f3 = 40;
+    m.eta0 = 0.01;
+    m.refSpl_dB = 90;
+    m.f2H = 1234;
+    m.bpFLow = 40;
+    m.bpFHigh = 120;
+    m.bpRipple_dB = 2;
+    m.bpSpl_dB = 95;
+}
+
+} // namespace
+
+class TestSystemResults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addedMassFold_data();
+    void addedMassFold();
+    void sealedAlphaOne();
+    void driversAddUp_data();
+    void driversAddUp();
+    void referenceEfficiency_data();
+    void referenceEfficiency();
+    void closedFormF3_data();
+    void closedFormF3();
+    void ventedF3OfThieleB4_data();
+    void ventedF3OfThieleB4();
+    void ventedF3UndeterminedAt500Hz();
+    void bandpassPassband_data();
+    void bandpassPassband();
+    void infiniteBaffleNeedsNoBox();
+    void incompleteInputs_data();
+    void incompleteInputs();
+    void portHarmonic_data();
+    void portHarmonic();
+    void dampingNoteEdges_data();
+    void dampingNoteEdges();
+    void labelTexts_data();
+    void labelTexts();
+};
+
+void TestSystemResults::addedMassFold_data()
+{
+    QTest::addColumn<double>("mms");
+    QTest::addColumn<double>("added");
+    QTest::addColumn<double>("Qms");
+    QTest::addColumn<double>("Qes");
+    QTest::addColumn<double>("Qts");
+    QTest::addColumn<double>("k"); // expected √(m′/mms), 1 when not folded
+    QTest::addColumn<double>("expectedQts");
+
+    const double k = std::sqrt(1.25);
+    // Qts from the scaled Q values: k·Qms·k·Qes / (k·Qms + k·Qes) = k·Qts.
+    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << k * 2.0 / 5.4;
+    QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
+    QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
+    QTest::newRow("negative added mass") << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
+    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 0.45;
+}
+
+void TestSystemResults::addedMassFold()
+{
+    QFETCH(double, mms);
+    QFETCH(double, added);
+    QFETCH(double, Qms);
+    QFETCH(double, Qes);
+    QFETCH(double, Qts);
+    QFETCH(double, k);
+    QFETCH(double, expectedQts);
+
+    BoxModel m;
+    m.fs = 30;
+    m.mms_g = mms;
+    m.addedMass_g = added;
+    m.Qms = Qms;
+    m.Qes = Qes;
+    m.Qts = Qts;
+    m.Vas_L = 50;
+    m.BL = 7;
+
+    const BoxModel w = withAddedMass(m);
+    COMPARE_NEAR(w.fs, 30 / k, 1e-12, 0);
+    COMPARE_NEAR(w.mms_g, k == 1.0 ? mms : mms + added, 1e-12, 0);
+    COMPARE_NEAR(w.Qms, Qms * k, 1e-12, 0);
+    COMPARE_NEAR(w.Qes, Qes * k, 1e-12, 0);
+    COMPARE_NEAR(w.Qts, expectedQts, 1e-12, 0);
+    QCOMPARE(w.addedMass_g, 0.0);
+    QCOMPARE(w.Vas_L, 50.0);
+    QCOMPARE(w.BL, 7.0);
+    QCOMPARE(m.addedMass_g, added); // the design itself keeps its mass
+}
+
+void TestSystemResults::sealedAlphaOne()
+{
+    BoxModel m = sealedOnePointFive();
+    QVERIFY(computeSystemResults(m));
+
+    // Small's closed box at α = 1: Qtc = Qts·√2, fc = fs·√2, and a Q of 1/√2
+    // puts f₋₃ on fc.
+    COMPARE_NEAR(m.alpha, 1.0, 1e-12, 0);
+    COMPARE_NEAR(m.Qtc, 0.5 * std::sqrt(2.0), 1e-6, 0);
+    COMPARE_NEAR(m.fc, 30 * std::sqrt(2.0), 1e-12, 0);
+    COMPARE_NEAR(m.f3, m.fc, 1e-6, 0);
+
+    const ResultTexts t = resultTexts(m);
+    QCOMPARE(t.alpha, QStringLiteral("1.000"));
+    QCOMPARE(t.qtc, QStringLiteral("0.707"));
+    QCOMPARE(t.fc, QStringLiteral("42.43"));
+    QCOMPARE(t.f3, t.fc);
+}
+
+void TestSystemResults::driversAddUp_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::newRow("sealed") << sealedOnePointFive();
+    QTest::newRow("vented") << ventedBox();
+    QTest::newRow("infinite baffle") << Driver().model(EncType::InfiniteBaffle);
+}
+
+void TestSystemResults::driversAddUp()
+{
+    QFETCH(BoxModel, design);
+    BoxModel one = design, two = design;
+    two.numDrivers = 2;
+    QVERIFY(computeSystemResults(one));
+    QVERIFY(computeSystemResults(two));
+
+    // Twice the cone area in the same box: twice α and η₀, 10·log10 2 dB more.
+    COMPARE_NEAR(two.alpha, 2 * one.alpha, 1e-12, 0);
+    COMPARE_NEAR(two.eta0, 2 * one.eta0, 1e-12, 0);
+    COMPARE_NEAR(two.refSpl_dB - one.refSpl_dB, 3.0103, 0, 1e-4);
+}
+
+void TestSystemResults::referenceEfficiency_data()
+{
+    QTest::addColumn<double>("c");
+    QTest::addColumn<double>("eta0");
+
+    // η₀ = 4π²·fs³·Vas / (c³·Qes) = 39.478·27000·0.05 / (344³·0.4)
+    //    = 53295.9 / 16283034 = 0.0032731.
+    QTest::newRow("344 m/s") << 344.0 << 0.0032731;
+    // η₀ ∝ 1/c³.
+    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3);
+}
+
+void TestSystemResults::referenceEfficiency()
+{
+    QFETCH(double, c);
+    QFETCH(double, eta0);
+    SpeedOfSoundGuard guard;
+    speedOfSound = c;
+
+    BoxModel m;
+    m.encType = EncType::Sealed;
+    m.fs = 30;
+    m.Vas_L = 50;
+    m.Qes = 0.4;
+    m.Qts = 0.37;
+    m.volumeL = 50;
+    QVERIFY(computeSystemResults(m));
+
+    COMPARE_NEAR(m.eta0, eta0, 2e-5, 0);
+    // 10·log10(0.0032731) + 112.02 = −24.850 + 112.02.
+    COMPARE_NEAR(m.refSpl_dB, 10 * std::log10(eta0) + 112.02, 0, 1e-4);
+    if (c == 344.0) {
+        COMPARE_NEAR(m.refSpl_dB, 87.17, 0, 0.005);
+        const ResultTexts t = resultTexts(m);
+        QCOMPARE(t.eta0, QStringLiteral("0.327"));
+        QCOMPARE(t.spl, QStringLiteral("87.17"));
+    }
+}
+
+void TestSystemResults::closedFormF3_data()
+{
+    QTest::addColumn<double>("f");
+    QTest::addColumn<double>("Q");
+    QTest::addColumn<double>("ratio"); // f₋₃ / f
+
+    // Second-order high-pass: critically damped √(1 + √2), Butterworth 1,
+    // Q 1 √((√5 − 1)/2).
+    QTest::newRow("Q 0.5") << 40.0 << 0.5 << 1.5538;
+    QTest::newRow("Q 0.7071") << 40.0 << 0.7071 << 1.0000;
+    QTest::newRow("Q 1.0") << 40.0 << 1.0 << 0.7862;
+    QTest::newRow("Q 0") << 40.0 << 0.0 << 0.0;
+    QTest::newRow("f 0") << 0.0 << 0.7 << 0.0;
+    QTest::newRow("Q NaN") << 40.0 << notANumber << 0.0;
+    QTest::newRow("f NaN") << notANumber << 0.7 << 0.0;
+}
+
+void TestSystemResults::closedFormF3()
+{
+    QFETCH(double, f);
+    QFETCH(double, Q);
+    QFETCH(double, ratio);
+    const double f3 = closedBoxF3(f, Q);
+    if (ratio == 0)
+        QCOMPARE(f3, 0.0);
+    else
+        COMPARE_NEAR(f3 / f, ratio, 0, 1e-4);
+}
+
+void TestSystemResults::ventedF3OfThieleB4_data()
+{
+    QTest::addColumn<double>("Qms");
+    QTest::addColumn<double>("QL");
+    QTest::addColumn<double>("tolerance");
+    // Thiele's B4: Qts 0.383, Vb = Vas/1.414, fb = fs and f₋₃ = fs without
+    // losses. The response shape follows the total Q alone, so a lossy
+    // suspension of the same Qts changes nothing; a little box loss moves
+    // f₋₃ up by a per cent or two.
+    QTest::newRow("lossless") << 1e7 << 1e5 << 0.01;
+    QTest::newRow("Qms 5, QL 50") << 5.0 << 50.0 << 0.03;
+}
+
+void TestSystemResults::ventedF3OfThieleB4()
+{
+    QFETCH(double, Qms);
+    QFETCH(double, QL);
+    QFETCH(double, tolerance);
+    Driver d;
+    d.fs = 30;
+    d.Qms = Qms;
+    d.Qes = 0.3826 * Qms / (Qms - 0.3826);
+    BoxModel m = d.model(EncType::Vented);
+    m.volumeL = d.VasL() / 1.4142;
+    m.fb = d.fs;
+    m.QL = QL;
+    QVERIFY(computeSystemResults(m));
+    COMPARE_NEAR(m.f3, d.fs, tolerance, 0);
+    QVERIFY(m.f3 >= d.fs * 0.999);
+    QCOMPARE(m.fc, d.fs);
+    QCOMPARE(m.Qtc, 0.0);
+    COMPARE_NEAR(m.alpha, 1.4142, 1e-6, 0);
+}
+
+void TestSystemResults::ventedF3UndeterminedAt500Hz()
+{
+    // Tuned so high that the response is still 3 dB down at 500 Hz.
+    BoxModel m = ventedBox();
+    m.volumeL = 0.2;
+    m.fb = 900;
+    m.QL = 0.2;
+    m.Qms = 0.05;
+    QCOMPARE(ventedF3(m), 0.0);
+}
+
+void TestSystemResults::bandpassPassband_data()
+{
+    QTest::addColumn<double>("S");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<bool>("flat");
+    // Over the trimmed band the flattest prototypes lie near S 0.55 … 0.6;
+    // with the band edges included every design would read 3 dB.
+    QTest::newRow("S 0.5") << 0.5 << 1.0 << false;
+    QTest::newRow("S 0.55") << 0.55 << 1.0 << true;
+    QTest::newRow("S 0.6, wide") << 0.6 << 1.6 << true;
+    QTest::newRow("S 0.7") << 0.7 << 1.0 << false;
+}
+
+void TestSystemResults::bandpassPassband()
+{
+    QFETCH(double, S);
+    QFETCH(double, b);
+    QFETCH(bool, flat);
+    TextbookBandpass bp;
+    bp.S = S;
+    bp.b = b;
+    const BoxModel m = bp.model();
+
+    const BandpassMetrics r = analyzeBandpass(m);
+    COMPARE_NEAR(r.lowEdgeHz, bp.edge(false), 2e-3, 0);
+    COMPARE_NEAR(r.highEdgeHz, bp.edge(true), 2e-3, 0);
+    // The ripple is that of the prototype over the trimmed band, not the
+    // 3 dB of the band edges.
+    COMPARE_NEAR(r.rippleDb, bp.trimmedRippleDb(), 0, 0.03);
+    if (flat)
+        QVERIFY2(r.rippleDb < 0.8, qPrintable(QString::number(r.rippleDb)));
+
+    BoxModel cached = m;
+    QVERIFY(computeSystemResults(cached));
+    QCOMPARE(cached.bpRipple_dB, r.rippleDb);
+    QCOMPARE(cached.bpFLow, r.lowEdgeHz);
+    QCOMPARE(cached.f3, r.lowEdgeHz);
+    QCOMPARE(cached.fc, m.fbFront);
+    QCOMPARE(cached.alpha, 0.0);
+    QCOMPARE(cached.Qtc, 0.0);
+    // The level at 1 W: the per-volt peak raised by the drive voltage √Z.
+    double peak = 0, fPeak = 1;
+    for (int i = 0; i < 400; ++i) {
+        const double f = std::pow(500.0, i / 399.0);
+        const double o = bandpassOutput(m, f, 0);
+        if (o > peak) {
+            peak = o;
+            fPeak = f;
+        }
+    }
+    const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
+    const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
+    COMPARE_NEAR(cached.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
+}
+
+void TestSystemResults::infiniteBaffleNeedsNoBox()
+{
+    BoxModel m = sealedOnePointFive();
+    m.encType = EncType::InfiniteBaffle;
+    m.volumeL = 0;
+    QVERIFY(computeSystemResults(m));
+    QCOMPARE(m.alpha, 0.0);
+    QCOMPARE(m.fc, m.fs);
+    QCOMPARE(m.Qtc, m.Qts);
+    // Q 0.5: f₋₃ = fs·√(1 + √2).
+    COMPARE_NEAR(m.f3, 30 * std::sqrt(1 + std::sqrt(2.0)), 1e-6, 0);
+    QVERIFY(m.eta0 > 0);
+
+    const ResultTexts t = resultTexts(m);
+    QCOMPARE(t.alpha, dash);
+    QCOMPARE(t.fc, QStringLiteral("30.00"));
+    QCOMPARE(t.qtc, QStringLiteral("0.500"));
+}
+
+void TestSystemResults::incompleteInputs_data()
+{
+    QTest::addColumn<BoxModel>("design");
+
+    BoxModel noQes = sealedOnePointFive();
+    noQes.Qes = 0;
+    QTest::newRow("sealed without Qes") << noQes;
+    BoxModel noBox = sealedOnePointFive();
+    noBox.volumeL = 0;
+    QTest::newRow("sealed without box") << noBox;
+    BoxModel nanFs = ventedBox();
+    nanFs.fs = notANumber;
+    QTest::newRow("vented with NaN fs") << nanFs;
+    BoxModel ibNoVas = Driver().model(EncType::InfiniteBaffle);
+    ibNoVas.Vas_L = 0;
+    QTest::newRow("infinite baffle without Vas") << ibNoVas;
+    BoxModel bp4 = bandpassBox(EncType::Bandpass4);
+    bp4.Qts = 0;
+    QTest::newRow("fourth-order bandpass without Qts") << bp4;
+    BoxModel bp6 = bandpassBox(EncType::Bandpass6);
+    bp6.volumeL = 0;
+    QTest::newRow("sixth-order bandpass without rear chamber") << bp6;
+    QTest::newRow("new design") << BoxModel();
+}
+
+void TestSystemResults::incompleteInputs()
+{
+    QFETCH(BoxModel, design);
+    fillStale(design);
+    QVERIFY(!computeSystemResults(design));
+
+    QCOMPARE(design.alpha, 0.0);
+    QCOMPARE(design.fc, 0.0);
+    QCOMPARE(design.Qtc, 0.0);
+    QCOMPARE(design.f3, 0.0);
+    QCOMPARE(design.eta0, 0.0);
+    QCOMPARE(design.refSpl_dB, 0.0);
+    const bool bandpass =
+        design.encType == EncType::Bandpass4 || design.encType == EncType::Bandpass6;
+    if (bandpass) {
+        // Nothing of the earlier design may stay on show.
+        QCOMPARE(design.bpFLow, 0.0);
+        QCOMPARE(design.bpFHigh, 0.0);
+        QCOMPARE(design.bpRipple_dB, 0.0);
+        QCOMPARE(design.bpSpl_dB, 0.0);
+    }
+
+    const ResultTexts t = resultTexts(design);
+    for (const QString& text : {t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl})
+        QCOMPARE(text, dash);
+}
+
+void TestSystemResults::portHarmonic_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<double>("diameter_mm");
+    QTest::addColumn<int>("ports");
+
+    BoxModel vented = ventedBox();
+    QTest::newRow("vented") << vented << 50.0 << 35.0 << 75.0 << 1;
+    BoxModel twoPorts = ventedBox();
+    twoPorts.numPorts = 2;
+    QTest::newRow("vented, two ports") << twoPorts << 50.0 << 35.0 << 75.0 << 2;
+    // The port is sized for the box alone: no driver needed.
+    BoxModel noDriver;
+    noDriver.encType = EncType::Vented;
+    noDriver.volumeL = 60;
+    noDriver.fb = 30;
+    noDriver.portWidth_mm = 100;
+    QTest::newRow("vented, no driver") << noDriver << 60.0 << 30.0 << 100.0 << 1;
+    // The main group serves the front chamber of a fourth-order bandpass.
+    BoxModel bp4 = bandpassBox(EncType::Bandpass4);
+    bp4.portWidth_mm = 90;
+    bp4.portFrontWidth_mm = 50;
+    QTest::newRow("fourth-order bandpass") << bp4 << 25.0 << 70.0 << 90.0 << 1;
+    BoxModel bp6 = bandpassBox(EncType::Bandpass6);
+    bp6.portFrontWidth_mm = 50;
+    QTest::newRow("sixth-order bandpass") << bp6 << 30.0 << 40.0 << 75.0 << 1;
+    QTest::newRow("sealed") << sealedOnePointFive() << 0.0 << 0.0 << 0.0 << 0;
+    QTest::newRow("infinite baffle")
+        << Driver().model(EncType::InfiniteBaffle) << 0.0 << 0.0 << 0.0 << 0;
+    BoxModel untuned = ventedBox();
+    untuned.fb = 0;
+    QTest::newRow("vented, untuned") << untuned << 0.0 << 0.0 << 0.0 << 0;
+}
+
+void TestSystemResults::portHarmonic()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(double, diameter_mm);
+    QFETCH(int, ports);
+
+    fillStale(design);
+    computeSystemResults(design);
+    if (ports == 0) {
+        QCOMPARE(design.f2H, 0.0);
+        return;
+    }
+    // Helmholtz: Leff = N·Sp·c² / (ω²·Vb); the open pipe's second mode c/Leff.
+    const double c = speedOfSound;
+    const double Sp = pi * std::pow(diameter_mm / 2000, 2);
+    const double w = 2 * pi * fb;
+    const double Leff = ports * Sp * c * c / (w * w * volumeL * 1e-3);
+    COMPARE_NEAR(design.f2H, c / Leff, 1e-9, 0);
+    if (volumeL == 50 && ports == 1)
+        COMPARE_NEAR(design.f2H, 1591, 0, 1); // ≈ 1.59 kHz for 50 L at 35 Hz, Ø 75 mm
+}
+
+void TestSystemResults::dampingNoteEdges_data()
+{
+    QTest::addColumn<double>("qtc");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("0.5") << 0.5 << QString();
+    QTest::newRow("0.707") << 0.707 << QString();
+    QTest::newRow("1.1") << 1.1 << QString();
+    QTest::newRow("0.49") << 0.49 << QStringLiteral("overdamped");
+    QTest::newRow("1.11") << 1.11 << QStringLiteral("underdamped");
+    QTest::newRow("0") << 0.0 << QString();
+    QTest::newRow("negative") << -1.0 << QString();
+    QTest::newRow("NaN") << notANumber << QString();
+}
+
+void TestSystemResults::dampingNoteEdges()
+{
+    QFETCH(double, qtc);
+    QFETCH(QString, word);
+    const QString note = dampingNote(qtc);
+    if (word.isEmpty()) {
+        QCOMPARE(note, QString());
+        return;
+    }
+    const QString muted = Theme::instance()->textMuted().name();
+    QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(muted).hasMatch());
+    QCOMPARE(note,
+             QStringLiteral("  <span style='font-size:8pt;color:%1;'>%2</span>").arg(muted, word));
+}
+
+void TestSystemResults::labelTexts_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<QStringList>("texts"); // α, Fc, Qtc, f₋₃, η₀, SPL
+
+    BoxModel figures;
+    figures.alpha = 1.2346;
+    figures.fc = 45.678;
+    figures.Qtc = 0.8;
+    figures.f3 = 40.1;
+    figures.eta0 = 0.0032731;
+    figures.refSpl_dB = 87.17;
+    figures.bpFLow = 45.24;
+    figures.bpFHigh = 120.76;
+    figures.bpRipple_dB = 0.364;
+    figures.bpSpl_dB = 91.234;
+
+    BoxModel sealed = figures;
+    sealed.encType = EncType::Sealed;
+    QTest::newRow("sealed") << sealed
+                            << QStringList{"1.235", "45.68", "0.800", "40.10", "0.327", "87.17"};
+    BoxModel vented = figures;
+    vented.encType = EncType::Vented;
+    QTest::newRow("vented") << vented
+                            << QStringList{"1.235", "45.68", dash, "40.10", "0.327", "87.17"};
+    BoxModel ib = figures;
+    ib.encType = EncType::InfiniteBaffle;
+    QTest::newRow("infinite baffle")
+        << ib << QStringList{dash, "45.68", "0.800", "40.10", "0.327", "87.17"};
+    const QStringList bandpass{dash, "45.68", "0.36 dB", QStringLiteral("45.2 \u2013 120.8"),
+                               dash, "91.23"};
+    BoxModel bp4 = figures;
+    bp4.encType = EncType::Bandpass4;
+    QTest::newRow("fourth-order bandpass") << bp4 << bandpass;
+    BoxModel bp6 = figures;
+    bp6.encType = EncType::Bandpass6;
+    QTest::newRow("sixth-order bandpass") << bp6 << bandpass;
+
+    BoxModel noHighEdge = bp4;
+    noHighEdge.bpFHigh = 0;
+    noHighEdge.bpRipple_dB = 0;
+    QTest::newRow("bandpass without its band")
+        << noHighEdge << QStringList{dash, "45.68", dash, dash, dash, "91.23"};
+    BoxModel untuned = vented;
+    untuned.fc = 0;
+    untuned.f3 = 0;
+    QTest::newRow("vented without tuning")
+        << untuned << QStringList{"1.235", dash, dash, dash, "0.327", "87.17"};
+    BoxModel underdamped = sealed;
+    underdamped.Qtc = 1.25;
+    QTest::newRow("sealed, underdamped")
+        << underdamped
+        << QStringList{"1.235", "45.68", "1.250" + dampingNote(1.25), "40.10", "0.327", "87.17"};
+    const QStringList none{dash, dash, dash, dash, dash, dash};
+    for (int type : {0, 1, 2, 3, 4}) {
+        BoxModel empty;
+        empty.encType = type;
+        QTest::newRow(qPrintable(QStringLiteral("no figures, type %1").arg(type))) << empty << none;
+    }
+    BoxModel nanFigures;
+    nanFigures.alpha = nanFigures.fc = nanFigures.Qtc = nanFigures.f3 = notANumber;
+    nanFigures.eta0 = nanFigures.refSpl_dB = notANumber;
+    QTest::newRow("NaN figures") << nanFigures << none;
+}
+
+void TestSystemResults::labelTexts()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(QStringList, texts);
+    const ResultTexts t = resultTexts(design);
+    QCOMPARE((QStringList{t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl}), texts);
+}
+
+CORVANE_TEST_MAIN(TestSystemResults)
+#include "tst_systemresults.moc"
