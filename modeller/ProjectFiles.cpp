@@ -3,7 +3,10 @@
 #include "DriverDatabase.h"
 #include "Prompter.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 
@@ -11,11 +14,24 @@
 
 namespace {
 
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
 bool keptInFileName(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
            u == '-' || u == '+' || u == '.';
+}
+
+QString incompleteWriteError(const QString& reason)
+{
+    return QStringLiteral("The file could not be written completely: %1. The previous file was "
+                          "left as it was.")
+        .arg(reason);
 }
 
 } // namespace
@@ -74,4 +90,57 @@ void warnIfNewerFormat(QWidget* parent, const FileLoadResult& result)
                        "v%2). Unknown settings were ignored.")
             .arg(result.version)
             .arg(currentFileVersion));
+}
+
+bool writeJsonFile(const QString& path, const QJsonObject& root, QString* error)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over
+    // the old one only on commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        setError(error, QStringLiteral("Cannot open file for writing.\n") + file.errorString());
+        return false;
+    }
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        setError(error, incompleteWriteError(reason));
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, incompleteWriteError(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool readWholeFile(const QString& path, QByteArray* bytes, QString* error)
+{
+    const QString tooLarge = QStringLiteral("The file is larger than %1 MB; it is not a Corvane "
+                                            "file.")
+                                 .arg(maxFileBytes / (1024 * 1024));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        setError(error, QStringLiteral("Cannot open file."));
+        return false;
+    }
+    QByteArray read;
+    if (file.isSequential()) {
+        // A device or pipe has no size to check: read one byte past the limit.
+        read = file.read(maxFileBytes + 1);
+    } else if (file.size() > maxFileBytes) {
+        setError(error, tooLarge);
+        return false;
+    } else {
+        read = file.readAll();
+    }
+    // The file may have grown since its size was taken.
+    if (read.size() > maxFileBytes) {
+        setError(error, tooLarge);
+        return false;
+    }
+    if (bytes)
+        *bytes = read;
+    return true;
 }
