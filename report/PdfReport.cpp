@@ -1,0 +1,251 @@
+#include "PdfReport.h"
+
+#include "ExcursionPlot.h"
+#include "GroupDelayPlot.h"
+#include "PortVelocityPlot.h"
+#include "Prompter.h"
+#include "ReportPlots.h"
+#include "ResponsePlot.h"
+#include "VoltagePlot.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString exportTitle = QStringLiteral("PDF Export");
+
+// Images of 2000 px shown 1000 px wide. The plots are laid out at the size
+// they are shown and drawn at twice the pixel density: laid out at the full
+// 2000 px, their 8 pt labels would come out at 3 pt on paper.
+constexpr QSize plotImageSize(2000, 1150);
+constexpr qreal plotPixelRatio = 2;
+constexpr int pdfResolution = 150; // dpi
+constexpr double pageMargin_mm = 20;
+
+// Asks which models go into the report; false when the dialog was cancelled.
+// *chosen gets the indices of the chosen models in list order.
+bool chooseModels(QWidget* parent, const QList<BoxModel>& models, const QList<int>& checked,
+                  QList<int>* chosen)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Export PDF Report"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Which models should be included in the report?"), &dialog));
+
+    auto* allRadio = new QRadioButton(QStringLiteral("All models"), &dialog);
+    allRadio->setObjectName(QStringLiteral("allModelsRadio"));
+    allRadio->setChecked(true);
+    auto* selectedRadio = new QRadioButton(QStringLiteral("Selected models"), &dialog);
+    selectedRadio->setObjectName(QStringLiteral("selectedModelsRadio"));
+    layout->addWidget(allRadio);
+    layout->addWidget(selectedRadio);
+
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("modelChoiceList"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    for (int i = 0; i < models.size(); ++i) {
+        const QString name = models.at(i).name;
+        auto* item = new QListWidgetItem(
+            name.isEmpty() ? QStringLiteral("Model %1").arg(i + 1) : name, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(checked.contains(i) ? Qt::Checked : Qt::Unchecked);
+    }
+    list->setEnabled(false);
+    QObject::connect(selectedRadio, &QRadioButton::toggled, list, &QWidget::setEnabled);
+    layout->addWidget(list);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    if (Prompter::current()->exec(&dialog) != QDialog::Accepted)
+        return false;
+
+    chosen->clear();
+    for (int i = 0; i < list->count(); ++i) {
+        if (allRadio->isChecked() || list->item(i)->checkState() == Qt::Checked)
+            chosen->append(i);
+    }
+    return true;
+}
+
+// Passes every write on to the file and remembers one that fell short. A
+// write that a full disk cuts short leaves no error on the file, and the
+// PDF writer silently drops everything after a short write, so without this
+// a cut-off report would be committed as if complete.
+class ShortWriteGuard : public QIODevice {
+public:
+    explicit ShortWriteGuard(QIODevice* target) : target(target) { open(QIODevice::WriteOnly); }
+
+    bool failed() const { return shortWrite; }
+    // The writer only appends; a seek would be a write in the wrong place.
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (target->write(data, len) == len)
+            return len;
+        shortWrite = true;
+        return -1;
+    }
+
+private:
+    QIODevice* target;
+    bool shortWrite = false;
+};
+
+// One plot drawn off screen at the report's image size, in the theme in
+// force; white shows only where a plot leaves its area unpainted.
+template <typename Plot>
+QPixmap plotImage(const QList<BoxModel>& chosen, const ReportOptions& options, bool usesPower)
+{
+    Plot plot;
+    plot.setAttribute(Qt::WA_DontShowOnScreen);
+    plot.resize(plotImageSize / plotPixelRatio);
+    if (usesPower) {
+        plot.setPower(options.appliedPowerW);
+        plot.setPowerPerDriver(options.perDriver);
+    }
+    plot.setModels(chosen, -1);
+    plot.ensurePolished();
+    QPixmap pixmap(plotImageSize);
+    pixmap.setDevicePixelRatio(plotPixelRatio);
+    pixmap.fill(Qt::white);
+    plot.render(&pixmap, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return pixmap;
+}
+
+// In the order of reportPlots.
+QList<QPixmap> plotImages(const QList<BoxModel>& chosen, const ReportOptions& options)
+{
+    return {
+        plotImage<ResponsePlot>(chosen, options, true),
+        plotImage<GroupDelayPlot>(chosen, options, false), // group delay ignores the power
+        plotImage<VoltagePlot>(chosen, options, true),
+        plotImage<ExcursionPlot>(chosen, options, true),
+        plotImage<PortVelocityPlot>(chosen, options, true),
+    };
+}
+
+// Prints the report into file, which is open; false with *error when
+// nothing was printed or a write failed or fell short.
+bool printReport(QSaveFile& file, const QList<BoxModel>& chosen, const ReportOptions& options,
+                 QString* error)
+{
+    QTextDocument document;
+    const QList<QPixmap> images = plotImages(chosen, options);
+    for (int i = 0; i < reportPlotCount; ++i) {
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(QStringLiteral("plot://") + QLatin1String(reportPlots[i].key)),
+                             images.at(i));
+    }
+    document.setHtml(buildReportHtml(options, chosen));
+
+    ShortWriteGuard guard(&file);
+    {
+        QPdfWriter writer(&guard);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(pageMargin_mm, pageMargin_mm, pageMargin_mm, pageMargin_mm),
+                              QPageLayout::Millimeter);
+        writer.setResolution(pdfResolution);
+        document.setPageSize(QSizeF(writer.width(), writer.height()));
+        // print() says nothing of failure; the device does.
+        document.print(&writer);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    if (guard.failed()) {
+        *error = QStringLiteral("Only part of the report could be written; the disk may be full.");
+        return false;
+    }
+    if (file.pos() == 0) {
+        *error = QStringLiteral("Nothing was printed.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options,
+                     DriverDatabase*)
+{
+    Prompter* prompter = Prompter::current();
+    if (models.isEmpty()) {
+        prompter->information(parent, exportTitle,
+                              QStringLiteral("Add at least one model before exporting."));
+        return false;
+    }
+
+    QList<int> indices;
+    if (!chooseModels(parent, models, options.modelIndices, &indices) || indices.isEmpty())
+        return false;
+    // Exactly as stored: hidden models too, and without their added mass.
+    QList<BoxModel> chosen;
+    for (int i : indices) {
+        if (i >= 0 && i < models.size())
+            chosen.append(models.at(i));
+    }
+    if (chosen.size() > maxReportModels) {
+        prompter->information(parent, exportTitle,
+                              QStringLiteral("This report compares up to %1 models. You selected "
+                                             "%2 — please choose %1 or fewer.")
+                                  .arg(maxReportModels)
+                                  .arg(chosen.size()));
+        return false;
+    }
+
+    const QString baseName =
+        options.baseName.isEmpty() ? QStringLiteral("enclosure") : options.baseName;
+    const QString path = prompter->saveFileName(parent, QStringLiteral("Export PDF"),
+                                                QDir::homePath() + QLatin1Char('/') + baseName +
+                                                    QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF Document (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+
+    // The PDF goes to a temporary file beside the target, which replaces an
+    // old report only once all of it was written; opened before the slow
+    // rendering so that an unwritable place is told at once.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        prompter->critical(
+            parent, exportTitle,
+            QStringLiteral("Cannot open file for writing.\n%1").arg(file.errorString()));
+        return false;
+    }
+    QString error;
+    if (!printReport(file, chosen, options, &error) || !file.commit()) {
+        if (error.isEmpty())
+            error = file.errorString();
+        file.cancelWriting();
+        prompter->critical(parent, exportTitle,
+                           QStringLiteral("Cannot write the file:\n%1").arg(error));
+        return false;
+    }
+
+    prompter->information(parent, exportTitle,
+                          QStringLiteral("Report exported to ") + QFileInfo(path).fileName());
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class DriverDatabase;
+class QWidget;
+
+// The PDF report comparing up to ten designs: five plots rendered off screen
+// and three comparison tables, laid out as HTML and printed to A4.
+
+constexpr int maxReportModels = 10;
+
+struct ReportOptions {
+    QString baseName;        // proposed file name and title; may be empty
+    QList<int> modelIndices; // checked at first in the choice list
+    double appliedPowerW = 1.0;
+    bool perDriver = false;
+};
+
+// One row of a comparison table: the label cell and each model's cell, both
+// HTML text; "&mdash;" where the row does not apply to the model.
+struct ComparisonRow {
+    QString label;
+    std::function<QString(const BoxModel&)> value;
+};
+
+// Asks which models to include and where to save, renders the plots and
+// writes the PDF. Returns true when a PDF was written; every message and
+// dialog goes through the prompter. The database is not used.
+bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options,
+                     DriverDatabase* database);
+
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen);
+QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase* database,
+                               double appliedPowerW);
+QString buildLegendTable(const QList<BoxModel>& models);
+QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& rows,
+                             const QList<BoxModel>& models);
+QString portSizeText(const BoxModel& model);

@@ -1,0 +1,259 @@
+#include "PdfReport.h"
+#include "ReportPlots.h"
+
+#include <QColor>
+#include <QDate>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString dash = QStringLiteral("&mdash;");
+
+bool isPorted(const BoxModel& m)
+{
+    return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
+           m.encType == EncType::Bandpass6;
+}
+
+bool isBandpass(const BoxModel& m)
+{
+    return m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+}
+
+// Only type 0 counts: the closed-box figures mean nothing for an unknown type.
+bool isSealed(const BoxModel& m)
+{
+    return m.encType == EncType::Sealed;
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString fixedIf(bool applies, double value, int decimals)
+{
+    return applies ? fixed(value, decimals) : dash;
+}
+
+QString displayName(const BoxModel& m)
+{
+    return m.name.isEmpty() ? QStringLiteral("(unnamed)") : m.name;
+}
+
+QString modelTag(int index)
+{
+    return QStringLiteral("M%1").arg(index + 1);
+}
+
+QString typeName(int encType)
+{
+    switch (encType) {
+    case EncType::Sealed:
+        return QStringLiteral("Sealed");
+    case EncType::Vented:
+        return QStringLiteral("Vented");
+    case EncType::InfiniteBaffle:
+        return QStringLiteral("Infinite Baffle");
+    case EncType::Bandpass4:
+        return QStringLiteral("Bandpass (4th order)");
+    case EncType::Bandpass6:
+        return QStringLiteral("Bandpass (6th order)");
+    default:
+        return QStringLiteral("Unknown");
+    }
+}
+
+// The driver values as stored: one driver, without added mass.
+QList<ComparisonRow> driverRows()
+{
+    return {
+        {QStringLiteral("fs (Hz)"), [](const BoxModel& m) { return fixed(m.fs, 1); }},
+        {QStringLiteral("Vas (L)"), [](const BoxModel& m) { return fixed(m.Vas_L, 2); }},
+        {QStringLiteral("Qts"), [](const BoxModel& m) { return fixed(m.Qts, 3); }},
+        {QStringLiteral("Qes"), [](const BoxModel& m) { return fixed(m.Qes, 3); }},
+        {QStringLiteral("Qms"), [](const BoxModel& m) { return fixed(m.Qms, 3); }},
+        {QStringLiteral("Re (Ohm)"), [](const BoxModel& m) { return fixed(m.Re, 2); }},
+        {QStringLiteral("mms (g)"), [](const BoxModel& m) { return fixed(m.mms_g, 2); }},
+        {QStringLiteral("BL (Tm)"), [](const BoxModel& m) { return fixed(m.BL, 2); }},
+        {QStringLiteral("Sd (cm2)"), [](const BoxModel& m) { return fixed(m.Sd_cm2, 1); }},
+        {QStringLiteral("# drivers"),
+         [](const BoxModel& m) { return QString::number(m.numDrivers); }},
+    };
+}
+
+// The port rows describe the main port group of every ported type.
+QList<ComparisonRow> enclosureRows()
+{
+    return {
+        {QStringLiteral("Type"),
+         [](const BoxModel& m) { return typeName(m.encType).toHtmlEscaped(); }},
+        {QStringLiteral("Volume (L)"), [](const BoxModel& m) { return fixed(m.volumeL, 2); }},
+        {QStringLiteral("fb (Hz)"),
+         [](const BoxModel& m) { return fixedIf(isPorted(m), m.fb, 1); }},
+        {QStringLiteral("QL"), [](const BoxModel& m) { return fixedIf(isPorted(m), m.QL, 2); }},
+        {QStringLiteral("Front vol (L)"),
+         [](const BoxModel& m) { return fixedIf(isBandpass(m), m.volumeFront_L, 2); }},
+        {QStringLiteral("Front fb (Hz)"),
+         [](const BoxModel& m) { return fixedIf(isBandpass(m), m.fbFront, 1); }},
+        {QStringLiteral("alpha"),
+         [](const BoxModel& m) { return fixedIf(isSealed(m), m.alpha, 3); }},
+        {QStringLiteral("Fc (Hz)"),
+         [](const BoxModel& m) { return fixedIf(isSealed(m), m.fc, 1); }},
+        {QStringLiteral("Qtc"), [](const BoxModel& m) { return fixedIf(isSealed(m), m.Qtc, 3); }},
+        {QStringLiteral("Port shape"),
+         [](const BoxModel& m) {
+             if (!isPorted(m))
+                 return dash;
+             return m.portShape != 0 ? QStringLiteral("Rectangular") : QStringLiteral("Round");
+         }},
+        {QStringLiteral("Port size (mm)"), [](const BoxModel& m) { return portSizeText(m); }},
+        {QStringLiteral("Shared walls"),
+         [](const BoxModel& m) {
+             return isPorted(m) && m.portShape != 0 ? QString::number(m.portWalls) : dash;
+         }},
+        {QStringLiteral("# ports"),
+         [](const BoxModel& m) { return isPorted(m) ? QString::number(m.numPorts) : dash; }},
+        {QStringLiteral("2nd harmonic (Hz)"),
+         [](const BoxModel& m) { return fixedIf(isPorted(m) && m.f2H > 0, m.f2H, 1); }},
+    };
+}
+
+// P is the applied power as set, per driver or not: the levels are those of
+// the cached 1 W figures raised by 10·log10(P).
+QList<ComparisonRow> resultRows(double P)
+{
+    const double gain_dB = 10 * std::log10(std::max(1e-6, P));
+    return {
+        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixed(m.f3, 1); }},
+        {QStringLiteral("eta0 (%)"), [](const BoxModel& m) { return fixed(100 * m.eta0, 3); }},
+        {QStringLiteral("Ref SPL 1W/1m (dB)"),
+         [](const BoxModel& m) { return fixed(m.refSpl_dB, 1); }},
+        {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
+        // A bandpass box radiates only through its band, whose level is not
+        // the driver's reference level.
+        {QStringLiteral("Passband SPL (dB)"),
+         [gain_dB](const BoxModel& m) {
+             return fixed((isBandpass(m) ? m.bpSpl_dB : m.refSpl_dB) + gain_dB, 1);
+         }},
+        {QStringLiteral("Xmax (mm)"),
+         [](const BoxModel& m) { return fixedIf(m.xmax_mm > 0, m.xmax_mm, 2); }},
+        {QStringLiteral("Xlim (mm)"),
+         [](const BoxModel& m) { return fixedIf(m.xlim_mm > 0, m.xlim_mm, 2); }},
+    };
+}
+
+} // namespace
+
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen)
+{
+    QString html = QStringLiteral("<html><head><style>"
+                                  "body { font-family: sans-serif; color: #111; }"
+                                  "h1 { font-size: 22pt; margin-bottom: 4pt; }"
+                                  "h2 { font-size: 16pt; margin-top: 6pt; margin-bottom: 4pt; }"
+                                  "h3 { font-size: 12pt; margin-top: 12pt; margin-bottom: 3pt; }"
+                                  ".meta { color: #555; font-size: 10pt; margin-bottom: 14pt; }"
+                                  ".plot { margin-bottom: 10pt; }"
+                                  ".pagebreak { page-break-before: always; }"
+                                  "</style></head><body>");
+
+    const QString title =
+        options.baseName.isEmpty() ? QStringLiteral("Corvane Report") : options.baseName;
+    html += QStringLiteral("<h1>") + title.toHtmlEscaped() + QStringLiteral("</h1>");
+
+    QStringList names;
+    for (const BoxModel& m : chosen)
+        names << displayName(m);
+    html +=
+        QStringLiteral("<div class='meta'>Exported %1 &middot; %2 model(s): %3</div>")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                 QString::number(chosen.size()), names.join(QStringLiteral(", ")).toHtmlEscaped());
+
+    // Two plots to a page; the legend leads the first.
+    for (int i = 0; i < reportPlotCount; ++i) {
+        if (i % 2 == 0)
+            html += QStringLiteral("<div class='pagebreak'></div>");
+        if (i == 0)
+            html += buildLegendTable(chosen);
+        html += QStringLiteral("<h2>%1</h2>").arg(QLatin1String(reportPlots[i].heading));
+        // A block of its own: Qt 6.4 would otherwise set the image on the
+        // heading's line, where it takes twice its height and so pushes the
+        // second plot of a page onto a page of its own.
+        html += QStringLiteral("<div><img class='plot' src='plot://%1' width='1000'></div>")
+                    .arg(QLatin1String(reportPlots[i].key));
+    }
+
+    html += QStringLiteral("<div class='pagebreak'></div><h2>Model Comparison</h2>");
+    html += buildComparativeTables(chosen, nullptr, options.appliedPowerW);
+    html += QStringLiteral("</body></html>");
+    return html;
+}
+
+QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase*, double appliedPowerW)
+{
+    return buildLegendTable(chosen) +
+           buildComparisonTable(QStringLiteral("Driver T/S"), driverRows(), chosen) +
+           buildComparisonTable(QStringLiteral("Enclosure &amp; Port"), enclosureRows(), chosen) +
+           buildComparisonTable(QStringLiteral("Results & Output"), resultRows(appliedPowerW),
+                                chosen);
+}
+
+QString buildLegendTable(const QList<BoxModel>& models)
+{
+    QString html = QStringLiteral(
+        "<table cellpadding='2' cellspacing='0' style='font-size:8pt; margin-bottom:8pt;'>");
+    for (int i = 0; i < models.size(); ++i) {
+        const BoxModel& m = models.at(i);
+        const QString colour =
+            m.color.isValid() ? m.color.name(QColor::HexRgb) : QStringLiteral("#000000");
+        // Qt's rich text ignores the box's size and paints no background for
+        // an empty span: the spaces give the colour something to fill.
+        html += QStringLiteral("<tr><td><span style='display:inline-block; width:10pt; "
+                               "height:10pt; background:%1;'>&nbsp;&nbsp;&nbsp;&nbsp;</span></td>"
+                               "<td><b>%2</b></td><td>%3</td></tr>")
+                    .arg(colour, modelTag(i), displayName(m).toHtmlEscaped());
+    }
+    html += QStringLiteral("</table>");
+    return html;
+}
+
+QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& rows,
+                             const QList<BoxModel>& models)
+{
+    // The title is HTML text already.
+    QString html = QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
+    html += QStringLiteral("<table border='1' cellpadding='2' cellspacing='0' "
+                           "style='font-size:8pt;'>");
+    html += QStringLiteral("<tr><td style='background:#eee;'><b>Parameter</b></td>");
+    for (int i = 0; i < models.size(); ++i)
+        html += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
+    html += QStringLiteral("</tr>");
+
+    for (const ComparisonRow& row : rows) {
+        QStringList values;
+        for (const BoxModel& m : models)
+            values << row.value(m);
+        // A row that applies to none of the models would only fill the page.
+        if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
+            continue;
+        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
+        for (const QString& v : values)
+            html += QStringLiteral("<td align='right'>") + v + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    return html;
+}
+
+QString portSizeText(const BoxModel& model)
+{
+    if (!isPorted(model))
+        return dash;
+    if (model.portShape != 0)
+        return QStringLiteral("%1 x %2").arg(fixed(model.portWidth_mm, 1),
+                                             fixed(model.portHeight_mm, 1));
+    return QStringLiteral("D %1").arg(fixed(model.portWidth_mm, 1));
+}

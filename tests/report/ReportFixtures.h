@@ -1,0 +1,110 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <cmath>
+
+// Designs of one 10-inch woofer with the figures the enclosure page would
+// cache for them, worked out here from the textbook relations; the report
+// only reads them.
+namespace ReportFixtures {
+
+constexpr double pi = 3.141592653589793;
+
+inline BoxModel woofer(int encType, const QString& name)
+{
+    BoxModel m;
+    m.name = name;
+    m.autoName = false;
+    m.encType = encType;
+    m.fs = 28;
+    m.Vas_L = 90;
+    m.Qes = 0.38;
+    m.Qms = 4.5;
+    m.Qts = m.Qes * m.Qms / (m.Qes + m.Qms);
+    m.Re = 5.8;
+    m.mms_g = 55;
+    m.BL = 11.5;
+    m.Sd_cm2 = 330;
+    m.xmax_mm = 8;
+    m.xlim_mm = 14;
+    m.pe_W = 150;
+    // η0 = 4π²·fs³·Vas / (c³·Qes); half-space sensitivity 112.02 + 10·log10 η0 dB
+    const double c = speedOfSound;
+    m.eta0 = 4 * pi * pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 / (c * c * c * m.Qes);
+    m.refSpl_dB = 112.02 + 10 * std::log10(m.eta0);
+    return m;
+}
+
+// Closed box: α = Vas/Vb, fc = fs·√(1 + α), Qtc = Qts·√(1 + α), and the
+// second-order high-pass −3 dB point f3 = fc·√((a + √(a² + 4)) / 2) with
+// a = 1/Qtc² − 2.
+inline BoxModel sealed(double volumeL, const QString& name = QStringLiteral("Sealed 40 L"))
+{
+    BoxModel m = woofer(EncType::Sealed, name);
+    m.volumeL = volumeL;
+    m.alpha = m.numDrivers * m.Vas_L / volumeL;
+    m.fc = m.fs * std::sqrt(1 + m.alpha);
+    m.Qtc = m.Qts * std::sqrt(1 + m.alpha);
+    const double a = 1 / (m.Qtc * m.Qtc) - 2;
+    m.f3 = m.fc * std::sqrt((a + std::sqrt(a * a + 4)) / 2);
+    m.color = QColor(0xB4, 0x53, 0x09);
+    return m;
+}
+
+// A vented box near the B4 alignment of this driver: f3 ≈ fb.
+inline BoxModel vented(double volumeL, double fb, const QString& name = QStringLiteral("Vented"))
+{
+    BoxModel m = woofer(EncType::Vented, name);
+    m.volumeL = volumeL;
+    m.fb = fb;
+    m.portWidth_mm = 100;
+    m.fc = fb;
+    m.f3 = fb;
+    m.alpha = m.Vas_L / volumeL;
+    m.f2H = 610;
+    m.color = QColor(0x0F, 0x76, 0x6E);
+    return m;
+}
+
+// A fourth-order bandpass: the band lies about the front chamber's tuning,
+// its level a few dB above the driver's reference level.
+inline BoxModel bandpass4(const QString& name = QStringLiteral("Bandpass 4th"))
+{
+    BoxModel m = woofer(EncType::Bandpass4, name);
+    m.volumeL = 30;
+    m.volumeFront_L = 25;
+    m.fbFront = 55;
+    m.portFrontWidth_mm = 90;
+    m.fc = m.fbFront;
+    m.bpFLow = 38;
+    m.bpFHigh = 88;
+    m.bpRipple_dB = 0.4;
+    m.bpSpl_dB = m.refSpl_dB + 3.5;
+    m.f3 = m.bpFLow;
+    m.color = QColor(0xBE, 0x18, 0x5D);
+    return m;
+}
+
+inline QList<BoxModel> threeDesigns()
+{
+    return {sealed(40), vented(60, 32, QStringLiteral("Vented 60 L")), bandpass4()};
+}
+
+// n vented boxes of 30 L and more, tuned lower as they grow.
+inline QList<BoxModel> ventedSeries(int n)
+{
+    QList<BoxModel> models;
+    for (int i = 0; i < n; ++i) {
+        BoxModel m = vented(30 + 5 * i, 38 - i, QStringLiteral("Vented %1 L").arg(30 + 5 * i));
+        m.color = QColor::fromHsv((37 * i) % 360, 200, 200);
+        models.append(m);
+    }
+    return models;
+}
+
+} // namespace ReportFixtures

@@ -1,0 +1,467 @@
+#include "PdfReport.h"
+#include "ReportFixtures.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+using namespace ReportFixtures;
+
+Q_DECLARE_METATYPE(BoxModel)
+
+namespace {
+
+const QString dash = QStringLiteral("&mdash;");
+
+// The body of the comparison table titled title (HTML text, as in the
+// heading), or an empty text when there is none.
+QString tableBody(const QString& html, const QString& title)
+{
+    const QString heading = QStringLiteral("<h3>%1</h3>").arg(title);
+    const int start = html.indexOf(heading);
+    if (start < 0)
+        return QString();
+    const int end = html.indexOf(QStringLiteral("</table>"), start);
+    return html.mid(start + heading.size(), end - start - heading.size());
+}
+
+const QRegularExpression
+    rowPattern(QStringLiteral("<tr><td>([^<]*)</td>((?:<td align='right'>[^<]*</td>)*)</tr>"));
+const QRegularExpression cellPattern(QStringLiteral("<td align='right'>([^<]*)</td>"));
+
+QStringList rowLabels(const QString& html, const QString& title)
+{
+    QStringList labels;
+    auto rows = rowPattern.globalMatch(tableBody(html, title));
+    while (rows.hasNext())
+        labels << rows.next().captured(1);
+    return labels;
+}
+
+// The cells of the row labelled label in the table titled title; empty when
+// the row is left out.
+QStringList rowCells(const QString& html, const QString& title, const QString& label)
+{
+    auto rows = rowPattern.globalMatch(tableBody(html, title));
+    while (rows.hasNext()) {
+        const auto row = rows.next();
+        if (row.captured(1) != label)
+            continue;
+        QStringList cells;
+        auto found = cellPattern.globalMatch(row.captured(2));
+        while (found.hasNext())
+            cells << found.next().captured(1);
+        return cells;
+    }
+    return {};
+}
+
+const QString driverTable = QStringLiteral("Driver T/S");
+const QString enclosureTable = QStringLiteral("Enclosure &amp; Port");
+const QString resultsTable = QStringLiteral("Results & Output");
+
+const QStringList driverLabels = {"fs (Hz)",  "Vas (L)", "Qts",     "Qes",      "Qms",
+                                  "Re (Ohm)", "mms (g)", "BL (Tm)", "Sd (cm2)", "# drivers"};
+
+BoxModel withoutLimits(BoxModel m)
+{
+    m.xmax_mm = 0;
+    m.xlim_mm = 0;
+    return m;
+}
+
+// The plain text a reader of the document sees.
+QString renderedText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+} // namespace
+
+class TestReportHtml : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsThatApplyToNoModelAreLeftOut_data()
+    {
+        QTest::addColumn<QList<BoxModel>>("models");
+        QTest::addColumn<QStringList>("enclosureLabels");
+        QTest::addColumn<QStringList>("resultLabels");
+
+        const QStringList sealedRows = {"Type", "Volume (L)", "alpha", "Fc (Hz)", "Qtc"};
+        const QStringList resultsNoLimits = {"f3 (Hz)", "eta0 (%)", "Ref SPL 1W/1m (dB)",
+                                             "Applied power (W)", "Passband SPL (dB)"};
+
+        QTest::newRow("sealed only")
+            << QList<BoxModel>{withoutLimits(sealed(40)), withoutLimits(sealed(25))} << sealedRows
+            << resultsNoLimits;
+
+        BoxModel round = withoutLimits(vented(60, 32));
+        round.f2H = 0;
+        QTest::newRow("vented only, round port, no harmonic")
+            << QList<BoxModel>{round, round}
+            << QStringList{"Type",       "Volume (L)",     "fb (Hz)", "QL",
+                           "Port shape", "Port size (mm)", "# ports"}
+            << resultsNoLimits;
+
+        BoxModel slot = round;
+        slot.portShape = 1;
+        slot.f2H = 610;
+        QTest::newRow("vented only, one slot port with a harmonic")
+            << QList<BoxModel>{round, slot}
+            << QStringList{"Type",         "Volume (L)", "fb (Hz)",
+                           "QL",           "Port shape", "Port size (mm)",
+                           "Shared walls", "# ports",    "2nd harmonic (Hz)"}
+            << resultsNoLimits;
+
+        BoxModel withXmax = withoutLimits(sealed(40));
+        withXmax.xmax_mm = 8;
+        QTest::newRow("sealed and vented")
+            << QList<BoxModel>{withXmax, round}
+            << QStringList{"Type", "Volume (L)", "fb (Hz)",        "QL",     "alpha", "Fc (Hz)",
+                           "Qtc",  "Port shape", "Port size (mm)", "# ports"}
+            << (resultsNoLimits + QStringList{"Xmax (mm)"});
+
+        BoxModel ib = withoutLimits(woofer(EncType::InfiniteBaffle, "IB"));
+        ib.xlim_mm = 14;
+        QTest::newRow("infinite baffle only")
+            << QList<BoxModel>{ib} << QStringList{"Type", "Volume (L)"}
+            << (resultsNoLimits + QStringList{"Xlim (mm)"});
+
+        QTest::newRow("fourth-order bandpass and infinite baffle")
+            << QList<BoxModel>{withoutLimits(bandpass4()), ib}
+            << QStringList{"Type",       "Volume (L)",     "fb (Hz)",
+                           "QL",         "Front vol (L)",  "Front fb (Hz)",
+                           "Port shape", "Port size (mm)", "# ports"}
+            << (resultsNoLimits + QStringList{"Xlim (mm)"});
+
+        QTest::newRow("no models") << QList<BoxModel>{} << QStringList{} << QStringList{};
+    }
+
+    void rowsThatApplyToNoModelAreLeftOut()
+    {
+        QFETCH(QList<BoxModel>, models);
+        QFETCH(QStringList, enclosureLabels);
+        QFETCH(QStringList, resultLabels);
+
+        const QString html = buildComparativeTables(models, nullptr, 1.0);
+        QCOMPARE(rowLabels(html, driverTable), models.isEmpty() ? QStringList() : driverLabels);
+        QCOMPARE(rowLabels(html, enclosureTable), enclosureLabels);
+        QCOMPARE(rowLabels(html, resultsTable), resultLabels);
+    }
+
+    void mixedRowsDashTheModelsTheyDoNotApplyTo()
+    {
+        BoxModel closed = sealed(40);
+        closed.xmax_mm = 0;
+        const BoxModel ported = vented(60, 32);
+        const QString html = buildComparativeTables({closed, ported}, nullptr, 1.0);
+
+        QCOMPARE(rowCells(html, enclosureTable, "Type"), QStringList({"Sealed", "Vented"}));
+        QCOMPARE(rowCells(html, enclosureTable, "fb (Hz)"), QStringList({dash, "32.0"}));
+        QCOMPARE(rowCells(html, enclosureTable, "Port size (mm)"), QStringList({dash, "D 100.0"}));
+        QCOMPARE(rowCells(html, enclosureTable, "alpha"), QStringList({"2.250", dash}));
+        QCOMPARE(rowCells(html, resultsTable, "Xmax (mm)"), QStringList({dash, "8.00"}));
+        QCOMPARE(rowCells(html, resultsTable, "Xlim (mm)"), QStringList({"14.00", "14.00"}));
+    }
+
+    void figuresAreFormatted_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("expected");
+
+        BoxModel closed = sealed(40);
+        closed.refSpl_dB = 88.0;
+        QTest::newRow("applied power") << closed << 2.0 << resultsTable << "Applied power (W)"
+                                       << "2.00";
+        // 88 + 10·log10 2 = 91.01
+        QTest::newRow("sealed passband at 2 W")
+            << closed << 2.0 << resultsTable << "Passband SPL (dB)"
+            << "91.0";
+        // The power floor of 1 µW: 88 + 10·log10 1e-6 = 28
+        QTest::newRow("passband at no power")
+            << closed << 0.0 << resultsTable << "Passband SPL (dB)"
+            << "28.0";
+        QTest::newRow("reference level") << closed << 2.0 << resultsTable << "Ref SPL 1W/1m (dB)"
+                                         << "88.0";
+
+        BoxModel ported = vented(60, 32);
+        ported.refSpl_dB = 88.0;
+        ported.bpSpl_dB = 95.0; // left over from an earlier bandpass type: not read
+        QTest::newRow("vented passband is the reference level")
+            << ported << 2.0 << resultsTable << "Passband SPL (dB)"
+            << "91.0";
+
+        // The band's own level: 94.5 + 10·log10 2 = 97.51, 90.2 + 10·log10 10 = 100.2
+        BoxModel bp4 = bandpass4();
+        bp4.refSpl_dB = 88.0;
+        bp4.bpSpl_dB = 94.5;
+        QTest::newRow("fourth-order bandpass passband")
+            << bp4 << 2.0 << resultsTable << "Passband SPL (dB)"
+            << "97.5";
+        BoxModel bp6 = woofer(EncType::Bandpass6, "BP6");
+        bp6.refSpl_dB = 88.0;
+        bp6.bpSpl_dB = 90.2;
+        QTest::newRow("sixth-order bandpass passband")
+            << bp6 << 10.0 << resultsTable << "Passband SPL (dB)"
+            << "100.2";
+
+        BoxModel efficient = closed;
+        efficient.eta0 = 0.004;
+        QTest::newRow("efficiency in percent") << efficient << 1.0 << resultsTable << "eta0 (%)"
+                                               << "0.400";
+        QTest::newRow("Xmax") << closed << 1.0 << resultsTable << "Xmax (mm)"
+                              << "8.00";
+
+        BoxModel driver = closed;
+        driver.fs = 28.04;
+        driver.Vas_L = 90.126;
+        driver.Qts = 0.3504;
+        driver.numDrivers = 2;
+        QTest::newRow("fs") << driver << 1.0 << driverTable << "fs (Hz)"
+                            << "28.0";
+        QTest::newRow("Vas") << driver << 1.0 << driverTable << "Vas (L)"
+                             << "90.13";
+        QTest::newRow("Qts") << driver << 1.0 << driverTable << "Qts"
+                             << "0.350";
+        QTest::newRow("drivers") << driver << 1.0 << driverTable << "# drivers"
+                                 << "2";
+
+        BoxModel round = vented(60, 32);
+        round.portWidth_mm = 75;
+        QTest::newRow("round port") << round << 1.0 << enclosureTable << "Port size (mm)"
+                                    << "D 75.0";
+        QTest::newRow("round port shape") << round << 1.0 << enclosureTable << "Port shape"
+                                          << "Round";
+        BoxModel slot = round;
+        slot.portShape = 1;
+        slot.portWidth_mm = 100;
+        slot.portHeight_mm = 50;
+        slot.portWalls = 2;
+        QTest::newRow("rectangular port") << slot << 1.0 << enclosureTable << "Port size (mm)"
+                                          << "100.0 x 50.0";
+        QTest::newRow("rectangular port shape") << slot << 1.0 << enclosureTable << "Port shape"
+                                                << "Rectangular";
+        QTest::newRow("shared walls") << slot << 1.0 << enclosureTable << "Shared walls"
+                                      << "2";
+        QTest::newRow("second harmonic") << round << 1.0 << enclosureTable << "2nd harmonic (Hz)"
+                                         << "610.0";
+
+        // The fourth-order bandpass is described by its main port group.
+        BoxModel bp4Ports = bandpass4();
+        bp4Ports.portShape = 1;
+        bp4Ports.portWidth_mm = 120;
+        bp4Ports.portHeight_mm = 40;
+        QTest::newRow("bandpass port size") << bp4Ports << 1.0 << enclosureTable << "Port size (mm)"
+                                            << "120.0 x 40.0";
+        QTest::newRow("bandpass front volume")
+            << bp4Ports << 1.0 << enclosureTable << "Front vol (L)"
+            << "25.00";
+
+        BoxModel unknown = closed;
+        unknown.encType = 7;
+        QTest::newRow("unknown type") << unknown << 1.0 << enclosureTable << "Type"
+                                      << "Unknown";
+        QTest::newRow("sixth-order type") << bp6 << 1.0 << enclosureTable << "Type"
+                                          << "Bandpass (6th order)";
+    }
+
+    void figuresAreFormatted()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, power);
+        QFETCH(QString, table);
+        QFETCH(QString, label);
+        QFETCH(QString, expected);
+
+        const QString html = buildComparativeTables({model}, nullptr, power);
+        QCOMPARE(rowCells(html, table, label), QStringList{expected});
+    }
+
+    void portSizeOfTypesWithoutPortIsDashed()
+    {
+        QCOMPARE(portSizeText(sealed(40)), dash);
+        QCOMPARE(portSizeText(woofer(EncType::InfiniteBaffle, "IB")), dash);
+        QCOMPARE(portSizeText(woofer(7, "unknown")), dash);
+    }
+
+    void namesNeverRenderAsMarkup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tags") << "<b>Bold</b> <img src='x'>";
+        QTest::newRow("ampersand and quotes") << "Tom & \"Jerry's\" box";
+        QTest::newRow("an entity") << "&mdash;";
+        QTest::newRow("angle brackets") << "x < y > z";
+    }
+
+    void namesNeverRenderAsMarkup()
+    {
+        QFETCH(QString, name);
+
+        BoxModel m = sealed(40, name);
+        ReportOptions options;
+        options.baseName = QStringLiteral("Title ") + name;
+        const QString html = buildReportHtml(options, {m, vented(60, 32, "plain")});
+
+        const QString text = renderedText(html);
+        QVERIFY2(text.contains(QStringLiteral("Title ") + name), qPrintable(text));
+        // the meta line and the two legends
+        QCOMPARE(text.count(name), 4);
+    }
+
+    void legendTableShowsColourTagAndName()
+    {
+        BoxModel coloured = sealed(40, "Sealed");
+        coloured.color = QColor(0x12, 0x34, 0x56);
+        BoxModel uncoloured = vented(60, 32, QString());
+        uncoloured.color = QColor();
+
+        const QString html = buildLegendTable({coloured, uncoloured});
+        const QRegularExpression row(
+            QStringLiteral("<tr><td><span [^>]*background:(#[0-9a-f]{6});'>[^<]*</span></td>"
+                           "<td><b>([^<]*)</b></td><td>([^<]*)</td></tr>"));
+        QStringList rows;
+        auto found = row.globalMatch(html);
+        while (found.hasNext()) {
+            const auto m = found.next();
+            rows << QStringList{m.captured(1), m.captured(2), m.captured(3)}.join('|');
+        }
+        QCOMPARE(rows, QStringList({"#123456|M1|Sealed", "#000000|M2|(unnamed)"}));
+    }
+
+    // The swatch must show on the page, not only stand in the text.
+    void legendSwatchIsPainted()
+    {
+        BoxModel m = sealed(40, "Sealed");
+        m.color = QColor(0x0F, 0x76, 0x6E);
+        QTextDocument document;
+        document.setHtml(buildLegendTable({m}));
+        QImage page(document.size().toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        document.drawContents(&painter);
+        painter.end();
+
+        int swatchPixels = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                swatchPixels += page.pixelColor(x, y) == m.color;
+        }
+        QVERIFY2(swatchPixels >= 50, qPrintable(QString::number(swatchPixels)));
+    }
+
+    void tableHeaderNamesEachModelByPosition()
+    {
+        const QString html =
+            buildComparisonTable("T", {{"row", [](const BoxModel&) { return QString("v"); }}},
+                                 {sealed(40), sealed(50), sealed(60)});
+        QVERIFY(html.startsWith("<h3>T</h3>"));
+        const QRegularExpression header(QStringLiteral("<td style='background:#eee;'><b>([^<]*)"));
+        QStringList tags;
+        auto found = header.globalMatch(html);
+        while (found.hasNext())
+            tags << found.next().captured(1);
+        QCOMPARE(tags, QStringList({"Parameter", "M1", "M2", "M3"}));
+        QCOMPARE(rowCells(html, "T", "row"), QStringList({"v", "v", "v"}));
+    }
+
+    void titleAndMetaLine_data()
+    {
+        QTest::addColumn<QString>("baseName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("project name") << "3x_Acme"
+                                      << "<h1>3x_Acme</h1>";
+        QTest::newRow("no name") << ""
+                                 << "<h1>Corvane Report</h1>";
+    }
+
+    void titleAndMetaLine()
+    {
+        QFETCH(QString, baseName);
+        QFETCH(QString, title);
+
+        ReportOptions options;
+        options.baseName = baseName;
+        const QString before = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString html = buildReportHtml(options, {sealed(40, "A"), sealed(50, QString())});
+        const QString after = QDate::currentDate().toString("yyyy-MM-dd");
+
+        QVERIFY(html.contains(title));
+        const QString meta = QStringLiteral("<div class='meta'>Exported %1 &middot; 2 model(s): "
+                                            "A, (unnamed)</div>");
+        QVERIFY2(html.contains(meta.arg(before)) || html.contains(meta.arg(after)),
+                 qPrintable(html.left(800)));
+    }
+
+    void pageBreaksStandBeforeLegendPlotPairsAndComparison()
+    {
+        ReportOptions options;
+        const QString html = buildReportHtml(options, threeDesigns());
+
+        const QRegularExpression part(QStringLiteral(
+            "<div class='pagebreak'></div>|<table cellpadding='2'|<h2>([^<]*)</h2>|"
+            "<img class='plot' src='plot://([a-z]+)' width='1000'>|<h3>([^<]*)</h3>"));
+        QStringList order;
+        auto found = part.globalMatch(html);
+        while (found.hasNext()) {
+            const auto m = found.next();
+            if (m.captured(0).startsWith("<div"))
+                order << "break";
+            else if (m.captured(0).startsWith("<table"))
+                order << "legend";
+            else if (!m.captured(1).isEmpty())
+                order << m.captured(1);
+            else if (!m.captured(2).isEmpty())
+                order << "plot://" + m.captured(2);
+            else
+                order << "table " + m.captured(3);
+        }
+        QCOMPARE(order, QStringList({"break",
+                                     "legend",
+                                     "SPL Response",
+                                     "plot://spl",
+                                     "Group Delay",
+                                     "plot://gd",
+                                     "break",
+                                     "Voltage Demand",
+                                     "plot://volt",
+                                     "Cone Excursion",
+                                     "plot://exc",
+                                     "break",
+                                     "Port Velocity",
+                                     "plot://pv",
+                                     "break",
+                                     "Model Comparison",
+                                     "legend",
+                                     "table Driver T/S",
+                                     "table Enclosure &amp; Port",
+                                     "table Results & Output"}));
+        QVERIFY(html.startsWith("<html><head><style>body { font-family: sans-serif;"));
+        QVERIFY(html.endsWith("</table></body></html>"));
+    }
+
+    void reportUsesAppliedPowerInItsTables()
+    {
+        ReportOptions options;
+        options.appliedPowerW = 2.0;
+        options.perDriver = true; // the tables show the power as set
+        BoxModel twin = sealed(40);
+        twin.numDrivers = 2;
+        twin.refSpl_dB = 88.0;
+        const QString html = buildReportHtml(options, {twin});
+        QCOMPARE(rowCells(html, resultsTable, "Applied power (W)"), QStringList{"2.00"});
+        QCOMPARE(rowCells(html, resultsTable, "Passband SPL (dB)"), QStringList{"91.0"});
+    }
+};
+
+CORVANE_TEST_MAIN(TestReportHtml)
+#include "tst_reporthtml.moc"
