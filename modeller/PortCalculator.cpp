@@ -112,6 +112,11 @@ PortTuning mainPortTuning(const BoxModel& m)
     return t;
 }
 
+PortGroup tunedPortGroup(const BoxModel& m)
+{
+    return m.encType == EncType::Bandpass4 ? frontPortGroup(m) : mainPortGroup(m);
+}
+
 PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
 {
     PortFigures f;

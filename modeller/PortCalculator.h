@@ -33,6 +33,9 @@ struct PortTuning {
     double fbHz = 0;
 };
 PortTuning mainPortTuning(const BoxModel& m);
+// The group mainPortTuning sizes: the front group of a fourth-order bandpass,
+// whose one port it is and which its simulation reads, else the main group.
+PortGroup tunedPortGroup(const BoxModel& m);
 
 struct PortFigures {
     bool computed = false; // volume and tuning were above 0

@@ -56,7 +56,7 @@ double mainPortHarmonic(const BoxModel& m)
     const PortTuning t = mainPortTuning(m);
     if (!t.ported)
         return 0;
-    return computePortFigures(t.volumeL, t.fbHz, mainPortGroup(m)).harmonicHz;
+    return computePortFigures(t.volumeL, t.fbHz, tunedPortGroup(m)).harmonicHz;
 }
 
 QString fixed(double value, int decimals)

@@ -502,11 +502,11 @@ void TestSystemResults::portHarmonic_data()
     noDriver.fb = 30;
     noDriver.portWidth_mm = 100;
     QTest::newRow("vented, no driver") << noDriver << 60.0 << 30.0 << 100.0 << 1;
-    // The main group serves the front chamber of a fourth-order bandpass.
+    // A fourth-order bandpass has one port, its front group, on its front chamber.
     BoxModel bp4 = bandpassBox(EncType::Bandpass4);
     bp4.portWidth_mm = 90;
     bp4.portFrontWidth_mm = 50;
-    QTest::newRow("fourth-order bandpass") << bp4 << 25.0 << 70.0 << 90.0 << 1;
+    QTest::newRow("fourth-order bandpass") << bp4 << 25.0 << 70.0 << 50.0 << 1;
     BoxModel bp6 = bandpassBox(EncType::Bandpass6);
     bp6.portFrontWidth_mm = 50;
     QTest::newRow("sixth-order bandpass") << bp6 << 30.0 << 40.0 << 75.0 << 1;
