@@ -28,6 +28,15 @@ QString portSizeText(int shape, double width_mm, double height_mm)
     return QStringLiteral("Ø %1 mm").arg(rounded(width_mm));
 }
 
+// The labels' face: the painter's font at 7.5 pt, spaced out a little.
+QFont labelFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPointSizeF(7.5);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    return font;
+}
+
 QPointF unitVector(QPointF from, QPointF to, bool* ok)
 {
     const QPointF d = to - from;
@@ -102,9 +111,7 @@ void DiagramPainter::drawOutlinePath(const QPainterPath& path)
 void DiagramPainter::drawLabel(QPointF position, const QString& text, int align)
 {
     painter->save();
-    QFont font = painter->font();
-    font.setPointSizeF(7.5);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    const QFont font = labelFont(painter->font());
     painter->setFont(font);
     painter->setPen(Theme::instance()->textSecondary());
     const QString shown = text.toUpper();
@@ -199,8 +206,22 @@ void DiagramPainter::drawBandpass(const BoxModel& m)
     drawOutlinePath(frontPort);
     drawAirflowArrow(QPointF(L + W - 28, yc), QPointF(L + W + 14, yc));
 
-    drawLabel(QPointF((L + xd) / 2, y + h - 2), diagramRearLabel(m), 1);
-    drawLabel(QPointF((L + W + xd) / 2, y + h - 2), diagramFrontLabel(m), 1);
+    // Each label centred under its chamber; where the two would run into
+    // each other (a narrow sketch, long port texts) the rear one moves up a
+    // line, and neither leaves the drawing area.
+    const QString rear = diagramRearLabel(m);
+    const QString front = diagramFrontLabel(m);
+    const QFontMetricsF metrics(labelFont(painter->font()), painter->device());
+    const double rearWidth = metrics.horizontalAdvance(rear.toUpper());
+    const double frontWidth = metrics.horizontalAdvance(front.toUpper());
+    const auto within = [&](double centre, double width) {
+        return std::clamp(centre, x + width / 2, std::max(x + width / 2, x + w - width / 2));
+    };
+    const double rearX = within((L + xd) / 2, rearWidth);
+    const double frontX = within((L + W + xd) / 2, frontWidth);
+    const bool stacked = rearX + rearWidth / 2 + 6 > frontX - frontWidth / 2;
+    drawLabel(QPointF(rearX, y + h - (stacked ? 13 : 2)), rear, 1);
+    drawLabel(QPointF(frontX, y + h - 2), front, 1);
 }
 
 void DiagramPainter::drawPort(const BoxModel& m)
