@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+class NoScrollSpinBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QObject;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class WheelWhenFocusedSpinBox;
+
+// The small widget makers every builder of the enclosure page shares. Each
+// returns a widget without a parent for the caller's layout to adopt; style
+// sheets with colour tokens are expanded once, when the widget is made.
+
+NoScrollSpinBox* makeSpin(double min, double max, int decimals, double step, const QString& suffix);
+WheelWhenFocusedSpinBox* makeFocusSpin(double min, double max, int decimals, double step,
+                                       const QString& suffix);
+NoScrollSpinBox* makePowerSpin();
+QPushButton* makeAlignButton(const QString& text);
+QPushButton* makeFileButton(const QString& text);
+QPushButton* makeListButton(const QString& text, bool accent);
+// Keeps a combo box at its natural width inside a form row.
+QWidget* wrapWithStretch(QWidget* w);
+QLabel* makeFormCaption(const QString& text);
+QLabel* makeValueLabel(const QString& text);
+// A caption and a "–" value on the next row of grid.
+void addValueRow(QGridLayout* grid, int& row, const QString& caption, QLabel*& value);
+void addResultRow(QGridLayout* grid, int row, const QString& caption, QLabel*& value,
+                  const QString& unit, QLabel*& captionLabel, const QString& tooltip);
+// "Per Driver" (returned, checked) and "Total" (in *total) in a button group
+// of their own, owned by groupParent.
+QRadioButton* addPowerModeRadios(QObject* groupParent, QHBoxLayout* row, QRadioButton** total);
+// Every spin and combo box below root 26 px high.
+void applyControlHeights(QWidget* root);
+// The page's fixed accent colours (lavender alignments, sky-blue front
+// chamber, …) read on the dark theme only; on the light one each has a
+// darker twin of the same hue. Picked for the current mode.
+QString modeColour(const char* dark, const char* light);
+QString alignButtonStyle();
+QString frontCaptionStyle(); // FRONT VOL, FRONT fb, FRONT QL
+QString addedMassHintStyle();
+QString frontPortTitleStyle(); // FRONT PORT
+QString rearPortTitleStyle();  // REAR PORT
+QString fileSuccessStyle();
+
+// The style sheet of a section title ("DRIVER", "BOX VOL", …), expanded.
+QString sectionTitleStyle();

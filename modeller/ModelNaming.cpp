@@ -1,0 +1,87 @@
+#include "ModelNaming.h"
+
+#include "DriverRecord.h"
+
+namespace {
+
+QString figure(double v, int decimals)
+{
+    return v > 0 ? QString::number(v, 'f', decimals) : QStringLiteral("–");
+}
+
+} // namespace
+
+QString modelSummary(const BoxModel& m)
+{
+    switch (m.encType) {
+    case EncType::Bandpass4:
+    case EncType::Bandpass6:
+        return QStringLiteral("[%1 %2–%3 Hz]")
+            .arg(m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6"),
+                 figure(m.bpFLow, 0), figure(m.bpFHigh, 0));
+    case EncType::Vented:
+        return QStringLiteral("[fb=%1, F3=%2]").arg(figure(m.fb, 1), figure(m.f3, 1));
+    default:
+        // Types that name no band or tuning report their closed-box figures.
+        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(figure(m.fc, 1), figure(m.Qtc, 3));
+    }
+}
+
+QColor modelSwatchColor(const BoxModel& m)
+{
+    if (m.visible)
+        return m.color;
+    int h = 0, s = 0, l = 0, a = 0;
+    m.color.getHsl(&h, &s, &l, &a);
+    return QColor::fromHsl(h, s / 4, l / 2 + 30, 255);
+}
+
+QString driverItemText(const DriverRecord& r)
+{
+    // One substitution for all four, so a make or model holding "%3" is shown
+    // as typed rather than swallowing a figure.
+    return QStringLiteral("%1 %2  (fₛ=%3, Qts=%4)")
+        .arg(r.make, r.model, QString::number(r.fs, 'f', 1), QString::number(r.Qts, 'f', 3));
+}
+
+bool isUsableForModel(const DriverRecord& r)
+{
+    return r.isValid() && r.Qts > 0 && r.Vas > 0;
+}
+
+QString driverNamePart(const QString& itemText)
+{
+    QString part = itemText;
+    const int paren = part.indexOf(QLatin1Char('('));
+    if (paren > 0)
+        part = part.left(paren);
+    part = part.trimmed();
+    return part.isEmpty() ? QStringLiteral("Driver") : part;
+}
+
+QString autoModelName(const QString& driverPart, const BoxModel& m)
+{
+    const auto litres = [](double v) { return QString::number(v, 'f', 0); };
+    QString volumePart;
+    QString tag;
+    switch (m.encType) {
+    case EncType::InfiniteBaffle:
+        volumePart = tag = QStringLiteral("IB");
+        break;
+    case EncType::Bandpass4:
+    case EncType::Bandpass6:
+        volumePart = QStringLiteral("%1+%2 L").arg(litres(m.volumeL), litres(m.volumeFront_L));
+        tag = m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6");
+        break;
+    case EncType::Vented:
+        volumePart = QStringLiteral("%1 L").arg(litres(m.volumeL));
+        tag = QStringLiteral("vented");
+        break;
+    default:
+        volumePart = QStringLiteral("%1 L").arg(litres(m.volumeL));
+        tag = QStringLiteral("sealed");
+        break;
+    }
+    // One substitution, so a make holding "%1" stays as typed.
+    return QStringLiteral("%1 / %2 / %3").arg(driverPart, volumePart, tag);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "BoxModel.h"
+
+#include <QColor>
+#include <QString>
+
+struct DriverRecord;
+
+// Texts and colours the model list and the driver choice show for designs
+// and drivers. Plain functions of their inputs.
+
+// "[fb=35.0, F3=38.2]" and the like: the figures that tell one design from
+// another at a glance, "–" where a figure is not available.
+QString modelSummary(const BoxModel& m);
+// The model-list swatch: the plot colour, faded towards grey when hidden.
+QColor modelSwatchColor(const BoxModel& m);
+// "Make Model  (fₛ=28.4, Qts=0.400)".
+QString driverItemText(const DriverRecord& r);
+// Whether a stored driver carries what a design needs.
+bool isUsableForModel(const DriverRecord& r);
+// The make and model part of a driver-choice text, or "Driver" when there
+// is none.
+QString driverNamePart(const QString& itemText);
+// "Make Model / 40 L / sealed" from the driver part and the design.
+QString autoModelName(const QString& driverPart, const BoxModel& m);

@@ -1,0 +1,80 @@
+#include "TypeArrangement.h"
+
+#include "BoxModel.h"
+
+#include <algorithm>
+
+TypeArrangement arrangementFor(int encType)
+{
+    TypeArrangement a;
+    a.boxVolCaption = QStringLiteral("BOX VOL");
+    a.frontVolCaption = QStringLiteral("FRONT VOL");
+    a.portFbCaption = QStringLiteral("fb:");
+    a.portQlCaption = QStringLiteral("QL:");
+    a.fcCaption = QStringLiteral("Fc:");
+    a.qtcCaption = QStringLiteral("Qtc:");
+
+    switch (std::clamp(encType, 0, 4)) {
+    case EncType::Vented:
+        a.chamberTuningShown = true;
+        a.portTuningShown = true;
+        a.b4Shown = true;
+        a.portTabsEnabled = true;
+        a.fcCaption = QStringLiteral("fb:");
+        a.qtcCaption = QStringLiteral("–:");
+        a.qtcShown = false;
+        break;
+    case EncType::InfiniteBaffle:
+        a.boxVolShown = false;
+        a.infinityShown = true;
+        a.qtcShown = false;
+        break;
+    case EncType::Bandpass4:
+        a.boxVolCaption = QStringLiteral("REAR (sealed)");
+        a.frontVolShown = true;
+        a.frontVolCaption = QStringLiteral("FRONT VOL (ported)");
+        a.frontTuningShown = true;
+        a.portTuningShown = true;
+        a.portFbCaption = QStringLiteral("Front fb:");
+        a.portQlCaption = QStringLiteral("Front QL:");
+        a.portHeadingShown = true;
+        a.portHeading = QStringLiteral("FRONT PORT");
+        a.bp4FlatShown = true;
+        a.portTabsEnabled = true;
+        a.fcCaption = QStringLiteral("fb_f:");
+        a.qtcCaption = QStringLiteral("Ripple:");
+        break;
+    case EncType::Bandpass6:
+        a.boxVolCaption = QStringLiteral("REAR");
+        a.frontVolShown = true;
+        a.frontTuningShown = true;
+        a.rearTuningShown = true;
+        a.portTuningShown = true;
+        a.portFbCaption = QStringLiteral("Rear fb:");
+        a.portQlCaption = QStringLiteral("Rear QL:");
+        a.dualPortLayout = true;
+        a.bp6FlatShown = true;
+        a.portTabsEnabled = true;
+        a.fcCaption = QStringLiteral("fb_f:");
+        a.qtcCaption = QStringLiteral("Ripple:");
+        break;
+    default: // sealed
+        a.besselShown = true;
+        a.butterworthShown = true;
+        break;
+    }
+    return a;
+}
+
+int encTypeForComboIndex(int index)
+{
+    static const int types[] = {EncType::Sealed, EncType::Vented, EncType::Bandpass4,
+                                EncType::Bandpass6, EncType::InfiniteBaffle};
+    return types[std::clamp(index, 0, 4)];
+}
+
+int comboIndexForEncType(int encType)
+{
+    static const int indices[] = {0, 1, 4, 2, 3};
+    return indices[std::clamp(encType, 0, 4)];
+}
