@@ -1,57 +1,34 @@
+// The page as a whole and its list of models: select, add, duplicate, add
+// for a library driver, remove, rename, colour, show or hide, reorder.
 #include "EnclosureWidget.h"
 
 #include "DriverDatabase.h"
+#include "EnclosureFactories.h"
+#include "ModelNaming.h"
+#include "Prompter.h"
+#include "SpinBoxes.h"
 #include "Theme.h"
 
 #include <QBrush>
-#include <QComboBox>
+#include <QEvent>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
-#include <QSplitter>
+#include <QTabWidget>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-// Models of a type that names no band or tuning report their closed-box
-// figures.
-QString modelSummary(const BoxModel& m)
-{
-    const auto figure = [](double v, int decimals) {
-        return v > 0 ? QString::number(v, 'f', decimals) : QStringLiteral("–");
-    };
-    switch (m.encType) {
-    case EncType::Bandpass4:
-    case EncType::Bandpass6:
-        return QStringLiteral("[%1 %2–%3 Hz]")
-            .arg(m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6"))
-            .arg(figure(m.bpFLow, 0))
-            .arg(figure(m.bpFHigh, 0));
-    case EncType::Vented:
-        return QStringLiteral("[fb=%1, F3=%2]").arg(figure(m.fb, 1)).arg(figure(m.f3, 1));
-    default:
-        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(figure(m.fc, 1)).arg(figure(m.Qtc, 3));
-    }
-}
-
-// A hidden model's swatch keeps its hue but fades towards grey.
-QColor swatchColor(const BoxModel& m)
-{
-    if (m.visible)
-        return m.color;
-    int h = 0, s = 0, l = 0, a = 0;
-    m.color.getHsl(&h, &s, &l, &a);
-    return QColor::fromHsl(h, s / 4, l / 2 + 30, 255);
-}
 
 QIcon swatchIcon(const QColor& color)
 {
@@ -65,25 +42,15 @@ QIcon swatchIcon(const QColor& color)
     return QIcon(pixmap);
 }
 
-// One substitution for all four, so a make or model holding "%3" is shown as
-// typed rather than swallowing a figure.
-QString driverItemText(const DriverRecord& r)
-{
-    return QStringLiteral("%1 %2  (fₛ=%3, Qts=%4)")
-        .arg(r.make, r.model, QString::number(r.fs, 'f', 1), QString::number(r.Qts, 'f', 3));
-}
-
-bool usableForModel(const DriverRecord& r)
-{
-    return !r.make.isEmpty() && !r.model.isEmpty() && r.fs > 0 && r.Qts > 0 && r.Vas > 0;
-}
-
-// Tool tips guess whether their text is markup; a driver named "Acme <b>W8</b>"
-// would show in bold without its tags. Spell the text out as rich text of plain words.
+// Tool tips guess whether their text is markup; a design named "Acme <b>W8</b>"
+// would show in bold without its tags. Spell it out as rich text of plain words.
 QString plainToolTip(const QString& text)
 {
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
+
+// The left pixel columns of a list row that toggle the model's visibility.
+constexpr int swatchZoneWidth = 22;
 
 } // namespace
 
@@ -92,100 +59,162 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
 {
     buildUi();
     refreshDriverList();
+
+    connect(Theme::instance(), &Theme::themeChanged, this, [this] {
+        if (tsLocked)
+            lockDriverParams();
+        else
+            unlockDriverParams();
+        applyModeColours();
+    });
+
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &EnclosureWidget::onSaveProject);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    open->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(open, &QShortcut::activated, this, &EnclosureWidget::onLoadProject);
 }
 
-void EnclosureWidget::buildUi()
+EnclosureWidget::~EnclosureWidget() = default;
+
+void EnclosureWidget::applyModeColours()
 {
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* outer = new QSplitter(Qt::Horizontal, this);
-
-    auto* leftPanel = new QWidget;
-    leftPanel->setObjectName(QStringLiteral("encLeftPanel"));
-    leftPanel->setMinimumWidth(150);
-    leftPanel->setMaximumWidth(400);
-    auto* left = new QVBoxLayout(leftPanel);
-    left->setContentsMargins(8, 10, 8, 8);
-    left->setSpacing(8);
-
-    auto* modelsTitle = new QLabel(QStringLiteral("MODELS"));
-    modelsTitle->setStyleSheet(Theme::expand(QStringLiteral(
-        "font-family:'IBM Plex Sans',sans-serif;font-size:8.5pt; font-weight:600; "
-        "color:%accent%;letter-spacing:2px; padding:2px 0 6px 0;border-bottom:1px solid "
-        "%border%;")));
-    left->addWidget(modelsTitle);
-
-    modelList = new QListWidget;
-    modelList->setObjectName(QStringLiteral("modelList"));
-    modelList->setDragDropMode(QAbstractItemView::InternalMove);
-    modelList->setDefaultDropAction(Qt::MoveAction);
-    modelList->setSelectionMode(QAbstractItemView::SingleSelection);
-    modelList->setTextElideMode(Qt::ElideMiddle);
-    modelList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    modelList->setWordWrap(false);
-    left->addWidget(modelList, 1);
-
-    auto* paramPanel = new QWidget;
-    paramPanel->setObjectName(QStringLiteral("encParamPanel"));
-    auto* param = new QHBoxLayout(paramPanel);
-    param->setContentsMargins(8, 6, 8, 6);
-    param->setSpacing(12);
-    auto* driverColumn = new QVBoxLayout;
-    driverColumn->setSpacing(4);
-    auto* driverTitle = new QLabel(QStringLiteral("DRIVER"));
-    driverTitle->setStyleSheet(
-        Theme::expand(QStringLiteral("font-family:'IBM Plex Sans',sans-serif; "
-                                     "font-weight:600;font-size:8.5pt; color:%accent%; "
-                                     "letter-spacing:1.5px;")));
-    driverColumn->addWidget(driverTitle);
-    driverCombo = new QComboBox;
-    driverCombo->setObjectName(QStringLiteral("driverCombo"));
-    driverCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    driverCombo->setMinimumWidth(180);
-    driverColumn->addWidget(driverCombo);
-    driverColumn->addStretch(1);
-    param->addLayout(driverColumn);
-    param->addStretch(1);
-
-    outer->addWidget(leftPanel);
-    outer->addWidget(paramPanel);
-    outer->setStretchFactor(0, 0);
-    outer->setStretchFactor(1, 1);
-    outer->setCollapsible(0, false);
-    outer->setCollapsible(1, false);
-    outer->setHandleWidth(1);
-    outer->setStyleSheet(Theme::expand(QStringLiteral(
-        "QSplitter::handle{background:%border%;}QSplitter::handle:hover{background:%accent%;}")));
-    outer->setSizes({200, 900});
-    pageLayout->addWidget(outer);
+    for (QPushButton* button :
+         {alignBesselButton, alignB2Button, alignB4Button, alignBP4FlatButton, alignBP6FlatButton})
+        button->setStyleSheet(alignButtonStyle());
+    for (QLabel* caption : {frontVolLabel, frontFbLabel, frontQlLabel})
+        caption->setStyleSheet(frontCaptionStyle());
+    addedMassHint->setStyleSheet(addedMassHintStyle());
+    if (auto* title = findChild<QLabel*>(QStringLiteral("frontPortTitle")))
+        title->setStyleSheet(frontPortTitleStyle());
+    if (auto* title = findChild<QLabel*>(QStringLiteral("rearPortTitle")))
+        title->setStyleSheet(rearPortTitleStyle());
+    if (fileStatusSuccess)
+        fileStatusLabel->setStyleSheet(fileSuccessStyle());
 }
 
-void EnclosureWidget::refreshDriverList()
+BoxModel* EnclosureWidget::currentModel()
 {
-    const QSignalBlocker blocker(driverCombo);
-    const int keep =
-        currentIndex >= 0 && currentIndex < models.size() ? models[currentIndex].driverId : -1;
+    return currentIndex >= 0 && currentIndex < models.size() ? &models[currentIndex] : nullptr;
+}
 
-    driverCombo->clear();
-    driverIds.clear();
-    driverCombo->addItem(QStringLiteral("(manual entry)"));
-    driverIds.append(-1);
+void EnclosureWidget::markModified()
+{
+    modified = true;
+}
 
-    if (db && db->isOpen()) {
-        const QList<DriverRecord> drivers = db->allDrivers();
-        for (const DriverRecord& r : drivers) {
-            if (!(r.Qts > 0 && r.Vas > 0))
-                continue;
-            driverCombo->addItem(driverItemText(r));
-            driverIds.append(r.id);
+bool EnclosureWidget::hasUnsavedDesigns() const
+{
+    return modified && !models.isEmpty();
+}
+
+void EnclosureWidget::refreshModelList()
+{
+    {
+        const QSignalBlocker blocker(modelList);
+        modelList->clear();
+        const Theme* theme = Theme::instance();
+        for (int i = 0; i < models.size(); ++i) {
+            const BoxModel& m = models[i];
+            const QString text = QStringLiteral("%1  %2").arg(m.name, modelSummary(m));
+            auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), text);
+            item->setData(Qt::UserRole, i);
+            if (m.visible) {
+                item->setForeground(QBrush(theme->textPrimary()));
+                item->setToolTip(plainToolTip(
+                    text + QStringLiteral("\nVisible — click the swatch to hide from plots")));
+            } else {
+                item->setForeground(QBrush(theme->textDisabled()));
+                QFont font = item->font();
+                font.setItalic(true);
+                item->setFont(font);
+                item->setToolTip(plainToolTip(
+                    text + QStringLiteral("\nHidden — click the swatch to show on plots")));
+            }
+            modelList->addItem(item);
         }
+        if (currentIndex >= 0 && currentIndex < models.size())
+            modelList->setCurrentRow(currentIndex);
     }
+    if (paramTabs)
+        paramTabs->setEnabled(!models.isEmpty());
+}
 
-    if (keep >= 0) {
-        const int item = driverIds.indexOf(keep);
-        if (item >= 0)
-            driverCombo->setCurrentIndex(item);
+QColor EnclosureWidget::nextModelColor() const
+{
+    const QList<QColor> palette = Theme::instance()->seriesColors();
+    const int n = palette.size();
+    const QColor fallback(QStringLiteral("#D97706"));
+    if (n == 0)
+        return fallback;
+    for (const QColor& candidate : palette) {
+        const bool taken = std::any_of(models.cbegin(), models.cend(),
+                                       [&](const BoxModel& m) { return m.color == candidate; });
+        if (!taken)
+            return candidate;
     }
+    return palette[models.size() % n];
+}
+
+void EnclosureWidget::chooseModelColor(const QPoint& pos)
+{
+    QListWidgetItem* item = modelList->itemAt(pos);
+    const int row = item ? modelList->row(item) : -1;
+    if (row < 0 || row >= models.size())
+        return;
+    const QColor chosen =
+        Prompter::current()->color(this, models[row].color, QStringLiteral("Choose plot colour"));
+    if (!chosen.isValid())
+        return;
+    models[row].color = chosen;
+    markModified();
+    refreshModelList();
+    refreshPlots();
+}
+
+void EnclosureWidget::onModelSelected(int row)
+{
+    if (row >= 0 && row < models.size()) {
+        currentIndex = row;
+        loadModelToUi(row);
+    } else {
+        currentIndex = -1;
+        clearControls();
+    }
+    refreshPlots();
+}
+
+void EnclosureWidget::onAddModel()
+{
+    BoxModel m;
+    m.color = nextModelColor();
+    models.append(m);
+    currentIndex = models.size() - 1;
+    markModified();
+    updateAutoName(currentIndex);
+    refreshModelList();
+    loadModelToUi(currentIndex);
+    refreshPlots();
+}
+
+void EnclosureWidget::onDuplicateModel()
+{
+    const BoxModel* current = currentModel();
+    if (!current)
+        return;
+    BoxModel copy = *current;
+    copy.color = nextModelColor();
+    if (!copy.autoName)
+        copy.name += QStringLiteral(" (copy)");
+    models.insert(currentIndex + 1, copy);
+    ++currentIndex;
+    markModified();
+    updateAutoName(currentIndex);
+    computeResults(currentIndex);
+    refreshModelList();
+    loadModelToUi(currentIndex);
+    refreshPlots();
 }
 
 void EnclosureWidget::addModelForDriver(int driverId)
@@ -193,7 +222,7 @@ void EnclosureWidget::addModelForDriver(int driverId)
     if (!db || !db->isOpen())
         return;
     const DriverRecord r = db->getDriver(driverId);
-    if (!usableForModel(r))
+    if (!isUsableForModel(r))
         return;
 
     BoxModel m;
@@ -203,9 +232,12 @@ void EnclosureWidget::addModelForDriver(int driverId)
 
     models.append(m);
     currentIndex = models.size() - 1;
+    markModified();
     updateAutoName(currentIndex);
+    computeResults(currentIndex);
     refreshModelList();
     loadModelToUi(currentIndex);
+    refreshPlots();
 }
 
 void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)
@@ -226,114 +258,108 @@ void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)
     m.dvcWiring = r.dvc_wiring;
 }
 
-void EnclosureWidget::setSpeedOfSound(double c)
+void EnclosureWidget::onRemoveModel()
 {
-    // A NaN passes a plain "c <= 0" test; it must not reach the formulas.
-    if (!std::isfinite(c) || c <= 0)
+    if (!currentModel())
         return;
-    speedOfSound = c;
+    models.removeAt(currentIndex);
+    markModified();
+    if (!models.isEmpty()) {
+        currentIndex = std::min(currentIndex, int(models.size()) - 1);
+        loadModelToUi(currentIndex);
+    } else {
+        currentIndex = -1;
+        clearControls();
+    }
+    refreshModelList();
+    refreshPlots();
 }
 
-void EnclosureWidget::setPlotRanges(const PlotRanges& r)
+void EnclosureWidget::onRenameModel()
 {
-    ranges = r;
+    BoxModel* m = currentModel();
+    if (!m)
+        return;
+    bool ok = false;
+    const QString text = Prompter::current()->text(this, QStringLiteral("Rename Model"),
+                                                   QStringLiteral("Name:"), m->name, &ok);
+    const QString name = text.trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    m->name = name;
+    m->autoName = false;
+    markModified();
+    refreshModelList();
+    refreshPlots();
 }
 
-void EnclosureWidget::refreshModelList()
+bool EnclosureWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    const QSignalBlocker blocker(modelList);
-    modelList->clear();
-    const Theme* theme = Theme::instance();
-    for (int i = 0; i < models.size(); ++i) {
-        const BoxModel& m = models[i];
-        const QString text = QStringLiteral("%1  %2").arg(m.name, modelSummary(m));
-        auto* item = new QListWidgetItem(swatchIcon(swatchColor(m)), text);
-        item->setData(Qt::UserRole, i);
-        if (m.visible) {
-            item->setForeground(QBrush(theme->textPrimary()));
-            item->setToolTip(plainToolTip(
-                text + QStringLiteral("\nVisible — click the swatch to hide from plots")));
-        } else {
-            item->setForeground(QBrush(theme->textDisabled()));
-            QFont font = item->font();
-            font.setItalic(true);
-            item->setFont(font);
-            item->setToolTip(plainToolTip(
-                text + QStringLiteral("\nHidden — click the swatch to show on plots")));
+    const bool onList = modelList && watched == modelList->viewport();
+    if (onList && event->type() == QEvent::Drop) {
+        // The list moves the rows itself; the models follow once it is done.
+        QMetaObject::invokeMethod(
+            this, [this] { syncModelOrderFromList(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (onList && event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton)
+            return QWidget::eventFilter(watched, event);
+        const QPoint pos = press->position().toPoint();
+        if (QListWidgetItem* item = modelList->itemAt(pos)) {
+            const QRect rect = modelList->visualItemRect(item);
+            const QRect zone(rect.left(), rect.top(), swatchZoneWidth, rect.height());
+            const int row = modelList->row(item);
+            if (zone.contains(pos) && row >= 0 && row < models.size()) {
+                models[row].visible = !models[row].visible;
+                markModified();
+                refreshModelList();
+                refreshPlots();
+                return true;
+            }
         }
-        modelList->addItem(item);
     }
-    if (currentIndex >= 0 && currentIndex < models.size())
-        modelList->setCurrentRow(currentIndex);
-}
-
-void EnclosureWidget::updateAutoName(int row)
-{
-    if (row < 0 || row >= models.size() || !models[row].autoName)
-        return;
-    BoxModel& m = models[row];
-
-    QString driverPart;
-    if (m.driverId >= 0) {
-        const int item = driverIds.indexOf(m.driverId);
-        if (item >= 0 && driverCombo) {
-            driverPart = driverCombo->itemText(item);
-            const int paren = driverPart.indexOf(QLatin1Char('('));
-            if (paren > 0)
-                driverPart = driverPart.left(paren);
-            driverPart = driverPart.trimmed();
+    if (event->type() == QEvent::MouseButtonDblClick && tsLocked) {
+        const QList<QDoubleSpinBox*> tsFields = {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin,
+                                                 reSpin, mmsSpin, blSpin,  sdSpin};
+        const bool onTsField =
+            std::any_of(tsFields.cbegin(), tsFields.cend(), [watched](QDoubleSpinBox* spin) {
+                return spin && watched == spin->findChild<QLineEdit*>();
+            });
+        if (onTsField) {
+            const auto answer = Prompter::current()->message(
+                this, QMessageBox::Warning, QStringLiteral("Edit T/S Parameters"),
+                QStringLiteral("You are about to manually override the Thiele/Small "
+                               "parameters.\nThis will not update the driver database "
+                               "record.\n\nAllow editing?"),
+                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+            if (answer == QMessageBox::Ok)
+                unlockDriverParams();
+            return true;
         }
     }
-    if (driverPart.isEmpty())
-        driverPart = QStringLiteral("Driver");
-
-    const auto litres = [](double v) { return QString::number(v, 'f', 0); };
-    QString volumePart;
-    QString tag;
-    switch (m.encType) {
-    case EncType::InfiniteBaffle:
-        volumePart = tag = QStringLiteral("IB");
-        break;
-    case EncType::Bandpass4:
-    case EncType::Bandpass6:
-        volumePart = QStringLiteral("%1+%2 L").arg(litres(m.volumeL), litres(m.volumeFront_L));
-        tag = m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6");
-        break;
-    case EncType::Vented:
-        volumePart = QStringLiteral("%1 L").arg(litres(m.volumeL));
-        tag = QStringLiteral("vented");
-        break;
-    default:
-        volumePart = QStringLiteral("%1 L").arg(litres(m.volumeL));
-        tag = QStringLiteral("sealed");
-        break;
-    }
-    m.name = QStringLiteral("%1 / %2 / %3").arg(driverPart, volumePart, tag);
+    return QWidget::eventFilter(watched, event);
 }
 
-void EnclosureWidget::loadModelToUi(int row)
+void EnclosureWidget::syncModelOrderFromList()
 {
-    if (row < 0 || row >= models.size())
+    if (modelList->count() != models.size())
         return;
-    // A driver that is no longer listed shows as manual entry; the model keeps its id.
-    const int item = driverIds.indexOf(models[row].driverId);
-    const QSignalBlocker blocker(driverCombo);
-    driverCombo->setCurrentIndex(models[row].driverId >= 0 && item >= 0 ? item : 0);
-}
-
-QColor EnclosureWidget::nextModelColor() const
-{
-    const QList<QColor> palette = Theme::instance()->seriesColors();
-    const int n = palette.size();
-    const QColor fallback(QStringLiteral("#D97706"));
-    if (n == 0)
-        return fallback;
-    for (int i = 0; i < n; ++i) {
-        const QColor& candidate = palette[i];
-        const bool taken = std::any_of(models.cbegin(), models.cend(),
-                                       [&](const BoxModel& m) { return m.color == candidate; });
-        if (!taken)
-            return candidate;
+    QList<BoxModel> reordered;
+    int newCurrent = -1;
+    for (int row = 0; row < modelList->count(); ++row) {
+        bool ok = false;
+        const int index = modelList->item(row)->data(Qt::UserRole).toInt(&ok);
+        if (!ok || index < 0 || index >= models.size())
+            return;
+        reordered.append(models[index]);
+        if (index == currentIndex)
+            newCurrent = row;
     }
-    return palette[models.size() % n];
+    models = reordered;
+    currentIndex = newCurrent;
+    markModified();
+    refreshModelList();
+    refreshPlots();
 }

@@ -7,14 +7,48 @@
 #include <QList>
 #include <QWidget>
 
+class DiagramView;
 class DriverDatabase;
 struct DriverRecord;
+class ExcursionPlot;
+class GroupDelayPlot;
+class MaxSplPlot;
+class NoScrollIntSpinBox;
+class NoScrollSpinBox;
+class PortVelocityPlot;
+class QButtonGroup;
 class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QVBoxLayout;
+class ResponsePlot;
+class VoltagePlot;
+class WheelWhenFocusedIntSpinBox;
+class WheelWhenFocusedSpinBox;
 
 // The enclosure-modelling page: the designs the user compares side by side,
-// each a BoxModel, and the one the panels show. It reads drivers from the
-// library and takes the speed of sound and fixed plot ranges from its owner.
+// each a BoxModel, and the one the panels show and edit. Six plots draw every
+// visible design; the one being edited is highlighted.
+//
+// Edits flow one way at a time. A control edit lands in onParamChanged, which
+// reads every control into the current model and runs the follow-up chain
+// (name, hint, port, results, list, plots). Writing a model into the controls
+// (loadModelToUi, clearControls) holds `updating` or blocks the signals of
+// what it writes, so nothing feeds back.
+//
+// The implementation is split by concern: EnclosureWidget.cpp (the class and
+// its list of models), EnclosureLayout.cpp (the frame, plots, DRIVER and
+// CHAMBERS tabs), EnclosurePortTab.cpp (the PORT tab and the port
+// calculator), EnclosurePanels.cpp (loading a model into the panels and the
+// per-type arrangement), EnclosureEditing.cpp (controls into the model, the
+// driver choice), EnclosureResults.cpp (figures, plots, drive power),
+// EnclosureAlignments.cpp and EnclosureFiles.cpp. Every computation that
+// needs no widget lives in plain functions beside them.
 class EnclosureWidget : public QWidget {
     Q_OBJECT
 
@@ -22,6 +56,7 @@ public:
     // db is not owned and may be null or closed; the page then offers only
     // manual entry.
     explicit EnclosureWidget(DriverDatabase* db, QWidget* parent = nullptr);
+    ~EnclosureWidget() override;
 
     // Refills the driver choice from the library without emitting change
     // signals and reselects the current model's driver when still listed.
@@ -29,11 +64,22 @@ public:
     // Appends a model for a stored driver with make, model and positive fs,
     // Qts and Vas, and makes it current; any other id adds nothing.
     void addModelForDriver(int driverId);
-    // Makes c (m/s) the speed of sound of the whole modeller; anything but a
-    // finite value above 0 is ignored.
+    // Makes c (m/s) the speed of sound of the whole modeller and refigures
+    // every design; anything but a finite value above 0 is ignored.
     void setSpeedOfSound(double c);
     void setPlotRanges(const PlotRanges& r);
-    PlotRanges plotRanges() const { return ranges; }
+    const PlotRanges& plotRanges() const { return ranges; }
+
+    // The designs in list order and the index of the one the panels show
+    // (-1 for none), as stored: without any added mass folded in.
+    const QList<BoxModel>& designs() const { return models; }
+    int currentDesign() const { return currentIndex; }
+
+    // Whether the page holds designs changed since the project was last saved
+    // or loaded, which closing the window would throw away.
+    bool hasUnsavedDesigns() const;
+    // Runs the project save; true only when the project was written.
+    bool saveProjectBeforeClose();
 
     // Copies what a stored driver gives a model, converted to the model's
     // units (m³ to L, kg to g, m² to cm²); nothing else of the model changes.
@@ -42,19 +88,263 @@ public:
 signals:
     void editDriverRequested(int id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void onModelSelected(int row);
+    void onAddModel();
+    void onDuplicateModel();
+    void onRemoveModel();
+    void onRenameModel();
+    void onDriverChanged(int index);
+    void onResetToDriver();
+    void onParamChanged();
+    void onEncTypeChanged(int index);
+    void onAlignBessel();
+    void onAlignB2();
+    void onAlignB4();
+    void onAlignBP4Flat();
+    void onAlignBP6Flat();
+    void onPortShapeChanged(int index);
+    void onViewDriverParams();
+    void onSaveModel();
+    void onLoadModel();
+    void onSaveProject();
+    void onLoadProject();
+    void onExportPdf();
+
 private:
+    // Building (EnclosureLayout.cpp, EnclosurePortTab.cpp).
     void buildUi();
+    QWidget* buildLeftPanel();
+    void buildFilesGroup(QVBoxLayout* panel);
+    void buildPlotArea();
+    QWidget* buildPowerBar(QWidget* plot, NoScrollSpinBox*& spin, QRadioButton*& perDriver,
+                           QRadioButton*& total, void (EnclosureWidget::*handler)(double));
+    QWidget* buildDriverPanel();
+    QWidget* buildChambersPanel();
+    QWidget* buildPortPanel();
+    QWidget* buildFrontPortSection();
+
+    // The list of models (EnclosureWidget.cpp).
     void refreshModelList();
-    void updateAutoName(int row);
-    // Shows model row in the panels without feeding back into it.
-    void loadModelToUi(int row);
     QColor nextModelColor() const;
+    void chooseModelColor(const QPoint& pos);
+    void syncModelOrderFromList();
+    // The current model, or nullptr when none.
+    BoxModel* currentModel();
+    // Re-applies the page's fixed accent colours in the current mode.
+    void applyModeColours();
+    void markModified();
+
+    // Panels (EnclosurePanels.cpp).
+    void loadModelToUi(int row);
+    void clearControls();
+    void applyArrangement(int encType);
+    void applyAlignmentButtons(int encType);
+    void applyResultCaptions(int encType);
+    void writeTuningFields(const BoxModel& m);
+    void writePortTabValues(const BoxModel& m);
+    void updatePortTabs();
+    void rebuildPortLayout(bool dual);
+    void clearPortResults();
+    void writeResultLabels(const BoxModel& m);
+    void blankResultLabels();
+
+    // Editing and driver choice (EnclosureEditing.cpp).
+    void updateAutoName(int row);
+    void lockDriverParams();
+    void unlockDriverParams();
+    void updateAddedMassHint();
+    void onTwinChanged(QDoubleSpinBox* edited);
+    void onInsertSliderMoved(bool front, int value);
+    void syncInsertSliderFromSpin(bool front, double value);
+    void onFrontPortShapeChanged(int index);
+    void onSubsonicChanged(int index);
+
+    // Results, plots and power (EnclosureResults.cpp).
+    void computeResults(int row);
+    void computeAllResults();
+    void refreshPlots();
+    void onPowerChanged(double watts);
+    void setPerDriverMode(bool perDriver);
+
+    // Port calculator (EnclosurePortTab.cpp).
+    void updatePortLength();
+
+    // Files (EnclosureFiles.cpp).
+    bool saveProject();
+    // Before the page's designs are replaced: true when they were saved, the
+    // user chose to discard them, or nothing was unsaved.
+    bool mayReplaceDesigns();
+    void showFileSuccess(const QString& text);
+
+    // Alignments (EnclosureAlignments.cpp).
+    void updateClosedBoxHint();
+    void applyAlignmentFollowUps();
 
     DriverDatabase* db = nullptr;
     QList<BoxModel> models;
     int currentIndex = -1;
+    bool updating = false;
+    bool tsLocked = true;
     QListWidget* modelList = nullptr;
+
+    // driver choice
     QComboBox* driverCombo = nullptr;
+    NoScrollIntSpinBox* numDriversSpin = nullptr;
+    QPushButton* viewParamsButton = nullptr;
+    QLabel* voiceCoilLabel = nullptr;
+    // the first four Thiele/Small fields
+    NoScrollSpinBox* fsSpin = nullptr;
+    NoScrollSpinBox* vasSpin = nullptr;
+    NoScrollSpinBox* qtsSpin = nullptr;
+    NoScrollSpinBox* qesSpin = nullptr;
+    // added mass
+    NoScrollSpinBox* addedMassSpin = nullptr;
+    QLabel* addedMassHint = nullptr;
+    // subsonic filter
+    QComboBox* subsonicCombo = nullptr;
+    NoScrollSpinBox* subsonicFreqSpin = nullptr;
+    // CHAMBERS tab
+    QComboBox* encTypeCombo = nullptr;
+    QLabel* boxVolLabel = nullptr;
+    WheelWhenFocusedSpinBox* boxVolSpin = nullptr;
+    QLabel* frontVolLabel = nullptr;
+    WheelWhenFocusedSpinBox* frontVolSpin = nullptr;
+    QLabel* frontFbLabel = nullptr;
+    WheelWhenFocusedSpinBox* frontFbSpin = nullptr;
+    QLabel* frontQlLabel = nullptr;
+    WheelWhenFocusedSpinBox* frontQlSpin = nullptr;
+    QLabel* chamberFbLabel = nullptr;
+    QLabel* chamberQlLabel = nullptr;
+    QLabel* rearFbLabel = nullptr;
+    QLabel* rearQlLabel = nullptr;
+    QLabel* infinityLabel = nullptr;
+    QTabWidget* paramTabs = nullptr;
+    // PORT tab
+    QWidget* portPanel = nullptr;
+    QLabel* portHeading = nullptr;
+    QWidget* portRow = nullptr;
+    QWidget* portCommonBox = nullptr;
+    QWidget* portShapeBox = nullptr;
+    QWidget* portBracingBox = nullptr;
+    QWidget* portReadoutBox = nullptr;
+    QLabel* portFbLabel = nullptr;
+    QLabel* portQlLabel = nullptr;
+    WheelWhenFocusedSpinBox* portFbSpin = nullptr;
+    WheelWhenFocusedSpinBox* portQlSpin = nullptr;
+    WheelWhenFocusedIntSpinBox* numPortsSpin = nullptr;
+    QComboBox* portShapeCombo = nullptr;
+    QComboBox* portFlareCombo = nullptr;
+    QWidget* roundPortBox = nullptr;
+    WheelWhenFocusedSpinBox* portDiameterSpin = nullptr;
+    WheelWhenFocusedSpinBox* portWallThickSpin = nullptr;
+    NoScrollSpinBox* portInsertSpin = nullptr;
+    QSlider* portInsertSlider = nullptr;
+    QLabel* portInsertPctLabel = nullptr;
+    QWidget* rectPortBox = nullptr;
+    WheelWhenFocusedSpinBox* portWidthSpin = nullptr;
+    WheelWhenFocusedSpinBox* portHeightSpin = nullptr;
+    QComboBox* portWallsCombo = nullptr;
+    NoScrollSpinBox* portBracingSpin = nullptr;
+    DiagramView* diagramView = nullptr;
+    QLabel* portAreaValue = nullptr;
+    QLabel* portSurfaceValue = nullptr;
+    QLabel* portAirVolValue = nullptr;
+    QLabel* portBoxVolValue = nullptr;
+    QLabel* portLengthValue = nullptr;
+    QLabel* portPerPortCaption = nullptr;
+    QLabel* portPerPortValue = nullptr;
+    QLabel* portHarmonicValue = nullptr;
+    // FRONT PORT section of the sixth-order bandpass
+    QWidget* frontPortSection = nullptr;
+    WheelWhenFocusedIntSpinBox* frontNumPortsSpin = nullptr;
+    QComboBox* frontPortShapeCombo = nullptr;
+    QComboBox* frontPortFlareCombo = nullptr;
+    QWidget* frontRoundPortBox = nullptr;
+    WheelWhenFocusedSpinBox* frontPortDiameterSpin = nullptr;
+    WheelWhenFocusedSpinBox* frontPortWallThickSpin = nullptr;
+    NoScrollSpinBox* frontPortInsertSpin = nullptr;
+    QSlider* frontPortInsertSlider = nullptr;
+    QLabel* frontPortInsertPctLabel = nullptr;
+    QWidget* frontRectPortBox = nullptr;
+    WheelWhenFocusedSpinBox* frontPortWidthSpin = nullptr;
+    WheelWhenFocusedSpinBox* frontPortHeightSpin = nullptr;
+    QComboBox* frontPortWallsCombo = nullptr;
+    NoScrollSpinBox* frontPortBracingSpin = nullptr;
+    QLabel* frontPortAreaValue = nullptr;
+    QLabel* frontPortSurfaceValue = nullptr;
+    QLabel* frontPortAirVolValue = nullptr;
+    QLabel* frontPortBoxVolValue = nullptr;
+    QLabel* frontPortLengthValue = nullptr;
+    QLabel* frontPortPerPortValue = nullptr;
+    QLabel* frontPortHarmonicValue = nullptr;
+    // fields that mirror another field (twins)
+    WheelWhenFocusedSpinBox* chamberFbSpin = nullptr;
+    WheelWhenFocusedSpinBox* chamberQlSpin = nullptr;
+    WheelWhenFocusedSpinBox* rearFbSpin = nullptr;
+    WheelWhenFocusedSpinBox* rearQlSpin = nullptr;
+    WheelWhenFocusedSpinBox* frontPortFbSpin = nullptr;
+    WheelWhenFocusedSpinBox* frontPortQlSpin = nullptr;
+    // the other five Thiele/Small fields
+    NoScrollSpinBox* qmsSpin = nullptr;
+    NoScrollSpinBox* reSpin = nullptr;
+    NoScrollSpinBox* mmsSpin = nullptr;
+    NoScrollSpinBox* blSpin = nullptr;
+    NoScrollSpinBox* sdSpin = nullptr;
+    // results grid
+    QLabel* alphaValue = nullptr;
+    QLabel* fcValue = nullptr;
+    QLabel* qtcValue = nullptr;
+    QLabel* f3Value = nullptr;
+    QLabel* eta0Value = nullptr;
+    QLabel* splValue = nullptr;
+    QLabel* fcCaption = nullptr;
+    QLabel* qtcCaption = nullptr;
+    // FILES group
+    QLabel* fileStatusLabel = nullptr;
+    QPushButton* exportPdfButton = nullptr;
+    // plots
+    QTabWidget* plotTabs = nullptr;
+    ResponsePlot* responsePlot = nullptr;
+    GroupDelayPlot* groupDelayPlot = nullptr;
+    VoltagePlot* voltagePlot = nullptr;
+    ExcursionPlot* excursionPlot = nullptr;
+    PortVelocityPlot* portVelocityPlot = nullptr;
+    MaxSplPlot* maxSplPlot = nullptr;
+    // alignments
+    QPushButton* alignBesselButton = nullptr;
+    QPushButton* alignB2Button = nullptr;
+    QPushButton* alignB4Button = nullptr;
+    QPushButton* alignBP4FlatButton = nullptr;
+    QPushButton* alignBP6FlatButton = nullptr;
+    QLabel* closedBoxHint = nullptr;
+    // APPLIED POWER bars
+    NoScrollSpinBox* splPowerSpin = nullptr;
+    NoScrollSpinBox* voltagePowerSpin = nullptr;
+    NoScrollSpinBox* excursionPowerSpin = nullptr;
+    NoScrollSpinBox* portVelocityPowerSpin = nullptr;
+    // wiring
+    QButtonGroup* wiringGroup = nullptr;
+    QRadioButton* seriesRadio = nullptr;
+    QRadioButton* parallelRadio = nullptr;
+    QRadioButton* separateRadio = nullptr;
+    // per-driver or total power, one pair per bar
+    QRadioButton* splPerDriverRadio = nullptr;
+    QRadioButton* voltagePerDriverRadio = nullptr;
+    QRadioButton* excursionPerDriverRadio = nullptr;
+    QRadioButton* portVelocityPerDriverRadio = nullptr;
+    QRadioButton* splTotalRadio = nullptr;
+    QRadioButton* voltageTotalRadio = nullptr;
+    QRadioButton* excursionTotalRadio = nullptr;
+    QRadioButton* portVelocityTotalRadio = nullptr;
+
     QList<int> driverIds;
     PlotRanges ranges;
+    // Designs changed since the project was last saved or loaded.
+    bool modified = false;
+    // The status line shows a success, in its mode's colour.
+    bool fileStatusSuccess = false;
 };

@@ -1,0 +1,361 @@
+// From the controls into the current model: the one edit handler, the small
+// handlers in front of it, the lock of the Thiele/Small fields, automatic
+// names, and the driver choice with its parameters dialog.
+#include "EnclosureWidget.h"
+
+#include "DriverDatabase.h"
+#include "DriverDetailWidget.h"
+#include "ModelNaming.h"
+#include "Prompter.h"
+#include "SpinBoxes.h"
+#include "Theme.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+void copyBlocked(QDoubleSpinBox* to, double value)
+{
+    if (!to)
+        return;
+    const QSignalBlocker blocker(to);
+    to->setValue(value);
+}
+
+} // namespace
+
+void EnclosureWidget::onParamChanged()
+{
+    BoxModel* current = currentModel();
+    if (updating || !current)
+        return;
+    BoxModel& m = *current;
+    const bool bandpass = m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+    const bool bp6 = m.encType == EncType::Bandpass6;
+
+    m.fs = fsSpin->value();
+    m.Vas_L = vasSpin->value();
+    m.Qts = qtsSpin->value();
+    m.Qes = qesSpin->value();
+    m.volumeL = boxVolSpin->value();
+    m.Qms = qmsSpin->value();
+    m.Re = reSpin->value();
+    m.mms_g = mmsSpin->value();
+    m.BL = blSpin->value();
+    m.Sd_cm2 = sdSpin->value();
+    if (!bandpass) {
+        m.fb = portFbSpin->value();
+        m.QL = portQlSpin->value();
+    }
+    if (bp6) {
+        m.fb = rearFbSpin->value();
+        m.QL = rearQlSpin->value();
+    }
+    m.volumeFront_L = frontVolSpin->value();
+    m.fbFront = frontFbSpin->value();
+    m.QLFront = frontQlSpin->value();
+    m.portShape = portShapeCombo->currentIndex();
+    m.portFlare = portFlareCombo->currentIndex();
+    m.portWalls = portWallsCombo->currentIndex();
+    m.numPorts = numPortsSpin->value();
+    m.numDrivers = numDriversSpin->value();
+    m.wiringMode = wiringGroup->checkedId();
+    if (m.portShape == 0)
+        m.portWidth_mm = portDiameterSpin->value();
+    else if (m.portShape == 1)
+        m.portWidth_mm = portWidthSpin->value();
+    m.portHeight_mm = portHeightSpin->value();
+    m.portWallThick_mm = portWallThickSpin->value();
+    // A depth field limited to 0 stands for a port that does not fit at the
+    // moment; the design keeps the depth it was given.
+    if (portInsertSpin->maximum() > 0)
+        m.portInsertDepth_mm = portInsertSpin->value();
+    m.portExtraSurfArea_cm2 = portBracingSpin->value();
+    m.addedMass_g = addedMassSpin->value();
+    m.hpfOrder = subsonicCombo->currentIndex() * 2;
+    m.hpfFreq = subsonicFreqSpin->value();
+    if (bp6) {
+        m.portFrontShape = frontPortShapeCombo->currentIndex();
+        m.portFrontFlare = frontPortFlareCombo->currentIndex();
+        m.portFrontWalls = frontPortWallsCombo->currentIndex();
+        m.numPortsFront = frontNumPortsSpin->value();
+        if (m.portFrontShape == 0)
+            m.portFrontWidth_mm = frontPortDiameterSpin->value();
+        else if (m.portFrontShape == 1)
+            m.portFrontWidth_mm = frontPortWidthSpin->value();
+        m.portFrontHeight_mm = frontPortHeightSpin->value();
+        m.portFrontWallThick_mm = frontPortWallThickSpin->value();
+        if (frontPortInsertSpin->maximum() > 0)
+            m.portFrontInsertDepth_mm = frontPortInsertSpin->value();
+        m.portFrontExtraSurfArea_cm2 = frontPortBracingSpin->value();
+    } else if (m.encType == EncType::Bandpass4) {
+        // The one port of a fourth-order bandpass is its front group, which
+        // the simulation reads; the PORT tab edits it.
+        m.portFrontShape = m.portShape;
+        m.portFrontFlare = m.portFlare;
+        m.portFrontWalls = m.portWalls;
+        m.numPortsFront = m.numPorts;
+        m.portFrontWidth_mm = m.portWidth_mm;
+        m.portFrontHeight_mm = m.portHeight_mm;
+        m.portFrontWallThick_mm = m.portWallThick_mm;
+        m.portFrontInsertDepth_mm = m.portInsertDepth_mm;
+        m.portFrontExtraSurfArea_cm2 = m.portExtraSurfArea_cm2;
+    }
+    markModified();
+
+    updateAddedMassHint();
+    updateAutoName(currentIndex);
+    updateClosedBoxHint();
+    updatePortLength();
+    computeResults(currentIndex);
+    refreshModelList();
+    refreshPlots();
+}
+
+void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
+{
+    const BoxModel* m = currentModel();
+    const int type = m ? m->encType : -1;
+    const double v = edited->value();
+    if (edited == portFbSpin || edited == portQlSpin) {
+        const bool fb = edited == portFbSpin;
+        if (type == EncType::Vented)
+            copyBlocked(fb ? chamberFbSpin : chamberQlSpin, v);
+        else if (type == EncType::Bandpass4) {
+            copyBlocked(fb ? frontFbSpin : frontQlSpin, v);
+            // The front section shows the same front tuning.
+            copyBlocked(fb ? frontPortFbSpin : frontPortQlSpin, v);
+        } else if (type == EncType::Bandpass6)
+            copyBlocked(fb ? rearFbSpin : rearQlSpin, v);
+    } else if (edited == chamberFbSpin || edited == rearFbSpin) {
+        copyBlocked(portFbSpin, v);
+    } else if (edited == chamberQlSpin || edited == rearQlSpin) {
+        copyBlocked(portQlSpin, v);
+    } else if (edited == frontFbSpin) {
+        if (type == EncType::Bandpass4)
+            copyBlocked(portFbSpin, v);
+        copyBlocked(frontPortFbSpin, v);
+    } else if (edited == frontQlSpin) {
+        if (type == EncType::Bandpass4)
+            copyBlocked(portQlSpin, v);
+        copyBlocked(frontPortQlSpin, v);
+    } else if (edited == frontPortFbSpin) {
+        copyBlocked(frontFbSpin, v);
+    } else if (edited == frontPortQlSpin) {
+        copyBlocked(frontQlSpin, v);
+    }
+    onParamChanged();
+}
+
+void EnclosureWidget::onPortShapeChanged(int index)
+{
+    roundPortBox->setVisible(index == 0);
+    rectPortBox->setVisible(index == 1);
+    if (BoxModel* m = currentModel()) {
+        m->portShape = index;
+        onParamChanged();
+    } else {
+        updatePortLength();
+    }
+    portBoxVolValue->setVisible(index == 0);
+}
+
+void EnclosureWidget::onFrontPortShapeChanged(int index)
+{
+    frontRoundPortBox->setVisible(index == 0);
+    frontRectPortBox->setVisible(index == 1);
+    if (BoxModel* m = currentModel())
+        m->portFrontShape = index;
+    onParamChanged();
+}
+
+void EnclosureWidget::onSubsonicChanged(int index)
+{
+    subsonicFreqSpin->setEnabled(index > 0);
+    onParamChanged();
+}
+
+void EnclosureWidget::updateAddedMassHint()
+{
+    const BoxModel* m = currentModel();
+    if (!m || !(m->addedMass_g > 0 && m->mms_g > 0 && m->fs > 0)) {
+        addedMassHint->hide();
+        return;
+    }
+    // The added mass lowers fs by √(m′/mms).
+    const double total = m->mms_g + m->addedMass_g;
+    const double fsLoaded = m->fs / std::sqrt(total / m->mms_g);
+    addedMassHint->setText(
+        QStringLiteral("→ fₛ ≈ %1 Hz, mₘₛ ≈ %2 g")
+            .arg(QString::number(fsLoaded, 'f', 2), QString::number(total, 'f', 2)));
+    addedMassHint->show();
+}
+
+void EnclosureWidget::lockDriverParams()
+{
+    tsLocked = true;
+    const QString sheet = Theme::expand(QStringLiteral(
+        "QDoubleSpinBox{  background:%sunken%; color:%disabled%;  border:1px solid %border%; "
+        "border-radius:0px;  font-family:'IBM Plex Mono',monospace; padding:4px 8px;}"));
+    for (NoScrollSpinBox* spin :
+         {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin, reSpin, mmsSpin, blSpin, sdSpin}) {
+        if (!spin)
+            continue;
+        spin->setReadOnly(true);
+        spin->setStyleSheet(sheet);
+    }
+}
+
+void EnclosureWidget::unlockDriverParams()
+{
+    tsLocked = false;
+    const QString sheet = Theme::expand(QStringLiteral(
+        "QDoubleSpinBox{  background:%inputFocus%; color:%accentLt%;  border:1px solid %border%; "
+        "border-bottom:2px solid %accent%;  border-radius:0px;  font-family:'IBM Plex "
+        "Mono',monospace; padding:4px 8px;}"));
+    for (NoScrollSpinBox* spin :
+         {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin, reSpin, mmsSpin, blSpin, sdSpin}) {
+        if (!spin)
+            continue;
+        spin->setReadOnly(false);
+        spin->setStyleSheet(sheet);
+    }
+}
+
+void EnclosureWidget::updateAutoName(int row)
+{
+    if (row < 0 || row >= models.size() || !models[row].autoName)
+        return;
+    BoxModel& m = models[row];
+    QString driverPart = QStringLiteral("Driver");
+    if (m.driverId >= 0) {
+        const int item = driverIds.indexOf(m.driverId);
+        if (item >= 0)
+            driverPart = driverNamePart(driverCombo->itemText(item));
+    }
+    m.name = autoModelName(driverPart, m);
+}
+
+void EnclosureWidget::refreshDriverList()
+{
+    const QSignalBlocker blocker(driverCombo);
+    const BoxModel* current = currentModel();
+    const int keep = current ? current->driverId : -1;
+
+    driverCombo->clear();
+    driverIds.clear();
+    driverCombo->addItem(QStringLiteral("(manual entry)"));
+    driverIds.append(-1);
+    if (db && db->isOpen()) {
+        for (const DriverRecord& r : db->allDrivers()) {
+            if (!(r.Qts > 0 && r.Vas > 0))
+                continue;
+            driverCombo->addItem(driverItemText(r));
+            driverIds.append(r.id);
+        }
+    }
+    if (keep >= 0) {
+        const int item = driverIds.indexOf(keep);
+        if (item >= 0)
+            driverCombo->setCurrentIndex(item);
+    }
+}
+
+void EnclosureWidget::onDriverChanged(int index)
+{
+    if (updating || index < 0 || index >= driverIds.size())
+        return;
+    const int id = driverIds[index];
+    if (models.isEmpty() && id >= 0)
+        onAddModel();
+    BoxModel* m = currentModel();
+    if (!m)
+        return;
+    m->driverId = id;
+    viewParamsButton->setEnabled(id >= 0);
+    markModified();
+    if (id < 0 || !db)
+        return;
+    const DriverRecord r = db->getDriver(id);
+    if (!isUsableForModel(r))
+        return;
+
+    const QScopedValueRollback<bool> guard(updating, true);
+    copyDriverValues(*m, r);
+    updateAutoName(currentIndex);
+    loadModelToUi(currentIndex);
+    computeResults(currentIndex);
+    refreshModelList();
+    refreshPlots();
+}
+
+void EnclosureWidget::onResetToDriver()
+{
+    const BoxModel* m = currentModel();
+    if (!m || m->driverId < 0 || driverIds.isEmpty())
+        return;
+    const int item = driverIds.indexOf(m->driverId);
+    if (item < 0)
+        return;
+    {
+        const QSignalBlocker blocker(driverCombo);
+        driverCombo->setCurrentIndex(item);
+    }
+    onDriverChanged(item);
+}
+
+void EnclosureWidget::onViewDriverParams()
+{
+    const BoxModel* m = currentModel();
+    if (!m || m->driverId < 0 || !db)
+        return;
+    const DriverRecord record = db->getDriver(m->driverId);
+    if (!record.isValid())
+        return;
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("driverParamsDialog"));
+    dialog.setWindowTitle(
+        QStringLiteral("%1 %2 — Driver Parameters").arg(record.make, record.model));
+    dialog.setMinimumWidth(520);
+    auto* detail = new DriverDetailWidget(&dialog);
+    detail->setDriver(record);
+    // Inside the dialog only the edit request means anything: the page
+    // already uses the driver, and deleting belongs to the library.
+    for (const char* inert : {"useButton", "deleteButton"}) {
+        if (auto* button = detail->findChild<QPushButton*>(QLatin1String(inert)))
+            button->hide();
+    }
+    connect(detail, &DriverDetailWidget::editRequested, this, [this, &dialog](int id) {
+        dialog.accept();
+        emit editDriverRequested(id);
+    });
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setStyleSheet(Theme::expand(QStringLiteral(
+        "QPushButton{background:%accent%;color:%page%;border:1px solid "
+        "%accent%;border-radius:0px;padding:5px 18px;font-weight:600;}QPushButton:hover{"
+        "background:%accentHov%;border-color:%accentHov%;}")));
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(0);
+    layout->addWidget(detail, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 8, 0);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    Prompter::current()->exec(&dialog);
+}
