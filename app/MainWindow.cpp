@@ -590,6 +590,20 @@ void MainWindow::showAdvancedSettings()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (enclosurePage->hasUnsavedDesigns()) {
+        // Closing drops the enclosure page's designs: offer to keep them.
+        const auto answer = Prompter::current()->message(
+            this, QMessageBox::Warning, QStringLiteral("Unsaved designs"),
+            QStringLiteral("The enclosure page holds designs that have changed since the "
+                           "project was last saved.\nSave them as a project before closing?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        const bool close = answer == QMessageBox::Discard ||
+                           (answer == QMessageBox::Save && enclosurePage->saveProjectBeforeClose());
+        if (!close) {
+            event->ignore();
+            return;
+        }
+    }
     QSettings settings;
     settings.setValue(QStringLiteral("ui/mainGeometry"), saveGeometry());
     settings.setValue(QStringLiteral("ui/sidebarExpanded"), sidebarExpanded);
