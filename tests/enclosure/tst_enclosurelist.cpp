@@ -1,0 +1,320 @@
+#include "EnclosureFixture.h"
+
+#include "PlotBase.h"
+#include "Theme.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace EnclosureFixture;
+
+namespace {
+
+void click(const QWidget& page, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(page, button), Qt::LeftButton);
+}
+
+QList<BoxModel> plotted(const QWidget& page)
+{
+    return child<PlotBase>(page, "responsePlot")->plottedModels();
+}
+
+QColor swatchAt(QListWidget* list, int row)
+{
+    const QImage image = list->item(row)->icon().pixmap(14, 14).toImage();
+    return image.pixelColor(7, 7);
+}
+
+// The drop that ends a drag, as the page's filter on the list sees it. The
+// application delivers drops only to the target of a real drag, so the
+// filter is called as the application would call it.
+void dropOn(EnclosureWidget& page, QListWidget* list)
+{
+    QMimeData data;
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QObject& filter = page;
+    QVERIFY(!filter.eventFilter(list->viewport(), &drop)); // the list still gets the drop
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestEnclosureList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Theme::instance()->setMode(Theme::Dark); }
+
+    void newModelShowsNoFiguresYet()
+    {
+        EnclosureWidget page(nullptr);
+        click(page, "addModelButton");
+        QCOMPARE(modelTexts(page), QStringList{"Driver / 40 L / sealed  [Fc=–, Qtc=–]"});
+        QCOMPARE(modelList(page)->currentRow(), 0);
+        QVERIFY(page.hasUnsavedDesigns());
+    }
+
+    // The palette in order, then a cycle by count; a freed colour is reused.
+    void colours()
+    {
+        EnclosureWidget page(nullptr);
+        const QList<QColor> palette = Theme::instance()->seriesColors();
+        QCOMPARE(palette.size(), 8);
+        for (int i = 0; i < 9; ++i)
+            click(page, "addModelButton");
+        QList<BoxModel> models = plotted(page);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(models[i].color, palette[i]);
+        QCOMPARE(models[8].color, palette[0]);
+
+        modelList(page)->setCurrentRow(3);
+        click(page, "removeModelButton");
+        click(page, "addModelButton");
+        models = plotted(page);
+        QCOMPARE(models.size(), 9);
+        QCOMPARE(models.last().color, palette[3]);
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("last of three") << 3 << 2 << 1 << QStringList{"A", "B"};
+        QTest::newRow("first of three") << 3 << 0 << 0 << QStringList{"B", "C"};
+        QTest::newRow("the only one") << 1 << 0 << -1 << QStringList{};
+    }
+    void remove()
+    {
+        QFETCH(int, count);
+        QFETCH(int, removed);
+        QFETCH(int, current);
+        QFETCH(QStringList, left);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const QStringList names = {"A", "B", "C"};
+        for (int i = 0; i < count; ++i) {
+            click(page, "addModelButton");
+            prompter.queueText(names[i]);
+            click(page, "renameModelButton");
+        }
+        modelList(page)->setCurrentRow(removed);
+        click(page, "removeModelButton");
+
+        QStringList shown;
+        for (const BoxModel& m : plotted(page))
+            shown << m.name;
+        QCOMPARE(shown, left);
+        QCOMPARE(modelList(page)->currentRow(), current);
+        auto* tabs = child<QTabWidget>(page, "encParamTabs");
+        QCOMPARE(tabs->isEnabled(), !left.isEmpty());
+        if (left.isEmpty()) {
+            QCOMPARE(combo(page, "driverCombo")->currentIndex(), 0);
+            QCOMPARE(combo(page, "encTypeCombo")->currentText(), QStringLiteral("Sealed"));
+            QCOMPARE(child<QLabel>(page, "voiceCoilLabel")->text(),
+                     QStringLiteral("Voice coil: –"));
+            QCOMPARE(child<PlotBase>(page, "responsePlot")->highlightedIndex(), -1);
+        } else {
+            QCOMPARE(child<PlotBase>(page, "responsePlot")->highlightedIndex(), current);
+        }
+    }
+
+    void duplicate()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        click(page, "addModelButton");
+        click(page, "duplicateModelButton");
+        QCOMPARE(modelTexts(page), (QStringList{"Driver / 40 L / sealed  [Fc=–, Qtc=–]",
+                                                "Driver / 40 L / sealed  [Fc=–, Qtc=–]"}));
+        QCOMPARE(modelList(page)->currentRow(), 1);
+
+        prompter.queueText(QStringLiteral("Test"));
+        click(page, "renameModelButton");
+        click(page, "duplicateModelButton");
+        QList<BoxModel> models = plotted(page);
+        QCOMPARE(models.size(), 3);
+        QCOMPARE(models[1].name, QStringLiteral("Test"));
+        QCOMPARE(models[2].name, QStringLiteral("Test (copy)"));
+        QVERIFY(!models[2].autoName);
+        QCOMPARE(modelList(page)->currentRow(), 2);
+        // Each copy gets a colour of its own.
+        QVERIFY(models[0].color != models[1].color && models[1].color != models[2].color);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("autoName");
+        const QString generated = QStringLiteral("Driver / 40 L / sealed");
+        QTest::newRow("new name") << "Woofer box" << true << "Woofer box" << false;
+        QTest::newRow("trimmed") << "  Woofer box  " << true << "Woofer box" << false;
+        QTest::newRow("blank keeps the name") << "   " << true << generated << true;
+        QTest::newRow("cancelled") << "Other" << false << generated << true;
+        QTest::newRow("markup kept as typed") << "<b>Box</b>" << true << "<b>Box</b>" << false;
+    }
+    void rename()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, accepted);
+        QFETCH(QString, name);
+        QFETCH(bool, autoName);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        click(page, "addModelButton");
+        prompter.queueText(answer, accepted);
+        click(page, "renameModelButton");
+        QCOMPARE(prompter.textLabels, QStringList{"Name:"});
+        QCOMPARE(plotted(page).first().name, name);
+        QCOMPARE(plotted(page).first().autoName, autoName);
+        QVERIFY(modelTexts(page).first().startsWith(name + QStringLiteral("  [")));
+    }
+
+    void colourChoice()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        click(page, "addModelButton");
+        click(page, "addModelButton");
+        QListWidget* list = modelList(page);
+        const QPoint onFirst = list->visualItemRect(list->item(0)).center();
+
+        prompter.queueColor(QColor());
+        emit list->customContextMenuRequested(onFirst);
+        const QColor before = plotted(page).first().color;
+        QCOMPARE(before, Theme::instance()->seriesColors().first());
+
+        prompter.queueColor(QColor(QStringLiteral("#123456")));
+        emit list->customContextMenuRequested(onFirst);
+        QCOMPARE(plotted(page).first().color, QColor(QStringLiteral("#123456")));
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(swatchAt(list, 0).rgb(), QColor(QStringLiteral("#123456")).rgb());
+
+        // Below the last row nothing is asked.
+        emit list->customContextMenuRequested(QPoint(5, list->viewport()->height() - 2));
+        QCOMPARE(prompter.shown.size(), 0);
+    }
+
+    // A click on the swatch shows or hides the model without selecting it.
+    void swatchClickTogglesVisibility()
+    {
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        click(page, "addModelButton");
+        click(page, "addModelButton");
+        QListWidget* list = modelList(page);
+        QCOMPARE(list->currentRow(), 1);
+        const QRect rect = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 21, rect.center().y()));
+
+        QCOMPARE(list->currentRow(), 1);
+        QListWidgetItem* item = list->item(0);
+        QVERIFY(item->font().italic());
+        QCOMPARE(item->foreground().color(), Theme::instance()->textDisabled());
+        QVERIFY(
+            item->toolTip().contains(QStringLiteral("Hidden — click the swatch to show on plots")));
+        int h, s, l, a;
+        Theme::instance()->seriesColors().first().getHsl(&h, &s, &l, &a);
+        QCOMPARE(swatchAt(list, 0).rgb(), QColor::fromHsl(h, s / 4, l / 2 + 30).rgb());
+        // The plots draw only the visible model, and it stays highlighted.
+        QCOMPARE(plotted(page).size(), 1);
+        QCOMPARE(child<PlotBase>(page, "responsePlot")->highlightedIndex(), 0);
+
+        // Beyond the swatch a click selects as usual.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 40, rect.center().y()));
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(child<PlotBase>(page, "responsePlot")->highlightedIndex(), -1);
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 2, rect.center().y()));
+        QVERIFY(!list->item(0)->font().italic());
+        QCOMPARE(plotted(page).size(), 2);
+    }
+
+    // After a drop the models follow the rows, and the current model stays
+    // current at its new place.
+    void reorderFollowsTheList_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("row 0 below row 2") << "" << QStringList{"B", "C", "A"};
+        QTest::newRow("a row too few") << "count" << QStringList{"A", "B", "C"};
+        QTest::newRow("an index outside") << "index" << QStringList{"A", "B", "C"};
+    }
+    void reorderFollowsTheList()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, expected);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        for (const char* name : {"A", "B", "C"}) {
+            click(page, "addModelButton");
+            prompter.queueText(QString::fromLatin1(name));
+            click(page, "renameModelButton");
+        }
+        QListWidget* list = modelList(page);
+        list->setCurrentRow(0);
+        // As the list moves rows on an internal drop: the current row moves with them.
+        QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
+        QCOMPARE(list->currentRow(), 2);
+        if (damage == QLatin1String("count"))
+            delete list->takeItem(1);
+        else if (damage == QLatin1String("index"))
+            list->item(1)->setData(Qt::UserRole, 7);
+        dropOn(page, list);
+
+        QStringList order;
+        for (const BoxModel& m : plotted(page))
+            order << m.name;
+        QCOMPARE(order, expected);
+        if (damage.isEmpty()) {
+            QCOMPARE(list->count(), 3);
+            QVERIFY(list->item(2)->text().startsWith(QLatin1String("A  [")));
+            QCOMPARE(list->item(2)->data(Qt::UserRole).toInt(), 2);
+            QCOMPARE(list->currentRow(), 2);
+            QCOMPARE(child<PlotBase>(page, "responsePlot")->highlightedIndex(), 2);
+        }
+    }
+
+    void addForDriverConvertsUnits()
+    {
+        Library lib;
+        DriverRecord r = driver(QStringLiteral("Acme"), QStringLiteral("W8"), 28.4, 0.4, 0.05);
+        r.mms = 0.02;
+        r.Sd = 0.02;
+        const int id = lib.add(r);
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(id);
+        QCOMPARE(spin(page, "vasSpin")->value(), 50.0);
+        QCOMPARE(spin(page, "mmsSpin")->value(), 20.0);
+        QCOMPARE(spin(page, "sdSpin")->value(), 200.0);
+        const BoxModel m = plotted(page).first();
+        COMPARE_NEAR(m.Vas_L, 50, 1e-12, 0);
+        COMPARE_NEAR(m.mms_g, 20, 1e-12, 0);
+        COMPARE_NEAR(m.Sd_cm2, 200, 1e-12, 0);
+        QCOMPARE(m.driverId, id);
+
+        const int noVas = lib.add(driver(QStringLiteral("Acme"), QStringLiteral("W9"), 30, 0.4, 0));
+        page.addModelForDriver(noVas);
+        QCOMPARE(plotted(page).size(), 1);
+        lib.db->close();
+        page.addModelForDriver(id);
+        QCOMPARE(plotted(page).size(), 1);
+    }
+};
+
+CORVANE_TEST_MAIN(TestEnclosureList)
+#include "tst_enclosurelist.moc"

@@ -1,0 +1,562 @@
+#include "EnclosureFixture.h"
+
+#include "DriverDetailWidget.h"
+#include "PlotBase.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+using namespace EnclosureFixture;
+
+namespace {
+
+bool shown(const QWidget& page, const char* name)
+{
+    return !child<QWidget>(page, name)->isHidden();
+}
+
+QString text(const QWidget& page, const char* name)
+{
+    return child<QLabel>(page, name)->text();
+}
+
+void addModel(EnclosureWidget& page)
+{
+    QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
+}
+
+// A design with every tuning apart, so a value shows where it came from.
+BoxModel tunedModel(int encType)
+{
+    BoxModel m;
+    m.name = QStringLiteral("tuned");
+    m.autoName = false;
+    m.encType = encType;
+    m.volumeL = 30;
+    m.volumeFront_L = 20;
+    m.fb = 35;
+    m.QL = 7;
+    m.fbFront = 60;
+    m.QLFront = 9;
+    return m;
+}
+
+int rearPortTitles(const QWidget& page)
+{
+    int n = 0;
+    for (QLabel* label : child<QWidget>(page, "portRow")->findChildren<QLabel*>())
+        n += label->text() == QLatin1String("REAR PORT");
+    return n;
+}
+
+int separators(const QWidget& page)
+{
+    int n = 0;
+    for (QFrame* frame : child<QWidget>(page, "portRow")->findChildren<QFrame*>())
+        n += frame->frameShape() == QFrame::VLine;
+    return n;
+}
+
+} // namespace
+
+class TestEnclosurePanels : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One arrangement per enclosure type, whether the model was loaded with
+    // it or switched to it.
+    void arrangement_data()
+    {
+        QTest::addColumn<int>("comboIndex");
+        QTest::addColumn<bool>("viaLoad");
+        QTest::addColumn<QString>("boxVolCaption"); // empty: hidden
+        QTest::addColumn<QString>("frontVolCaption");
+        QTest::addColumn<QStringList>("shownRows");
+        QTest::addColumn<QString>("portFbCaption"); // empty: hidden
+        QTest::addColumn<QString>("portHeading");
+        QTest::addColumn<QStringList>("alignments");
+        QTest::addColumn<bool>("portTabs");
+        QTest::addColumn<QString>("fcCaption");
+        QTest::addColumn<QString>("qtcCaption"); // empty: hidden
+        for (bool viaLoad : {false, true}) {
+            const auto name = [viaLoad](const char* type) {
+                return QByteArray(type) + (viaLoad ? " loaded" : " switched");
+            };
+            QTest::newRow(name("sealed"))
+                << 0 << viaLoad << "BOX VOL"
+                << "" << QStringList{} << ""
+                << "" << QStringList{"alignBesselButton", "alignB2Button"} << false << "Fc:"
+                << "Qtc:";
+            QTest::newRow(name("vented"))
+                << 1 << viaLoad << "BOX VOL"
+                << "" << QStringList{"chamberFbSpin", "chamberQlSpin"} << "fb:"
+                << "" << QStringList{"alignB4Button"} << true << "fb:"
+                << "";
+            QTest::newRow(name("fourth-order bandpass"))
+                << 2 << viaLoad << "REAR (sealed)"
+                << "FRONT VOL (ported)" << QStringList{"frontFbSpin", "frontQlSpin"} << "Front fb:"
+                << "FRONT PORT" << QStringList{"alignBP4FlatButton"} << true << "fb_f:"
+                << "Ripple:";
+            QTest::newRow(name("sixth-order bandpass"))
+                << 3 << viaLoad << "REAR"
+                << "FRONT VOL"
+                << QStringList{"frontFbSpin", "frontQlSpin", "rearFbSpin", "rearQlSpin"}
+                << "Rear fb:"
+                << "" << QStringList{"alignBP6FlatButton"} << true << "fb_f:"
+                << "Ripple:";
+            QTest::newRow(name("infinite baffle")) << 4 << viaLoad << ""
+                                                   << "" << QStringList{"infinityLabel"} << ""
+                                                   << "" << QStringList{} << false << "Fc:"
+                                                   << "";
+        }
+    }
+    void arrangement()
+    {
+        QFETCH(int, comboIndex);
+        QFETCH(bool, viaLoad);
+        QFETCH(QString, boxVolCaption);
+        QFETCH(QString, frontVolCaption);
+        QFETCH(QStringList, shownRows);
+        QFETCH(QString, portFbCaption);
+        QFETCH(QString, portHeading);
+        QFETCH(QStringList, alignments);
+        QFETCH(bool, portTabs);
+        QFETCH(QString, fcCaption);
+        QFETCH(QString, qtcCaption);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const int types[] = {0, 1, 3, 4, 2};
+        if (viaLoad) {
+            QVERIFY(loadModel(page, prompter, tunedModel(types[comboIndex])));
+        } else {
+            addModel(page);
+            combo(page, "encTypeCombo")->setCurrentIndex(comboIndex);
+        }
+        QCOMPARE(current(page).encType, types[comboIndex]);
+        QCOMPARE(combo(page, "encTypeCombo")->currentIndex(), comboIndex);
+
+        QCOMPARE(shown(page, "boxVolSpin"), !boxVolCaption.isEmpty());
+        if (!boxVolCaption.isEmpty())
+            QCOMPARE(text(page, "boxVolLabel"), boxVolCaption);
+        QCOMPARE(shown(page, "frontVolSpin"), !frontVolCaption.isEmpty());
+        if (!frontVolCaption.isEmpty())
+            QCOMPARE(text(page, "frontVolLabel"), frontVolCaption);
+        for (const char* row : {"chamberFbSpin", "chamberQlSpin", "frontFbSpin", "frontQlSpin",
+                                "rearFbSpin", "rearQlSpin", "infinityLabel"})
+            QVERIFY2(shown(page, row) == shownRows.contains(QLatin1String(row)), row);
+        QCOMPARE(shown(page, "portFbSpin"), !portFbCaption.isEmpty());
+        QCOMPARE(shown(page, "portQlSpin"), !portFbCaption.isEmpty());
+        if (!portFbCaption.isEmpty())
+            QCOMPARE(text(page, "portFbLabel"), portFbCaption);
+        QCOMPARE(shown(page, "portHeading"), !portHeading.isEmpty());
+        if (!portHeading.isEmpty())
+            QCOMPARE(text(page, "portHeading"), portHeading);
+        const bool dual = comboIndex == 3;
+        QCOMPARE(shown(page, "frontPortSection"), dual);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rearPortTitles(page), dual ? 1 : 0);
+        for (const char* button : {"alignBesselButton", "alignB2Button", "alignB4Button",
+                                   "alignBP4FlatButton", "alignBP6FlatButton"})
+            QVERIFY2(shown(page, button) == alignments.contains(QLatin1String(button)), button);
+        QCOMPARE(child<QTabWidget>(page, "encParamTabs")->isTabEnabled(2), portTabs);
+        QCOMPARE(child<QTabWidget>(page, "encPlotTabs")->isTabEnabled(4), portTabs);
+        QCOMPARE(member(page, "fcCaption")->text(), fcCaption);
+        QCOMPARE(!member(page, "qtcCaption")->isHidden(), !qtcCaption.isEmpty());
+        QCOMPARE(!member(page, "qtcValue")->isHidden(), !qtcCaption.isEmpty());
+        if (!qtcCaption.isEmpty())
+            QCOMPARE(member(page, "qtcCaption")->text(), qtcCaption);
+    }
+
+    // Disabled tabs never stay current.
+    void tabFallback()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Vented)));
+        auto* params = child<QTabWidget>(page, "encParamTabs");
+        auto* plots = child<QTabWidget>(page, "encPlotTabs");
+        params->setCurrentIndex(2);
+        plots->setCurrentIndex(4);
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::InfiniteBaffle)));
+        QCOMPARE(params->currentIndex(), 0);
+        QCOMPARE(plots->currentIndex(), 0);
+
+        modelList(page)->setCurrentRow(0);
+        params->setCurrentIndex(1);
+        plots->setCurrentIndex(3);
+        modelList(page)->setCurrentRow(1);
+        QCOMPARE(params->currentIndex(), 1);
+        QCOMPARE(plots->currentIndex(), 3);
+    }
+
+    // The PORT tab is rebuilt for each design; the previous arrangement's
+    // pieces go, the parts that both share stay.
+    void sixthOrderLoadedTwice()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Bandpass6)));
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Bandpass6)));
+        modelList(page)->setCurrentRow(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rearPortTitles(page), 1);
+        QCOMPARE(separators(page), 2);
+        QVERIFY(child<QWidget>(page, "portRow")->isAncestorOf(child<QWidget>(page, "diagramView")));
+        QVERIFY(child<QWidget>(page, "portRow")
+                    ->isAncestorOf(child<QWidget>(page, "frontPortSection")));
+
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Vented)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rearPortTitles(page), 0);
+        QCOMPARE(separators(page), 2);
+        QVERIFY(child<QWidget>(page, "frontPortSection")->isHidden());
+    }
+
+    // A field shown on two tabs: edit either, the model and the other follow.
+    void twins_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<QString>("untouched");
+        QTest::newRow("vented, PORT fb") << 1 << "portFbSpin" << 42.5 << "fb"
+                                         << "chamberFbSpin"
+                                         << "fbFront";
+        QTest::newRow("vented, CHAMBERS fb") << 1 << "chamberFbSpin" << 42.5 << "fb"
+                                             << "portFbSpin"
+                                             << "fbFront";
+        QTest::newRow("vented, PORT QL") << 1 << "portQlSpin" << 9.25 << "QL"
+                                         << "chamberQlSpin"
+                                         << "QLFront";
+        QTest::newRow("vented, CHAMBERS QL") << 1 << "chamberQlSpin" << 9.25 << "QL"
+                                             << "portQlSpin"
+                                             << "QLFront";
+        QTest::newRow("BP4, PORT fb") << 3 << "portFbSpin" << 55.5 << "fbFront"
+                                      << "frontFbSpin"
+                                      << "fb";
+        QTest::newRow("BP4, FRONT fb") << 3 << "frontFbSpin" << 55.5 << "fbFront"
+                                       << "portFbSpin"
+                                       << "fb";
+        QTest::newRow("BP4, PORT QL") << 3 << "portQlSpin" << 3.75 << "QLFront"
+                                      << "frontQlSpin"
+                                      << "QL";
+        QTest::newRow("BP4, FRONT QL") << 3 << "frontQlSpin" << 3.75 << "QLFront"
+                                       << "portQlSpin"
+                                       << "QL";
+        QTest::newRow("BP6, PORT fb") << 4 << "portFbSpin" << 30.5 << "fb"
+                                      << "rearFbSpin"
+                                      << "fbFront";
+        QTest::newRow("BP6, REAR fb") << 4 << "rearFbSpin" << 30.5 << "fb"
+                                      << "portFbSpin"
+                                      << "fbFront";
+        QTest::newRow("BP6, REAR QL") << 4 << "rearQlSpin" << 3.5 << "QL"
+                                      << "portQlSpin"
+                                      << "QLFront";
+        QTest::newRow("BP6, FRONT PORT fb") << 4 << "frontPortFbSpin" << 70.5 << "fbFront"
+                                            << "frontFbSpin"
+                                            << "fb";
+        QTest::newRow("BP6, FRONT fb") << 4 << "frontFbSpin" << 70.5 << "fbFront"
+                                       << "frontPortFbSpin"
+                                       << "fb";
+        QTest::newRow("BP6, FRONT PORT QL") << 4 << "frontPortQlSpin" << 4.25 << "QLFront"
+                                            << "frontQlSpin"
+                                            << "QL";
+    }
+    void twins()
+    {
+        QFETCH(int, encType);
+        QFETCH(QString, edited);
+        QFETCH(double, value);
+        QFETCH(QString, field);
+        QFETCH(QString, twin);
+        QFETCH(QString, untouched);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const BoxModel before = tunedModel(encType);
+        QVERIFY(loadModel(page, prompter, before));
+        const auto read = [](const BoxModel& m, const QString& f) {
+            return f == QLatin1String("fb")        ? m.fb
+                   : f == QLatin1String("QL")      ? m.QL
+                   : f == QLatin1String("fbFront") ? m.fbFront
+                                                   : m.QLFront;
+        };
+        page.findChild<QDoubleSpinBox*>(edited)->setValue(value);
+        const BoxModel after = current(page);
+        QCOMPARE(read(after, field), value);
+        QCOMPARE(page.findChild<QDoubleSpinBox*>(twin)->value(), value);
+        QCOMPARE(read(after, untouched), read(before, untouched));
+    }
+
+    // Switching away from a fourth-order bandpass: the PORT tab's tuning
+    // fields showed the front chamber; the next edit must not write that
+    // into the box's own tuning.
+    void typeSwitchShowsTheNewTypesTuning()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Bandpass4)));
+        QCOMPARE(spin(page, "portFbSpin")->value(), 60.0);
+        combo(page, "encTypeCombo")->setCurrentIndex(1);
+        QCOMPARE(spin(page, "portFbSpin")->value(), 35.0);
+        QCOMPARE(spin(page, "portQlSpin")->value(), 7.0);
+        spin(page, "boxVolSpin")->setValue(31);
+        QCOMPARE(current(page).fb, 35.0);
+        QCOMPARE(current(page).QL, 7.0);
+        QCOMPARE(current(page).fbFront, 60.0);
+        QCOMPARE(current(page).volumeL, 31.0);
+    }
+
+    // A design's stored depth survives a design with a shorter tube shown before it.
+    void depthSurvivesTheLastModelsShorterTube()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel shortTube = tunedModel(EncType::Vented);
+        shortTube.volumeL = 50;
+        shortTube.fb = 35; // 161 mm
+        BoxModel deep = shortTube;
+        deep.fb = 25; // about 366 mm
+        deep.portInsertDepth_mm = 170;
+        QVERIFY(loadModel(page, prompter, shortTube));
+        QVERIFY(spin(page, "portInsertSpin")->maximum() < 170);
+        QVERIFY(loadModel(page, prompter, deep));
+        QCOMPARE(current(page).portInsertDepth_mm, 170.0);
+        QCOMPARE(spin(page, "portInsertSpin")->value(), 170.0);
+    }
+
+    // A fourth-order bandpass is simulated with its front port group; the
+    // PORT tab edits that group.
+    void fourthOrderPortEditsReachTheSimulation()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = tunedModel(EncType::Bandpass4);
+        m.portWidth_mm = 50;      // a stale main group
+        m.portFrontWidth_mm = 90; // the port the design has
+        m.numPortsFront = 2;
+        QVERIFY(loadModel(page, prompter, m));
+        QCOMPARE(spin(page, "portDiameterSpin")->value(), 90.0);
+        QCOMPARE(child<QSpinBox>(page, "numPortsSpin")->value(), 2);
+        spin(page, "portDiameterSpin")->setValue(100);
+        QCOMPARE(current(page).portFrontWidth_mm, 100.0);
+        QCOMPARE(current(page).portWidth_mm, 100.0);
+        QCOMPARE(current(page).numPortsFront, 2);
+    }
+
+    void storedShapeOutsideTheChoiceShowsClamped()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = tunedModel(EncType::Vented);
+        m.portShape = 2;
+        m.portWidth_mm = 120;
+        QVERIFY(loadModel(page, prompter, m));
+        QCOMPARE(combo(page, "portShapeCombo")->currentIndex(), 1);
+        QVERIFY(shown(page, "rectPortBox"));
+        QVERIFY(!shown(page, "roundPortBox"));
+        QCOMPARE(spin(page, "portWidthSpin")->value(), 120.0);
+        spin(page, "boxVolSpin")->setValue(45);
+        QCOMPARE(current(page).portShape, 1);
+        QCOMPARE(current(page).portWidth_mm, 120.0);
+    }
+
+    void autoNames_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sealed, typed driver") << 0 << ""
+                                              << "Driver / 30 L / sealed";
+        QTest::newRow("vented, typed driver") << 1 << ""
+                                              << "Driver / 30 L / vented";
+        QTest::newRow("BP4, library driver") << 3 << "Acme"
+                                             << "Acme W8 / 30+20 L / BP4";
+        QTest::newRow("BP6, library driver") << 4 << "Acme"
+                                             << "Acme W8 / 30+20 L / BP6";
+        QTest::newRow("infinite baffle") << 2 << ""
+                                         << "Driver / IB / IB";
+        QTest::newRow("placeholder in make") << 0 << "Ma%1ke"
+                                             << "Ma%1ke W8 / 30 L / sealed";
+    }
+    void autoNames()
+    {
+        QFETCH(int, encType);
+        QFETCH(QString, make);
+        QFETCH(QString, expected);
+        Library lib;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        BoxModel m = tunedModel(encType);
+        m.autoName = true;
+        if (!make.isEmpty()) {
+            DriverRecord r = fullDriver(make, QStringLiteral("W8"));
+            m.driverId = lib.add(r);
+            page.refreshDriverList();
+        }
+        QVERIFY(loadModel(page, prompter, m));
+        // Names are regenerated by the next edit.
+        spin(page, "boxVolSpin")->setValue(31);
+        spin(page, "boxVolSpin")->setValue(30);
+        QCOMPARE(current(page).name, expected);
+
+        prompter.queueText(QStringLiteral("Mine"));
+        QTest::mouseClick(child<QPushButton>(page, "renameModelButton"), Qt::LeftButton);
+        spin(page, "boxVolSpin")->setValue(33);
+        QCOMPARE(current(page).name, QStringLiteral("Mine"));
+    }
+
+    // The Thiele/Small fields come up locked; a double click asks first.
+    void lock()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m = tunedModel(EncType::Sealed);
+        m.Qts = 0.4;
+        QVERIFY(loadModel(page, prompter, m));
+        QDoubleSpinBox* qts = spin(page, "qtsSpin");
+        QVERIFY(qts->isReadOnly());
+        typeInto(qts, QStringLiteral("0.55"));
+        QCOMPARE(current(page).Qts, 0.4);
+
+        QLineEdit* edit = qts->findChild<QLineEdit*>();
+        prompter.queueButton(QMessageBox::Cancel);
+        QTest::mouseDClick(edit, Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Edit T/S Parameters"});
+        QVERIFY(qts->isReadOnly());
+
+        prompter.queueButton(QMessageBox::Ok);
+        QTest::mouseDClick(edit, Qt::LeftButton);
+        QVERIFY(!qts->isReadOnly());
+        QVERIFY(!spin(page, "sdSpin")->isReadOnly());
+        typeInto(qts, QStringLiteral("0.55"));
+        QCOMPARE(current(page).Qts, 0.55);
+
+        // Showing a model locks them again.
+        QVERIFY(loadModel(page, prompter, m));
+        QVERIFY(qts->isReadOnly());
+    }
+
+    void driverChoice()
+    {
+        Library lib;
+        DriverRecord a = fullDriver(QStringLiteral("Acme"), QStringLiteral("W8"));
+        a.Vas = 0.05;
+        a.mms = 0.02;
+        a.Sd = 0.03;
+        const int idA = lib.add(a);
+        const int idB = lib.add(fullDriver(QStringLiteral("Bolt"), QStringLiteral("T6")));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        QComboBox* drivers = combo(page, "driverCombo");
+        const int itemA = drivers->findText(QStringLiteral("Acme W8"), Qt::MatchStartsWith);
+        QVERIFY(itemA > 0);
+
+        // A driver chosen on an empty page makes a model for it.
+        drivers->setCurrentIndex(itemA);
+        QCOMPARE(modelList(page)->count(), 1);
+        BoxModel m = current(page);
+        QCOMPARE(m.driverId, idA);
+        COMPARE_NEAR(m.Vas_L, 50, 1e-12, 0);
+        COMPARE_NEAR(m.mms_g, 20, 1e-12, 0);
+        COMPARE_NEAR(m.Sd_cm2, 300, 1e-12, 0);
+        QCOMPARE(m.name, QStringLiteral("Acme W8 / 40 L / sealed"));
+        QVERIFY(child<QPushButton>(page, "viewParamsButton")->isEnabled());
+        QVERIFY(spin(page, "qtsSpin")->isReadOnly());
+
+        // Overridden by hand, then a refresh: the choice stays, nothing is copied.
+        prompter.queueButton(QMessageBox::Ok);
+        QTest::mouseDClick(spin(page, "qtsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+        spin(page, "qtsSpin")->setValue(0.3);
+        page.refreshDriverList();
+        QCOMPARE(drivers->currentIndex(), itemA);
+        QCOMPARE(current(page).Qts, 0.3);
+
+        // Reset copies the stored values again and locks.
+        QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        COMPARE_NEAR(current(page).Qts, a.Qts, 1e-12, 0);
+        QVERIFY(spin(page, "qtsSpin")->isReadOnly());
+
+        // Manual entry keeps the values and has nothing to view.
+        drivers->setCurrentIndex(0);
+        QCOMPARE(current(page).driverId, -1);
+        COMPARE_NEAR(current(page).Qts, a.Qts, 1e-12, 0);
+        QVERIFY(!child<QPushButton>(page, "viewParamsButton")->isEnabled());
+
+        // The parameters dialog: its edit closes it, then asks the owner.
+        drivers->setCurrentIndex(drivers->findText(QStringLiteral("Bolt T6"), Qt::MatchStartsWith));
+        QSignalSpy edit(&page, &EnclosureWidget::editDriverRequested);
+        int result = -1;
+        bool useHidden = false;
+        QString title;
+        prompter.queueDialog([&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            auto* detail = dialog->findChild<DriverDetailWidget*>();
+            QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("editButton")),
+                              Qt::LeftButton);
+            result = dialog->result();
+            useHidden = detail->findChild<QPushButton*>(QStringLiteral("useButton"))->isHidden();
+            return result;
+        });
+        QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Bolt T6 — Driver Parameters"));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(useHidden);
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(edit.first().first().toInt(), idB);
+    }
+
+    void addedMassHint()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = tunedModel(EncType::Sealed);
+        m.fs = 30;
+        m.mms_g = 40;
+        QVERIFY(loadModel(page, prompter, m));
+        QLabel* hint = child<QLabel>(page, "addedMassHint");
+        QVERIFY(hint->isHidden());
+        spin(page, "addedMassSpin")->setValue(10);
+        QVERIFY(!hint->isHidden());
+        QCOMPARE(hint->text(), QStringLiteral("→ fₛ ≈ %1 Hz, mₘₛ ≈ 50.00 g")
+                                   .arg(QString::number(30 / std::sqrt(1.25), 'f', 2)));
+        spin(page, "addedMassSpin")->setValue(0);
+        QVERIFY(hint->isHidden());
+    }
+
+    void subsonicChoice()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Sealed)));
+        combo(page, "subsonicCombo")->setCurrentIndex(2);
+        QCOMPARE(current(page).hpfOrder, 4);
+        QVERIFY(spin(page, "subsonicFreqSpin")->isEnabled());
+        combo(page, "subsonicCombo")->setCurrentIndex(0);
+        QCOMPARE(current(page).hpfOrder, 0);
+        QVERIFY(!spin(page, "subsonicFreqSpin")->isEnabled());
+    }
+
+    void roundPortStillWritesItsHeight()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Vented)));
+        spin(page, "portHeightSpin")->setValue(66);
+        QCOMPARE(current(page).portHeight_mm, 66.0);
+        QCOMPARE(current(page).portWidth_mm, 75.0);
+        combo(page, "portShapeCombo")->setCurrentIndex(1);
+        QCOMPARE(current(page).portShape, 1);
+        QCOMPARE(current(page).portWidth_mm, 100.0);
+        QVERIFY(child<QLabel>(page, "portBoxVolValue")->isHidden());
+    }
+};
+
+CORVANE_TEST_MAIN(TestEnclosurePanels)
+#include "tst_enclosurepanels.moc"
