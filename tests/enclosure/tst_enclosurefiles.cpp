@@ -3,6 +3,7 @@
 #include "PlotBase.h"
 #include "Theme.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -284,6 +285,49 @@ private slots:
         QCOMPARE(prompter.titles(), (QStringList{"No models", "No models"}));
         QCOMPARE(prompter.shown[1].text,
                  QStringLiteral("Add at least one model before exporting a PDF report."));
+        QVERIFY(prompter.fileRequests.isEmpty());
+    }
+
+    // The page hands its designs and the SPL bar's power to the report.
+    void exportThroughThePage()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("One"), EncType::Sealed, 20)));
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Two"), EncType::Vented, 45)));
+        QStringList listed;
+        prompter.queueDialog([&](QDialog* dialog) {
+            for (QListWidget* list : dialog->findChildren<QListWidget*>())
+                for (int i = 0; i < list->count(); ++i)
+                    listed << list->item(i)->text();
+            return int(QDialog::Accepted);
+        });
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        prompter.queueFileName(path);
+        click(page, "exportPdfButton");
+        QCOMPARE(listed, (QStringList{"One", "Two"}));
+        QCOMPARE(prompter.fileRequests.last().dir,
+                 QDir::homePath() + QStringLiteral("/enclosure.pdf"));
+        QCOMPARE(prompter.titles().last(), QStringLiteral("PDF Export"));
+        QCOMPARE(prompter.shown.last().text, QStringLiteral("Report exported to report.pdf"));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void elevenDesignsAreTooManyForOneReport()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        for (int i = 0; i < 11; ++i)
+            QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
+        prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); });
+        click(page, "exportPdfButton");
+        QCOMPARE(prompter.titles(), QStringList{"PDF Export"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("This report compares up to 10 models. You selected 11 — please "
+                                "choose 10 or fewer."));
         QVERIFY(prompter.fileRequests.isEmpty());
     }
 
