@@ -29,6 +29,31 @@ bool isSealed(const BoxModel& m)
     return m.encType == EncType::Sealed;
 }
 
+// The one port of a fourth-order bandpass is its front group, which its
+// simulation reads; every other ported type's rows describe the main group.
+struct ReportedPort {
+    int shape;
+    double width_mm;
+    double height_mm;
+    int walls;
+    int count;
+};
+
+ReportedPort reportedPort(const BoxModel& m)
+{
+    if (m.encType == EncType::Bandpass4)
+        return {m.portFrontShape, m.portFrontWidth_mm, m.portFrontHeight_mm, m.portFrontWalls,
+                m.numPortsFront};
+    return {m.portShape, m.portWidth_mm, m.portHeight_mm, m.portWalls, m.numPorts};
+}
+
+// The box tuning: a fourth-order bandpass's rear chamber is sealed, its
+// tuning is the front one.
+bool hasBoxTuning(const BoxModel& m)
+{
+    return m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
+}
+
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
@@ -85,7 +110,6 @@ QList<ComparisonRow> driverRows()
     };
 }
 
-// The port rows describe the main port group of every ported type.
 QList<ComparisonRow> enclosureRows()
 {
     return {
@@ -93,8 +117,11 @@ QList<ComparisonRow> enclosureRows()
          [](const BoxModel& m) { return typeName(m.encType).toHtmlEscaped(); }},
         {QStringLiteral("Volume (L)"), [](const BoxModel& m) { return fixed(m.volumeL, 2); }},
         {QStringLiteral("fb (Hz)"),
-         [](const BoxModel& m) { return fixedIf(isPorted(m), m.fb, 1); }},
-        {QStringLiteral("QL"), [](const BoxModel& m) { return fixedIf(isPorted(m), m.QL, 2); }},
+         [](const BoxModel& m) { return fixedIf(hasBoxTuning(m), m.fb, 1); }},
+        {QStringLiteral("QL"),
+         [](const BoxModel& m) {
+             return fixedIf(isPorted(m), m.encType == EncType::Bandpass4 ? m.QLFront : m.QL, 2);
+         }},
         {QStringLiteral("Front vol (L)"),
          [](const BoxModel& m) { return fixedIf(isBandpass(m), m.volumeFront_L, 2); }},
         {QStringLiteral("Front fb (Hz)"),
@@ -108,15 +135,19 @@ QList<ComparisonRow> enclosureRows()
          [](const BoxModel& m) {
              if (!isPorted(m))
                  return dash;
-             return m.portShape != 0 ? QStringLiteral("Rectangular") : QStringLiteral("Round");
+             return reportedPort(m).shape != 0 ? QStringLiteral("Rectangular")
+                                               : QStringLiteral("Round");
          }},
         {QStringLiteral("Port size (mm)"), [](const BoxModel& m) { return portSizeText(m); }},
         {QStringLiteral("Shared walls"),
          [](const BoxModel& m) {
-             return isPorted(m) && m.portShape != 0 ? QString::number(m.portWalls) : dash;
+             const ReportedPort port = reportedPort(m);
+             return isPorted(m) && port.shape != 0 ? QString::number(port.walls) : dash;
          }},
         {QStringLiteral("# ports"),
-         [](const BoxModel& m) { return isPorted(m) ? QString::number(m.numPorts) : dash; }},
+         [](const BoxModel& m) {
+             return isPorted(m) ? QString::number(reportedPort(m).count) : dash;
+         }},
         {QStringLiteral("2nd harmonic (Hz)"),
          [](const BoxModel& m) { return fixedIf(isPorted(m) && m.f2H > 0, m.f2H, 1); }},
     };
@@ -252,8 +283,8 @@ QString portSizeText(const BoxModel& model)
 {
     if (!isPorted(model))
         return dash;
-    if (model.portShape != 0)
-        return QStringLiteral("%1 x %2").arg(fixed(model.portWidth_mm, 1),
-                                             fixed(model.portHeight_mm, 1));
-    return QStringLiteral("D %1").arg(fixed(model.portWidth_mm, 1));
+    const ReportedPort port = reportedPort(model);
+    if (port.shape != 0)
+        return QStringLiteral("%1 x %2").arg(fixed(port.width_mm, 1), fixed(port.height_mm, 1));
+    return QStringLiteral("D %1").arg(fixed(port.width_mm, 1));
 }

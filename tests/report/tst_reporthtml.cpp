@@ -136,9 +136,9 @@ private slots:
 
         QTest::newRow("fourth-order bandpass and infinite baffle")
             << QList<BoxModel>{withoutLimits(bandpass4()), ib}
-            << QStringList{"Type",       "Volume (L)",     "fb (Hz)",
-                           "QL",         "Front vol (L)",  "Front fb (Hz)",
-                           "Port shape", "Port size (mm)", "# ports"}
+            << QStringList{"Type",           "Volume (L)",    "QL",
+                           "Front vol (L)",  "Front fb (Hz)", "Port shape",
+                           "Port size (mm)", "# ports"}
             << (resultsNoLimits + QStringList{"Xlim (mm)"});
 
         QTest::newRow("no models") << QList<BoxModel>{} << QStringList{} << QStringList{};
@@ -256,13 +256,22 @@ private slots:
         QTest::newRow("second harmonic") << round << 1.0 << enclosureTable << "2nd harmonic (Hz)"
                                          << "610.0";
 
-        // The fourth-order bandpass is described by its main port group.
+        // A fourth-order bandpass is described by its one port, the front group
+        // its simulation uses; its sealed rear chamber has no tuning.
         BoxModel bp4Ports = bandpass4();
-        bp4Ports.portShape = 1;
-        bp4Ports.portWidth_mm = 120;
-        bp4Ports.portHeight_mm = 40;
+        bp4Ports.portShape = 0;
+        bp4Ports.portWidth_mm = 90;
+        bp4Ports.portFrontShape = 1;
+        bp4Ports.portFrontWidth_mm = 120;
+        bp4Ports.portFrontHeight_mm = 40;
+        bp4Ports.numPortsFront = 2;
+        bp4Ports.QLFront = 9;
         QTest::newRow("bandpass port size") << bp4Ports << 1.0 << enclosureTable << "Port size (mm)"
                                             << "120.0 x 40.0";
+        QTest::newRow("bandpass port count") << bp4Ports << 1.0 << enclosureTable << "# ports"
+                                             << "2";
+        QTest::newRow("bandpass front QL") << bp4Ports << 1.0 << enclosureTable << "QL"
+                                           << "9.00";
         QTest::newRow("bandpass front volume")
             << bp4Ports << 1.0 << enclosureTable << "Front vol (L)"
             << "25.00";
