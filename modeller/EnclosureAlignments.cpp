@@ -23,95 +23,65 @@ void setBlocked(QDoubleSpinBox* spin, double value)
 
 void EnclosureWidget::onAlignBessel()
 {
-    BoxModel* m = currentModel();
-    if (!m)
-        return;
-    const Alignment a = alignBessel(*m);
-    if (!a.ok) {
-        Prompter::current()->information(this, a.title, a.message);
-        return;
-    }
-    m->volumeL = a.volumeL;
-    setBlocked(boxVolSpin, a.volumeL);
-    applyAlignmentFollowUps();
+    applyAlignment(alignBessel, AlignVolume);
 }
 
 void EnclosureWidget::onAlignB2()
 {
-    BoxModel* m = currentModel();
-    if (!m)
-        return;
-    const Alignment a = alignButterworth(*m);
-    if (!a.ok) {
-        Prompter::current()->information(this, a.title, a.message);
-        return;
-    }
-    m->volumeL = a.volumeL;
-    setBlocked(boxVolSpin, a.volumeL);
-    applyAlignmentFollowUps();
+    applyAlignment(alignButterworth, AlignVolume);
 }
 
 void EnclosureWidget::onAlignB4()
 {
-    BoxModel* m = currentModel();
-    if (!m)
-        return;
-    const Alignment a = alignB4(*m);
-    if (!a.ok) {
-        Prompter::current()->information(this, a.title, a.message);
-        return;
-    }
-    m->volumeL = a.volumeL;
-    m->fb = a.fb;
-    setBlocked(boxVolSpin, a.volumeL);
-    setBlocked(portFbSpin, a.fb);
-    setBlocked(chamberFbSpin, a.fb);
-    setBlocked(rearFbSpin, a.fb);
-    applyAlignmentFollowUps();
+    applyAlignment(alignB4, AlignVolume | AlignTuning);
 }
 
 void EnclosureWidget::onAlignBP4Flat()
 {
-    BoxModel* m = currentModel();
-    if (!m)
-        return;
-    const Alignment a = alignBP4Flat(*m);
-    if (!a.ok) {
-        Prompter::current()->information(this, a.title, a.message);
-        return;
-    }
-    m->volumeL = a.volumeL;
-    m->volumeFront_L = a.volumeFront_L;
-    m->fbFront = a.fbFront;
-    setBlocked(boxVolSpin, a.volumeL);
-    setBlocked(frontVolSpin, a.volumeFront_L);
-    setBlocked(frontFbSpin, a.fbFront);
-    setBlocked(portFbSpin, a.fbFront);
-    setBlocked(frontPortFbSpin, a.fbFront);
-    applyAlignmentFollowUps();
+    applyAlignment(alignBP4Flat, AlignVolume | AlignFrontVolume | AlignFrontTuning);
 }
 
 void EnclosureWidget::onAlignBP6Flat()
 {
+    applyAlignment(alignBP6Flat, AlignVolume | AlignTuning | AlignFrontVolume | AlignFrontTuning);
+}
+
+void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fields)
+{
     BoxModel* m = currentModel();
     if (!m)
         return;
-    const Alignment a = alignBP6Flat(*m);
+    // The design's own driver values, not the added-mass working copy.
+    const Alignment a = align(*m);
     if (!a.ok) {
         Prompter::current()->information(this, a.title, a.message);
         return;
     }
-    m->fb = a.fb;
-    m->volumeL = a.volumeL;
-    m->volumeFront_L = a.volumeFront_L;
-    m->fbFront = a.fbFront;
-    setBlocked(boxVolSpin, a.volumeL);
-    setBlocked(frontVolSpin, a.volumeFront_L);
-    setBlocked(rearFbSpin, a.fb);
-    setBlocked(portFbSpin, a.fb);
-    setBlocked(chamberFbSpin, a.fb);
-    setBlocked(frontFbSpin, a.fbFront);
-    setBlocked(frontPortFbSpin, a.fbFront);
+    // Each value goes into the model and every field that shows it, quietly:
+    // the follow-up chain below runs once.
+    const bool bp4 = m->encType == EncType::Bandpass4;
+    if (fields & AlignVolume) {
+        m->volumeL = a.volumeL;
+        setBlocked(boxVolSpin, a.volumeL);
+    }
+    if (fields & AlignTuning) {
+        m->fb = a.fb;
+        if (!bp4)
+            setBlocked(portFbSpin, a.fb);
+        setBlocked(chamberFbSpin, a.fb);
+        setBlocked(rearFbSpin, a.fb);
+    }
+    if (fields & AlignFrontVolume) {
+        m->volumeFront_L = a.volumeFront_L;
+        setBlocked(frontVolSpin, a.volumeFront_L);
+    }
+    if (fields & AlignFrontTuning) {
+        m->fbFront = a.fbFront;
+        if (bp4)
+            setBlocked(portFbSpin, a.fbFront);
+        setBlocked(frontFbSpin, a.fbFront);
+        setBlocked(frontPortFbSpin, a.fbFront);
+    }
     applyAlignmentFollowUps();
 }
 

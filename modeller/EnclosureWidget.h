@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+struct Alignment;
 class DiagramView;
 class DriverDatabase;
 struct DriverRecord;
@@ -182,6 +183,13 @@ private:
 
     // Alignments (EnclosureAlignments.cpp).
     void updateClosedBoxHint();
+    enum AlignField {
+        AlignVolume = 1,
+        AlignTuning = 2,
+        AlignFrontVolume = 4,
+        AlignFrontTuning = 8
+    };
+    void applyAlignment(Alignment (*align)(const BoxModel&), int fields);
     void applyAlignmentFollowUps();
 
     DriverDatabase* db = nullptr;
