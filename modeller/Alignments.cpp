@@ -122,6 +122,45 @@ double rippleOf(const BoxModel& trial)
     return p.valid ? p.rippleDb : invalidRipple;
 }
 
+// What both flat searches start from: the Qtc 0.707 volume for both chambers
+// and a trial design of the order, with a leakage QL of 7 wherever the design
+// names none. Refused when the driver cannot take it or no field could hold
+// the box, before any search runs.
+struct FlatStart {
+    bool ok = false;
+    Alignment alignment;
+    BoxModel trial;
+    double Fc = 0;
+};
+
+FlatStart flatStart(const BoxModel& m, int encType, const QString& title, const QString& order)
+{
+    FlatStart f;
+    const BandpassStart s = bandpassStart(m);
+    if (!s.ok) {
+        f.alignment = refused(title, bandpassRefusal(order, m.Qts));
+        return f;
+    }
+    const QString volume = volumeProblem(s.V);
+    if (!volume.isEmpty()) {
+        f.alignment = refused(title, volume);
+        return f;
+    }
+    f.alignment.title = title;
+    f.alignment.volumeL = f.alignment.volumeFront_L = s.V;
+    f.trial = m;
+    f.trial.encType = encType;
+    f.trial.volumeL = s.V;
+    f.trial.volumeFront_L = s.V;
+    if (encType == EncType::Bandpass6 && !(f.trial.QL > 0))
+        f.trial.QL = 7;
+    if (!(f.trial.QLFront > 0))
+        f.trial.QLFront = 7;
+    f.Fc = s.Fc;
+    f.ok = true;
+    return f;
+}
+
 } // namespace
 
 double goldenSectionMinimum(const std::function<double(double)>& r, double a, double b,
@@ -182,31 +221,18 @@ Alignment alignB4(const BoxModel& m)
 
 Alignment alignBP4Flat(const BoxModel& m)
 {
-    const QString title = QStringLiteral("BP4 flat alignment");
-    const BandpassStart s = bandpassStart(m);
-    if (!s.ok)
-        return refused(title, bandpassRefusal(QStringLiteral("BP4"), m.Qts));
-    Alignment a;
-    a.title = title;
-    a.volumeL = a.volumeFront_L = s.V;
-    // No search for a box the fields cannot take.
-    const QString volume = volumeProblem(s.V);
-    if (!volume.isEmpty())
-        return refused(title, volume);
-
-    BoxModel trial = m;
-    trial.encType = EncType::Bandpass4;
-    trial.volumeL = s.V;
-    trial.volumeFront_L = s.V;
-    if (!(trial.QLFront > 0))
-        trial.QLFront = 7;
+    FlatStart f = flatStart(m, EncType::Bandpass4, QStringLiteral("BP4 flat alignment"),
+                            QStringLiteral("BP4"));
+    if (!f.ok)
+        return f.alignment;
+    Alignment& a = f.alignment;
     a.fbFront = goldenSectionMinimum(
-        [&trial](double t) {
-            BoxModel copy = trial;
+        [&f](double t) {
+            BoxModel copy = f.trial;
             copy.fbFront = t;
             return rippleOf(copy);
         },
-        0.55 * s.Fc, 1.3 * s.Fc);
+        0.55 * f.Fc, 1.3 * f.Fc);
     return checked(a, {a.volumeL, a.volumeFront_L}, {a.fbFront});
 }
 
@@ -220,28 +246,15 @@ double bp6RippleFor(const BoxModel& trial, double fb, double fbFront)
 
 Alignment alignBP6Flat(const BoxModel& m)
 {
-    const QString title = QStringLiteral("BP6 flat alignment");
-    const BandpassStart s = bandpassStart(m);
-    if (!s.ok)
-        return refused(title, bandpassRefusal(QStringLiteral("BP6"), m.Qts));
-    Alignment a;
-    a.title = title;
-    a.volumeL = a.volumeFront_L = s.V;
-    const QString volume = volumeProblem(s.V);
-    if (!volume.isEmpty())
-        return refused(title, volume);
-
-    BoxModel trial = m;
-    trial.encType = EncType::Bandpass6;
-    trial.volumeL = s.V;
-    trial.volumeFront_L = s.V;
-    if (!(trial.QL > 0))
-        trial.QL = 7;
-    if (!(trial.QLFront > 0))
-        trial.QLFront = 7;
+    FlatStart f = flatStart(m, EncType::Bandpass6, QStringLiteral("BP6 flat alignment"),
+                            QStringLiteral("BP6"));
+    if (!f.ok)
+        return f.alignment;
+    Alignment& a = f.alignment;
+    const BoxModel& trial = f.trial;
 
     // Alternate the two tunings, the rear one kept below the front one.
-    const double Fc = s.Fc;
+    const double Fc = f.Fc;
     double fb = 0, fbFront = 1.05 * Fc, fbUpper = 1.05 * Fc;
     for (int pass = 0; pass < 4; ++pass) {
         fb = goldenSectionMinimum([&](double t) { return bp6RippleFor(trial, t, fbFront); },
