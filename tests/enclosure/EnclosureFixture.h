@@ -28,7 +28,7 @@
 namespace EnclosureFixture {
 
 inline DriverRecord driver(const QString& make, const QString& model, double fs, double Qts,
-                           double Vas_m3)
+                           double Vas_m3, const QDate& measured = QDate(2024, 1, 1))
 {
     DriverRecord r;
     r.make = make;
@@ -36,7 +36,7 @@ inline DriverRecord driver(const QString& make, const QString& model, double fs,
     r.fs = fs;
     r.Qts = Qts;
     r.Vas = Vas_m3;
-    r.date_measured = QDate(2024, 1, 1);
+    r.date_measured = measured;
     return r;
 }
 

@@ -1,18 +1,15 @@
-#include "DriverDatabase.h"
-#include "EnclosureWidget.h"
-#include "TestSupport.h"
+#include "EnclosureFixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QListWidget>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <limits>
-#include <memory>
+
+using namespace EnclosureFixture;
+
+Q_DECLARE_METATYPE(PlotRanges)
 
 namespace {
+
 // What a tool tip shows: rich text is laid out, plain text is shown as is.
 QString shownText(const QString& toolTip)
 {
@@ -22,62 +19,13 @@ QString shownText(const QString& toolTip)
     doc.setHtml(toolTip);
     return doc.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
-} // namespace
-
-Q_DECLARE_METATYPE(PlotRanges)
-
-namespace {
-
-DriverRecord driver(const QString& make, const QString& model, double fs, double Qts, double Vas,
-                    const QDate& date = QDate(2024, 1, 1))
-{
-    DriverRecord r;
-    r.make = make;
-    r.model = model;
-    r.fs = fs;
-    r.Qts = Qts;
-    r.Vas = Vas;
-    r.date_measured = date;
-    return r;
-}
-
-// A library in a folder of its own; only one can be open at a time.
-struct Library {
-    QTemporaryDir dir;
-    std::unique_ptr<DriverDatabase> db;
-
-    Library() : db(new DriverDatabase(dir.path() + QStringLiteral("/drivers.db")))
-    {
-        if (!db->open())
-            qWarning("test library did not open: %s", qPrintable(db->lastError()));
-    }
-    int add(DriverRecord r)
-    {
-        if (!db->saveDriver(r))
-            qWarning("test driver not stored: %s", qPrintable(db->lastError()));
-        return r.id;
-    }
-};
 
 QStringList comboTexts(const EnclosureWidget& page)
 {
-    auto* combo = page.findChild<QComboBox*>(QStringLiteral("driverCombo"));
     QStringList out;
-    if (combo) {
-        for (int i = 0; i < combo->count(); ++i)
-            out << combo->itemText(i);
-    }
-    return out;
-}
-
-QStringList modelTexts(const EnclosureWidget& page)
-{
-    auto* list = page.findChild<QListWidget*>(QStringLiteral("modelList"));
-    QStringList out;
-    if (list) {
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-    }
+    QComboBox* drivers = combo(page, "driverCombo");
+    for (int i = 0; drivers && i < drivers->count(); ++i)
+        out << drivers->itemText(i);
     return out;
 }
 
