@@ -2,6 +2,7 @@
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
+#include "NominalDrive.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -402,7 +403,8 @@ private slots:
         for (double P : {1.0, 200.0}) {
             for (double f : {25.0, 35.0, 60.0, 90.0}) {
                 const BandpassSolution s = solveBandpassIterated(m, f, P);
-                const double V = std::sqrt(2 * P * s.impedance);
+                // √2 times the amplifier's RMS voltage, that of the nominal power.
+                const double V = std::sqrt(2.0) * nominalDrive(m).voltage(P).volts;
                 QVERIFY(s.frontPortVelocity > 0);
                 COMPARE_NEAR(s.frontPortVelocity, V * std::abs(s.frontPort) / frontArea, 1e-3, 0);
                 if (encType == EncType::Bandpass6) {
