@@ -2,6 +2,7 @@
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "MaxPower.h"
+#include "NominalDrive.h"
 #include "VentedSolver.h"
 
 #include <benchmark/benchmark.h>
@@ -91,14 +92,15 @@ BENCHMARK(BM_solveVented)->Arg(0)->Arg(100);
 
 // Both bandpass orders, small signal and at 100 W, per call over the plot's
 // frequencies; a sixth-order design iterates two port velocities at once.
+// The plots take a bandpass design's drive once and pass its voltage.
 static void BM_solveBandpassIterated(benchmark::State& state)
 {
     const BoxModel m = bandpass(int(state.range(0)));
-    const double P = double(state.range(1));
+    const DriveVoltage V = nominalDrive(m).voltage(double(state.range(1)));
     const std::vector<double> f = plotFrequencies();
     for (auto _ : state)
         for (double x : f)
-            benchmark::DoNotOptimize(solveBandpassIterated(m, x, P));
+            benchmark::DoNotOptimize(solveBandpassIterated(m, x, V));
     state.SetItemsProcessed(state.iterations() * f.size());
 }
 BENCHMARK(BM_solveBandpassIterated)
@@ -107,6 +109,26 @@ BENCHMARK(BM_solveBandpassIterated)
     ->Args({EncType::Bandpass4, 100})
     ->Args({EncType::Bandpass6, 0})
     ->Args({EncType::Bandpass6, 100});
+
+// The drive of a design: arithmetic for a sealed or vented design, the
+// 400-point passband sweep for a bandpass design, which every power plot and
+// the maximum-SPL plot take once per design and repaint.
+static void BM_nominalDrive(benchmark::State& state)
+{
+    const int encType = int(state.range(0));
+    const BoxModel m = encType == EncType::Sealed   ? sealedWoofer()
+                       : encType == EncType::Vented ? woofer(encType)
+                                                    : bandpass(encType);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nominalDrive(m));
+}
+BENCHMARK(BM_nominalDrive)
+    ->ArgName("encType")
+    ->Arg(EncType::Sealed)
+    ->Arg(EncType::Vented)
+    ->Arg(EncType::Bandpass4)
+    ->Arg(EncType::Bandpass6)
+    ->Unit(benchmark::kMicrosecond);
 
 // One passband analysis, about 600 small-signal solves; the flat alignments
 // run it dozens of times per button press.
@@ -173,15 +195,17 @@ static void BM_excursionSweepVented(benchmark::State& state)
 }
 BENCHMARK(BM_excursionSweepVented)->Unit(benchmark::kMicrosecond);
 
-// The same sweep for the bandpass orders, whose ports both limit.
+// The same sweep for the bandpass orders, whose ports both limit; the plot
+// takes the design's drive once per repaint, like its reference output.
 static void BM_maxSplSweepBandpass(benchmark::State& state)
 {
     const BoxModel m = bandpass(int(state.range(0)));
     const std::vector<double> f = maxSplFrequencies();
     for (auto _ : state) {
         const double ref = m.referenceOutput();
+        const NominalDrive drive = nominalDrive(m);
         for (double x : f) {
-            const MaxPowerResult p = maxPowerAt(m, x);
+            const MaxPowerResult p = maxPowerAt(m, x, drive);
             const double level = m.smallSignalSplAt(ref, x);
             benchmark::DoNotOptimize(level + 10 * std::log10(p.watts));
         }

@@ -51,6 +51,25 @@ QList<BoxModel> eightVented()
     return models;
 }
 
+// Eight sixth-order bandpass designs of the same woofer; each one's drive
+// takes a passband sweep.
+QList<BoxModel> eightBandpass()
+{
+    QList<BoxModel> models = eightVented();
+    for (int i = 0; i < models.size(); ++i) {
+        BoxModel& m = models[i];
+        m.name = QStringLiteral("Bandpass %1").arg(i + 1);
+        m.encType = EncType::Bandpass6;
+        m.volumeL = 25 + 5 * i;
+        m.fb = 40;
+        m.volumeFront_L = 20 + 3 * i;
+        m.fbFront = 70 - 2 * i;
+        m.fc = m.fbFront;
+        m.bpSpl_dB = 95;
+    }
+    return models;
+}
+
 template <typename Plot> std::unique_ptr<Plot> makePlot()
 {
     auto plot = std::make_unique<Plot>();
@@ -72,6 +91,19 @@ template <typename Plot> void fullRepaint(benchmark::State& state)
 {
     auto plot = makePlot<Plot>();
     const QList<BoxModel> models = eightVented();
+    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        plot->setModels(models, 2);
+        plot->render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+
+// The same with bandpass designs, whose drive each repaint finds anew.
+template <typename Plot> void fullRepaintBandpass(benchmark::State& state)
+{
+    auto plot = makePlot<Plot>();
+    const QList<BoxModel> models = eightBandpass();
     QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         plot->setModels(models, 2);
@@ -124,6 +156,11 @@ BENCHMARK_TEMPLATE(hoverRepaint, PortVelocityPlot)->Unit(benchmark::kMillisecond
 BENCHMARK_TEMPLATE(fullRepaint, MaxSplPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(drawingFloor, MaxSplPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(hoverRepaint, MaxSplPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaintBandpass, ResponsePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaintBandpass, VoltagePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaintBandpass, ExcursionPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaintBandpass, PortVelocityPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(fullRepaintBandpass, MaxSplPlot)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -78,7 +78,7 @@ struct Chamber {
 
 class BandpassCircuit {
 public:
-    BandpassCircuit(const BoxModel& model, double f, bool rearVented, double P)
+    BandpassCircuit(const BoxModel& model, double f, bool rearVented, double V)
         : Re(model.Re), w(2 * pi * f),
           rear(model.volumeL, model.fb, model.QL, rearVented, model.onePortArea(false),
                model.numPorts, model.portFlare, w),
@@ -91,9 +91,9 @@ public:
         B = d.B;
         Rm = d.Rm;
         Xm = w * d.M - d.K / w;
-        // The target V·|port| / Apt of each chamber, with V = √(P·|D|/|Zmt|)
-        // and |port| = S·B·zc / (|D|·√den), is G / √(|D|·|Zmt|·den).
-        const double drive = P > 0 ? std::sqrt(P) * S * B : 0;
+        // The target V·|port| / Apt of each chamber, with |port| =
+        // S·B·zc / (|D|·√den), is G / √(|D|²·den).
+        const double drive = V > 0 ? V * S * B : 0;
         Gr = rear.radiates ? drive * rear.zc / rear.Apt : 0;
         Gf = front.radiates ? drive * front.zc / front.Apt : 0;
     }
@@ -126,10 +126,9 @@ public:
         const Loads l = loads(vRear, vFront);
         if (!(l.D2 >= 1e-200))
             return;
-        const double X = std::sqrt(l.D2) * std::sqrt(l.Zmt2);
-        tFront = Gf / std::sqrt(X * l.front.den);
+        tFront = Gf / std::sqrt(l.D2 * l.front.den);
         if (rear.ported)
-            tRear = Gr / std::sqrt(X * l.rear.den);
+            tRear = Gr / std::sqrt(l.D2 * l.rear.den);
     }
 
     double rearArea() const { return rear.Apt; }
@@ -171,7 +170,7 @@ BandpassResponse solveBandpass(const BoxModel& model, double f, bool rearVented,
     return BandpassCircuit(model, f, rearVented, 0).at(vRear, vFront);
 }
 
-BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P)
+BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVoltage V)
 {
     BandpassSolution s;
     const bool sixth = model.encType == EncType::Bandpass6;
@@ -179,7 +178,7 @@ BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P
         s.impedance = model.Re;
         return s;
     }
-    const BandpassCircuit circuit(model, f, sixth, P);
+    const BandpassCircuit circuit(model, f, sixth, V.volts);
     double vR = 0, vF = 0, nextR = 0, nextF = 0;
     for (int i = 1;; ++i) {
         double tR = 0, tF = 0;
@@ -205,6 +204,16 @@ BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P
     s.rearPortVelocity = std::sqrt(2.0) * nextR;
     s.frontPortVelocity = std::sqrt(2.0) * nextF;
     return s;
+}
+
+BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P)
+{
+    const bool sixth = model.encType == EncType::Bandpass6;
+    // A design that cannot be solved needs no drive; nominalDrive would only
+    // fall back to the wired resistance.
+    const bool solvable = sixth ? model.hasBandpass6Params() : model.hasBandpass4Params();
+    return solveBandpassIterated(
+        model, f, P > 0 && solvable ? nominalDrive(model).voltage(P) : DriveVoltage{});
 }
 
 double bandpassOutput(const BoxModel& model, double f, double P)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NominalDrive.h"
+
 #include <complex>
 
 struct BoxModel;
@@ -13,7 +15,7 @@ struct BandpassResponse {
     double impedance = 0;           // Ω, what one amplifier feeding all coils would see
 };
 
-// The same at a drive power, with the port air velocities that belong to it.
+// The same at a drive voltage, with the port air velocities that belong to it.
 struct BandpassSolution {
     std::complex<double> cone;
     std::complex<double> rearPort;
@@ -30,12 +32,19 @@ struct BandpassSolution {
 BandpassResponse solveBandpass(const BoxModel& model, double f, bool rearVented, double vRear,
                                double vFront);
 
-// The design at f Hz and total electrical power P W, the port losses found by
-// a damped iteration; P ≤ 0 is no drive. A sixth-order design (encType 4)
-// needs hasBandpass6Params, every other type is solved as fourth order and
-// needs hasBandpass4Params; without them only the impedance is set, to Re.
+// The design at f Hz driven with the RMS voltage V on each amplifier channel,
+// the port losses found by a damped iteration; V ≤ 0 is no drive. A
+// sixth-order design (encType 4) needs hasBandpass6Params, every other type
+// is solved as fourth order and needs hasBandpass4Params; without them only
+// the impedance is set, to Re.
+BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVoltage V);
+
+// The same at the total nominal power P W: V = nominalDrive(model).voltage(P).
+// P > 0 first finds the design's R_nominal, 400 small-signal solves; a caller
+// that evaluates many frequencies takes nominalDrive once and passes V.
 BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P);
 
-// Radiated volume acceleration per volt at power P: 2π·f·|front port| for a
-// fourth-order design, 2π·f·|front port − rear port| for a sixth-order one.
+// Radiated volume acceleration per volt at the total nominal power P W:
+// 2π·f·|front port| for a fourth-order design, 2π·f·|front port − rear port|
+// for a sixth-order one.
 double bandpassOutput(const BoxModel& model, double f, double P);

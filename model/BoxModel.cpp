@@ -43,6 +43,12 @@ struct ClosedFormDriver {
     }
 };
 
+bool isPorted(const BoxModel& m)
+{
+    return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
+           m.encType == EncType::Bandpass6;
+}
+
 } // namespace
 
 bool BoxModel::hasVentedParams() const
@@ -100,12 +106,21 @@ double BoxModel::onePortArea(bool front) const
 
 double BoxModel::impedanceAt(double f, double P) const
 {
+    // The closed forms do not depend on the drive; a ported design's drive
+    // voltage sets its port losses.
+    if (!isPorted(*this) || !(P > 0))
+        return impedanceAt(f, DriveVoltage{});
+    return impedanceAt(f, nominalDrive(*this).voltage(P));
+}
+
+double BoxModel::impedanceAt(double f, DriveVoltage V) const
+{
     const double N = numDrivers;
     switch (encType) {
     case EncType::Vented: {
         if (!hasVentedParams())
             return Re;
-        const double Z = solveVented(*this, f, P).impedance;
+        const double Z = solveVented(*this, f, V).impedance;
         // The solver folds separate coils like parallel ones; each channel
         // sees one driver.
         return wiringMode == Wiring::Separate ? N * Z : Z;
@@ -114,7 +129,7 @@ double BoxModel::impedanceAt(double f, double P) const
     case EncType::Bandpass6: {
         if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
             return Re;
-        const double Z = solveBandpassIterated(*this, f, P).impedance;
+        const double Z = solveBandpassIterated(*this, f, V).impedance;
         return wiringMode == Wiring::Separate ? N * Z : Z;
     }
     default:
@@ -137,17 +152,23 @@ double BoxModel::excursionAt(double f, double P) const
 {
     if (!(P > 0))
         return 0;
+    return excursionAt(f, nominalDrive(*this).voltage(P));
+}
+
+double BoxModel::excursionAt(double f, DriveVoltage drive) const
+{
+    const double V = drive.volts;
+    if (!(V > 0))
+        return 0;
     const double w = 2 * pi * f;
     if (w < 1e-10)
         return 0;
-    const double N = numDrivers;
     switch (encType) {
     case EncType::Vented: {
         const double S = FoldedDriver::of(*this).S;
         if (!hasVentedParams() || !(S > 0))
             return 0;
-        const VentedResponse r = solveVented(*this, f, P);
-        return coneExcursionMm(r.cone, r.impedance, f, P, S);
+        return coneExcursionMm(solveVented(*this, f, drive).cone, V, f, S);
     }
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
@@ -155,15 +176,14 @@ double BoxModel::excursionAt(double f, double P) const
         if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
             !(S > 0))
             return 0;
-        const BandpassSolution r = solveBandpassIterated(*this, f, P);
-        return coneExcursionMm(r.cone, r.impedance, f, P, S);
+        return coneExcursionMm(solveBandpassIterated(*this, f, drive).cone, V, f, S);
     }
     default:
         break;
     }
     if (!canSimulate())
         return 0;
-    const double Z = impedanceAt(f, P);
+    const double Z = impedanceAt(f, drive);
     if (!(Z > 0))
         return 0;
     const ClosedFormDriver d(*this);
@@ -171,22 +191,13 @@ double BoxModel::excursionAt(double f, double P) const
     const double Zm = std::sqrt(x * x + d.Rc * d.Rc);
     if (!(Zm > 0))
         return 0;
-    // The current through each voice coil: the whole design's current in
-    // series, its N-th part in parallel, and with separate channels that of
-    // one driver fed P/N. Every wiring thus moves each cone alike for the
-    // same power per driver.
-    double I = 0;
-    switch (wiringMode) {
-    case Wiring::Parallel:
-        I = std::sqrt(P / Z) / N;
-        break;
-    case Wiring::Separate:
-        I = std::sqrt(P / N / Z);
-        break;
-    default:
-        I = std::sqrt(P / Z);
-        break;
-    }
+    // The current through each voice coil: V on one channel drives Z, the
+    // impedance that channel sees; in series that current flows through
+    // every coil, in parallel it divides among the N coils, and a separate
+    // channel feeds one coil.
+    double I = V / Z;
+    if (wiringMode == Wiring::Parallel)
+        I /= numDrivers;
     // I is RMS; the excursion is given as a peak value.
     const double excursion = std::sqrt(2.0) * I * BL / (w * Zm) * 1000;
     return std::isfinite(excursion) ? excursion : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NominalDrive.h"
 #include "SpeedOfSound.h"
 
 #include <QColor>
@@ -119,11 +120,18 @@ struct BoxModel {
     // Cross-section of one port of the front or main group in m², unfloored.
     double onePortArea(bool front) const;
 
-    // Magnitude of the electrical input impedance in Ω at f Hz and total drive
-    // power P W; with separate wiring the impedance of one driver.
+    // P is the total nominal power in W: the drive is the voltage
+    // nominalDrive(*this).voltage(P), the same at every frequency. The forms
+    // taking V use that voltage directly, for callers that sweep frequencies
+    // and take the drive once.
+
+    // Magnitude of the electrical input impedance in Ω at f Hz; with separate
+    // wiring the impedance of one driver (one channel).
     double impedanceAt(double f, double P) const;
-    // Peak excursion of one cone in mm at f Hz and total drive power P W.
+    double impedanceAt(double f, DriveVoltage V) const;
+    // Peak excursion of one cone in mm at f Hz.
     double excursionAt(double f, double P) const;
+    double excursionAt(double f, DriveVoltage V) const;
     // SPL in dB at 1 W / 1 m, or a quiet NaN; ref is referenceOutput().
     double smallSignalSplAt(const double& ref, double f) const;
     // The output a ported design's small-signal SPL is measured against.

@@ -3,8 +3,7 @@
 #include <complex>
 
 // Peak excursion in mm of each cone, from a solved circuit: cone is the RMS
-// volume velocity per volt of all cones together (area S in m²), impedance
-// what the amplifier sees at the total power P W, f the frequency in Hz.
-// x = √2 · |cone| · √(P·|Z|) / (ω·S).
-double coneExcursionMm(const std::complex<double>& cone, double impedance, double f, double P,
-                       double S);
+// volume velocity per volt of all cones together (area S in m²), V the RMS
+// drive voltage the circuit was solved for, f the frequency in Hz.
+// x = √2 · |cone| · V / (ω·S).
+double coneExcursionMm(const std::complex<double>& cone, double V, double f, double S);

@@ -94,6 +94,14 @@ template <typename Evaluate> MaxPowerResult lowestLimit(const Limits& limits, Ev
 
 MaxPowerResult maxPowerAt(const BoxModel& model, double f)
 {
+    // A design that is not computable needs no drive.
+    if (!(model.xmax_mm > 0) || !model.canSimulate())
+        return {};
+    return maxPowerAt(model, f, nominalDrive(model));
+}
+
+MaxPowerResult maxPowerAt(const BoxModel& model, double f, const NominalDrive& drive)
+{
     const bool sixth = model.encType == EncType::Bandpass6;
     bool computable = false;
     switch (model.encType) {
@@ -124,8 +132,9 @@ MaxPowerResult maxPowerAt(const BoxModel& model, double f)
         if (ported)
             limits.add(portVelocityLimit(model.portFlare), true);
         return lowestLimit(limits, [&](double P, double* q) {
-            const VentedResponse r = solveVented(model, f, P);
-            q[0] = coneMoves ? coneExcursionMm(r.cone, r.impedance, f, P, S) : 0;
+            const DriveVoltage V = drive.voltage(P);
+            const VentedResponse r = solveVented(model, f, V);
+            q[0] = coneMoves ? coneExcursionMm(r.cone, V.volts, f, S) : 0;
             q[1] = r.portVelocity;
         });
     }
@@ -136,14 +145,16 @@ MaxPowerResult maxPowerAt(const BoxModel& model, double f)
         if (rear)
             limits.add(portVelocityLimit(model.portFlare), true);
         return lowestLimit(limits, [&](double P, double* q) {
-            const BandpassSolution r = solveBandpassIterated(model, f, P);
+            const DriveVoltage V = drive.voltage(P);
+            const BandpassSolution r = solveBandpassIterated(model, f, V);
             int i = 0;
-            q[i++] = coneMoves ? coneExcursionMm(r.cone, r.impedance, f, P, S) : 0;
+            q[i++] = coneMoves ? coneExcursionMm(r.cone, V.volts, f, S) : 0;
             if (front)
                 q[i++] = r.frontPortVelocity;
             if (rear)
                 q[i++] = r.rearPortVelocity;
         });
     }
-    return lowestLimit(limits, [&](double P, double* q) { q[0] = model.excursionAt(f, P); });
+    return lowestLimit(limits,
+                       [&](double P, double* q) { q[0] = model.excursionAt(f, drive.voltage(P)); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared rules of the damped fixed-point iterations that find the port air
-// velocity belonging to a drive power: v′ = v + ½·(target − v), stopped when
+// velocity belonging to a drive voltage: v′ = v + ½·(target − v), stopped when
 // a step is within tolerance of its result or after a fixed number of steps.
 namespace PortIteration {
 

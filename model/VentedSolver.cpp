@@ -18,7 +18,7 @@ constexpr double pi = 3.14159265358979323846;
 // velocity is worked out once. The box compliance is Zc = −j·zc.
 class VentedCircuit {
 public:
-    VentedCircuit(const BoxModel& model, double f, double P)
+    VentedCircuit(const BoxModel& model, double f, double V)
         : Re(model.Re), w(2 * pi * f), k(model.portMassVelCoef),
           kappa(portFlareLossFactor(model.portFlare))
     {
@@ -38,9 +38,9 @@ public:
         const double Apt = std::max(1, model.numPorts) * Ap;
         Rm = d.Rm;
         Xm = w * d.M - d.K / w;
-        // The target V·|port| / Apt, with V = √(P·|Zin|), |Zin| = |D′|/|Zmt′|
-        // and |port| = zc·S·B·√den / |D′|, is G·√(den / (|D′|·|Zmt′|)).
-        G = P > 0 ? std::sqrt(P) * zc * S * B / Apt : 0;
+        // The target V·|port| / Apt, with |port| = zc·S·B·√den / |D′|, is
+        // G·√den / |D′|.
+        G = V > 0 ? V * zc * S * B / Apt : 0;
     }
 
     // The RMS velocity in each port that the drive pushes through it when
@@ -53,9 +53,7 @@ public:
         const double D2 = b.Dr * b.Dr + b.Di * b.Di;
         if (!(D2 >= 1e-200 * b.den * b.den))
             return 0;
-        const double Zmt2 = b.Zmtr * b.Zmtr + b.Zmti * b.Zmti;
-        // Both roots are independent and can run side by side.
-        return G * std::sqrt(b.den / (std::sqrt(D2) * std::sqrt(Zmt2)));
+        return G * std::sqrt(b.den / D2);
     }
 
     VentedResponse solution(double v) const
@@ -115,14 +113,14 @@ private:
 
 } // namespace
 
-VentedResponse solveVented(const BoxModel& model, double f, double P)
+VentedResponse solveVented(const BoxModel& model, double f, DriveVoltage V)
 {
     VentedResponse r;
     if (!model.hasVentedParams()) {
         r.impedance = model.Re;
         return r;
     }
-    const VentedCircuit circuit(model, f, P);
+    const VentedCircuit circuit(model, f, V.volts);
     double v = 0, next = 0;
     for (int i = 1;; ++i) {
         next = PortIteration::relaxed(v, circuit.target(v));
@@ -136,6 +134,11 @@ VentedResponse solveVented(const BoxModel& model, double f, double P)
     // limits it is compared with are peak values.
     r.portVelocity = std::sqrt(2.0) * next;
     return r;
+}
+
+VentedResponse solveVented(const BoxModel& model, double f, double P)
+{
+    return solveVented(model, f, P > 0 ? nominalDrive(model).voltage(P) : DriveVoltage{});
 }
 
 double ventedOutput(const BoxModel& model, double f, double P)

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+double ExcursionCurves::excursionAt(const BoxModel& m, const NominalDrive& drive, double P,
+                                    double f)
+{
+    return m.excursionAt(f, drive.voltage(P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f)));
+}
+
 double ExcursionCurves::excursionAt(const BoxModel& m, double P, double f)
 {
-    return m.excursionAt(f, P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f));
+    return excursionAt(m, nominalDrive(m), P, f);
 }
 
 ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
@@ -24,8 +30,9 @@ ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
         ModelCurves& mc = out.models[i];
         mc.admitted = true;
         mc.power = in.totalPower(m);
+        mc.drive = nominalDrive(m);
         for (double f : PlotScale::sampleGrid<ExcursionCurves::scanPoints>()) {
-            const double x = excursionAt(m, mc.power, f);
+            const double x = excursionAt(m, mc.drive, mc.power, f);
             if (std::isfinite(x))
                 xMax = std::max(xMax, x);
         }
@@ -44,7 +51,7 @@ ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
             continue;
         mc.curve.reserve(curvePoints);
         for (double f : PlotScale::sampleGrid<ExcursionCurves::curvePoints>()) {
-            const double x = excursionAt(in.models[i], mc.power, f);
+            const double x = excursionAt(in.models[i], mc.drive, mc.power, f);
             if (std::isfinite(x) && x <= ceiling)
                 mc.curve.append(QPointF(f, x));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
 
@@ -9,7 +10,8 @@
 #include <Qt>
 
 // The peak excursion of one cone in mm for every model that can be
-// simulated, at the drive power passed through the model's subsonic filter.
+// simulated, driven with the amplifier voltage of the nominal power
+// (nominalDrive) passed through the model's subsonic filter.
 class ExcursionCurves {
 public:
     static constexpr int scanPoints = 81;
@@ -17,7 +19,8 @@ public:
 
     struct ModelCurves {
         bool admitted = false;
-        double power = 0; // W, total, before the filter
+        double power = 0; // W, total nominal power, before the filter
+        NominalDrive drive;
         QVector<QPointF> curve;
     };
 
@@ -27,7 +30,9 @@ public:
 
     static ExcursionCurves compute(const PlotInputs& in);
 
-    // mm peak at f for the total power P, filtered.
+    // mm peak at f for the total nominal power P, filtered.
+    static double excursionAt(const BoxModel& model, const NominalDrive& drive, double P, double f);
+    // The same, taking the drive itself.
     static double excursionAt(const BoxModel& model, double P, double f);
 
     // The Xmax (dashed) and Xlim (dotted) lines of a model that fit the axis.

@@ -48,7 +48,7 @@ QList<HoverEntry> ExcursionPlot::hoverEntries() const
         if (!mc.admitted)
             continue;
         const BoxModel& m = models[i];
-        const double x = ExcursionCurves::excursionAt(m, mc.power, hoverFrequency);
+        const double x = ExcursionCurves::excursionAt(m, mc.drive, mc.power, hoverFrequency);
         if (!std::isfinite(x))
             continue;
         entries.append({modelColor(i), m.name,

@@ -1,6 +1,5 @@
 #include "MaxSplCurves.h"
 
-#include "BandpassSolver.h"
 #include "MaxPower.h"
 
 #include <algorithm>
@@ -21,51 +20,11 @@ bool MaxSplCurves::takesPart(const BoxModel& m)
     return m.canSimulate() && m.xmax_mm > 0;
 }
 
-double MaxSplCurves::nominalResistance(const BoxModel& m)
-{
-    if (m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6) {
-        // The passband level is set at the passband peak, found on 400
-        // points from 1 Hz to 500 Hz, with the impedance there at 0 W.
-        double peak = 0, fPeak = 1;
-        for (int i = 0; i < 400; ++i) {
-            const double f = std::pow(10.0, i * std::log10(500.0) / 399);
-            const double o = bandpassOutput(m, f, 0);
-            if (o > peak) {
-                peak = o;
-                fPeak = f;
-            }
-        }
-        return m.impedanceAt(fPeak, 0);
-    }
-    // impedanceAt gives the impedance of the whole design in series and in
-    // parallel, that of one channel with separate wiring; far above
-    // resonance it tends to this resistance.
-    const double N = std::max(1, m.numDrivers);
-    switch (m.wiringMode) {
-    case Wiring::Parallel:
-        return m.Re / N;
-    case Wiring::Separate:
-        return m.Re;
-    default:
-        return m.Re * N;
-    }
-}
-
-double MaxSplCurves::nominalPower(const BoxModel& m, double watts, double f, double nominal)
-{
-    if (!(watts > 0))
-        return 0;
-    const double Z = m.impedanceAt(f, watts);
-    if (!(nominal > 0) || !(Z > 0) || !std::isfinite(Z))
-        return watts;
-    return watts * Z / nominal;
-}
-
 MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
 {
     Design d;
     d.reference = m.referenceOutput();
-    d.nominal = nominalResistance(m);
+    d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
     return d;
 }
@@ -82,13 +41,12 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
         MaxSplCurve curve;
         curve.modelIndex = i;
         for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
-            const double P = maxPowerAt(m, f).watts;
+            const double P = maxPowerAt(m, f, d.drive).watts;
             const double L1 = m.smallSignalSplAt(d.reference, f);
             if (!std::isfinite(L1))
                 continue;
-            const double Pn = nominalPower(m, P, f, d.nominal);
-            if (Pn > 0) {
-                const double s = level(L1, Pn);
+            if (P > 0) {
+                const double s = level(L1, P);
                 if (std::isfinite(s) && s >= lowestLevel) {
                     curve.limitCurve.append(QPointF(f, s));
                     lo = std::min(lo, s);
@@ -115,14 +73,13 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
 MaxSplCurves::Reading MaxSplCurves::readingAt(const BoxModel& m, const Design& d, double f)
 {
     Reading r;
-    const MaxPowerResult limit = maxPowerAt(m, f);
+    const MaxPowerResult limit = maxPowerAt(m, f, d.drive);
     const double L1 = m.smallSignalSplAt(d.reference, f);
-    const double Pn = nominalPower(m, limit.watts, f, d.nominal);
-    r.level =
-        std::isfinite(L1) && Pn > 0 ? level(L1, Pn) : std::numeric_limits<double>::quiet_NaN();
-    r.power = Pn;
+    const double P = limit.watts;
+    r.level = std::isfinite(L1) && P > 0 ? level(L1, P) : std::numeric_limits<double>::quiet_NaN();
+    r.power = P;
     r.cause = limit.limiter == 1 ? QStringLiteral("port") : QStringLiteral("Xmax");
-    if (m.pe_W > 0 && d.thermal > 0 && Pn > d.thermal) {
+    if (m.pe_W > 0 && d.thermal > 0 && P > d.thermal) {
         const double t = level(L1, d.thermal);
         if (std::isfinite(t)) {
             r.level = t;

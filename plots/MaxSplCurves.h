@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
 
@@ -29,30 +30,24 @@ public:
 
     static MaxSplCurves compute(const PlotInputs& in);
 
-    // What limits a model at one frequency, in the terms of its 1 W level.
+    // What limits a model at one frequency. The power is nominal, as
+    // maxPowerAt gives it and as the 1 W level counts it: the amplifier
+    // voltage √(P·R_nominal).
     struct Reading {
         double level = 0; // dB; NaN when it cannot be given
-        double power = 0; // W, in the nominal terms of the 1 W level
+        double power = 0; // W, nominal
         QString cause;    // "Xmax", "port" or "Pe"
     };
 
     // Everything of a model that does not depend on the frequency.
     struct Design {
         double reference = 0; // the small-signal reference output
-        double nominal = 0;   // Ω, the resistance the 1 W level refers to
+        NominalDrive drive;   // what the nominal power refers to
         double thermal = 0;   // W, the rating of all drivers; 0 without one
     };
     static bool takesPart(const BoxModel& model);
     static Design design(const BoxModel& model);
     static Reading readingAt(const BoxModel& model, const Design& d, double f);
-
-    // The resistance the small-signal 1 W level refers to: the DC resistance
-    // of the wired drivers, or for a bandpass design the impedance at the
-    // peak of its passband, where its passband level is defined.
-    static double nominalResistance(const BoxModel& model);
-    // maxPowerAt gives power as V²/|Z(f)|; the 1 W level counts it as
-    // V²/R_nominal.
-    static double nominalPower(const BoxModel& model, double watts, double f, double nominal);
     // "Pe 150 W (thermal)" or "Pe 2×50 W (thermal)"
     static QString thermalLabel(const BoxModel& model);
     // "104.2 dB @ 150 W (Pe)"

@@ -35,8 +35,9 @@ public:
     void setPower(double watts);
     void setPowerPerDriver(bool perDriver);
 
-    // The power fed to the whole design: power × drivers when power is given
-    // per driver.
+    // The nominal power fed to the whole design: power × drivers when power
+    // is given per driver. The amplifier's voltage is that of this power into
+    // the design's R_nominal (nominalDrive), the same at every frequency.
     double totalPower(const BoxModel& model) const;
 
     // What the plot was fed.

@@ -16,7 +16,7 @@ struct PlotInputs {
     bool powerPerDriver = false; // power is per driver, not for the whole box
     std::optional<PlotScale::Range> fixedRange;
 
-    // The power fed to the whole design.
+    // The nominal power fed to the whole design (see PlotBase::totalPower).
     double totalPower(const BoxModel& model) const
     {
         return powerPerDriver ? power * std::max(1, model.numDrivers) : power;

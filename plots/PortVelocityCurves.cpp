@@ -13,33 +13,45 @@ QVector<PortCurve> PortVelocityCurves::curveList(const PlotInputs& in)
     QVector<PortCurve> out;
     for (int i = 0; i < in.models.size(); ++i) {
         const BoxModel& m = in.models[i];
+        const bool bandpass = m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+        const bool vented =
+            m.encType == EncType::Vented && m.hasVentedParams() && m.onePortArea(false) > 0;
+        const bool front = bandpass && m.hasPort(true);
+        const bool rear = bandpass && m.hasPort(false);
+        if (!vented && !front && !rear)
+            continue;
         const double P = in.totalPower(m);
-        if (m.encType == EncType::Vented) {
-            if (m.hasVentedParams() && m.onePortArea(false) > 0)
-                out.append({i, PortCurve::VentedPort, QString(), Qt::SolidLine, P, {}});
-        } else if (m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6) {
-            if (m.hasPort(true))
-                out.append(
-                    {i, PortCurve::FrontPort, QStringLiteral(" (front)"), Qt::SolidLine, P, {}});
-            if (m.hasPort(false))
-                out.append(
-                    {i, PortCurve::RearPort, QStringLiteral(" (rear)"), Qt::DashLine, P, {}});
-        }
+        // Taken once: a bandpass design's drive takes a sweep.
+        const NominalDrive drive = nominalDrive(m);
+        if (vented)
+            out.append({i, PortCurve::VentedPort, QString(), Qt::SolidLine, P, drive, {}});
+        if (front)
+            out.append(
+                {i, PortCurve::FrontPort, QStringLiteral(" (front)"), Qt::SolidLine, P, drive, {}});
+        if (rear)
+            out.append(
+                {i, PortCurve::RearPort, QStringLiteral(" (rear)"), Qt::DashLine, P, drive, {}});
     }
     return out;
 }
 
-double PortVelocityCurves::velocityAt(const BoxModel& m, int portKind, double P, double f)
+double PortVelocityCurves::velocityAt(const BoxModel& m, const NominalDrive& drive, int portKind,
+                                      double P, double f)
 {
-    const double Pf = P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f);
+    const DriveVoltage V = drive.voltage(P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f));
     switch (portKind) {
     case PortCurve::VentedPort:
-        return solveVented(m, f, Pf).portVelocity;
+        return solveVented(m, f, V).portVelocity;
     case PortCurve::FrontPort:
-        return solveBandpassIterated(m, f, Pf).frontPortVelocity;
+        return solveBandpassIterated(m, f, V).frontPortVelocity;
     default:
-        return solveBandpassIterated(m, f, Pf).rearPortVelocity;
+        return solveBandpassIterated(m, f, V).rearPortVelocity;
     }
+}
+
+double PortVelocityCurves::velocityAt(const BoxModel& m, int portKind, double P, double f)
+{
+    return velocityAt(m, nominalDrive(m), portKind, P, f);
 }
 
 PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
@@ -51,7 +63,7 @@ PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
     for (const PortCurve& c : out.curves) {
         const BoxModel& m = in.models[c.modelIndex];
         for (double f : PlotScale::sampleGrid<PortVelocityCurves::scanPoints>()) {
-            const double v = velocityAt(m, c.portKind, c.power, f);
+            const double v = velocityAt(m, c.drive, c.portKind, c.power, f);
             if (std::isfinite(v))
                 vMax = std::max(vMax, v);
         }
@@ -61,7 +73,7 @@ PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
         const BoxModel& m = in.models[c.modelIndex];
         c.curve.reserve(curvePoints);
         for (double f : PlotScale::sampleGrid<PortVelocityCurves::curvePoints>()) {
-            const double v = velocityAt(m, c.portKind, c.power, f);
+            const double v = velocityAt(m, c.drive, c.portKind, c.power, f);
             if (std::isfinite(v))
                 c.curve.append(QPointF(f, v));
         }

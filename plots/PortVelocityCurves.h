@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
 
@@ -16,12 +17,14 @@ struct PortCurve {
     int portKind = VentedPort;
     QString suffix; // appended to the model's name: "", " (front)" or " (rear)"
     Qt::PenStyle penStyle = Qt::SolidLine;
-    double power = 0;       // W, total, before the filter
+    double power = 0;       // W, total nominal power, before the filter
+    NominalDrive drive;     // the model's amplifier voltage per watt
     QVector<QPointF> curve; // (frequency, m/s peak)
 };
 
-// The peak air velocity in the ports of vented and bandpass models at the
-// drive power passed through the model's subsonic filter.
+// The peak air velocity in the ports of vented and bandpass models, driven
+// with the amplifier voltage of the nominal power (nominalDrive) passed
+// through the model's subsonic filter.
 class PortVelocityCurves {
 public:
     static constexpr int scanPoints = 81;
@@ -35,7 +38,11 @@ public:
 
     // The curves the models have, without their points.
     static QVector<PortCurve> curveList(const PlotInputs& in);
-    // m/s peak in one port of the curve's kind at f for the total power P.
+    // m/s peak in one port of the curve's kind at f for the total nominal
+    // power P.
+    static double velocityAt(const BoxModel& model, const NominalDrive& drive, int portKind,
+                             double P, double f);
+    // The same, taking the drive itself.
     static double velocityAt(const BoxModel& model, int portKind, double P, double f);
     // The distinct velocity limits of the ports of one model's curves, in
     // curve order, that lie within the axis.

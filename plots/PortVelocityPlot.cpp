@@ -44,7 +44,8 @@ QList<HoverEntry> PortVelocityPlot::hoverEntries() const
     const QRectF r = plotRect();
     for (const PortCurve& c : data.curves) {
         const BoxModel& m = models[c.modelIndex];
-        const double v = PortVelocityCurves::velocityAt(m, c.portKind, c.power, hoverFrequency);
+        const double v =
+            PortVelocityCurves::velocityAt(m, c.drive, c.portKind, c.power, hoverFrequency);
         if (!std::isfinite(v))
             continue;
         entries.append({modelColor(c.modelIndex), m.name + c.suffix,

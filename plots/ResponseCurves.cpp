@@ -64,6 +64,12 @@ double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
                                                 double f)
 {
+    return levelsAt(m, isSealedType(m) ? NominalDrive{} : nominalDrive(m), P, reference, f);
+}
+
+ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const NominalDrive& drive,
+                                                double P, double reference, double f)
+{
     Levels out;
     const double Lp = powerLevel(P);
     const double G = m.hpfGainDb(f);
@@ -83,7 +89,7 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, dou
         return out;
 
     if (m.encType == EncType::Vented) {
-        const VentedResponse r = solveVented(m, f, P);
+        const VentedResponse r = solveVented(m, f, drive.voltage(P));
         const auto level = [&](double o) {
             return o > 0 ? m.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
         };
@@ -93,7 +99,7 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, dou
         return out;
     }
 
-    const BandpassSolution s = solveBandpassIterated(m, f, P);
+    const BandpassSolution s = solveBandpassIterated(m, f, drive.voltage(P));
     const double L = m.bpSpl_dB > 0 ? m.bpSpl_dB : 100;
     const auto level = [&](double o) {
         return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;
@@ -118,6 +124,9 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
         ModelCurves mc;
         const double P = in.totalPower(m);
         mc.totalPower = P;
+        // Only the ported designs' compression depends on the drive.
+        if (!isSealedType(m))
+            mc.drive = nominalDrive(m);
         double rangeReference = 0;
 
         if (isSealedType(m)) {
@@ -148,7 +157,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
             out.drawable = true;
             const double floor = rangeFloor(m);
             for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
-                const double v = levelsAt(m, P, rangeReference, f).main;
+                const double v = levelsAt(m, mc.drive, P, rangeReference, f).main;
                 if (std::isfinite(v) && v > floor) {
                     lowest = std::min(lowest, v);
                     highest = std::max(highest, v);
@@ -160,7 +169,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
             const bool parts = m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
             mc.main.reserve(curvePoints);
             for (double f : PlotScale::sampleGrid<ResponseCurves::curvePoints>()) {
-                const Levels L = levelsAt(m, P, mc.reference, f);
+                const Levels L = levelsAt(m, mc.drive, P, mc.reference, f);
                 appendFinite(mc.main, f, L.main);
                 if (parts) {
                     appendFinite(mc.first, f, L.first);

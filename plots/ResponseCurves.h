@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
 
@@ -11,7 +12,10 @@
 #include <limits>
 
 // The SPL at 1 m of every model against frequency at the drive power, with
-// the subsonic filter applied; what the SPL response plot draws.
+// the subsonic filter applied; what the SPL response plot draws. The power is
+// nominal: the level at P W is the 1 W level + 10·log10 P, and the port
+// compression of ported designs is that of the amplifier voltage
+// √(P·R_nominal).
 class ResponseCurves {
 public:
     static constexpr int rangePoints = 301;
@@ -33,8 +37,9 @@ public:
         bool hasCurve = false; // it is drawn
         bool inLegend = false;
         bool inHover = false;
-        double totalPower = 0; // W
-        double reference = 0;  // vented: output at 1 kHz; bandpass: small-signal peak
+        double totalPower = 0; // W, nominal
+        NominalDrive drive;
+        double reference = 0; // vented: output at 1 kHz; bandpass: small-signal peak
         QVector<QPointF> main;
         QVector<QPointF> first;
         QVector<QPointF> second;
@@ -47,7 +52,10 @@ public:
     static ResponseCurves compute(const PlotInputs& in);
 
     // The level of a model at f, its curve normalised by reference (see
-    // ModelCurves); P is its total drive power.
+    // ModelCurves); P is its total nominal power, drive the model's drive.
+    static Levels levelsAt(const BoxModel& model, const NominalDrive& drive, double P,
+                           double reference, double f);
+    // The same, taking the drive itself.
     static Levels levelsAt(const BoxModel& model, double P, double reference, double f);
     // The reference level of the ±3 dB lines: sensitivity plus the power.
     static double referenceLevel(const BoxModel& model, double P);

@@ -66,7 +66,7 @@ QList<HoverEntry> ResponsePlot::hoverEntries() const
         const BoxModel& m = models[i];
         const QColor c = modelColor(i);
         const ResponseCurves::Levels L =
-            ResponseCurves::levelsAt(m, mc.totalPower, mc.reference, hoverFrequency);
+            ResponseCurves::levelsAt(m, mc.drive, mc.totalPower, mc.reference, hoverFrequency);
         if (m.encType == EncType::Vented) {
             const QColor part = withAlpha(c, isHighlighted(i) ? 200 : 120);
             if (std::isfinite(L.main))

@@ -5,35 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
-double VoltageCurves::drivePower(const PlotInputs& in, const BoxModel& m)
+VoltageCurves::Electrical VoltageCurves::at(const BoxModel& m, const NominalDrive& drive, double P,
+                                            double f)
 {
-    const double P = in.totalPower(m);
-    return m.wiringMode == Wiring::Separate ? P / std::max(1, m.numDrivers) : P;
+    Electrical e;
+    e.Pf = P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f);
+    const DriveVoltage V = drive.voltage(e.Pf);
+    e.V = V.volts;
+    e.Z = m.impedanceAt(f, V);
+    e.I = e.Z > 0 ? e.V / e.Z : 0;
+    return e;
 }
 
 VoltageCurves::Electrical VoltageCurves::at(const BoxModel& m, double P, double f)
 {
-    Electrical e;
-    e.Pf = P * hpfPowerGain(m.hpfOrder, m.hpfFreq, f);
-    e.Z = m.impedanceAt(f, e.Pf);
-    e.V = std::sqrt(e.Pf * e.Z);
-    e.I = e.Z > 0 ? std::sqrt(e.Pf / e.Z) : 0;
-    return e;
-}
-
-double VoltageCurves::wiredResistance(const BoxModel& m)
-{
-    const int N = m.numDrivers;
-    if (N <= 1)
-        return m.Re;
-    switch (m.wiringMode) {
-    case Wiring::Parallel:
-        return m.Re / N;
-    case Wiring::Separate:
-        return m.Re;
-    default:
-        return m.Re * N;
-    }
+    return at(m, nominalDrive(m), P, f);
 }
 
 VoltageCurves VoltageCurves::compute(const PlotInputs& in)
@@ -49,11 +35,12 @@ VoltageCurves VoltageCurves::compute(const PlotInputs& in)
         out.drawable = true;
         ModelCurves& mc = out.models[i];
         mc.admitted = true;
-        mc.power = drivePower(in, m);
+        mc.power = in.totalPower(m);
+        mc.drive = nominalDrive(m);
         // Only finite values count: one extreme design must not stretch an
         // axis beyond what its ticks can cover.
         for (double f : PlotScale::sampleGrid<VoltageCurves::scanPoints>()) {
-            const Electrical e = at(m, mc.power, f);
+            const Electrical e = at(m, mc.drive, mc.power, f);
             if (std::isfinite(e.V))
                 vMax = std::max(vMax, e.V);
             if (std::isfinite(e.I))
@@ -75,7 +62,7 @@ VoltageCurves VoltageCurves::compute(const PlotInputs& in)
         if (!mc.admitted)
             continue;
         for (double f : PlotScale::sampleGrid<VoltageCurves::curvePoints>()) {
-            const Electrical e = at(in.models[i], mc.power, f);
+            const Electrical e = at(in.models[i], mc.drive, mc.power, f);
             if (!(e.Z > 0) || !std::isfinite(e.Z))
                 continue;
             if (e.V <= vCeiling)

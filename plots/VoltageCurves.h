@@ -1,14 +1,16 @@
 #pragma once
 
+#include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
 
 #include <QPointF>
 #include <QVector>
 
-// The electrical side of every model at the drive power: RMS voltage, RMS
-// current and the magnitude of the input impedance, the power first passed
-// through the model's subsonic filter.
+// The electrical side of every model at the drive: the amplifier's RMS
+// voltage V = √(P·R_nominal) (per channel, the same at every frequency but
+// for the model's subsonic filter), the RMS current I = V/|Z| and the
+// magnitude of the input impedance at that drive.
 class VoltageCurves {
 public:
     static constexpr int scanPoints = 61;
@@ -16,15 +18,16 @@ public:
 
     // One model at one frequency.
     struct Electrical {
-        double Pf = 0; // W, the power left after the subsonic filter
-        double Z = 0;  // Ω
-        double V = 0;  // V RMS
-        double I = 0;  // A RMS
+        double Pf = 0; // W, the total nominal power left after the subsonic filter
+        double Z = 0;  // Ω, as one amplifier channel sees it
+        double V = 0;  // V RMS on each channel
+        double I = 0;  // A RMS from each channel
     };
 
     struct ModelCurves {
         bool admitted = false;
-        double power = 0; // W, before the filter
+        double power = 0; // W, total nominal power, before the filter
+        NominalDrive drive;
         QVector<QPointF> voltage;
         QVector<QPointF> current;
         QVector<QPointF> impedance;
@@ -38,10 +41,8 @@ public:
 
     static VoltageCurves compute(const PlotInputs& in);
 
-    // The power the plot drives a model with: the total power, or with
-    // drivers on separate channels the share of one of them.
-    static double drivePower(const PlotInputs& in, const BoxModel& model);
+    // The model at the total nominal power P, its drive taken once.
+    static Electrical at(const BoxModel& model, const NominalDrive& drive, double P, double f);
+    // The same, taking the drive itself.
     static Electrical at(const BoxModel& model, double P, double f);
-    // The voice-coil resistance the amplifier sees through the wiring.
-    static double wiredResistance(const BoxModel& model);
 };

@@ -32,7 +32,7 @@ std::optional<double> VoltagePlot::referenceResistance() const
     const VoltageCurves& data = curves();
     if (!hasHighlight() || !data.models[activeIndex].admitted)
         return std::nullopt;
-    const double R = VoltageCurves::wiredResistance(models[activeIndex]);
+    const double R = wiredResistance(models[activeIndex]);
     if (!(R > 0) || !(R < data.impedance.max))
         return std::nullopt;
     return R;
@@ -63,7 +63,8 @@ QList<HoverEntry> VoltagePlot::hoverEntries() const
         const VoltageCurves::ModelCurves& mc = data.models[i];
         if (!mc.admitted)
             continue;
-        const VoltageCurves::Electrical e = VoltageCurves::at(models[i], mc.power, hoverFrequency);
+        const VoltageCurves::Electrical e =
+            VoltageCurves::at(models[i], mc.drive, mc.power, hoverFrequency);
         if (!(e.Z > 0))
             continue;
         const QString z = e.Z < 10 ? QString::number(e.Z, 'f', 1) : PlotScale::roundedHalfUp(e.Z);

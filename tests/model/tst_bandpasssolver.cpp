@@ -2,6 +2,7 @@
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
+#include "NominalDrive.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -38,56 +39,6 @@ BoxModel closedBoxBandpass(const Driver& d)
     m.QLFront = 1000;
     return m;
 }
-
-// The classic flat fourth-order bandpass: the lowpass-to-bandpass transform
-// of a second-order prototype with damping 2·S, fractional bandwidth b.
-// Front (vented) chamber Vf = (2·S·Qts)²·Vas; the rear chamber tunes the
-// driver to fb = fs / (2·S·Qts·b), Vr = Vas / ((fb/fs)² − 1); the passband
-// lies 40·log10(1/b) dB above the mass-controlled level.
-struct FlatBandpass {
-    double S = 0.7;
-    double b = 1.0;
-    double Qts = 0.35;
-    double fs = 40;
-
-    Driver driver() const { return lossFreeDriver(Qts, fs); }
-    double fb() const { return fs / (2 * S * Qts * b); }
-    BoxModel model() const
-    {
-        const Driver d = driver();
-        BoxModel m = d.model(EncType::Bandpass4);
-        m.volumeFront_L = std::pow(2 * S * Qts, 2) * d.VasL();
-        m.fbFront = fb();
-        m.QLFront = 1e7;
-        m.volumeL = d.VasL() / (std::pow(fb() / fs, 2) - 1);
-        return m;
-    }
-    // |H|² of the prototype at Ω, Ω = (x − 1/x)/b with x = f/fb.
-    double prototypeGain2(double f) const
-    {
-        const double x = f / fb();
-        const double W = (x - 1 / x) / b;
-        const double k = 2 * S;
-        return 1 / (std::pow(1 - W * W, 2) + k * k * W * W);
-    }
-    // The prototype's largest |H|²: 1/(k²·(1 − k²/4)) when k < √2.
-    double peakGain2() const
-    {
-        const double k = 2 * S;
-        return k < std::sqrt(2.0) ? 1 / (k * k * (1 - k * k / 4)) : 1.0;
-    }
-    // Where |H| falls 3 dB below its peak: the positive root u = Ω² of
-    // (1 − u)² + k²·u = 10^0.3 / peak, mapped to x − 1/x = ±b·Ω.
-    void edges(double& fLow, double& fHigh) const
-    {
-        const double k = 2 * S;
-        const double p = 2 - k * k;
-        const double u = (p + std::sqrt(p * p - 4 * (1 - std::pow(10.0, 0.3) / peakGain2()))) / 2;
-        const double bw = b * std::sqrt(u);
-        fHigh = fb() * (bw + std::sqrt(bw * bw + 4)) / 2;
-        fLow = fb() * fb() / fHigh;
-    }
-};
 
 double output(const BoxModel& m, double f)
 {
@@ -452,7 +403,8 @@ private slots:
         for (double P : {1.0, 200.0}) {
             for (double f : {25.0, 35.0, 60.0, 90.0}) {
                 const BandpassSolution s = solveBandpassIterated(m, f, P);
-                const double V = std::sqrt(2 * P * s.impedance);
+                // √2 times the amplifier's RMS voltage, that of the nominal power.
+                const double V = std::sqrt(2.0) * nominalDrive(m).voltage(P).volts;
                 QVERIFY(s.frontPortVelocity > 0);
                 COMPARE_NEAR(s.frontPortVelocity, V * std::abs(s.frontPort) / frontArea, 1e-3, 0);
                 if (encType == EncType::Bandpass6) {

@@ -92,6 +92,41 @@ private slots:
         COMPARE_NEAR(maxPowerAt(m, f).watts, std::pow(xmax / x1W, 2), 2e-3, 0);
     }
 
+    // The power is nominal: the amplifier's voltage is √(P·R/channels) with R
+    // the coil resistance as wired, whatever the impedance at f. At a closed
+    // box's resonance a coil voltage v moves the cone x = √2·(v/BL)·(Qtc/Qec)/ωc
+    // (Qec = ωc·mms·Re/BL², Qmc = ωc·mms/Rms), so the limit is reached at
+    // P = (Xmax / x(1 W))², though the impedance there is many times R.
+    void sealedPowerAtResonanceIsNominal_data()
+    {
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("coilVolts"); // on each coil at 1 W, for Re 6 Ω
+        QTest::newRow("one driver") << 1 << int(Wiring::Series) << std::sqrt(6.0);
+        QTest::newRow("two in series") << 2 << int(Wiring::Series) << std::sqrt(12.0) / 2;
+        QTest::newRow("two in parallel") << 2 << int(Wiring::Parallel) << std::sqrt(3.0);
+        QTest::newRow("two separate") << 2 << int(Wiring::Separate) << std::sqrt(6.0 / 2);
+    }
+    void sealedPowerAtResonanceIsNominal()
+    {
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, coilVolts);
+        const Driver d = woofer();
+        const double alpha = 1.2;
+        BoxModel m = sealedDesign(d, alpha, numDrivers, wiring);
+        m.xmax_mm = 5;
+        const double wc = 2 * pi * m.fc;
+        const double BL = d.BL();
+        const double Qec = wc * d.mms() * d.Re / (BL * BL);
+        const double Qmc = wc * d.mms() / d.Rms();
+        const double Qtc = Qec * Qmc / (Qec + Qmc);
+        const double x1W = std::sqrt(2.0) * (coilVolts / BL) * (Qtc / Qec) / wc * 1000;
+        const MaxPowerResult r = maxPowerAt(m, m.fc);
+        QCOMPARE(r.limiter, 0);
+        COMPARE_NEAR(r.watts, std::pow(m.xmax_mm / x1W, 2), bisectionResolution, 0);
+    }
+
     // Without Xmax nothing can be computed, whatever the design.
     void noXmax_data()
     {

@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <complex>
 
 using namespace ModelFixtures;
 
@@ -42,6 +43,40 @@ BoxModel bandpassWoofer(int encType)
     m.volumeFront_L = 20;
     m.fbFront = 75;
     return m;
+}
+
+// A vented box of one driver as the lumped circuit of the textbooks, for 1 V
+// RMS on the coil: the cone, Zms = Rms + j·(ω·mms − 1/(ω·Cms)), works through
+// Sd into the box compliance Cab = Vb/(ρ·c²) in parallel with the port,
+// Zp = Rl + j·ω·Map with Map = 1/(ωb²·Cab) (Helmholtz) and Rl = ωb·Map/QL.
+// The cone velocity is u = BL / (Re·Zmt + BL²) with Zmt = Zms + Sd²·Zab, the
+// port flow Sd·u·Zc/(Zc + Zp), the input impedance Re + BL²/Zmt. Small
+// signal: the port loses nothing to its air velocity.
+struct LumpedVented {
+    double cone = 0; // m/s of the cone
+    double port = 0; // m³/s through the port
+    double Z = 0;    // Ω
+};
+
+LumpedVented lumpedVented(const Driver& d, const BoxModel& m, double f)
+{
+    using cplx = std::complex<double>;
+    const cplx j(0, 1);
+    const double w = 2 * pi * f, wb = 2 * pi * m.fb;
+    const double c = speedOfSound;
+    const double Cab = 1e-3 * m.volumeL / (airDensity * c * c);
+    const double Map = 1 / (wb * wb * Cab);
+    const cplx Zc = 1.0 / (j * w * Cab);
+    const cplx Zp = wb * Map / m.QL + j * w * Map;
+    const cplx Zab = Zc * Zp / (Zc + Zp);
+    const cplx Zmt = d.Rms() + j * (w * d.mms() - 1 / (w * d.Cms())) + d.Sd() * d.Sd() * Zab;
+    const double BL = d.BL();
+    const cplx u = BL / (d.Re * Zmt + BL * BL);
+    LumpedVented r;
+    r.cone = std::abs(u);
+    r.port = std::abs(d.Sd() * u * Zc / (Zc + Zp));
+    r.Z = std::abs(d.Re + BL * BL / Zmt);
+    return r;
 }
 
 } // namespace
@@ -192,6 +227,115 @@ private slots:
         COMPARE_NEAR(m.excursionAt(d.fs / 100, P), expected, 1e-3, 0);
         // Excursion grows with the square root of the power.
         COMPARE_NEAR(m.excursionAt(d.fs / 100, 4 * P), 2 * m.excursionAt(d.fs / 100, P), 1e-12, 0);
+    }
+
+    // Small's closed box at its resonance fc: suspension and box stiffness
+    // cancel the moving mass and only the damping holds the cone, so a coil
+    // voltage v (RMS) moves it with u = (v/BL)·Qtc/Qec, the back EMF taking
+    // Qmc/(Qec + Qmc) of v; Qec = ωc·mms·Re/BL² and Qmc = ωc·mms/Rms are the
+    // Qs at fc. The amplifier holds the voltage of the nominal power,
+    // V = √(P·R/channels) with R the coil resistance as wired, and each coil
+    // takes its share of V. The impedance there peaks at R·(1 + Qms/Qes), so
+    // driving with √(P·|Z|) would move the cone √(1 + Qms/Qes) times further.
+    void sealedExcursionAtResonance_data()
+    {
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("R"); // Ω per channel, for Re 6.2 Ω
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<double>("coilShare"); // of the channel's voltage
+        QTest::addColumn<double>("P");
+        const int series = Wiring::Series, parallel = Wiring::Parallel;
+        const int separate = Wiring::Separate;
+        QTest::newRow("one driver, 1 W") << 1 << series << 6.2 << 1 << 1.0 << 1.0;
+        QTest::newRow("one driver, 100 W") << 1 << series << 6.2 << 1 << 1.0 << 100.0;
+        QTest::newRow("two in series") << 2 << series << 12.4 << 1 << 0.5 << 100.0;
+        QTest::newRow("three in series") << 3 << series << 18.6 << 1 << 1 / 3.0 << 100.0;
+        QTest::newRow("two in parallel") << 2 << parallel << 3.1 << 1 << 1.0 << 100.0;
+        QTest::newRow("four in parallel") << 4 << parallel << 1.55 << 1 << 1.0 << 100.0;
+        QTest::newRow("two separate") << 2 << separate << 6.2 << 2 << 1.0 << 100.0;
+        QTest::newRow("three separate") << 3 << separate << 6.2 << 3 << 1.0 << 100.0;
+    }
+    void sealedExcursionAtResonance()
+    {
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, R);
+        QFETCH(int, channels);
+        QFETCH(double, coilShare);
+        QFETCH(double, P);
+        const Driver d = woofer();
+        const double alpha = 1.5;
+        const BoxModel m = sealedDesign(d, alpha, numDrivers, wiring);
+        const double fc = d.fs * std::sqrt(1 + alpha);
+        const double wc = 2 * pi * fc;
+        const double BL = d.BL();
+        const double Qec = wc * d.mms() * d.Re / (BL * BL);
+        const double Qmc = wc * d.mms() / d.Rms();
+        const double Qtc = Qec * Qmc / (Qec + Qmc);
+        const double V = std::sqrt(P * R / channels);
+        const double x = std::sqrt(2.0) * (coilShare * V / BL) * (Qtc / Qec) / wc * 1000;
+        COMPARE_NEAR(m.excursionAt(fc, P), x, 1e-6, 0);
+
+        const double Zmax = R * (1 + d.Qms / d.Qes);
+        COMPARE_NEAR(m.impedanceAt(fc, P), Zmax, 1e-9, 0);
+        const double atImpedanceVoltage = x * std::sqrt(Zmax / R);
+        QVERIFY(atImpedanceVoltage > 3.5 * x);
+        QVERIFY(m.excursionAt(fc, P) < atImpedanceVoltage / 3.5);
+    }
+
+    // A vented box at 1 W moves its cone and port air like the lumped
+    // circuit driven with the amplifier voltage √(1 W·Re). Far from its
+    // impedance peaks |Z| ≈ Re, so a drive of √(P·|Z|) gave the same
+    // figures; at the impedance peaks |Z| is several times Re and the figures
+    // are √(|Z|/Re) times smaller than that drive gave. The port is wide and
+    // flared, so that at 1 W its own loss stays far below the box's.
+    void ventedDriveAtOneWatt_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("2 Hz, far below the lower peak") << "2 Hz";
+        QTest::newRow("500 Hz, far above the upper peak") << "500 Hz";
+        QTest::newRow("lower impedance peak") << "lower peak";
+        QTest::newRow("upper impedance peak") << "upper peak";
+    }
+    void ventedDriveAtOneWatt()
+    {
+        QFETCH(QString, where);
+        const Driver d = woofer();
+        BoxModel m = ventedWoofer();
+        m.portWidth_mm = 100;
+        m.portFlare = 2;
+        auto Z = [&](double f) { return lumpedVented(d, m, f).Z; };
+        const double f = where == QLatin1String("2 Hz")         ? 2
+                         : where == QLatin1String("500 Hz")     ? 500
+                         : where == QLatin1String("lower peak") ? argMax(Z, 10, m.fb)
+                                                                : argMax(Z, m.fb, 200);
+        const bool peak = where.endsWith(QLatin1String("peak"));
+        const LumpedVented c = lumpedVented(d, m, f);
+        const double w = 2 * pi * f;
+        const double Ap = m.onePortArea(false);
+        const double P = 1;
+        const double V = std::sqrt(P * d.Re);
+        const double x = std::sqrt(2.0) * c.cone * V / w * 1000;
+        const double v = std::sqrt(2.0) * c.port * V / Ap;
+        // The port-velocity iteration settles to 10⁻⁴ m/s RMS, which is all
+        // there is of the port flow far above the tuning.
+        const double settled = std::sqrt(2.0) * 1e-4;
+        const double excursion = m.excursionAt(f, P);
+        const double velocity = solveVented(m, f, P).portVelocity;
+        COMPARE_NEAR(excursion, x, 0.01, 0);
+        COMPARE_NEAR(velocity, v, 0.01, settled);
+
+        const double before = std::sqrt(c.Z / d.Re); // √(P·|Z|) over √(P·Re)
+        if (peak) {
+            QVERIFY(c.Z > 4 * d.Re);
+            COMPARE_NEAR(x * before / excursion, before, 0.01, 0);
+            COMPARE_NEAR(v * before / velocity, before, 0.01, 0);
+        } else {
+            COMPARE_NEAR(c.Z, d.Re, 0.02, 0);
+            COMPARE_NEAR(excursion, x * before, 0.01, 0);
+            COMPARE_NEAR(velocity, v * before, 0.01, settled);
+        }
     }
 
     // Far below fb the port short-circuits the box, so the cone of a vented

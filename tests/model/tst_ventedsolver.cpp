@@ -28,11 +28,12 @@ BoxModel ordinaryVented()
     return m;
 }
 
-// The velocity in one port implied by a solution: the peak of the volume
-// velocity through all ports, V·√2·|port|, over their total area.
-double peakVelocityOf(const VentedResponse& r, double P, double totalArea)
+// The velocity in one port implied by a solution of one driver: the peak of
+// the volume velocity through all ports, √2·V·|port|, over their total area,
+// V = √(P·Re) being the amplifier voltage of the nominal power P.
+double peakVelocityOf(const VentedResponse& r, double P, double Re, double totalArea)
 {
-    return std::sqrt(2 * P * r.impedance) * std::abs(r.port) / totalArea;
+    return std::sqrt(2 * P * Re) * std::abs(r.port) / totalArea;
 }
 
 } // namespace
@@ -116,7 +117,11 @@ private slots:
     // N identical drivers in series in a box V with port area A act, per
     // cone, like one driver in V/N with A/N at a power P/N: the same cone and
     // port velocities. Impedance scales with the wiring; parallel and
-    // separate wiring share one voltage across all coils.
+    // separate wiring share one voltage across all coils. The amplifier
+    // holds the voltage of the nominal power: √(P·Re) for one driver,
+    // √(P·N·Re) across N in series, √(P·Re/N) on N in parallel and
+    // √(P/N·Re) on each of N separate channels, in every case √(P·R) with R
+    // the resistance the solver folds the coils to.
     void foldingIdentities_data()
     {
         QTest::addColumn<int>("numDrivers");
@@ -152,9 +157,10 @@ private slots:
                 const VentedResponse r1 = solveVented(one, f, P / N);
                 const VentedResponse rN = solveVented(many, f, P);
                 COMPARE_NEAR(rN.impedance, impedanceFactor * r1.impedance, 1e-9, 0);
-                // volume velocity per cone for the actual drive voltage
-                const double cone1 = std::abs(r1.cone) * std::sqrt(P / N * r1.impedance);
-                const double coneN = std::abs(rN.cone) * std::sqrt(P * rN.impedance) / N;
+                // volume velocity per cone for the amplifier's voltage
+                const double cone1 = std::abs(r1.cone) * std::sqrt(P / N * one.Re);
+                const double coneN =
+                    std::abs(rN.cone) * std::sqrt(P * impedanceFactor * one.Re) / N;
                 COMPARE_NEAR(coneN, cone1, 1e-6, 1e-15);
                 COMPARE_NEAR(rN.portVelocity, r1.portVelocity, 1e-6, 1e-12);
             }
@@ -244,7 +250,7 @@ private slots:
             for (double f : {20.0, 32.0, 60.0}) {
                 const VentedResponse r = solveVented(m, f, P);
                 QVERIFY(r.portVelocity > 0);
-                COMPARE_NEAR(r.portVelocity, peakVelocityOf(r, P, countedPorts * A), 1e-3, 0);
+                COMPARE_NEAR(r.portVelocity, peakVelocityOf(r, P, m.Re, countedPorts * A), 1e-3, 0);
             }
         }
         BoxModel counted = m;

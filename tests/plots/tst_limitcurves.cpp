@@ -4,8 +4,10 @@
 #include "MaxSplCurves.h"
 #include "MaxSplPlot.h"
 #include "PlotFixtures.h"
+#include "PortFlare.h"
 #include "PortVelocityCurves.h"
 #include "PortVelocityPlot.h"
+#include "ResponsePlot.h"
 #include "TestSupport.h"
 #include "VoltageCurves.h"
 #include "VoltagePlot.h"
@@ -108,32 +110,57 @@ private slots:
         COMPARE_NEAR(sampled, Zmax, 0.03, 0);
     }
 
-    // Voltage and current follow from power and impedance at every point:
-    // V = √(P·Z), I = √(P/Z).
-    void voltageAndCurrentFollowThePower_data()
+    // The amplifier is a voltage source: the voltage curve is flat at the
+    // voltage of the nominal power, √(P·R/channels) with R the coil
+    // resistance as wired (the impedance at the passband peak for a bandpass
+    // design, which for this loss-free one tuned onto a point of its passband
+    // sweep is Re), and the current is what that voltage drives into |Z|.
+    void voltageIsTheAmplifiersAtEveryFrequency_data()
     {
         QTest::addColumn<BoxModel>("model");
         QTest::addColumn<double>("power");
-        const Driver d;
-        QTest::newRow("sealed, 10 W") << sealed(d, 40) << 10.0;
-        QTest::newRow("vented, 50 W") << vented(d, 50, 32) << 50.0;
-        QTest::newRow("sixth-order bandpass, 5 W") << bandpass6(d, 30, 40, 25, 70) << 5.0;
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<double>("volts");
+        const Driver d; // Re 6 Ω
+        QTest::newRow("sealed, 10 W") << sealed(d, 40) << 10.0 << false << std::sqrt(10 * 6.0);
+        QTest::newRow("vented, 50 W") << vented(d, 50, 32) << 50.0 << false << std::sqrt(50 * 6.0);
+        BoxModel two = sealed(d, 40);
+        two.numDrivers = 2;
+        QTest::newRow("two in series, 10 W") << two << 10.0 << false << std::sqrt(10 * 12.0);
+        QTest::newRow("two in series, 10 W per driver")
+            << two << 10.0 << true << std::sqrt(20 * 12.0);
+        two.wiringMode = Wiring::Parallel;
+        QTest::newRow("two in parallel, 10 W") << two << 10.0 << false << std::sqrt(10 * 3.0);
+        BoxModel four = sealed(d, 40);
+        four.numDrivers = 4;
+        four.wiringMode = Wiring::Separate;
+        QTest::newRow("four separate, 100 W in all")
+            << four << 100.0 << false << std::sqrt(25 * 6.0);
+        QTest::newRow("four separate, 100 W per driver")
+            << four << 100.0 << true << std::sqrt(100 * 6.0);
+        ModelFixtures::FlatBandpass flat;
+        flat.S = 0.75;
+        flat.tuneTo(std::pow(500.0, 250 / 399.0));
+        QTest::newRow("fourth-order bandpass, 5 W")
+            << flat.model() << 5.0 << false << std::sqrt(5 * flat.driver().Re);
     }
-    void voltageAndCurrentFollowThePower()
+    void voltageIsTheAmplifiersAtEveryFrequency()
     {
         QFETCH(BoxModel, model);
         QFETCH(double, power);
+        QFETCH(bool, perDriver);
+        QFETCH(double, volts);
         VoltagePlot plot;
         plot.setPower(power);
+        plot.setPowerPerDriver(perDriver);
         plot.setModels({model}, 0);
         const VoltageCurves::ModelCurves& mc = plot.curves().models[0];
         QCOMPARE(mc.voltage.size(), VoltageCurves::curvePoints);
         QCOMPARE(mc.current.size(), VoltageCurves::curvePoints);
         QCOMPARE(mc.impedance.size(), VoltageCurves::curvePoints);
         for (int i = 0; i < VoltageCurves::curvePoints; ++i) {
-            const double Z = mc.impedance[i].y();
-            COMPARE_NEAR(mc.voltage[i].y(), std::sqrt(power * Z), 1e-12, 0);
-            COMPARE_NEAR(mc.current[i].y(), std::sqrt(power / Z), 1e-12, 0);
+            COMPARE_NEAR(mc.voltage[i].y(), volts, 1e-5, 0);
+            COMPARE_NEAR(mc.current[i].y() * mc.impedance[i].y(), mc.voltage[i].y(), 1e-12, 0);
         }
     }
 
@@ -166,22 +193,6 @@ private slots:
         COMPARE_NEAR(VoltageCurves::at(m, 1, 1e5).Z, R, 1e-3, 0);
         plot.setModels({m}, -1);
         QVERIFY(!plot.referenceResistance());
-    }
-
-    // With separate channels each driver is fed its share of the power.
-    void separateChannelsShareThePower()
-    {
-        BoxModel m = sealed(Driver(), 40);
-        m.numDrivers = 4;
-        m.wiringMode = Wiring::Separate;
-        PlotInputs in;
-        in.power = 100;
-        in.powerPerDriver = true;
-        QCOMPARE(VoltageCurves::drivePower(in, m), 100.0);
-        in.powerPerDriver = false;
-        QCOMPARE(VoltageCurves::drivePower(in, m), 25.0);
-        m.wiringMode = Wiring::Series;
-        QCOMPARE(VoltageCurves::drivePower(in, m), 100.0);
     }
 
     // A subsonic filter in front of the amplifier takes its power gain off
@@ -338,22 +349,27 @@ private slots:
     }
 
     // At fb a loss-free box blocks the cone, its pressure is BL·V/(Re·Sd)
-    // and the port carries it through its mass: v = √2·BL·V/(Sd·Re·ωb·Map·Ap).
+    // and the port carries it through its mass: v = √2·BL·V/(Sd·Re·ωb·Map·Ap),
+    // V = √(P·Re) the amplifier's voltage. The port's own loss, which grows
+    // with its velocity, lets the cone move a little and lowers the
+    // pressure: by about 0.6 % at 1 W through the flared 100 mm port.
     void portVelocityAtTuning_data()
     {
         QTest::addColumn<double>("power");
         QTest::addColumn<int>("flare");
         QTest::addColumn<double>("widthMm");
-        QTest::newRow("0.1 W, flared, 100 mm") << 0.1 << 2 << 100.0;
-        QTest::newRow("1 W, flared, 100 mm") << 1.0 << 2 << 100.0;
-        QTest::newRow("0.01 W, straight, 100 mm") << 0.01 << 0 << 100.0;
-        QTest::newRow("1 mW, flared, 50 mm") << 1e-3 << 2 << 50.0;
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("0.1 W, flared, 100 mm") << 0.1 << 2 << 100.0 << 5e-3;
+        QTest::newRow("1 W, flared, 100 mm") << 1.0 << 2 << 100.0 << 1e-2;
+        QTest::newRow("0.01 W, straight, 100 mm") << 0.01 << 0 << 100.0 << 5e-3;
+        QTest::newRow("1 mW, flared, 50 mm") << 1e-3 << 2 << 50.0 << 5e-3;
     }
     void portVelocityAtTuning()
     {
         QFETCH(double, power);
         QFETCH(int, flare);
         QFETCH(double, widthMm);
+        QFETCH(double, tolerance);
         const Driver d;
         const double fb = std::pow(10.0, 1.5); // a sample of the plot
         BoxModel m = vented(d, 50, fb, 1e9);
@@ -370,7 +386,7 @@ private slots:
         const double Ap = pi * std::pow(widthMm / 2000, 2);
         const double V = std::sqrt(power * d.Re);
         const double expected = std::sqrt(2.0) * d.BL() * V / (d.Sd() * d.Re * wb * Map * Ap);
-        COMPARE_NEAR(valueAt(plot.curves().curves[0].curve, fb), expected, 5e-3, 0);
+        COMPARE_NEAR(valueAt(plot.curves().curves[0].curve, fb), expected, tolerance, 0);
     }
 
     void portCurveList_data()
@@ -457,7 +473,8 @@ private slots:
     }
 
     // Limited by excursion, the ceiling is the SPL of the piston moving
-    // with Xmax, also at fc where |Z| is far above Re.
+    // with Xmax, also at fc where |Z| is far above Re: the limiting power is
+    // nominal, the amplifier voltage √(P·R) that the 1 W level counts.
     void maxSplOfAnExcursionLimitedPiston_data()
     {
         QTest::addColumn<int>("index"); // sample of the 201-point curve
@@ -493,7 +510,118 @@ private slots:
         const double f = PlotScale::sampleFrequency(index, MaxSplCurves::curvePoints);
         QCOMPARE(maxPowerAt(m, f).limiter, 0);
         const double expected = pistonSpl(f, drivers * d.Sd(), 4e-3);
-        COMPARE_NEAR(valueAt(c.curves[0].limitCurve, f), expected, 0, 0.5);
+        // The level at the limit is the 1 W level plus the power as it
+        // stands; the bisection finds that power to 2·10⁻⁵, 10⁻⁴ dB.
+        COMPARE_NEAR(valueAt(c.curves[0].limitCurve, f), expected, 0, 1e-4);
+    }
+
+    // The SPL plot and the excursion plot at one setting of the applied
+    // power show one cone: the level is that of a piston of the cones' area
+    // moving with the plotted excursion, p = ρ·ω²·N·Sd·x / (2π·r), at every
+    // frequency, through the impedance peak at fc and with a subsonic filter
+    // in front of the amplifier.
+    void splIsThatOfThePlottedExcursion_data()
+    {
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<int>("hpfOrder");
+        QTest::newRow("one driver") << 1 << int(Wiring::Series) << false << 0;
+        QTest::newRow("two in series") << 2 << int(Wiring::Series) << false << 0;
+        QTest::newRow("two in parallel, per driver") << 2 << int(Wiring::Parallel) << true << 0;
+        QTest::newRow("three separate") << 3 << int(Wiring::Separate) << false << 0;
+        QTest::newRow("subsonic filter") << 1 << int(Wiring::Series) << false << 4;
+    }
+    void splIsThatOfThePlottedExcursion()
+    {
+        QFETCH(int, drivers);
+        QFETCH(int, wiring);
+        QFETCH(bool, perDriver);
+        QFETCH(int, hpfOrder);
+        const Driver d;
+        BoxModel m = d.model(EncType::Sealed);
+        m.numDrivers = drivers;
+        m.wiringMode = wiring;
+        m.volumeL = 40.0 * drivers;
+        m.alpha = drivers * d.VasL() / m.volumeL;
+        m.fc = d.fs * std::sqrt(1 + m.alpha);
+        m.Qtc = d.Qts() * std::sqrt(1 + m.alpha);
+        m.refSpl_dB = halfSpaceSensitivity(referenceEfficiency(d, drivers));
+        m.hpfOrder = hpfOrder;
+        m.hpfFreq = 35;
+        ResponsePlot spl;
+        ExcursionPlot excursion;
+        for (PlotBase* p : {static_cast<PlotBase*>(&spl), static_cast<PlotBase*>(&excursion)}) {
+            p->setPower(30);
+            p->setPowerPerDriver(perDriver);
+            p->setModels({m}, 0);
+        }
+        const QVector<QPointF>& levels = spl.curves().models[0].main;
+        const QVector<QPointF>& cone = excursion.curves().models[0].curve;
+        QCOMPARE(cone.size(), ExcursionCurves::curvePoints);
+        for (int i = 0; i < ExcursionCurves::curvePoints; i += 10) {
+            const double f = cone[i].x();
+            COMPARE_NEAR(valueAt(levels, f), pistonSpl(f, drivers * d.Sd(), 1e-3 * cone[i].y()), 0,
+                         1e-6);
+        }
+    }
+
+    // One setting of the applied power is one amplifier voltage on every
+    // plot: set to the maximum input power at f, the excursion plot shows
+    // Xmax there when the cone limits, the port-velocity plot the port's
+    // limit when a port does.
+    void maximumPowerReachesTheLimitOnThePlots_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<int>("index"); // sample of the 501-point curves
+        QTest::addColumn<int>("limiter");
+        const Driver d;
+        BoxModel two = sealed(d, 40);
+        two.numDrivers = 2;
+        two.wiringMode = Wiring::Separate;
+        QTest::newRow("sealed, two separate, at fc") << two << 189 << 0;
+        BoxModel box = vented(d, 50, 32);
+        box.portWidth_mm = 50;
+        QTest::newRow("vented, far below the tuning") << box << 50 << 0;
+        QTest::newRow("vented, at the lower impedance peak") << box << 72 << 0;
+        QTest::newRow("vented, at the tuning") << box << 126 << 1;
+        QTest::newRow("bandpass 4, in the passband") << bandpass4(d, 30, 25, 70) << 230 << 1;
+        BoxModel six = bandpass6(d, 30, 40, 25, 70);
+        six.numDrivers = 2;
+        six.wiringMode = Wiring::Parallel;
+        QTest::newRow("bandpass 6, two in parallel, in the band") << six << 180 << 1;
+        QTest::newRow("bandpass 6, two in parallel, below the band") << six << 60 << 0;
+    }
+    void maximumPowerReachesTheLimitOnThePlots()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(int, index);
+        QFETCH(int, limiter);
+        model.xmax_mm = 4;
+        const double f = PlotScale::sampleFrequency(index, ExcursionCurves::curvePoints);
+        const MaxPowerResult r = maxPowerAt(model, f);
+        QVERIFY(r.watts > 1e-3 && r.watts < 20000);
+        QCOMPARE(r.limiter, limiter);
+        ExcursionPlot excursion;
+        PortVelocityPlot ports;
+        for (PlotBase* p : {static_cast<PlotBase*>(&excursion), static_cast<PlotBase*>(&ports)}) {
+            p->setPower(r.watts);
+            p->setModels({model}, 0);
+        }
+        const double x = excursion.curves().models[0].curve[index].y();
+        if (limiter == 0) {
+            COMPARE_NEAR(x, model.xmax_mm, 1e-4, 0);
+            return;
+        }
+        QVERIFY(x < model.xmax_mm);
+        // The port nearest its limit, as a fraction of it.
+        double nearest = 0;
+        for (const PortCurve& c : ports.curves().curves) {
+            const int flare =
+                c.portKind == PortCurve::FrontPort ? model.portFrontFlare : model.portFlare;
+            nearest = std::max(nearest, c.curve[index].y() / portVelocityLimit(flare));
+        }
+        COMPARE_NEAR(nearest, 1, 1e-4, 0);
     }
 
     // The thermal line lies the rating of all drivers above the 1 W level.

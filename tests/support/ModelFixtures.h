@@ -85,6 +85,60 @@ inline Driver lossFreeDriver(double qts, double fs = 30)
     return d;
 }
 
+// The classic flat fourth-order bandpass: the lowpass-to-bandpass transform
+// of a second-order prototype with damping 2·S, fractional bandwidth b.
+// Front (vented) chamber Vf = (2·S·Qts)²·Vas; the rear chamber tunes the
+// driver to fb = fs / (2·S·Qts·b), Vr = Vas / ((fb/fs)² − 1); the passband
+// lies 40·log10(1/b) dB above the mass-controlled level. With 2·S ≥ √2 the
+// output peaks at fb itself, where the loss-free front chamber blocks the
+// cone and the amplifier sees the bare coil resistance.
+struct FlatBandpass {
+    double S = 0.7;
+    double b = 1.0;
+    double Qts = 0.35;
+    double fs = 40;
+
+    Driver driver() const { return lossFreeDriver(Qts, fs); }
+    double fb() const { return fs / (2 * S * Qts * b); }
+    // Tunes the design to fbHz through the driver's resonance.
+    void tuneTo(double fbHz) { fs = fbHz * 2 * S * Qts * b; }
+    BoxModel model() const
+    {
+        const Driver d = driver();
+        BoxModel m = d.model(EncType::Bandpass4);
+        m.volumeFront_L = std::pow(2 * S * Qts, 2) * d.VasL();
+        m.fbFront = fb();
+        m.QLFront = 1e7;
+        m.volumeL = d.VasL() / (std::pow(fb() / fs, 2) - 1);
+        return m;
+    }
+    // |H|² of the prototype at Ω, Ω = (x − 1/x)/b with x = f/fb.
+    double prototypeGain2(double f) const
+    {
+        const double x = f / fb();
+        const double W = (x - 1 / x) / b;
+        const double k = 2 * S;
+        return 1 / (std::pow(1 - W * W, 2) + k * k * W * W);
+    }
+    // The prototype's largest |H|²: 1/(k²·(1 − k²/4)) when k < √2.
+    double peakGain2() const
+    {
+        const double k = 2 * S;
+        return k < std::sqrt(2.0) ? 1 / (k * k * (1 - k * k / 4)) : 1.0;
+    }
+    // Where |H| falls 3 dB below its peak: the positive root u = Ω² of
+    // (1 − u)² + k²·u = 10^0.3 / peak, mapped to x − 1/x = ±b·Ω.
+    void edges(double& fLow, double& fHigh) const
+    {
+        const double k = 2 * S;
+        const double p = 2 - k * k;
+        const double u = (p + std::sqrt(p * p - 4 * (1 - std::pow(10.0, 0.3) / peakGain2()))) / 2;
+        const double bw = b * std::sqrt(u);
+        fHigh = fb() * (bw + std::sqrt(bw * bw + 4)) / 2;
+        fLow = fb() * fb() / fHigh;
+    }
+};
+
 // The maximum of a function that rises and then falls on [lo, hi], by
 // golden-section search; returns its abscissa.
 inline double argMax(const std::function<double(double)>& g, double lo, double hi)

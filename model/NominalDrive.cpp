@@ -1,0 +1,68 @@
+#include "NominalDrive.h"
+
+#include "BandpassSolver.h"
+#include "BoxModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double log10Of500 = 2.6989700043360187;
+
+// The frequency of the largest small-signal bandpass output on the sweep that
+// sets the passband level; the lowest of equal maxima, 1 Hz when none is
+// positive.
+double passbandPeakFrequency(const BoxModel& m, bool& found)
+{
+    double peak = 0, fPeak = 1;
+    for (int i = 0; i < 400; ++i) {
+        const double f = std::pow(10.0, i * log10Of500 / 399);
+        const double o = bandpassOutput(m, f, 0);
+        if (o > peak) {
+            peak = o;
+            fPeak = f;
+        }
+    }
+    found = peak > 0;
+    return fPeak;
+}
+
+} // namespace
+
+DriveVoltage NominalDrive::voltage(double P) const
+{
+    if (!(P > 0) || !(resistance > 0))
+        return {};
+    return {std::sqrt(P / std::max(1, channels) * resistance)};
+}
+
+double wiredResistance(const BoxModel& m)
+{
+    const int N = std::max(1, m.numDrivers);
+    switch (m.wiringMode) {
+    case Wiring::Parallel:
+        return m.Re / N;
+    case Wiring::Separate:
+        return m.Re;
+    default:
+        return m.Re * N;
+    }
+}
+
+NominalDrive nominalDrive(const BoxModel& m)
+{
+    NominalDrive d;
+    d.channels = m.wiringMode == Wiring::Separate ? std::max(1, m.numDrivers) : 1;
+    d.resistance = wiredResistance(m);
+    const bool bandpass = m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+    if (bandpass && m.canSimulate()) {
+        bool found = false;
+        const double fPeak = passbandPeakFrequency(m, found);
+        // impedanceAt gives what one channel sees; at 0 W it needs no drive.
+        const double Z = m.impedanceAt(fPeak, 0);
+        if (found && Z > 0 && std::isfinite(Z))
+            d.resistance = Z;
+    }
+    return d;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+struct BoxModel;
+
+// The RMS voltage an amplifier puts on its terminals; a type of its own so
+// that a voltage is never passed where a power in W is meant.
+struct DriveVoltage {
+    double volts = 0;
+};
+
+// The applied power P of a design is nominal power, as an amplifier is rated:
+// the voltage source that would put P into R_nominal, V = √(P·R_nominal),
+// the same at every frequency. R_nominal is the resistance the design's 1 W
+// level refers to.
+struct NominalDrive {
+    double resistance = 0; // Ω, R_nominal of one amplifier channel
+    int channels = 1;      // drivers on separate channels: one each, each fed P/N
+
+    // The voltage on each channel for the total nominal power P W; 0 V for
+    // P ≤ 0 or no resistance.
+    DriveVoltage voltage(double P) const;
+};
+
+// The drive of a design. Sealed, vented and infinite-baffle designs refer to
+// the voice-coil resistance as wired: N·Re in series, Re/N in parallel, and Re
+// on each of N separate channels. Bandpass designs refer to the small-signal
+// impedance at the peak of the passband (found on 400 points from 1 Hz to
+// 500 Hz, where their passband level is set), as one channel sees it; a
+// bandpass design that cannot be solved falls back to the wired resistance.
+// This costs 400 small-signal solves for a bandpass design, so a caller that
+// evaluates many frequencies takes it once per design.
+NominalDrive nominalDrive(const BoxModel& model);
+
+// The voice-coil resistance one amplifier channel sees through the wiring.
+double wiredResistance(const BoxModel& model);

@@ -1,0 +1,163 @@
+#include "BoxModel.h"
+#include "ModelFixtures.h"
+#include "NominalDrive.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+using namespace ModelFixtures;
+
+namespace {
+
+Driver woofer()
+{
+    Driver d;
+    d.fs = 30;
+    d.Qes = 0.42;
+    d.Qms = 5;
+    d.Re = 8;
+    d.mms_g = 45;
+    d.Sd_cm2 = 250;
+    return d;
+}
+
+// A point of the sweep from 1 Hz to 500 Hz on 400 points that the passband
+// level of a bandpass design is set on.
+double sweepFrequency(int i)
+{
+    return std::pow(500.0, i / 399.0);
+}
+
+} // namespace
+
+class TestNominalDrive : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Closed, vented and open-baffle designs are rated into their coil
+    // resistance as wired; drivers on separate channels each get P/N into Re.
+    void wiredDesigns_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("R"); // Ω, for Re 8 Ω
+        QTest::addColumn<int>("channels");
+        const int sealed = EncType::Sealed, vented = EncType::Vented;
+        const int baffle = EncType::InfiniteBaffle;
+        const int series = Wiring::Series, parallel = Wiring::Parallel;
+        const int separate = Wiring::Separate;
+        QTest::newRow("sealed, one driver") << sealed << 1 << series << 8.0 << 1;
+        QTest::newRow("sealed, two in series") << sealed << 2 << series << 16.0 << 1;
+        QTest::newRow("sealed, four in parallel") << sealed << 4 << parallel << 2.0 << 1;
+        QTest::newRow("sealed, three separate") << sealed << 3 << separate << 8.0 << 3;
+        QTest::newRow("sealed, unknown wiring as series") << sealed << 2 << 7 << 16.0 << 1;
+        QTest::newRow("sealed, one driver marked parallel") << sealed << 1 << parallel << 8.0 << 1;
+        QTest::newRow("vented, two in series") << vented << 2 << series << 16.0 << 1;
+        QTest::newRow("vented, two in parallel") << vented << 2 << parallel << 4.0 << 1;
+        QTest::newRow("vented, two separate") << vented << 2 << separate << 8.0 << 2;
+        QTest::newRow("infinite baffle, three in series") << baffle << 3 << series << 24.0 << 1;
+    }
+    void wiredDesigns()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, R);
+        QFETCH(int, channels);
+        BoxModel m = woofer().model(encType);
+        m.numDrivers = numDrivers;
+        m.wiringMode = wiring;
+        const NominalDrive drive = nominalDrive(m);
+        COMPARE_NEAR(drive.resistance, R, 1e-12, 0);
+        QCOMPARE(drive.channels, channels);
+        COMPARE_NEAR(wiredResistance(m), R, 1e-12, 0);
+        // P watts into R, shared among the channels.
+        for (double P : {0.5, 1.0, 100.0, 2000.0})
+            COMPARE_NEAR(drive.voltage(P).volts, std::sqrt(P / channels * R), 1e-12, 0);
+    }
+
+    // A bandpass design's passband level is set at the peak of its passband,
+    // 1 W into the impedance there. A loss-free flat fourth-order design with
+    // 2·S ≥ √2 peaks at its tuning, where the front chamber blocks the cone
+    // and the amplifier sees the coil resistance as wired; tuned onto a point
+    // of the sweep, that is its R_nominal.
+    void bandpassRefersToThePassbandPeak_data()
+    {
+        QTest::addColumn<int>("numDrivers");
+        QTest::addColumn<int>("wiring");
+        QTest::addColumn<double>("rFactor"); // R_nominal / Re
+        QTest::addColumn<int>("channels");
+        QTest::newRow("one driver") << 1 << int(Wiring::Series) << 1.0 << 1;
+        QTest::newRow("two in series") << 2 << int(Wiring::Series) << 2.0 << 1;
+        QTest::newRow("two in parallel") << 2 << int(Wiring::Parallel) << 0.5 << 1;
+        QTest::newRow("three separate") << 3 << int(Wiring::Separate) << 1.0 << 3;
+    }
+    void bandpassRefersToThePassbandPeak()
+    {
+        QFETCH(int, numDrivers);
+        QFETCH(int, wiring);
+        QFETCH(double, rFactor);
+        QFETCH(int, channels);
+        FlatBandpass design;
+        design.S = 0.75;
+        design.tuneTo(sweepFrequency(250));
+        BoxModel m = design.model();
+        // N drivers in N times the chambers keep every tuning.
+        m.numDrivers = numDrivers;
+        m.wiringMode = wiring;
+        m.volumeL *= numDrivers;
+        m.volumeFront_L *= numDrivers;
+        QVERIFY(m.canSimulate());
+        const NominalDrive drive = nominalDrive(m);
+        const double Re = design.driver().Re;
+        COMPARE_NEAR(drive.resistance, rFactor * Re, 1e-5, 0);
+        QCOMPARE(drive.channels, channels);
+        COMPARE_NEAR(drive.voltage(10).volts, std::sqrt(10.0 / channels * rFactor * Re), 1e-5, 0);
+        // Away from the peak the impedance is well above R: it is the peak's.
+        QVERIFY(m.impedanceAt(design.fb() / 2, 0) > 2 * rFactor * Re);
+        // The voice coil line of the impedance plot stays the coil's.
+        COMPARE_NEAR(wiredResistance(m), rFactor * Re, 1e-12, 0);
+    }
+
+    // A bandpass design that cannot be solved is rated into its wired coils.
+    void incompleteBandpassFallsBackToTheCoils_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::newRow("fourth order") << int(EncType::Bandpass4);
+        QTest::newRow("sixth order") << int(EncType::Bandpass6);
+    }
+    void incompleteBandpassFallsBackToTheCoils()
+    {
+        QFETCH(int, encType);
+        BoxModel m = woofer().model(encType);
+        m.numDrivers = 2;
+        m.fbFront = 0;
+        QVERIFY(!m.canSimulate());
+        QCOMPARE(nominalDrive(m).resistance, 16.0);
+    }
+
+    // No power, or nothing to drive, is no voltage.
+    void noDrive_data()
+    {
+        QTest::addColumn<double>("Re");
+        QTest::addColumn<double>("P");
+        QTest::newRow("no power") << 8.0 << 0.0;
+        QTest::newRow("negative power") << 8.0 << -5.0;
+        QTest::newRow("power that is not a number") << 8.0 << std::nan("");
+        QTest::newRow("no coil resistance") << 0.0 << 10.0;
+    }
+    void noDrive()
+    {
+        QFETCH(double, Re);
+        QFETCH(double, P);
+        BoxModel m = woofer().model(EncType::Sealed);
+        m.Re = Re;
+        QCOMPARE(nominalDrive(m).voltage(P).volts, 0.0);
+    }
+};
+
+CORVANE_TEST_MAIN(TestNominalDrive)
+#include "tst_nominaldrive.moc"
