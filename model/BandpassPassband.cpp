@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
-constexpr double log10Of600 = 2.7781512503836434;
 
 double geometricMean(double a, double b)
 {
@@ -18,57 +17,49 @@ double geometricMean(double a, double b)
 
 } // namespace
 
-BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFraction)
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
 {
-    BandpassPassband r;
-    const bool sixth = model.encType == EncType::Bandpass6;
-    if (!(sixth ? model.hasBandpass6Params() : model.hasBandpass4Params()))
-        return r;
-    // The solver takes every type but the sixth-order one as fourth order.
-    auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
-
-    double peak = 0, fPeak = 1;
-    for (int i = 0; i < 320; ++i) {
-        const double f = std::pow(10.0, i / 319.0 * log10Of600);
+    PassbandShape r;
+    const double logTop = std::log10(s.fMax);
+    for (int i = 0; i < s.sweepPoints; ++i) {
+        const double f = std::pow(10.0, i * logTop / (s.sweepPoints - 1));
         const double o = out(f);
-        if (o > peak) {
-            peak = o;
-            fPeak = f;
+        if (o > r.peak) {
+            r.peak = o;
+            r.fPeak = f;
         }
     }
-    if (!(peak > 0))
+    if (!(r.peak > 0))
         return r;
-    r.peakDb = 20 * std::log10(peak);
-    const double T = minus3dB * peak;
+    const double T = minus3dB * r.peak;
 
-    double low = 1;
+    r.fLow = 1;
     if (out(1) < T) {
-        double lo = 1, hi = fPeak;
-        for (int i = 0; i < 60; ++i) {
+        double lo = 1, hi = r.fPeak;
+        for (int i = 0; i < s.edgeSteps; ++i) {
             const double mid = geometricMean(lo, hi);
             (out(mid) < T ? lo : hi) = mid;
         }
-        low = geometricMean(lo, hi);
+        r.fLow = geometricMean(lo, hi);
     }
-    double high = 600;
-    if (out(600) < T) {
-        double lo = fPeak, hi = 600;
-        for (int i = 0; i < 60; ++i) {
+    r.fHigh = s.fMax;
+    if (out(s.fMax) < T) {
+        double lo = r.fPeak, hi = s.fMax;
+        for (int i = 0; i < s.edgeSteps; ++i) {
             const double mid = geometricMean(lo, hi);
             (out(mid) >= T ? lo : hi) = mid;
         }
-        high = geometricMean(lo, hi);
+        r.fHigh = geometricMean(lo, hi);
     }
-    if (!(0 < low && low < high))
+    if (!(0 < r.fLow && r.fLow < r.fHigh))
         return r;
 
-    r.fLow = low;
-    r.fHigh = high;
-    const double a = std::log10(low), b = std::log10(high);
-    const double t = (b - a) * trimFraction;
+    // The −3 dB edges themselves would always read as 3 dB of ripple.
+    const double a = std::log10(r.fLow), b = std::log10(r.fHigh);
+    const double t = (b - a) * s.trimFraction;
     double smallest = 1e30, largest = 0;
-    for (int j = 0; j < 160; ++j) {
-        const double o = out(std::pow(10.0, a + t + (b - a - 2 * t) * j / 159.0));
+    for (int j = 0; j < s.ripplePoints; ++j) {
+        const double o = out(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
         if (o > 0) {
             smallest = std::min(smallest, o);
             largest = std::max(largest, o);
@@ -76,6 +67,27 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFract
     }
     if (smallest > 0 && largest > 0)
         r.rippleDb = 20 * std::log10(largest / smallest);
+    r.valid = true;
+    return r;
+}
+
+BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFraction)
+{
+    BandpassPassband r;
+    const bool sixth = model.encType == EncType::Bandpass6;
+    if (!(sixth ? model.hasBandpass6Params() : model.hasBandpass4Params()))
+        return r;
+    // The solver takes every type but the sixth-order one as fourth order.
+    const PassbandShape p = findPassband([&model](double f) { return bandpassOutput(model, f, 0); },
+                                         {600, 320, 60, 160, trimFraction});
+    if (!(p.peak > 0))
+        return r;
+    r.peakDb = 20 * std::log10(p.peak);
+    if (!p.valid)
+        return r;
+    r.fLow = p.fLow;
+    r.fHigh = p.fHigh;
+    r.rippleDb = p.rippleDb;
     r.valid = true;
     return r;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct BoxModel;
 
 // The passband of a bandpass design at small signal.
@@ -15,3 +17,27 @@ struct BandpassPassband {
 // with trimFraction of its width (on a log scale) left out at either end.
 // encType 4 is analysed as sixth order, every other type as fourth order.
 BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFraction);
+
+// How finely a passband is searched between 1 Hz and fMax: the log-spaced
+// sweep for the peak, the geometric bisection of each −3 dB edge, and the
+// log-spaced points of the ripple with trimFraction of the band's log span
+// left out at either end.
+struct PassbandSearch {
+    double fMax;
+    int sweepPoints;
+    int edgeSteps;
+    int ripplePoints;
+    double trimFraction;
+};
+
+// The passband of any output curve out(f), searched as s says. An edge that
+// the output reaches at 1 Hz or fMax is that frequency.
+struct PassbandShape {
+    double peak = 0;
+    double fPeak = 1; // Hz
+    double fLow = 0;  // Hz
+    double fHigh = 0; // Hz
+    double rippleDb = 0;
+    bool valid = false; // a peak above 0 and 0 < fLow < fHigh
+};
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s);

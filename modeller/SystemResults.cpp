@@ -1,5 +1,6 @@
 #include "SystemResults.h"
 
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "PortCalculator.h"
 #include "Theme.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double fourPi2 = 39.47841760435743;   // 4π²
 constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
-constexpr double log10Of500 = 2.6989700043360187;
 // 20·log10(ρ / (2π·p_ref)): volume acceleration to SPL at 1 m, 20 µPa.
 constexpr double splAt1m = 79.59942764051057;
 // Both ends of the passband are left out of the ripple, as in the alignments'
@@ -101,60 +101,18 @@ BandpassMetrics analyzeBandpass(const BoxModel& m)
     const bool sixth = m.encType == EncType::Bandpass6;
     if (!(sixth ? m.hasBandpass6Params() : m.hasBandpass4Params()))
         return r;
-    auto out = [&m](double f) { return bandpassOutput(m, f, 0); };
-
-    double peak = 0, fPeak = 1;
-    for (int i = 0; i < 400; ++i) {
-        const double f = std::pow(10.0, i * log10Of500 / 399);
-        const double o = out(f);
-        if (o > peak) {
-            peak = o;
-            fPeak = f;
-        }
-    }
-    if (!(peak > 0))
+    const PassbandShape p = findPassband([&m](double f) { return bandpassOutput(m, f, 0); },
+                                         {500, 400, 64, 400, rippleTrim});
+    if (!(p.peak > 0))
         return r;
 
     // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z.
-    const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
-    r.passbandSplDb = 20 * std::log10(peak) + 10 * std::log10(std::max(1e-9, Z)) + splAt1m;
-    const double t = peak * minus3dB;
-
-    if (out(1) >= t) {
-        r.lowEdgeHz = 1;
-    } else {
-        double lo = 1, hi = fPeak;
-        for (int i = 0; i < 64; ++i) {
-            const double mid = geometricMean(lo, hi);
-            (out(mid) < t ? lo : hi) = mid;
-        }
-        r.lowEdgeHz = geometricMean(lo, hi);
-    }
-    if (out(500) >= t) {
-        r.highEdgeHz = 500;
-    } else {
-        double lo = fPeak, hi = 500;
-        for (int i = 0; i < 64; ++i) {
-            const double mid = geometricMean(lo, hi);
-            (out(mid) >= t ? lo : hi) = mid;
-        }
-        r.highEdgeHz = geometricMean(lo, hi);
-    }
-
-    if (!(0 < r.lowEdgeHz && r.lowEdgeHz < r.highEdgeHz))
-        return r;
-    const double a = std::log10(r.lowEdgeHz), b = std::log10(r.highEdgeHz);
-    const double trim = (b - a) * rippleTrim;
-    double smallest = 1e30, largest = 0;
-    for (int j = 0; j < 400; ++j) {
-        const double o = out(std::pow(10.0, a + trim + (b - a - 2 * trim) * j / 399));
-        if (o > 0) {
-            smallest = std::min(smallest, o);
-            largest = std::max(largest, o);
-        }
-    }
-    if (smallest > 0 && largest > 0)
-        r.rippleDb = 20 * std::log10(largest / smallest);
+    const double Z = solveBandpassIterated(m, p.fPeak, 0).impedance;
+    r.passbandSplDb = 20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + splAt1m;
+    r.lowEdgeHz = p.fLow;
+    r.highEdgeHz = p.fHigh;
+    if (p.valid)
+        r.rippleDb = p.rippleDb;
     return r;
 }
 
