@@ -2,6 +2,7 @@
 
 #include "PlotBase.h"
 #include "SpinBoxes.h"
+#include "Theme.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -262,6 +263,25 @@ private slots:
             QCOMPARE(spin(page, name)->value(), 0.0);
             QCOMPARE(spin(page, name)->text(), QStringLiteral("–"));
         }
+    }
+
+    // The page's fixed accents have a darker twin that reads on light pages;
+    // a switch of theme re-applies them, and the locked fields' style.
+    void fixedAccentsFollowTheTheme()
+    {
+        Theme::instance()->setMode(Theme::Dark);
+        EnclosureWidget page(nullptr);
+        QVERIFY(child<QWidget>(page, "alignB4Button")->styleSheet().contains("#C4B5FD"));
+        QVERIFY(child<QWidget>(page, "frontVolLabel")->styleSheet().contains("#7DD3FC"));
+        Theme::instance()->setMode(Theme::Light);
+        QVERIFY(child<QWidget>(page, "alignB4Button")->styleSheet().contains("#6D28D9"));
+        QVERIFY(child<QWidget>(page, "frontVolLabel")->styleSheet().contains("#0369A1"));
+        QVERIFY(child<QWidget>(page, "addedMassHint")->styleSheet().contains("#0369A1"));
+        QVERIFY(spin(page, "qtsSpin")
+                    ->styleSheet()
+                    .contains(Theme::instance()->sunkenBg().name(QColor::HexRgb)));
+        Theme::instance()->setMode(Theme::Dark);
+        QVERIFY(child<QWidget>(page, "alignB4Button")->styleSheet().contains("#C4B5FD"));
     }
 
     // Building runs no handler: nothing is marked, no result is written.
