@@ -3,23 +3,12 @@
 #include "EnclosureWidget.h"
 
 #include "Alignments.h"
+#include "EnclosureFactories.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
-
-namespace {
-
-void setBlocked(QDoubleSpinBox* spin, double value)
-{
-    if (!spin)
-        return;
-    const QSignalBlocker blocker(spin);
-    spin->setValue(value);
-}
-
-} // namespace
 
 void EnclosureWidget::onAlignBessel()
 {

@@ -5,6 +5,7 @@
 
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
+#include "EnclosureFactories.h"
 #include "ModelNaming.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
@@ -21,18 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-void copyBlocked(QDoubleSpinBox* to, double value)
-{
-    if (!to)
-        return;
-    const QSignalBlocker blocker(to);
-    to->setValue(value);
-}
-
-} // namespace
 
 void EnclosureWidget::onParamChanged()
 {
@@ -130,29 +119,29 @@ void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
     if (edited == portFbSpin || edited == portQlSpin) {
         const bool fb = edited == portFbSpin;
         if (type == EncType::Vented)
-            copyBlocked(fb ? chamberFbSpin : chamberQlSpin, v);
+            setBlocked(fb ? chamberFbSpin : chamberQlSpin, v);
         else if (type == EncType::Bandpass4) {
-            copyBlocked(fb ? frontFbSpin : frontQlSpin, v);
+            setBlocked(fb ? frontFbSpin : frontQlSpin, v);
             // The front section shows the same front tuning.
-            copyBlocked(fb ? frontPortFbSpin : frontPortQlSpin, v);
+            setBlocked(fb ? frontPortFbSpin : frontPortQlSpin, v);
         } else if (type == EncType::Bandpass6)
-            copyBlocked(fb ? rearFbSpin : rearQlSpin, v);
+            setBlocked(fb ? rearFbSpin : rearQlSpin, v);
     } else if (edited == chamberFbSpin || edited == rearFbSpin) {
-        copyBlocked(portFbSpin, v);
+        setBlocked(portFbSpin, v);
     } else if (edited == chamberQlSpin || edited == rearQlSpin) {
-        copyBlocked(portQlSpin, v);
+        setBlocked(portQlSpin, v);
     } else if (edited == frontFbSpin) {
         if (type == EncType::Bandpass4)
-            copyBlocked(portFbSpin, v);
-        copyBlocked(frontPortFbSpin, v);
+            setBlocked(portFbSpin, v);
+        setBlocked(frontPortFbSpin, v);
     } else if (edited == frontQlSpin) {
         if (type == EncType::Bandpass4)
-            copyBlocked(portQlSpin, v);
-        copyBlocked(frontPortQlSpin, v);
+            setBlocked(portQlSpin, v);
+        setBlocked(frontPortQlSpin, v);
     } else if (edited == frontPortFbSpin) {
-        copyBlocked(frontFbSpin, v);
+        setBlocked(frontFbSpin, v);
     } else if (edited == frontPortQlSpin) {
-        copyBlocked(frontQlSpin, v);
+        setBlocked(frontQlSpin, v);
     }
     onParamChanged();
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QComboBox>
+#include <QLatin1String>
+#include <QSignalBlocker>
 #include <QString>
+
+#include <type_traits>
 
 class NoScrollSpinBox;
 class QGridLayout;
@@ -46,6 +51,28 @@ QString addedMassHintStyle();
 QString frontPortTitleStyle(); // FRONT PORT
 QString rearPortTitleStyle();  // REAR PORT
 QString fileSuccessStyle();
+
+// Gives a control its member name as object name, the name tests and tools
+// find it by.
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// Sets a control's value (a combo box's index) with its signals blocked, so
+// no handler runs: how the page writes a model into its fields. A null
+// control is skipped.
+template <typename W, typename V> void setBlocked(W* w, V value)
+{
+    if (!w)
+        return;
+    const QSignalBlocker blocker(w);
+    if constexpr (std::is_base_of_v<QComboBox, W>)
+        w->setCurrentIndex(value);
+    else
+        w->setValue(value);
+}
 
 // The style sheet of a section title ("DRIVER", "BOX VOL", …), expanded.
 QString sectionTitleStyle();

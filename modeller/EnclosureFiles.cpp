@@ -51,21 +51,37 @@ void EnclosureWidget::onSaveModel()
     showFileSuccess(QStringLiteral("Saved: ") + QFileInfo(path).fileName());
 }
 
-void EnclosureWidget::onLoadModel()
+bool EnclosureWidget::openDesignFile(const QString& caption, const QString& filter,
+                                     FileLoadResult (*reader)(const QByteArray&),
+                                     FileLoadResult* result, QString* chosen)
 {
-    const QString path = Prompter::current()->openFileName(this, QStringLiteral("Load Model"),
-                                                           QDir::homePath(), modelFilter);
+    const QString path = Prompter::current()->openFileName(this, caption, QDir::homePath(), filter);
     if (path.isEmpty())
-        return;
+        return false;
     QByteArray bytes;
     QString error;
     if (!readWholeFile(path, &bytes, &error)) {
         Prompter::current()->critical(this, QStringLiteral("Load error"), error);
-        return;
+        return false;
     }
-    const FileLoadResult result = readModelFile(bytes);
-    if (!result.ok || result.models.isEmpty()) {
-        Prompter::current()->critical(this, QStringLiteral("Load error"), result.error);
+    *result = reader(bytes);
+    if (!result->ok) {
+        Prompter::current()->critical(this, QStringLiteral("Load error"), result->error);
+        return false;
+    }
+    if (chosen)
+        *chosen = path;
+    return true;
+}
+
+void EnclosureWidget::onLoadModel()
+{
+    FileLoadResult result;
+    if (!openDesignFile(QStringLiteral("Load Model"), modelFilter, readModelFile, &result))
+        return;
+    if (result.models.isEmpty()) {
+        Prompter::current()->critical(this, QStringLiteral("Load error"),
+                                      QStringLiteral("The file holds no model."));
         return;
     }
     warnIfNewerFormat(this, result);
@@ -132,21 +148,11 @@ bool EnclosureWidget::mayReplaceDesigns()
 
 void EnclosureWidget::onLoadProject()
 {
-    const QString path = Prompter::current()->openFileName(this, QStringLiteral("Load Project"),
-                                                           QDir::homePath(), projectFilter);
-    if (path.isEmpty())
+    FileLoadResult result;
+    QString path;
+    if (!openDesignFile(QStringLiteral("Load Project"), projectFilter, readProjectFile, &result,
+                        &path))
         return;
-    QByteArray bytes;
-    QString error;
-    if (!readWholeFile(path, &bytes, &error)) {
-        Prompter::current()->critical(this, QStringLiteral("Load error"), error);
-        return;
-    }
-    const FileLoadResult result = readProjectFile(bytes);
-    if (!result.ok) {
-        Prompter::current()->critical(this, QStringLiteral("Load error"), result.error);
-        return;
-    }
     // Asked only once the file is known to be good, so a bad file never costs
     // a question or the designs on the page.
     if (!mayReplaceDesigns())

@@ -75,12 +75,6 @@ void configureSplitter(QSplitter* splitter, int stretch0, int stretch1, const QL
     splitter->setSizes(sizes);
 }
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 void EnclosureWidget::buildUi()

@@ -3,6 +3,7 @@
 #include "EnclosureWidget.h"
 
 #include "DiagramView.h"
+#include "EnclosureFactories.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
 #include "TypeArrangement.h"
@@ -26,15 +27,6 @@ constexpr int portVelocityPlotTab = 4;
 // The full range of the insertion-depth fields, before the port calculator
 // limits them to the tube's length.
 constexpr double fullInsertRange_mm = 1000;
-
-template <typename W, typename V> void setBlocked(W* w, V value)
-{
-    const QSignalBlocker blocker(w);
-    if constexpr (std::is_same_v<W, QComboBox>)
-        w->setCurrentIndex(value);
-    else
-        w->setValue(value);
-}
 
 void setShown(std::initializer_list<QWidget*> widgets, bool shown)
 {

@@ -21,12 +21,6 @@
 
 namespace {
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QFormLayout* portForm(QWidget* on)
 {
     auto* form = new QFormLayout(on);

@@ -10,6 +10,7 @@
 struct Alignment;
 class DiagramView;
 class DriverDatabase;
+struct FileLoadResult;
 struct DriverRecord;
 class ExcursionPlot;
 class GroupDelayPlot;
@@ -176,6 +177,11 @@ private:
 
     // Files (EnclosureFiles.cpp).
     bool saveProject();
+    // Asks for a file of the kind and reads it; false, after any message, when
+    // there is nothing to load.
+    bool openDesignFile(const QString& caption, const QString& filter,
+                        FileLoadResult (*reader)(const QByteArray&), FileLoadResult* result,
+                        QString* path = nullptr);
     // Before the page's designs are replaced: true when they were saved, the
     // user chose to discard them, or nothing was unsaved.
     bool mayReplaceDesigns();
