@@ -2,6 +2,7 @@
 // of the current design, refreshes the list and feeds all six plots, and the
 // shown plot repaints. Goal: within one 16 ms frame for eight designs, and
 // within twice the repaint alone.
+#include "BenchMain.h"
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
 #include "ResponsePlot.h"
@@ -12,8 +13,6 @@
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
@@ -109,12 +108,4 @@ BENCHMARK_CAPTURE(repaintAlone, sixthOrderBandpass, 3)->Unit(benchmark::kMillise
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CORVANE_WIDGET_BENCH_MAIN()

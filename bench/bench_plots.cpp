@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "BoxModel.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
@@ -9,8 +10,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
@@ -164,12 +163,4 @@ BENCHMARK_TEMPLATE(fullRepaintBandpass, MaxSplPlot)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CORVANE_WIDGET_BENCH_MAIN()

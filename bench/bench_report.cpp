@@ -3,6 +3,7 @@
 // document laid out and printed to A4. Goal: under 3 s. The plot images
 // alone are measured beside it, to show how the time divides.
 
+#include "BenchMain.h"
 #include "BoxModel.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
@@ -16,8 +17,6 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 
@@ -151,12 +150,4 @@ BENCHMARK(BM_plotImagesOfTenDesigns)->Unit(benchmark::kMillisecond)->MinTime(3.0
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CORVANE_WIDGET_BENCH_MAIN()
