@@ -4,6 +4,7 @@
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
 #include "Prompter.h"
+#include "SpinBoxes.h"
 #include "Theme.h"
 
 #include <QDir>
@@ -96,6 +97,8 @@ QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int de
     spin->setSpecialValueText(QStringLiteral("any"));
     spin->setFixedWidth(86);
     spin->setKeyboardTracking(false);
+    // "any" must give way to the first digit typed after a click.
+    selectAllOnFocus(spin);
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, page, [page] { page->refresh(); });
     return spin;
 }

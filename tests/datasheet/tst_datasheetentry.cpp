@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -108,6 +109,8 @@ private slots:
     void clearFormResetsThePage();
     void wiringRowFollowsTheCoilChoice();
     void tabLeavesTheNotes();
+    void clickedDashTakesTheTypedNumber_data();
+    void clickedDashTakesTheTypedNumber();
 
     void computeButtons_data();
     void computeButtons();
@@ -571,6 +574,41 @@ void TestDatasheetEntry::tabLeavesTheNotes()
     QTest::keyClick(notes, Qt::Key_Tab);
     QCOMPARE(notes->toPlainText(), QStringLiteral("ab"));
     QVERIFY(!notes->hasFocus());
+}
+
+// A value not entered shows "—"; a click into it and a typed number must
+// give that number, for a box of its own and for one inside a compute row.
+void TestDatasheetEntry::clickedDashTakesTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("fs") << "fs"
+                        << "38.5" << 38.5;
+    QTest::newRow("Qts in a compute row") << "Qts"
+                                          << "0.38" << 0.38;
+    QTest::newRow("Vas") << "Vas"
+                         << "45.3" << 45.3;
+    QTest::newRow("Pe") << "Pe"
+                        << "150" << 150.0;
+}
+
+void TestDatasheetEntry::clickedDashTakesTheTypedNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QDoubleSpinBox* b = box(name);
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(b);
+    QCOMPARE(b->text(), QStringLiteral("—"));
+    auto* edit = b->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(b->hasFocus());
+    QTest::keyClicks(b, typed);
+    QTest::keyClick(b, Qt::Key_Return);
+    COMPARE_NEAR(b->value(), value, 0, 1e-9);
 }
 
 void TestDatasheetEntry::clearFormResetsThePage()

@@ -591,6 +591,51 @@ private slots:
         QCOMPARE(column(tableOf(w), MakeCol), QStringList{"B"});
     }
 
+    // A bound that reads "any" is replaced by what the user types after a
+    // click or a tab into it.
+    void typingReplacesAny_data()
+    {
+        QTest::addColumn<QString>("spinName");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("makes");
+        QTest::newRow("fs minimum, click") << "fsMinSpin" << true << "45" << QStringList{"B"};
+        QTest::newRow("fs maximum, tab") << "fsMaxSpin" << false << "45" << QStringList{"A"};
+        QTest::newRow("Re maximum, click") << "reMaxSpin" << true << "7" << QStringList{"A"};
+    }
+    void typingReplacesAny()
+    {
+        QFETCH(QString, spinName);
+        QFETCH(bool, byClick);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, makes);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        records[0].Re = 6;
+        records[1].Re = 8;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        tableOf(w)->sortItems(MakeCol, Qt::AscendingOrder);
+        QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
+        QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
+        QCOMPARE(box->text(), QStringLiteral("any"));
+        if (byClick) {
+            auto* edit = box->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        } else {
+            box->setFocus(Qt::TabFocusReason);
+        }
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        COMPARE_NEAR(box->value(), typed.toDouble(), 0, 1e-9);
+        QCOMPARE(column(tableOf(w), MakeCol), makes);
+    }
+
     void clearResetsEveryBoundWithOneRefresh()
     {
         LibraryFixture f;

@@ -174,6 +174,8 @@ private slots:
     void clearForm_data();
     void clearForm();
     void clearFormResetsPage();
+    void clickedDashTakesTheTypedNumber_data();
+    void clickedDashTakesTheTypedNumber();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -683,6 +685,44 @@ void TestQuickEntryWidget::clearFormResetsPage()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(labelText(page.get(), "quickStatus"),
              QStringLiteral("Validation error: Re must be > 0 Ω"));
+}
+
+// An empty reading shows "—"; the first digit typed after a click into it
+// must start the number, not land behind the dash.
+void TestQuickEntryWidget::clickedDashTakesTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("Re") << "quickRe"
+                        << "6.2" << 6.2;
+    QTest::newRow("fs") << "quickFs"
+                        << "41.5" << 41.5;
+    QTest::newRow("added mass") << "quickDeltaM"
+                                << "10" << 10.0;
+    QTest::newRow("f3, no decimals") << "quickF3"
+                                     << "2000" << 2000.0;
+}
+
+void TestQuickEntryWidget::clickedDashTakesTheTypedNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    auto page = makePage();
+    QVERIFY(page);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    QVERIFY(box);
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
+    QCOMPARE(box->text(), QStringLiteral("—"));
+    auto* edit = box->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    COMPARE_NEAR(box->value(), value, 0, 1e-9);
 }
 
 CORVANE_TEST_MAIN(TestQuickEntryWidget)
