@@ -337,7 +337,6 @@ QHeaderView::section {
     font-family: "IBM Plex Mono", monospace;
     font-size: 8.5pt;
     font-weight: 600;
-    text-transform: uppercase;
     letter-spacing: 1px;
 }
 QTableCornerButton::section {

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -263,6 +266,8 @@ private slots:
     void applicationSheetSections();
     void applicationSheetRules_data();
     void applicationSheetRules();
+    void tableHeadersKeepTheirCase_data();
+    void tableHeadersKeepTheirCase();
     void applicationSheetTakesEffect_data();
     void applicationSheetTakesEffect();
     void applyTo();
@@ -847,6 +852,11 @@ void TestTheme::applicationSheetRules_data()
         {"QTableWidget, QTableView", "gridline-color", "%border%"},
         {"QHeaderView::section", "color", "%accent%"},
         {"QHeaderView::section", "letter-spacing", "1px"},
+        // Header texts carry units (mH, Hz) and names; they keep their case,
+        // while tabs and group titles are set in capitals.
+        {"QHeaderView::section", "text-transform", ""},
+        {"QTabBar::tab", "text-transform", "uppercase"},
+        {"QGroupBox::title", "text-transform", "uppercase"},
         {"QWizard QLabel", "color", "%text%"},
         {"QStatusBar", "background", "%statusbar%"},
         {"QMenuBar", "background", "%statusbar%"},
@@ -888,6 +898,43 @@ void TestTheme::applicationSheetRules()
         QCOMPARE(rule.value(property), expected);
     }
     QCOMPARE(found, 1);
+}
+
+void TestTheme::tableHeadersKeepTheirCase_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    for (Theme::Mode mode : modes)
+        QTest::newRow(modeName(mode)) << mode;
+}
+
+// Two headers that differ only in letter case must look different: "mH" is
+// a millihenry, "MH" a megahenry. Tab labels are capitals either way.
+void TestTheme::tableHeadersKeepTheirCase()
+{
+    QFETCH(Theme::Mode, mode);
+    switchTo(mode);
+    Theme::instance()->applyTo(qApp);
+
+    const auto headerImage = [](const QString& text) {
+        QTableWidget table(1, 1);
+        table.setHorizontalHeaderLabels({text});
+        table.resize(300, 120);
+        table.show();
+        QHeaderView* header = table.horizontalHeader();
+        header->resizeSection(0, 200);
+        return header->grab().toImage();
+    };
+    QCOMPARE(headerImage(QStringLiteral("Lₑ (mH)")) == headerImage(QStringLiteral("Lₑ (MH)")),
+             false);
+
+    const auto tabImage = [](const QString& text) {
+        QTabBar bar;
+        bar.addTab(text);
+        bar.show();
+        return bar.grab().toImage();
+    };
+    QCOMPARE(tabImage(QStringLiteral("Tab")) == tabImage(QStringLiteral("TAB")), true);
+    qApp->setStyleSheet(QString());
 }
 
 void TestTheme::applicationSheetTakesEffect_data()
