@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
@@ -66,7 +67,10 @@ QFrame* separator()
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+    // The platform appends the application's display name to every window
+    // title that does not end with it, so the main window's title is that
+    // name and the program's name shows once.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     setMinimumSize(1280, 800);
     resize(1440, 900);
 
@@ -281,7 +285,8 @@ void MainWindow::updateDatabaseStatus()
                                         path.section(QLatin1Char('/'), -1)));
     }
     statusBar()->showMessage(
-        open ? QStringLiteral("Database open: %1  (%2 drivers)").arg(path, QString::number(count))
+        open ? QStringLiteral("Database open: %1  (%2 driver%3)")
+                   .arg(path, QString::number(count), count == 1 ? QString() : QStringLiteral("s"))
              : QStringLiteral("Database not open"));
 }
 

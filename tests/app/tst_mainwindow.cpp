@@ -126,9 +126,13 @@ private slots:
 
     void freshStart()
     {
+        setupApplication(*qApp);
         ScriptedPrompter prompter;
         MainWindow w;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+        // The platform appends the display name to a title that does not end
+        // with it; the title is that name, so it is shown once.
+        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – T/S Parameter Manager"));
+        QVERIFY(w.windowTitle().endsWith(QApplication::applicationDisplayName()));
         QCOMPARE(w.minimumSize(), QSize(1280, 800));
         QCOMPARE(w.size(), QSize(1440, 900));
         QVERIFY(prompter.shown.isEmpty());
@@ -144,19 +148,21 @@ private slots:
         QVERIFY(QFile::exists(databasePath()));
     }
 
-    // The sidebar line tells one driver from several; the status bar does not.
+    // The sidebar line and the status bar both tell one driver from several.
     void statusTexts_data()
     {
         QTest::addColumn<int>("drivers");
         QTest::addColumn<QString>("sidebarLine");
-        QTest::newRow("none") << 0 << QStringLiteral("Database: 0 drivers");
-        QTest::newRow("one") << 1 << QStringLiteral("Database: 1 driver");
-        QTest::newRow("two") << 2 << QStringLiteral("Database: 2 drivers");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("none") << 0 << QStringLiteral("Database: 0 drivers") << "(0 drivers)";
+        QTest::newRow("one") << 1 << QStringLiteral("Database: 1 driver") << "(1 driver)";
+        QTest::newRow("two") << 2 << QStringLiteral("Database: 2 drivers") << "(2 drivers)";
     }
     void statusTexts()
     {
         QFETCH(int, drivers);
         QFETCH(QString, sidebarLine);
+        QFETCH(QString, count);
         storeDrivers(drivers);
 
         ScriptedPrompter prompter;
@@ -164,8 +170,8 @@ private slots:
         QLabel* label = sidebarStatusLabel(w);
         QVERIFY(label);
         QCOMPARE(label->text(), sidebarLine + QStringLiteral("\ncorvane_drivers.db"));
-        QCOMPARE(statusBarText(w), QStringLiteral("Database open: %1  (%2 drivers)")
-                                       .arg(databasePath(), QString::number(drivers)));
+        QCOMPARE(statusBarText(w),
+                 QStringLiteral("Database open: ") + databasePath() + QStringLiteral("  ") + count);
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -242,7 +248,7 @@ private slots:
         QCOMPARE(prompter.shown[0].text,
                  QStringLiteral("Cannot open driver database:\n") + expectedError);
 
-        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+        QCOMPARE(w.windowTitle(), QApplication::applicationDisplayName());
         auto* stack = w.findChild<QStackedWidget*>();
         QVERIFY(stack);
         QCOMPARE(stack->currentIndex(), 0);

@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
-                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+                 QStringLiteral("Database open: %1  (1 driver)").arg(databasePath()));
 
         // Qts > 0 and Vas > 0 came from the derivation, so the page takes it.
         QVERIFY(click(detail, QStringLiteral("useButton")));
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
-                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+                 QStringLiteral("Database open: %1  (1 driver)").arg(databasePath()));
     }
 
     // After a delete on the list or an import the list reports a change (-1
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
-                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+                 QStringLiteral("Database open: %1  (1 driver)").arg(databasePath()));
     }
 
     // The question shows make and model as typed, markup and placeholders
