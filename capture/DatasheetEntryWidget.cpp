@@ -339,7 +339,9 @@ void DatasheetEntryWidget::setupUi()
                                      QStringLiteral("← from SPL+fs+Qes")),
                VasBox);
     auto* geoNote =
-        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — the other is computed automatically."));
+        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — click the button beside the other to "
+                                  "compute it, or leave it empty and it is computed when you "
+                                  "save."));
     geoNote->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
     geoForm->addRow(geoNote);
@@ -354,8 +356,9 @@ void DatasheetEntryWidget::setupUi()
                               QStringLiteral("= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))")),
                splBox);
     auto* splNote = new QLabel(QStringLiteral(
-        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=343 m/s). Enter from datasheet or click ← to "
-        "compute. Blue buttons on Qes, Vas and BL derive those values from this SPL."));
+        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=344 m/s). Enter from datasheet or click the "
+        "button beside the box to compute. Blue buttons on Qes, Vas and BL derive those values "
+        "from this SPL."));
     splNote->setWordWrap(true);
     splNote->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));

@@ -33,7 +33,7 @@ FreeAirPage::FreeAirPage(QWidget* parent) : QWizardPage(parent)
     layout->setSpacing(6);
     layout->addWidget(makeInfoLabel(QStringLiteral(
         "≥ 1/24 oct. resolution. Keep the same voltage you configured in Step 2. Sweep the full "
-        "range, identify the resonance peak, then read fₛ and Zmax. Z₁ and Z₂ are the <em>two "
+        "range, identify the resonance peak, then read fₛ and Zmax. f₁ and f₂ are the <em>two "
         "frequencies on either side of the peak</em> where impedance = √(Rₑ · Zmax) — use the "
         "target voltage shown below.")));
 

@@ -124,9 +124,10 @@ void QuickEntryWidget::setupUi()
         Theme::expand(QStringLiteral("font-size:14pt; font-weight:bold; color:%text2%;")));
     page->addWidget(title);
 
-    auto* intro = new QLabel(QStringLiteral("Enter all values. Voltage hints appear as you type. "
-                                            "Click <b>Calculate</b> to preview results, then "
-                                            "<b>Save</b>."));
+    auto* intro = new QLabel(
+        QStringLiteral("Enter all values. Voltage hints appear as you type. Click <b>Calculate "
+                       "&amp; Continue to Entry</b> to compute the parameters and open them on the "
+                       "entry form, where you save the driver."));
     intro->setWordWrap(true);
     intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
     page->addWidget(intro);

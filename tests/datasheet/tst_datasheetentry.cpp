@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -111,6 +112,8 @@ private slots:
     void tabLeavesTheNotes();
     void clickedDashTakesTheTypedNumber_data();
     void clickedDashTakesTheTypedNumber();
+    void diameterNoteMatchesThePage();
+    void sensitivityNoteQuotesTheSpeedOfSoundUsed();
 
     void computeButtons_data();
     void computeButtons();
@@ -609,6 +612,48 @@ void TestDatasheetEntry::clickedDashTakesTheTypedNumber()
     QTest::keyClicks(b, typed);
     QTest::keyClick(b, Qt::Key_Return);
     COMPARE_NEAR(b->value(), value, 0, 1e-9);
+}
+
+// The note under Dᵈ and Sᵈ says what the page does: the other value waits
+// for a click on its button, or is worked out when the driver is saved.
+void TestDatasheetEntry::diameterNoteMatchesThePage()
+{
+    QLabel* note = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QStringLiteral("Enter either Dᵈ or Sᵈ")))
+            note = l;
+    }
+    QVERIFY(note);
+    QVERIFY2(note->text().contains(QLatin1String("click the button")), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QLatin1String("when you save")), qPrintable(note->text()));
+
+    run(QStringLiteral("Dd=100"));
+    QCOMPARE(box(QStringLiteral("Sd"))->text(), QStringLiteral("—"));
+    QVERIFY(button(QStringLiteral("Sd"))->isEnabled());
+    const DriverRecord r = saveAndRead();
+    COMPARE_NEAR(r.Sd, pi * 0.05 * 0.05, 1e-12, 0);
+}
+
+// The sensitivity note quotes the speed of sound that the SPL button works
+// with: SPL = 10·log₁₀(ρ·c / (2π·p₀²)) + 10·log₁₀(4π²·fs³·Vas / (c³·Qes)).
+void TestDatasheetEntry::sensitivityNoteQuotesTheSpeedOfSoundUsed()
+{
+    QLabel* note = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QStringLiteral("1W / 1m")))
+            note = l;
+    }
+    QVERIFY(note);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("c=([0-9]+) m/s")).match(note->text());
+    QVERIFY2(m.hasMatch(), qPrintable(note->text()));
+    const double c = m.captured(1).toDouble();
+
+    run(QStringLiteral("fs=40;Vas=50;Qes=0.4"));
+    const double rho = 1.2, p0 = 20e-6, fs = 40, V = 0.05, Qes = 0.4;
+    const double expected = 10 * std::log10(rho * c / (2 * pi * p0 * p0)) +
+                            10 * std::log10(4 * pi * pi * fs * fs * fs * V / (c * c * c * Qes));
+    COMPARE_NEAR(button(QStringLiteral("spl"))->property("cv").toDouble(), expected, 0, 1e-9);
 }
 
 void TestDatasheetEntry::clearFormResetsThePage()

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cmath>
@@ -174,6 +175,7 @@ private slots:
     void clearForm_data();
     void clearForm();
     void clearFormResetsPage();
+    void introNamesTheOneButton();
     void clickedDashTakesTheTypedNumber_data();
     void clickedDashTakesTheTypedNumber();
 };
@@ -685,6 +687,31 @@ void TestQuickEntryWidget::clearFormResetsPage()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(labelText(page.get(), "quickStatus"),
              QStringLiteral("Validation error: Re must be > 0 Ω"));
+}
+
+// The page has one button that calculates and opens the entry form; the
+// introduction names it as it reads and promises no separate Save.
+void TestQuickEntryWidget::introNamesTheOneButton()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    auto* calculate = page->findChild<QPushButton*>(QStringLiteral("quickCalculate"));
+    QVERIFY(calculate);
+    const QString shown =
+        calculate->text().trimmed().replace(QLatin1String("&&"), QLatin1String("&"));
+    QLabel* intro = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QLatin1String("Enter all values.")))
+            intro = l;
+    }
+    QVERIFY(intro);
+    QTextDocument doc;
+    doc.setHtml(intro->text());
+    const QString text = doc.toPlainText();
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        QVERIFY(!b->text().contains(QLatin1String("Save")));
+    QVERIFY2(!text.contains(QLatin1String("then Save")), qPrintable(text));
 }
 
 // An empty reading shows "—"; the first digit typed after a click into it

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -661,6 +662,31 @@ private slots:
         COMPARE_NEAR(r.Zmin, 7, 1e-9, 0);
         COMPARE_NEAR(r.Dd, 0.1, 1e-12, 0);
         QCOMPARE(r.notes, QStringLiteral("kept"));
+    }
+
+    // Copper's resistance rises by α = 0.00393 per kelvin from 20 °C, so a
+    // coil reads 1 / (1 + 5·α) = 0.9807 of its 25 °C value at 20 °C.
+    void temperatureNoteStatesCoppersRatio()
+    {
+        TSWizard w;
+        QLabel* note = labelContaining(w.page(DCResistance), QStringLiteral("20 °C reads ~"));
+        QVERIFY(note);
+        const QRegularExpression number(QStringLiteral("20 °C reads ~([0-9.]+)×"));
+        const QRegularExpressionMatch m = number.match(note->text());
+        QVERIFY2(m.hasMatch(), qPrintable(note->text()));
+        const double alpha = 0.00393;
+        COMPARE_NEAR(m.captured(1).toDouble(), 1 / (1 + 5 * alpha), 0, 0.005);
+    }
+
+    // The results page names the button the user has to press.
+    void resultsPageNamesTheFinishButton()
+    {
+        TSWizard w;
+        const QString finish = w.buttonText(QWizard::FinishButton);
+        QCOMPARE(finish, QStringLiteral("Continue to Entry"));
+        QVERIFY2(w.page(Results)->subTitle().contains(finish),
+                 qPrintable(w.page(Results)->subTitle()));
+        QVERIFY(!w.page(Results)->subTitle().contains(QLatin1String("Finish")));
     }
 
     void cancelEmitsNothing_data()
