@@ -534,8 +534,10 @@ void MainWindow::onDeleteRequested(int id)
     // One substitution, so a make holding "%2" is shown as typed.
     const QString question =
         QStringLiteral("Permanently delete  %1 %2?").arg(record.make, record.model);
+    // Enter or a hasty click must not delete anything.
     if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!db->deleteDriver(id)) {
         // The driver is still stored, so its view stays as it is.

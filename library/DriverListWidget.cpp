@@ -448,8 +448,10 @@ void DriverListWidget::onDeleteClicked()
     const DriverRecord record = db->getDriver(id);
     const QString question = QStringLiteral("Delete  %1 %2  (id=%3)?  This cannot be undone.")
                                  .arg(record.make, record.model, QString::number(id));
+    // Enter or a hasty click must not delete anything.
     if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!db->deleteDriver(id)) {
         Prompter::current()->critical(this, QStringLiteral("Database error"), db->lastError());

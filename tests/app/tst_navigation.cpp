@@ -454,6 +454,21 @@ private slots:
                 .arg(QString::number(rowsLeft), rowsLeft == 1 ? QString() : QStringLiteral("s")));
     }
 
+    // Enter on the detail view's delete question keeps the driver.
+    void enterOnDeleteQuestionKeepsTheDriver()
+    {
+        storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("Kept"))});
+        EnterKeyPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("Kept")));
+        QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("deleteButton")));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
+        QCOMPARE(currentPage(*w), int(Detail));
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), 1);
+    }
+
     // A delete the database refuses is reported, and the driver stays shown.
     void refusedDeleteIsReported()
     {

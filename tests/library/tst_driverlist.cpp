@@ -436,6 +436,26 @@ private slots:
         }
     }
 
+    // Enter on the question keeps the driver: No is preselected.
+    void enterOnDeleteQuestionKeepsTheDriver()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Seas", "W18")};
+        QVERIFY(f.store(records));
+        const QStringList before = f.rows();
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        clickRow(tableOf(w), 0);
+        QSignalSpy deletedSpy(&w, &DriverListWidget::deleteRequested);
+
+        EnterKeyPrompter prompter;
+        QTest::mouseClick(button(w, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Delete driver"});
+        QCOMPARE(deletedSpy.count(), 0);
+        QCOMPARE(f.rows(), before);
+    }
+
     void findShortcutFocusesSearch()
     {
         LibraryFixture f;
