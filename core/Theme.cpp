@@ -410,7 +410,6 @@ QTableWidget#driverTable {
 }
 QTableWidget#driverTable::item {
     padding: 4px 8px;
-    color: %TEXT_PRIMARY%;
     background: %PANEL_BG%;
 }
 QTableWidget#driverTable::item:selected {

@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -141,6 +143,56 @@ bool paintedOnlyIn(const QPixmap& pixmap, const QColor& color, bool* anyPainted)
         }
     }
     return true;
+}
+
+// The colour of the text in a rectangle of an image: of the pixels that are
+// not the rectangle's background (its most frequent colour), the one that
+// differs from the background most.
+QColor inkIn(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    QRgb ink = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (distance(it.key(), background) > distance(ink, background))
+            ink = it.key();
+    }
+    return QColor(ink);
+}
+
+// Whether a drawn colour is nearer to one colour than to another.
+bool nearerTo(const QColor& drawn, const QColor& wanted, const QColor& other)
+{
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    return distance(drawn, wanted) < distance(drawn, other);
+}
+
+// The two colours the list's legend names, calculated first.
+QList<QColor> legendColours(const MainWindow& w)
+{
+    QList<QColor> colours;
+    const auto* legend = w.findChild<QLabel*>(QStringLiteral("legendLabel"));
+    const QRegularExpression color(QStringLiteral("color:(#[0-9a-fA-F]{6})"));
+    for (auto it = color.globalMatch(legend ? legend->text() : QString()); it.hasNext();)
+        colours << QColor(it.next().captured(1));
+    return colours;
 }
 
 QString sheetColor(const QColor& c)
@@ -452,6 +504,57 @@ private slots:
             sidebarStatusLabel(*w)->text(),
             QStringLiteral("Database: %1 driver%2\ncorvane_drivers.db")
                 .arg(QString::number(rowsLeft), rowsLeft == 1 ? QString() : QStringLiteral("s")));
+    }
+
+    // A driver typed on the datasheet page with one value typed and one
+    // computed keeps both origins, and the list paints them in the legend's
+    // colours, with the application's style sheet in force as in the program.
+    void originColoursReachTheList_data()
+    {
+        QTest::addColumn<Theme::Mode>("mode");
+        QTest::newRow("dark") << Theme::Dark;
+        QTest::newRow("light") << Theme::Light;
+    }
+    void originColoursReachTheList()
+    {
+        QFETCH(Theme::Mode, mode);
+        Theme::instance()->setMode(mode);
+        Theme::instance()->applyTo(qApp);
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        ScriptedPrompter prompter;
+        Window w;
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
+        QVERIFY(enter(datasheet, {QStringLiteral("makeEdit=Acme"), QStringLiteral("modelEdit=X1"),
+                                  QStringLiteral("fsBox=40"), QStringLiteral("ReBox=6.2"),
+                                  QStringLiteral("QmsBox=5"), QStringLiteral("QesBox=0.5")}));
+        QVERIFY(click(datasheet, QStringLiteral("QtsButton")));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+
+        QSqlQuery stored(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(
+            stored.exec(QStringLiteral("SELECT field_origins, user_entered_fields FROM drivers")));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toLongLong(), qint64(FieldBit::Qts));
+        QCOMPARE(stored.value(1).toLongLong(),
+                 qint64(FieldBit::Re | FieldBit::Qms | FieldBit::Qes));
+        QVERIFY(!stored.next());
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QTableWidget* table = driverTable(*w);
+        QCOMPARE(table->rowCount(), 1);
+        table->clearSelection();
+        const QList<QColor> legend = legendColours(*w);
+        QCOMPARE(legend.size(), 2);
+        const QColor text = Theme::instance()->textPrimary();
+        const QImage image = table->viewport()->grab().toImage();
+        const auto cell = [&](int column) { return table->visualItemRect(table->item(0, column)); };
+        enum { FsCol = 4, QtsCol = 5, BLCol = 7, ReCol = 8, ModelCol = 1 };
+        QVERIFY(nearerTo(inkIn(image, cell(QtsCol)), legend[0], text));
+        QVERIFY(nearerTo(inkIn(image, cell(ReCol)), legend[1], text));
+        QVERIFY(nearerTo(inkIn(image, cell(FsCol)), legend[1], text));
+        QVERIFY(nearerTo(inkIn(image, cell(ModelCol)), text, legend[1]));
+        QVERIFY(nearerTo(inkIn(image, cell(BLCol)), text, legend[0]));
     }
 
     // Enter on the detail view's delete question keeps the driver.

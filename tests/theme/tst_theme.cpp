@@ -865,6 +865,9 @@ void TestTheme::applicationSheetRules_data()
         {"QWidget#encChambersPanel", "border-top", "1px solid %border%"},
         {"QTabWidget#encPlotTabs::pane, QTabWidget#encParamTabs::pane", "background", "%page%"},
         {"QTableWidget#driverTable", "border-radius", "4px"},
+        // A colour here would paint over the list's origin colours; the
+        // table's own colour is the cells' default.
+        {"QTableWidget#driverTable::item", "color", ""},
         {"QTableWidget#driverTable::item:selected", "background", "%accentHov%"},
         {"QTableWidget#driverTable::item:selected", "color", "%onAccent%"},
         {"QLabel#ResultValue", "color", "%accentLt%"},
