@@ -103,6 +103,28 @@ QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int de
     return spin;
 }
 
+// At most twelve lines of a list, then how many more there are.
+template <typename T, typename Line> QString bulletList(const QList<T>& items, Line line)
+{
+    constexpr int listed = 12;
+    QString list;
+    for (qsizetype i = 0; i < items.size() && i < listed; ++i)
+        list += line(items.at(i));
+    if (items.size() > listed)
+        list += QStringLiteral("…and %1 more.\n").arg(QString::number(items.size() - listed));
+    return list;
+}
+
+// The rows of a file that are not imported, each with its reason.
+QString skippedRowsText(const QList<CsvSkippedRow>& skipped)
+{
+    const qsizetype n = skipped.size();
+    return QStringLiteral("%1 row%2 left out, because the driver would not be valid:\n\n%3")
+        .arg(QString::number(n), plural(n), bulletList(skipped, [](const CsvSkippedRow& s) {
+                 return QStringLiteral("• row %1: %2\n").arg(QString::number(s.row), s.reason);
+             }));
+}
+
 // A message box whose text holds markup of the program's own (counts only),
 // which the plain-text message boxes would show as literal tags.
 void showRichMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -587,28 +609,30 @@ void DriverListWidget::onImportCsv()
         return;
     }
     const qsizetype found = result.drivers.size();
+    const qsizetype leftOut = result.skipped.size();
     if (found == 0) {
-        prompter->warning(this, QStringLiteral("Import"),
-                          QStringLiteral("No valid driver rows found in the file."));
+        QString text = QStringLiteral("No valid driver rows found in the file.");
+        if (leftOut > 0)
+            text += QStringLiteral("\n\n") + skippedRowsText(result.skipped);
+        prompter->warning(this, QStringLiteral("Import"), text);
         return;
     }
 
-    if (!result.warnings.isEmpty()) {
-        constexpr int listed = 12;
-        QString list;
-        for (qsizetype i = 0; i < result.warnings.size() && i < listed; ++i) {
-            const CsvWarning& w = result.warnings.at(i);
-            list += QStringLiteral("• row %1, column '%2': \"%3\"\n")
-                        .arg(QString::number(w.row), w.column, w.value);
+    if (!result.warnings.isEmpty() || leftOut > 0) {
+        QString question;
+        if (!result.warnings.isEmpty()) {
+            const qsizetype n = result.warnings.size();
+            const QString list = bulletList(result.warnings, [](const CsvWarning& w) {
+                return QStringLiteral("• row %1, column '%2': \"%3\"\n")
+                    .arg(QString::number(w.row), w.column, w.value);
+            });
+            question += QStringLiteral("%1 value%2 could not be read and would be imported as 0:"
+                                       "\n\n%3\n")
+                            .arg(QString::number(n), plural(n), list);
         }
-        if (result.warnings.size() > listed)
-            list += QStringLiteral("…and %1 more.\n")
-                        .arg(QString::number(result.warnings.size() - listed));
-        const qsizetype n = result.warnings.size();
-        const QString question =
-            QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n%3\n"
-                           "Import anyway?")
-                .arg(QString::number(n), plural(n), list);
+        if (leftOut > 0)
+            question += skippedRowsText(result.skipped) + QLatin1Char('\n');
+        question += QStringLiteral("Import anyway?");
         if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Import warnings"),
                               question, QMessageBox::Yes | QMessageBox::Cancel,
                               QMessageBox::Cancel) != QMessageBox::Yes)
@@ -664,7 +688,10 @@ void DriverListWidget::onImportCsv()
 
     refresh();
     emit deleteRequested(-1);
-    showRichMessage(this, QMessageBox::Information, QStringLiteral("Import complete"),
-                    QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
-                        .arg(QString::number(stored), plural(stored)));
+    QString summary = QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
+                          .arg(QString::number(stored), plural(stored));
+    if (leftOut > 0)
+        summary +=
+            QStringLiteral("<br>%1 row%2 left out.").arg(QString::number(leftOut), plural(leftOut));
+    showRichMessage(this, QMessageBox::Information, QStringLiteral("Import complete"), summary);
 }
