@@ -468,8 +468,10 @@ void MainWindow::showDetail(int id)
 {
     if (!db->isOpen())
         return;
+    // A stored driver that is not valid (an older file may hold one) is still
+    // shown, so it can be edited; only an id that is not stored is ignored.
     const DriverRecord record = db->getDriver(id);
-    if (!record.isValid())
+    if (record.id < 0)
         return;
     detailPage->setDriver(record);
     stack->setCurrentIndex(DetailPage);
@@ -521,8 +523,9 @@ void MainWindow::onDriverSaved(int id)
 
 void MainWindow::onEditRequested(int id)
 {
+    // Editing is how a stored driver that is not valid gets mended.
     const DriverRecord record = db->getDriver(id);
-    if (!record.isValid())
+    if (record.id < 0)
         return;
     datasheetPage->loadRecord(record);
     stack->setCurrentIndex(DatasheetPage);

@@ -1,5 +1,6 @@
 #include "DriverDetailWidget.h"
 
+#include "EnclosureUse.h"
 #include "Theme.h"
 
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -140,8 +142,15 @@ void DriverDetailWidget::setupUi()
     layout->addLayout(header);
 
     connect(useButton, &QPushButton::clicked, this, [this] {
-        if (currentId >= 0)
-            emit useRequested(currentId);
+        if (currentId < 0)
+            return;
+        // Where nobody takes the request (the enclosure page's own dialog)
+        // the button stays without effect; elsewhere a driver the enclosure
+        // page cannot model is explained instead of silently ignored.
+        if (isSignalConnected(QMetaMethod::fromSignal(&DriverDetailWidget::useRequested)) &&
+            !checkUsableForEnclosure(this, current))
+            return;
+        emit useRequested(currentId);
     });
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (currentId >= 0)
@@ -326,6 +335,7 @@ void DriverDetailWidget::setupUi()
 void DriverDetailWidget::setDriver(const DriverRecord& r)
 {
     currentId = r.id;
+    current = r;
 
     makeLabel->setText(textOrDash(r.make));
     modelLabel->setText(textOrDash(r.model));
@@ -382,6 +392,7 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
 void DriverDetailWidget::clear()
 {
     currentId = -1;
+    current = DriverRecord();
     for (QLabel* label :
          {makeLabel,    modelLabel,       dateLabel,     measuredByLabel, notesLabel, vMeasLabel,
           rSeriesLabel, voltageModeLabel, ReLabel,       fsLabel,         ZmaxLabel,  f1Label,

@@ -74,4 +74,5 @@ private:
     QLabel* VdLabel = nullptr;
 
     int currentId = -1;
+    DriverRecord current;
 };

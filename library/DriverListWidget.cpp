@@ -3,6 +3,7 @@
 #include "CompareDialog.h"
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
+#include "EnclosureUse.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
@@ -458,8 +459,12 @@ void DriverListWidget::onEditClicked()
 void DriverListWidget::onUseClicked()
 {
     const int id = selectedDriverId();
-    if (id >= 0)
-        emit useRequested(id);
+    if (id < 0)
+        return;
+    // The enclosure page would ignore a driver it cannot model; say why.
+    if (db && !checkUsableForEnclosure(this, db->getDriver(id)))
+        return;
+    emit useRequested(id);
 }
 
 void DriverListWidget::onDeleteClicked()

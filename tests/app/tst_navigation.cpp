@@ -361,19 +361,23 @@ private slots:
         QCOMPARE(driverTable(*w)->rowCount(), 2);
     }
 
-    // Ids that name no usable driver change no page and say nothing.
-    void unusableIdsChangeNothing_data()
+    // Ids that name no stored driver change no page and say nothing; a
+    // stored driver that is not valid still opens, so it can be mended.
+    void idsOfDriversNotStoredChangeNothing_data()
     {
         QTest::addColumn<QString>("signal");
-        QTest::newRow("list double-click, id gone") << QStringLiteral("select");
-        QTest::newRow("list edit, id gone") << QStringLiteral("edit");
-        QTest::newRow("enclosure edit, id gone") << QStringLiteral("enclosure edit");
-        QTest::newRow("list double-click, no model") << QStringLiteral("select nameless");
-        QTest::newRow("list edit, no model") << QStringLiteral("edit nameless");
+        QTest::addColumn<int>("page");
+        QTest::newRow("list double-click, id gone") << QStringLiteral("select") << int(List);
+        QTest::newRow("list edit, id gone") << QStringLiteral("edit") << int(List);
+        QTest::newRow("enclosure edit, id gone") << QStringLiteral("enclosure edit") << int(List);
+        QTest::newRow("list double-click, no model")
+            << QStringLiteral("select nameless") << int(Detail);
+        QTest::newRow("list edit, no model") << QStringLiteral("edit nameless") << int(Datasheet);
     }
-    void unusableIdsChangeNothing()
+    void idsOfDriversNotStoredChangeNothing()
     {
         QFETCH(QString, signal);
+        QFETCH(int, page);
         const QList<int> ids = storeDrivers({driver(QStringLiteral("Make"), QString())});
         const int id = signal.endsWith(QLatin1String("nameless")) ? ids.first() : 9999;
         ScriptedPrompter prompter;
@@ -381,12 +385,12 @@ private slots:
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(currentPage(*w), int(List));
         if (signal.startsWith(QLatin1String("select")))
-            emit page<DriverListWidget>(*w)->driverSelected(id);
+            emit AppFixture::page<DriverListWidget>(*w)->driverSelected(id);
         else if (signal.startsWith(QLatin1String("edit")))
-            emit page<DriverListWidget>(*w)->editRequested(id);
+            emit AppFixture::page<DriverListWidget>(*w)->editRequested(id);
         else
-            emit page<EnclosureWidget>(*w)->editDriverRequested(id);
-        QCOMPARE(currentPage(*w), int(List));
+            emit AppFixture::page<EnclosureWidget>(*w)->editDriverRequested(id);
+        QCOMPARE(currentPage(*w), page);
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -401,21 +405,24 @@ private slots:
                  QStringLiteral("E1"));
     }
 
-    // A driver without Qts or Vas is no model, but the page is still shown.
+    // A driver without Qts or Vas can be no model: the user is told why and
+    // stays on the driver.
     void useForEnclosure_data()
     {
         QTest::addColumn<double>("Qts");
         QTest::addColumn<double>("Vas");
         QTest::addColumn<int>("models");
-        QTest::newRow("usable") << 0.4 << 0.05 << 1;
-        QTest::newRow("no Qts") << 0.0 << 0.05 << 0;
-        QTest::newRow("no Vas") << 0.4 << 0.0 << 0;
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("usable") << 0.4 << 0.05 << 1 << QString();
+        QTest::newRow("no Qts") << 0.0 << 0.05 << 0 << QStringLiteral("Qts must be > 0");
+        QTest::newRow("no Vas") << 0.4 << 0.0 << 0 << QStringLiteral("Vas must be > 0");
     }
     void useForEnclosure()
     {
         QFETCH(double, Qts);
         QFETCH(double, Vas);
         QFETCH(int, models);
+        QFETCH(QString, missing);
         storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("U1"), 40, Qts, Vas)});
         ScriptedPrompter prompter;
         Window w;
@@ -423,8 +430,14 @@ private slots:
         QVERIFY(doubleClickRow(*w, QStringLiteral("U1")));
         QCOMPARE(currentPage(*w), int(Detail));
         QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("useButton")));
-        QCOMPARE(currentPage(*w), int(Enclosure));
+        QCOMPARE(currentPage(*w), missing.isEmpty() ? int(Enclosure) : int(Detail));
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), models);
+        if (missing.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Use for Enclosure")});
+            QVERIFY(prompter.shown.first().text.contains(missing));
+        }
     }
 
     // Saves that name no row update the status line and leave the page.
@@ -555,6 +568,45 @@ private slots:
         QVERIFY(nearerTo(inkIn(image, cell(FsCol)), legend[1], text));
         QVERIFY(nearerTo(inkIn(image, cell(ModelCol)), text, legend[1]));
         QVERIFY(nearerTo(inkIn(image, cell(BLCol)), text, legend[0]));
+    }
+
+    // A stored driver that is not valid (fs 0, as an older import stored
+    // it) opens in the detail view and for editing, and Use for Enclosure
+    // on it says why instead of doing nothing.
+    void invalidStoredDriverOpensAndExplains()
+    {
+        storeDrivers({driver(QStringLiteral("Old"), QStringLiteral("Zero"), 0)});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* detail = page<DriverDetailWidget>(*w);
+        auto* list = page<DriverListWidget>(*w);
+        auto* enclosure = page<EnclosureWidget>(*w);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("Zero")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(detail, "valueModel"), QStringLiteral("Zero"));
+
+        QVERIFY(click(detail, QStringLiteral("useButton")));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Use for Enclosure")});
+        QVERIFY(prompter.shown.first().text.contains(QStringLiteral("• fs must be > 0\n")));
+        QCOMPARE(currentPage(*w), int(Detail));
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        driverTable(*w)->selectRow(0);
+        QVERIFY(click(list, QStringLiteral("useButton")));
+        QCOMPARE(prompter.titles().size(), 2);
+        QCOMPARE(currentPage(*w), int(List));
+        QCOMPARE(enclosure->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), 0);
+
+        QVERIFY(click(list, QStringLiteral("editButton")));
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QCOMPARE(datasheet->findChild<QLineEdit*>(QStringLiteral("modelEdit"))->text(),
+                 QStringLiteral("Zero"));
+        QVERIFY(enter(datasheet, {QStringLiteral("fsBox=38")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(detail, "valueFs"), QStringLiteral("38.00"));
     }
 
     // Enter on the detail view's delete question keeps the driver.

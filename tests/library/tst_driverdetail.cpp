@@ -335,6 +335,34 @@ private slots:
         QCOMPARE(wanted->count(), 1);
     }
 
+    // Shown for use, a driver the enclosure page cannot model is explained
+    // rather than sent on; where nobody takes the request (the enclosure
+    // page's own dialog) the button stays without effect.
+    void useOfAnUnusableDriver_data()
+    {
+        QTest::addColumn<bool>("listened");
+        QTest::newRow("in the main window") << true;
+        QTest::newRow("in the enclosure page's dialog") << false;
+    }
+    void useOfAnUnusableDriver()
+    {
+        QFETCH(bool, listened);
+        DriverDetailWidget w;
+        int requests = 0;
+        if (listened)
+            connect(&w, &DriverDetailWidget::useRequested, this, [&requests] { ++requests; });
+        DriverRecord r = fullySet();
+        r.fs = 0;
+        w.setDriver(r);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("useButton")), Qt::LeftButton);
+        QCOMPARE(requests, 0);
+        QCOMPARE(prompter.titles(),
+                 listened ? QStringList{QStringLiteral("Use for Enclosure")} : QStringList{});
+        if (listened)
+            QVERIFY(prompter.shown.first().text.contains(QStringLiteral("• fs must be > 0\n")));
+    }
+
     void clearResetsEveryLabel()
     {
         DriverDetailWidget w;

@@ -342,6 +342,10 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records = {namedDriver("A", "a", 100), namedDriver("B", "b", 25),
                                        namedDriver("C", "c", 8)};
+        for (DriverRecord& r : records) {
+            r.Qts = 0.4;
+            r.Vas = 0.05;
+        }
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -367,6 +371,58 @@ private slots:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.first().first().toInt(), records[0].id);
+    }
+
+    // The enclosure page can model only a driver with a make, a model and
+    // fs, Qts and Vas above 0; Use for Enclosure on any other says why.
+    void useExplainsWhatIsMissing_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("Qts");
+        QTest::addColumn<double>("Vas");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("usable") << 40.0 << 0.4 << 0.05 << QStringList{};
+        QTest::newRow("fs 0, from an older file")
+            << 0.0 << 0.4 << 0.05 << QStringList{"fs must be > 0"};
+        QTest::newRow("no Qts or Vas")
+            << 40.0 << 0.0 << 0.0 << QStringList{"Qts must be > 0", "Vas must be > 0"};
+        QTest::newRow("nothing") << 0.0 << 0.0 << 0.0
+                                 << QStringList{"fs must be > 0", "Qts must be > 0",
+                                                "Vas must be > 0"};
+    }
+    void useExplainsWhatIsMissing()
+    {
+        QFETCH(double, fs);
+        QFETCH(double, Qts);
+        QFETCH(double, Vas);
+        QFETCH(QStringList, problems);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "Zero", fs)};
+        records[0].Qts = Qts;
+        records[0].Vas = Vas;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        clickRow(tableOf(w), 0);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(button(w, "useButton"), Qt::LeftButton);
+
+        if (problems.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+            QCOMPARE(use.count(), 1);
+            return;
+        }
+        QCOMPARE(use.count(), 0);
+        QCOMPARE(prompter.titles(), QStringList{"Use for Enclosure"});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
+        QString list;
+        for (const QString& p : problems)
+            list += QStringLiteral("• ") + p + QLatin1Char('\n');
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("This driver cannot be used for an enclosure model:\n\n") + list +
+                     QStringLiteral("\nEdit the driver to enter what is missing."));
     }
 
     void deleteFlow_data()
