@@ -689,19 +689,21 @@ private slots:
         QVERIFY(!w.page(Results)->subTitle().contains(QLatin1String("Finish")));
     }
 
-    void cancelEmitsNothing_data()
+    // Before any reading is entered, cancelling closes at once.
+    void cancelBeforeReadingsEmitsNothing_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = Intro; page <= Results; ++page)
+        for (int page = Intro; page <= Setup; ++page)
             QTest::newRow(qPrintable(QString::number(page))) << page;
     }
-    void cancelEmitsNothing()
+    void cancelBeforeReadingsEmitsNothing()
     {
         QFETCH(int, page);
         ScriptedPrompter prompter;
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
-        setValidFields(w);
+        w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+        w.setField(QStringLiteral("model"), QStringLiteral("W8"));
         w.show();
         QVERIFY(goTo(w, page));
         QVERIFY(press(w, QWizard::CancelButton));
@@ -709,6 +711,90 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
         QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // Once a reading is entered, Cancel, Escape and closing the window ask
+    // first; No keeps the wizard and every reading, Yes drops them.
+    void cancelAfterAReadingAsks_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        const int no = QMessageBox::No;
+        const int yes = QMessageBox::Yes;
+        for (const char* how : {"cancel", "escape", "close"}) {
+            QTest::addRow("%s, one reading, no", how) << int(DCResistance) << how << no;
+            QTest::addRow("%s, one reading, yes", how) << int(DCResistance) << how << yes;
+            QTest::addRow("%s, results, no", how) << int(Results) << how << no;
+            QTest::addRow("%s, results, yes", how) << int(Results) << how << yes;
+        }
+        QTest::newRow("cancel, free air, no") << int(FreeAir) << "cancel" << no;
+    }
+    void cancelAfterAReadingAsks()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::StandardButton(answer));
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        if (page == DCResistance) {
+            w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+            w.setField(QStringLiteral("model"), QStringLiteral("W8"));
+        } else {
+            setValidFields(w);
+        }
+        w.show();
+        QVERIFY(goTo(w, page));
+        if (page == DCResistance)
+            type(boxFor(w, DCResistance, QStringLiteral("Rₑ  (DC resistance):")),
+                 QStringLiteral("6.2"));
+
+        if (how == QLatin1String("cancel"))
+            QVERIFY(press(w, QWizard::CancelButton));
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
+
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Cancel measurement")});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Discard the readings entered so far?"));
+        QCOMPARE(spy.count(), 0);
+        if (answer == QMessageBox::No) {
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.currentId(), page);
+            COMPARE_NEAR(w.field(QStringLiteral("Re")).toDouble(), page == DCResistance ? 6.2 : 6,
+                         0, 1e-9);
+        } else {
+            QVERIFY(!w.isVisible());
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+        }
+    }
+
+    // The question's preselected answer keeps the readings.
+    void enterOnTheCancelQuestionKeepsTheReadings()
+    {
+        struct EnterKey : ScriptedPrompter {
+            QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override
+            {
+                queueButton(defaultButton == QMessageBox::NoButton ? QMessageBox::Yes
+                                                                   : defaultButton);
+                return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+            }
+        } prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(goTo(w, FreeAir));
+        QVERIFY(press(w, QWizard::CancelButton));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Cancel measurement")});
+        QVERIFY(w.isVisible());
     }
 };
 
