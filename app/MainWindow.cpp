@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -38,6 +40,8 @@ namespace {
 constexpr int expandedSidebarWidth = 210;
 constexpr int collapsedSidebarWidth = 48;
 constexpr int sidebarAnimationMs = 180;
+constexpr QSize preferredMinimumSize(1280, 800);
+constexpr QSize initialSize(1440, 900);
 
 enum PageIndex { EnclosurePage, ListPage, DetailPage, QuickPage, DatasheetPage };
 
@@ -71,8 +75,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // title that does not end with it, so the main window's title is that
     // name and the program's name shows once.
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    setMinimumSize(1280, 800);
-    resize(1440, 900);
+    setMinimumSize(preferredMinimumSize);
+    resize(initialSize);
+    limitToScreen();
 
     db = new DriverDatabase();
     if (!db->open()) {
@@ -294,12 +299,49 @@ void MainWindow::restoreUiState()
 {
     QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("ui/mainGeometry")).toByteArray());
+    // The geometry may come from a larger screen than the one it lands on.
+    limitToScreen();
     if (!settings.value(QStringLiteral("ui/sidebarExpanded"), true).toBool()) {
         sidebarExpanded = false;
         if (sidebar)
             sidebar->setFixedWidth(collapsedSidebarWidth);
         updateSidebarState();
     }
+}
+
+void MainWindow::limitToScreen()
+{
+    const QScreen* target = screen();
+    if (!target)
+        return;
+    const QRect area = target->availableGeometry();
+    // The frame is known only once the window is shown; until then it is 0.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
+    setMinimumSize(preferredMinimumSize.boundedTo(room));
+
+    QRect bounds = geometry();
+    if (bounds.width() <= room.width() && bounds.height() <= room.height() &&
+        area.contains(frameGeometry()))
+        return;
+    bounds.setSize(bounds.size().boundedTo(room));
+    // Back inside the area, title bar first.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    QPoint topLeft = bounds.topLeft() - frameOffset;
+    topLeft.setX(
+        qBound(area.left(), topLeft.x(), area.right() - bounds.width() - frame.width() + 1));
+    topLeft.setY(
+        qBound(area.top(), topLeft.y(), area.bottom() - bounds.height() - frame.height() + 1));
+    bounds.moveTopLeft(topLeft + frameOffset);
+    setGeometry(bounds);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Now the frame is known: the title bar must fit on the screen too.
+    if (!event->spontaneous())
+        limitToScreen();
 }
 
 void MainWindow::applyStoredSettings()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -277,6 +278,55 @@ private slots:
         QCOMPARE(again.geometry(), before);
     }
 
+    void screensAreAsConfigured()
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        QCOMPARE(screens[0]->availableGeometry(), QRect(0, 0, 1920, 1200));
+        QCOMPARE(screens[1]->availableGeometry(), QRect(1920, 0, 1366, 768));
+    }
+
+    // On a screen too small for the usual minimum size the window may be made
+    // as small as the screen, and a geometry stored larger than the screen
+    // comes back inside it; on a roomy screen nothing changes.
+    void windowFitsItsScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("restored");
+        const QRect laptop(1920, 0, 1366, 768);
+        QTest::newRow("desk, fits")
+            << QRect(40, 30, 1500, 960) << QSize(1280, 800) << QRect(40, 30, 1500, 960);
+        QTest::newRow("laptop, too large")
+            << QRect(1930, 10, 1500, 960) << QSize(1280, 768) << laptop;
+        QTest::newRow("laptop, too large and off to the right")
+            << QRect(2400, 200, 1440, 900) << QSize(1280, 768) << laptop;
+    }
+    void windowFitsItsScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, restored);
+        {
+            ScriptedPrompter prompter;
+            MainWindow w;
+            // Stored as a larger screen would have kept it: the minimum size
+            // of that screen allowed any of these sizes.
+            w.setMinimumSize(QSize(1280, 800));
+            w.setGeometry(stored);
+            QCOMPARE(w.geometry(), stored);
+            QSettings().setValue(QStringLiteral("ui/mainGeometry"), w.saveGeometry());
+        }
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QCOMPARE(w.minimumSize(), minimum);
+        QCOMPARE(w.geometry(), restored);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.geometry(), restored);
+        QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    }
+
     void unusableStoredGeometryKeepsDefaultSize()
     {
         QSettings().setValue(QStringLiteral("ui/mainGeometry"), QByteArray("not a geometry"));
@@ -329,5 +379,27 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestMainWindow)
+// Two screens side by side, as a desktop monitor with a laptop beside it:
+// the first roomy, the second a 1366×768 laptop whose task bar is not part
+// of the offscreen screen, so its whole area is available.
+int main(int argc, char** argv)
+{
+    TestSupport::prepareEnvironment();
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+        "screens": [
+            {"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1200},
+            {"name": "laptop", "x": 1920, "y": 0, "width": 1366, "height": 768}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestSupport::prepareApplication(app);
+    TestMainWindow tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_mainwindow.moc"

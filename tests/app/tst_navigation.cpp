@@ -560,14 +560,19 @@ private slots:
         const QList<QColor> legend = legendColours(*w);
         QCOMPARE(legend.size(), 2);
         const QColor text = Theme::instance()->textPrimary();
-        const QImage image = table->viewport()->grab().toImage();
-        const auto cell = [&](int column) { return table->visualItemRect(table->item(0, column)); };
+        // The colour a cell's text is painted in, scrolled into view first.
+        const auto ink = [&](int column) {
+            QTableWidgetItem* item = table->item(0, column);
+            table->scrollToItem(item);
+            const QImage image = table->viewport()->grab().toImage();
+            return inkIn(image, table->visualItemRect(item) & table->viewport()->rect());
+        };
         enum { FsCol = 4, QtsCol = 5, BLCol = 7, ReCol = 8, ModelCol = 1 };
-        QVERIFY(nearerTo(inkIn(image, cell(QtsCol)), legend[0], text));
-        QVERIFY(nearerTo(inkIn(image, cell(ReCol)), legend[1], text));
-        QVERIFY(nearerTo(inkIn(image, cell(FsCol)), legend[1], text));
-        QVERIFY(nearerTo(inkIn(image, cell(ModelCol)), text, legend[1]));
-        QVERIFY(nearerTo(inkIn(image, cell(BLCol)), text, legend[0]));
+        QVERIFY(nearerTo(ink(QtsCol), legend[0], text));
+        QVERIFY(nearerTo(ink(ReCol), legend[1], text));
+        QVERIFY(nearerTo(ink(FsCol), legend[1], text));
+        QVERIFY(nearerTo(ink(ModelCol), text, legend[1]));
+        QVERIFY(nearerTo(ink(BLCol), text, legend[0]));
     }
 
     // A stored driver that is not valid (fs 0, as an older import stored
