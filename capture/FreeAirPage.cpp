@@ -49,6 +49,11 @@ FreeAirPage::FreeAirPage(QWidget* parent) : QWizardPage(parent)
         "margin-top:14px;padding:8px 6px 4px 6px;}QGroupBox::title{subcontrol-origin:margin;"
         "left:8px;padding:0 4px;color:%accent%;}")));
     auto* liveForm = new QFormLayout(live);
+    // The column is narrow at the wizard's usual size: each figure goes under
+    // its name and wraps, so neither is cut off.
+    liveForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    z12Label->setWordWrap(true);
+    verifyLabel->setWordWrap(true);
     liveForm->setSpacing(3);
     liveForm->setContentsMargins(4, 2, 4, 2);
     liveForm->setLabelAlignment(Qt::AlignRight);

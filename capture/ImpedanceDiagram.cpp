@@ -1,13 +1,18 @@
 #include "ImpedanceDiagram.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
-constexpr double left = 44;
 constexpr double top = 8;
+// Room for the level labels left of the axis, and right of the plot.
+constexpr double labelColumn = 44;
+constexpr double right = 10;
 
 struct Marker {
     const char* label;
@@ -49,7 +54,13 @@ QSize ImpedanceDiagram::sizeHint() const
 
 void ImpedanceDiagram::paintEvent(QPaintEvent*)
 {
-    const double W = width() - 54.0;
+    // The rotated axis title has a column of its own, as wide as its font is
+    // high, so no level label ("Z₁=Z₂" is the widest) runs into it.
+    const QFont titleFont = labelFont(8);
+    const QFontMetricsF titleMetrics(titleFont);
+    const double titleColumn = std::ceil(titleMetrics.height()) + 2;
+    const double left = titleColumn + labelColumn;
+    const double W = width() - left - right;
     const double H = height() - 36.0;
     const auto at = [&](double fx, double fy) { return QPointF(left + fx * W, top + fy * H); };
     // Straight lines land on whole pixels; the curve and text stay unrounded.
@@ -67,12 +78,15 @@ void ImpedanceDiagram::paintEvent(QPaintEvent*)
     line(p, at(0, 1), at(0, 0));
     line(p, at(0, 1), at(1, 1));
 
-    p.setFont(labelFont(8));
+    p.setFont(titleFont);
     p.setPen(QColor("#555"));
+    const QString impedanceTitle = QStringLiteral("Impedance (Ω)");
     p.save();
-    p.translate(12, top + H / 2 + 45);
+    // Read upwards, centred on the plot's height.
+    p.translate(1 + titleMetrics.ascent(),
+                top + H / 2 + titleMetrics.horizontalAdvance(impedanceTitle) / 2);
     p.rotate(-90);
-    p.drawText(QPointF(0, 0), QStringLiteral("Impedance (Ω)"));
+    p.drawText(QPointF(0, 0), impedanceTitle);
     p.restore();
     p.drawText(QRectF(left, top + H + 12, W, 14), Qt::AlignHCenter,
                QStringLiteral("Frequency (Hz)"));
@@ -100,8 +114,8 @@ void ImpedanceDiagram::paintEvent(QPaintEvent*)
         line(p, at(0, m.fy), at(1, m.fy));
         p.setFont(labelFont(8));
         const double y = top + m.fy * H;
-        p.drawText(QRectF(2, y - 8, 40, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromUtf8(m.label));
+        p.drawText(QRectF(titleColumn + 2, y - 8, labelColumn - 4, 16),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(m.label));
     }
 
     p.setPen(pen("#16a085", 1.0, Qt::DotLine));

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -662,6 +663,45 @@ private slots:
         COMPARE_NEAR(r.Zmin, 7, 1e-9, 0);
         COMPARE_NEAR(r.Dd, 0.1, 1e-12, 0);
         QCOMPARE(r.notes, QStringLiteral("kept"));
+    }
+
+    // At the wizard's smallest size the live figures and their names are
+    // shown whole: no text is cut off and none lies under another.
+    void freeAirLiveFiguresAreNotCutOff()
+    {
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("vmeas"), 1.0);
+        w.setField(QStringLiteral("rs"), 50.0);
+        w.resize(w.minimumSize());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(goTo(w, FreeAir));
+        type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "0.5");
+        type(boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:")), "70");
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), w.minimumSize());
+
+        QGroupBox* live = nullptr;
+        for (QGroupBox* g : w.page(FreeAir)->findChildren<QGroupBox*>()) {
+            if (g->title() == QLatin1String("Live calculation"))
+                live = g;
+        }
+        QVERIFY(live);
+        const QList<QLabel*> labels = live->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 4);
+        for (QLabel* l : labels) {
+            QVERIFY2(live->contentsRect().contains(l->geometry()), qPrintable(l->text()));
+            if (l->wordWrap())
+                QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+            else
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+            for (QLabel* other : labels) {
+                if (other != l)
+                    QVERIFY2(!l->geometry().intersects(other->geometry()),
+                             qPrintable(l->text() + QStringLiteral(" / ") + other->text()));
+            }
+        }
     }
 
     // Copper's resistance rises by α = 0.00393 per kelvin from 20 °C, so a
