@@ -1,5 +1,6 @@
 #include "FreeAirPage.h"
 
+#include "HintColors.h"
 #include "ImpedanceDiagram.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
@@ -95,15 +96,15 @@ void FreeAirPage::updateLiveCalc()
     const WizardCalc::FreeAir z = WizardCalc::freeAir(Re, peakVoltageBox->value(), V, Rs);
     if (z.shown) {
         z12Label->setText(WizardCalc::freeAirImpedanceText(z));
-        targetHint->setText(WizardCalc::freeAirTargetText(z, unit));
+        targetHint->setText(WizardCalc::freeAirTargetText(z, unit, HintColors::targetVoltage()));
         targetHint->show();
     } else {
         z12Label->setText(QStringLiteral("–"));
         targetHint->hide();
     }
 
-    const WizardCalc::VerifyLive v =
-        WizardCalc::verifyLive(fsBox->value(), f1Box->value(), f2Box->value());
+    const WizardCalc::VerifyLive v = WizardCalc::verifyLive(
+        fsBox->value(), f1Box->value(), f2Box->value(), HintColors::good(), HintColors::doubtful());
     if (v.shown)
         verifyLabel->setText(WizardCalc::verifyLiveText(v));
 }

@@ -75,11 +75,11 @@ struct OriginColors {
     QColor userEntered;
 };
 
+// The theme's shades, readable on the table in either mode.
 OriginColors originColors()
 {
-    if (Theme::instance()->mode() == Theme::Light)
-        return {QColor(0x1a, 0x7d, 0xb5), QColor(0x2e, 0x7d, 0x32)};
-    return {QColor(0x4a, 0xa3, 0xd8), QColor(0x66, 0xbb, 0x6a)};
+    const Theme* theme = Theme::instance();
+    return {theme->calculatedText(), theme->typedText()};
 }
 
 QString plural(qsizetype n)
@@ -378,7 +378,7 @@ void DriverListWidget::applyStyles()
         "background:transparent;color:%disabled%;border:1px solid %border%;font-weight:normal;}")));
     deleteButton->setStyleSheet(Theme::expand(QStringLiteral(
         "QPushButton{background:%input%;color:%text2%;border:1px solid %border2%;"
-        "border-radius:4px;padding:5px 14px;}QPushButton:hover{background:%error%;color:white;"
+        "border-radius:4px;padding:5px 14px;}QPushButton:hover{background:%error%;color:%onAccent%;"
         "border-color:%error%;}QPushButton:disabled{background:transparent;color:%disabled%;"
         "border:1px solid %border%;}")));
     const QString neutral = neutralButtonStyle();

@@ -29,8 +29,10 @@ constexpr double pi = 3.141592653589793;
 
 using DoubleMember = double DriverRecord::*;
 
-const QString blue = QStringLiteral("QDoubleSpinBox { color:#1a7db5; }");
-const QString green = QStringLiteral("QDoubleSpinBox { color:#2e7d32; }");
+// The light mode's blue and green, shades of the page's own that read on
+// its input fields.
+const QString blue = QStringLiteral("QDoubleSpinBox { color:#166897; }");
+const QString green = QStringLiteral("QDoubleSpinBox { color:#2a712d; }");
 
 // A record with every member set to a value the form can show exactly.
 DriverRecord everyMemberSet()
@@ -93,6 +95,8 @@ class TestDatasheetEntry : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the tables are built: they hold the light mode's colours.
+    void initTestCase() { Theme::instance()->setMode(Theme::Light); }
     void init();
     void cleanup();
 
@@ -203,6 +207,9 @@ private:
 
 void TestDatasheetEntry::init()
 {
+    // The colours checked here are the light mode's; the contrast suite
+    // checks both modes.
+    Theme::instance()->setMode(Theme::Light);
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     db = std::make_unique<DriverDatabase>(dir->filePath(QStringLiteral("drivers.db")));
@@ -234,8 +241,8 @@ void TestDatasheetEntry::saves_data()
     QTest::addColumn<QStringList>("models"); // stored models by id afterwards
 
     const QString error = Theme::expand(QStringLiteral("color:%error%;"));
-    const QString ok = QStringLiteral("color:#27ae60; font-weight:bold;");
-    const QString asNew = QStringLiteral("color:#1a7db5; font-weight:bold;");
+    const QString ok = QStringLiteral("color:#137237; font-weight:bold;");
+    const QString asNew = QStringLiteral("color:#166897; font-weight:bold;");
     const QString required = QStringLiteral("Manufacturer and Model are required.");
     const QString fsNeeded = QStringLiteral("fₛ must be > 0.");
 
@@ -933,8 +940,9 @@ void TestDatasheetEntry::perCoilLabel()
 void TestDatasheetEntry::displacementLabel()
 {
     auto* label = child<QLabel>("VdLabel");
+    // In the theme's muted colour, of the light mode here.
     const QString prompt =
-        QStringLiteral("<i style='color:#999;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
+        QStringLiteral("<i style='color:#696251;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
     QCOMPARE(label->text(), prompt);
     run(QStringLiteral("Sd=100;Xmax=5"));
     QCOMPARE(label->text(), QStringLiteral("Sᵈ × Xmax = <b>50.00 cm³</b>"));
@@ -952,11 +960,11 @@ void TestDatasheetEntry::integrityCheck_data()
     QTest::newRow("empty form")
         << ""
         << "All 0 checks passed (tolerance ±5 %). 7 check(s) skipped (missing inputs)."
-        << "#27ae60";
+        << "#137237";
     QTest::newRow("an applied Qts passes")
         << "Qms=5;Qes=0.5;apply Qts"
         << "All 1 checks passed (tolerance ±5 %). 6 check(s) skipped (missing inputs)."
-        << "#27ae60";
+        << "#137237";
     QTest::newRow("Qts off by 5.3 %")
         << "Qms=5;Qes=0.5;Qts=0.48"
         << "1 check(s) FAILED, 0 passed, 6 skipped.  Review the values above — check for unit "
@@ -965,7 +973,7 @@ void TestDatasheetEntry::integrityCheck_data()
     QTest::newRow("Vas over the diameter alone")
         << "Cms=1;Vas=8.76;Dd=100"
         << "All 1 checks passed (tolerance ±5 %). 6 check(s) skipped (missing inputs)."
-        << "#27ae60";
+        << "#137237";
 }
 
 void TestDatasheetEntry::integrityCheck()

@@ -17,9 +17,10 @@ namespace {
 
 enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol };
 
-// The origin colours by mode, as the legend names them.
-const QString lightCalculated = QStringLiteral("#1a7db5");
-const QString lightUser = QStringLiteral("#2e7d32");
+// The origin colours by mode, as the legend names them: shades readable on
+// the table and the page in either mode.
+const QString lightCalculated = QStringLiteral("#166897");
+const QString lightUser = QStringLiteral("#2a712d");
 const QString darkCalculated = QStringLiteral("#4aa3d8");
 const QString darkUser = QStringLiteral("#66bb6a");
 
@@ -554,8 +555,8 @@ private slots:
         QCOMPARE(colourOf(table->item(0, ReCol)), lightUser);
         QCOMPARE(colourOf(table->item(0, FsCol)), lightUser);
         QCOMPARE(legend->text(),
-                 QStringLiteral("<span style='color:#1a7db5;'>●</span> calculated&nbsp;&nbsp;"
-                                "<span style='color:#2e7d32;'>●</span> user-entered"));
+                 QStringLiteral("<span style='color:#166897;'>●</span> calculated&nbsp;&nbsp;"
+                                "<span style='color:#2a712d;'>●</span> user-entered"));
     }
 
     // ---- range filters
@@ -822,7 +823,7 @@ private slots:
         QCOMPARE(fsRow, QStringList({"35.0", "28.0"}));
         QCOMPARE(boldCells,
                  QStringList({"fs (Hz):28.0", "BL (Tm):8.10", "Xmax (mm):4.0", "Pe (W):100"}));
-        QCOMPARE(boldColour, Theme::instance()->accent().name(QColor::HexRgb));
+        QCOMPARE(boldColour, Theme::instance()->accentLight().name(QColor::HexRgb));
         QVERIFY(!closedByCopy);
         QVERIFY(closedByEscape);
 

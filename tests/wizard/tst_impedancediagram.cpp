@@ -1,5 +1,6 @@
 #include "ImpedanceDiagram.h"
 #include "TestSupport.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -144,6 +145,8 @@ class TestImpedanceDiagram : public QObject {
     Q_OBJECT
 
 private slots:
+    // The sketch's own colours are the light mode's.
+    void init() { Theme::instance()->setMode(Theme::Light); }
     void sizes()
     {
         ImpedanceDiagram diagram;
@@ -236,6 +239,26 @@ private slots:
                     QVERIFY2(!a.box.intersects(b.box), qPrintable(a.text + " / " + b.text));
             }
         }
+    }
+
+    // On a dark page the sketch takes the theme's plot surfaces and axes
+    // instead of glaring white.
+    void darkModeTakesThePlotColours()
+    {
+        Theme::instance()->setMode(Theme::Dark);
+        const Theme* theme = Theme::instance();
+        const QImage image = paint(QSize(460, 180));
+        QVERIFY(close(image.pixelColor(2, 2), theme->panelBg(), 2));
+        int left = -1;
+        const int y = 8 + int(0.98 * 144);
+        for (int x = 0; x < image.width() && left < 0; ++x) {
+            if (close(image.pixelColor(x, y), theme->plotText(), 60))
+                left = x;
+        }
+        QVERIFY(left > 44);
+        const double W = 460 - left - 10;
+        QVERIFY(close(image.pixelColor(px(left + 0.15 * W, 8 + 0.15 * 144)), theme->plotBg(), 2));
+        QVERIFY(close(image.pixelColor(px(left + 0.6 * W, 8 + 144 - 1)), theme->plotText(), 60));
     }
 
     void curveSpansThePlotWidth_data()

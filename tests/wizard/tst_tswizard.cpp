@@ -591,8 +591,9 @@ private slots:
                  qPrintable(hint->text()));
 
         type(boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:")), "70");
-        QCOMPARE(verify->text(),
-                 QStringLiteral("<span style='color:#e67e22'>52.92 Hz  (+5.8 %)</span>"));
+        // beyond 5 % in the theme's warning colour, readable on the page
+        QCOMPARE(verify->text(), QStringLiteral("<span style='color:%1'>52.92 Hz  (+5.8 %)</span>")
+                                     .arg(Theme::instance()->warn().name()));
 
         type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "1");
         QCOMPARE(z12->text(), QStringLiteral("–"));
