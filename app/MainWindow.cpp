@@ -320,6 +320,10 @@ void MainWindow::limitToScreen()
     const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
     setMinimumSize(preferredMinimumSize.boundedTo(room));
 
+    // A maximised or full-screen window already fills its screen; moving it
+    // would only take it out of that state.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     QRect bounds = geometry();
     if (bounds.width() <= room.width() && bounds.height() <= room.height() &&
         area.contains(frameGeometry()))

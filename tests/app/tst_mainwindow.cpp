@@ -327,6 +327,27 @@ private slots:
         QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
     }
 
+    // A window closed maximised comes back maximised, whatever its screen.
+    void maximisedWindowStaysMaximised()
+    {
+        {
+            ScriptedPrompter prompter;
+            MainWindow w;
+            w.setGeometry(QRect(1930, 10, 1200, 700));
+            w.showMaximized();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.isMaximized());
+            QSettings().setValue(QStringLiteral("ui/mainGeometry"), w.saveGeometry());
+        }
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.minimumSize(), QSize(1280, 768));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isMaximized());
+    }
+
     void unusableStoredGeometryKeepsDefaultSize()
     {
         QSettings().setValue(QStringLiteral("ui/mainGeometry"), QByteArray("not a geometry"));
