@@ -16,14 +16,17 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -37,6 +40,8 @@ namespace {
 constexpr int expandedSidebarWidth = 210;
 constexpr int collapsedSidebarWidth = 48;
 constexpr int sidebarAnimationMs = 180;
+constexpr QSize preferredMinimumSize(1280, 800);
+constexpr QSize initialSize(1440, 900);
 
 enum PageIndex { EnclosurePage, ListPage, DetailPage, QuickPage, DatasheetPage };
 
@@ -66,9 +71,13 @@ QFrame* separator()
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
-    setMinimumSize(1280, 800);
-    resize(1440, 900);
+    // The platform appends the application's display name to every window
+    // title that does not end with it, so the main window's title is that
+    // name and the program's name shows once.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setMinimumSize(preferredMinimumSize);
+    resize(initialSize);
+    limitToScreen();
 
     db = new DriverDatabase();
     if (!db->open()) {
@@ -281,7 +290,8 @@ void MainWindow::updateDatabaseStatus()
                                         path.section(QLatin1Char('/'), -1)));
     }
     statusBar()->showMessage(
-        open ? QStringLiteral("Database open: %1  (%2 drivers)").arg(path, QString::number(count))
+        open ? QStringLiteral("Database open: %1  (%2 driver%3)")
+                   .arg(path, QString::number(count), count == 1 ? QString() : QStringLiteral("s"))
              : QStringLiteral("Database not open"));
 }
 
@@ -289,12 +299,53 @@ void MainWindow::restoreUiState()
 {
     QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("ui/mainGeometry")).toByteArray());
+    // The geometry may come from a larger screen than the one it lands on.
+    limitToScreen();
     if (!settings.value(QStringLiteral("ui/sidebarExpanded"), true).toBool()) {
         sidebarExpanded = false;
         if (sidebar)
             sidebar->setFixedWidth(collapsedSidebarWidth);
         updateSidebarState();
     }
+}
+
+void MainWindow::limitToScreen()
+{
+    const QScreen* target = screen();
+    if (!target)
+        return;
+    const QRect area = target->availableGeometry();
+    // The frame is known only once the window is shown; until then it is 0.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
+    setMinimumSize(preferredMinimumSize.boundedTo(room));
+
+    // A maximised or full-screen window already fills its screen; moving it
+    // would only take it out of that state.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QRect bounds = geometry();
+    if (bounds.width() <= room.width() && bounds.height() <= room.height() &&
+        area.contains(frameGeometry()))
+        return;
+    bounds.setSize(bounds.size().boundedTo(room));
+    // Back inside the area, title bar first.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    QPoint topLeft = bounds.topLeft() - frameOffset;
+    topLeft.setX(
+        qBound(area.left(), topLeft.x(), area.right() - bounds.width() - frame.width() + 1));
+    topLeft.setY(
+        qBound(area.top(), topLeft.y(), area.bottom() - bounds.height() - frame.height() + 1));
+    bounds.moveTopLeft(topLeft + frameOffset);
+    setGeometry(bounds);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Now the frame is known: the title bar must fit on the screen too.
+    if (!event->spontaneous())
+        limitToScreen();
 }
 
 void MainWindow::applyStoredSettings()
@@ -463,8 +514,10 @@ void MainWindow::showDetail(int id)
 {
     if (!db->isOpen())
         return;
+    // A stored driver that is not valid (an older file may hold one) is still
+    // shown, so it can be edited; only an id that is not stored is ignored.
     const DriverRecord record = db->getDriver(id);
-    if (!record.isValid())
+    if (record.id < 0)
         return;
     detailPage->setDriver(record);
     stack->setCurrentIndex(DetailPage);
@@ -516,8 +569,9 @@ void MainWindow::onDriverSaved(int id)
 
 void MainWindow::onEditRequested(int id)
 {
+    // Editing is how a stored driver that is not valid gets mended.
     const DriverRecord record = db->getDriver(id);
-    if (!record.isValid())
+    if (record.id < 0)
         return;
     datasheetPage->loadRecord(record);
     stack->setCurrentIndex(DatasheetPage);
@@ -529,8 +583,10 @@ void MainWindow::onDeleteRequested(int id)
     // One substitution, so a make holding "%2" is shown as typed.
     const QString question =
         QStringLiteral("Permanently delete  %1 %2?").arg(record.make, record.model);
+    // Enter or a hasty click must not delete anything.
     if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!db->deleteDriver(id)) {
         // The driver is still stored, so its view stays as it is.

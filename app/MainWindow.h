@@ -29,6 +29,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void showDatabase();
@@ -58,6 +59,7 @@ private:
     void setupShortcuts();
     void updateDatabaseStatus();
     void restoreUiState();
+    void limitToScreen();
     void applyStoredSettings();
     void updateSidebarState();
     void applySidebarTheme();

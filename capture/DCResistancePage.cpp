@@ -23,7 +23,7 @@ DCResistancePage::DCResistancePage(QWidget* parent) : QWizardPage(parent)
         "Use a <b>low resistance range (0–20 Ω)</b>, accuracy better than ±0.1 Ω.<br>If using "
         "a 2-wire multimeter, do <em>not</em> use the supplied leads – their resistance is "
         "often too high. Apply offset correction.<br><b>Temperature:</b> a copper voice coil "
-        "at 20 °C reads ~0.9974× its 25 °C value.")));
+        "at 20 °C reads ~0.98× its 25 °C value.")));
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
     form->addRow(QStringLiteral("Rₑ  (DC resistance):"), reBox);

@@ -32,9 +32,10 @@ const char* const computeButtonStyle =
     "}QPushButton:pressed{ background:#4a1a2e; }QPushButton:disabled{  background:transparent; "
     "color:%disabled%;  border:1px dashed %border2%; font-weight:normal;}";
 
+// A blue dark enough for white text, at rest and under the pointer.
 const char* const splButtonStyle =
-    "QPushButton{  padding:2px 8px; font-size:9pt; font-weight:bold;  background:#2e86ab; "
-    "color:white;  border:none; border-radius:3px;}QPushButton:hover  { background:#3a9cc4; "
+    "QPushButton{  padding:2px 8px; font-size:9pt; font-weight:bold;  background:#2b7da0; "
+    "color:white;  border:none; border-radius:3px;}QPushButton:hover  { background:#236f91; "
     "}QPushButton:pressed{ background:#1f6a8a; }QPushButton:disabled{  background:transparent; "
     "color:%disabled%;  border:1px dashed %border2%; font-weight:normal;}";
 
@@ -42,12 +43,45 @@ const char* const radioStyle =
     "QRadioButton { color:%text2%; padding:3px 6px; border-radius:4px; }QRadioButton:checked { "
     "background:%accent%; color:%onAccent%; font-weight:bold; }";
 
-const char* const calculatedStyle = "QDoubleSpinBox { color:#1a7db5; }";
-const char* const typedStyle = "QDoubleSpinBox { color:#2e7d32; }";
+// Blue for calculated, green for typed values, in the shades the theme
+// makes readable on the input fields of the current mode.
+QString calculatedStyle()
+{
+    return QStringLiteral("QDoubleSpinBox { color:%1; }")
+        .arg(Theme::instance()->calculatedText().name(QColor::HexRgb));
+}
+
+QString typedStyle()
+{
+    return QStringLiteral("QDoubleSpinBox { color:%1; }")
+        .arg(Theme::instance()->typedText().name(QColor::HexRgb));
+}
+
+QString splHintStyle()
+{
+    return QStringLiteral("color:%1; font-size:8.5pt; font-style:italic;")
+        .arg(Theme::instance()->calculatedText().name(QColor::HexRgb));
+}
 
 QString VdPrompt()
 {
-    return QStringLiteral("<i style='color:#999;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
+    return QStringLiteral("<i style='color:%1;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>")
+        .arg(Theme::instance()->textMuted().name(QColor::HexRgb));
+}
+
+// The report's own colours where they read on the results panel (light),
+// the theme's where they do not (dark).
+DatasheetIntegrity::ReportColors reportColors()
+{
+    const Theme* theme = Theme::instance();
+    DatasheetIntegrity::ReportColors colors;
+    if (theme->mode() != Theme::Light) {
+        colors.header = theme->border().name(QColor::HexRgb);
+        colors.fail = theme->error().name(QColor::HexRgb);
+    }
+    colors.pass = theme->successText().name(QColor::HexRgb);
+    colors.missing = theme->textMuted().name(QColor::HexRgb);
+    return colors;
 }
 
 QString dash()
@@ -113,8 +147,7 @@ QWidget* buildComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hin
     if (splButton) {
         *splButton = makeComputeButton(splButtonStyle);
         layout->addWidget(*splButton);
-        *splHint = makeHintLabel(
-            splText, QStringLiteral("color:#2e86ab; font-size:8.5pt; font-style:italic;"));
+        *splHint = makeHintLabel(splText, splHintStyle());
         layout->addWidget(*splHint);
     }
     layout->addStretch();
@@ -339,7 +372,9 @@ void DatasheetEntryWidget::setupUi()
                                      QStringLiteral("← from SPL+fs+Qes")),
                VasBox);
     auto* geoNote =
-        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — the other is computed automatically."));
+        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — click the button beside the other to "
+                                  "compute it, or leave it empty and it is computed when you "
+                                  "save."));
     geoNote->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
     geoForm->addRow(geoNote);
@@ -354,8 +389,9 @@ void DatasheetEntryWidget::setupUi()
                               QStringLiteral("= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))")),
                splBox);
     auto* splNote = new QLabel(QStringLiteral(
-        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=343 m/s). Enter from datasheet or click ← to "
-        "compute. Blue buttons on Qes, Vas and BL derive those values from this SPL."));
+        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=344 m/s). Enter from datasheet or click the "
+        "button beside the box to compute. Blue buttons on Qes, Vas and BL derive those values "
+        "from this SPL."));
     splNote->setWordWrap(true);
     splNote->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
@@ -413,10 +449,11 @@ void DatasheetEntryWidget::setupUi()
     auto* buttons = new QHBoxLayout;
     integrityButton = new QPushButton(QStringLiteral("  Integrity Check  "));
     integrityButton->setStyleSheet(
-        Theme::expand(QStringLiteral("QPushButton{background:%accentLt%;color:white;border-radius:"
-                                     "4px;padding:8px 24px;font-weight:bold;}")));
+        Theme::expand(QStringLiteral("QPushButton{background:%accentLt%;color:%onAccent%;"
+                                     "border-radius:4px;padding:8px 24px;font-weight:bold;}")));
     saveButton = new QPushButton(QStringLiteral("  Save to Database  "));
-    saveButton->setStyleSheet(QStringLiteral("QPushButton{background:#27ae60;color:white;border-"
+    // A green dark enough for white text.
+    saveButton->setStyleSheet(QStringLiteral("QPushButton{background:#1e864a;color:white;border-"
                                              "radius:4px;padding:8px 24px;font-weight:bold;}"));
     saveAsNewButton = new QPushButton(QStringLiteral("  Save as New  "));
     saveAsNewButton->setStyleSheet(QStringLiteral("QPushButton{background:#1a7db5;color:white;"
@@ -425,7 +462,7 @@ void DatasheetEntryWidget::setupUi()
     saveAsNewButton->setVisible(false);
     clearButton = new QPushButton(QStringLiteral("Clear"));
     clearButton->setStyleSheet(Theme::expand(QStringLiteral(
-        "QPushButton{background:%border%;color:%text2%;border-radius:4px;padding:8px 16px;}")));
+        "QPushButton{background:%border%;color:%text%;border-radius:4px;padding:8px 16px;}")));
     buttons->addWidget(integrityButton);
     buttons->addWidget(saveButton);
     buttons->addWidget(saveAsNewButton);
@@ -567,6 +604,9 @@ void DatasheetEntryWidget::setupUi()
     connect(saveButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSave);
     connect(saveAsNewButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSaveAsNew);
     connect(clearButton, &QPushButton::clicked, this, &DatasheetEntryWidget::clearForm);
+    // The value colours, the status, the Vd prompt and the check's table are
+    // in colours that are no palette colours, which a switch cannot rewrite.
+    connect(Theme::instance(), &Theme::themeChanged, this, &DatasheetEntryWidget::applyThemeColors);
 }
 
 void DatasheetEntryWidget::clearForm()
@@ -596,6 +636,7 @@ void DatasheetEntryWidget::clearForm()
     VdLabel->setText(VdPrompt());
     resultsGroup->setVisible(false);
     statusLabel->clear();
+    savedTone = NoSave;
 
     editId = -1;
     baseRecord = DriverRecord();
@@ -736,6 +777,26 @@ DriverRecord DatasheetEntryWidget::recordFromForm() const
     return r;
 }
 
+QString DatasheetEntryWidget::savedStyle() const
+{
+    const Theme* theme = Theme::instance();
+    const QColor color = savedTone == SavedAsNew ? theme->calculatedText() : theme->successText();
+    return QStringLiteral("color:%1; font-weight:bold;").arg(color.name(QColor::HexRgb));
+}
+
+void DatasheetEntryWidget::applyThemeColors()
+{
+    updateOriginColors();
+    // The Vd label's prompt is rebuilt there.
+    updateHints();
+    for (QLabel* hint : {QesFromSplHint, BLFromSplHint, VasFromSplHint})
+        hint->setStyleSheet(splHintStyle());
+    if (savedTone != NoSave)
+        statusLabel->setStyleSheet(savedStyle());
+    if (!resultsGroup->isHidden())
+        resultsLabel->setText(DatasheetIntegrity::report(lastChecks, reportColors()));
+}
+
 void DatasheetEntryWidget::setStatus(const QString& styleSheet, const QString& text)
 {
     statusLabel->setStyleSheet(styleSheet);
@@ -746,11 +807,13 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
 {
     DriverRecord record = recordFromForm();
     if (record.make.isEmpty() || record.model.isEmpty()) {
+        savedTone = NoSave;
         setStatus(Theme::expand(QStringLiteral("color:%error%;")),
                   QStringLiteral("Manufacturer and Model are required."));
         return;
     }
     if (!(record.fs > 0)) {
+        savedTone = NoSave;
         setStatus(Theme::expand(QStringLiteral("color:%error%;")),
                   QStringLiteral("fₛ must be > 0."));
         return;
@@ -767,13 +830,10 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
 
     editId = record.id;
     const QString id = QString::number(record.id);
-    if (asNew)
-        setStatus(
-            QStringLiteral("color:#1a7db5; font-weight:bold;"),
-            QStringLiteral("Saved as new: %1 %2  (id=%3)").arg(record.make, record.model, id));
-    else
-        setStatus(QStringLiteral("color:#27ae60; font-weight:bold;"),
-                  QStringLiteral("Saved: %1 %2  (id=%3)").arg(record.make, record.model, id));
+    savedTone = asNew ? SavedAsNew : Saved;
+    setStatus(savedStyle(), (asNew ? QStringLiteral("Saved as new: %1 %2  (id=%3)")
+                                   : QStringLiteral("Saved: %1 %2  (id=%3)"))
+                                .arg(record.make, record.model, id));
     emit driverSaved(record.id);
 }
 
@@ -862,9 +922,9 @@ void DatasheetEntryWidget::trackUserEdit(QDoubleSpinBox* box, qint64 bit)
 void DatasheetEntryWidget::setOriginStyle(QWidget* box, qint64 bit)
 {
     if (calcMask & bit)
-        box->setStyleSheet(QString::fromLatin1(calculatedStyle));
+        box->setStyleSheet(calculatedStyle());
     else if (userMask & bit)
-        box->setStyleSheet(QString::fromLatin1(typedStyle));
+        box->setStyleSheet(typedStyle());
     else
         box->setStyleSheet(QString());
 }
@@ -881,12 +941,12 @@ void DatasheetEntryWidget::updateOriginColors()
         setOriginStyle(t.first, t.second);
     for (QDoubleSpinBox* box :
          {fsBox, LeBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox, HgBox})
-        box->setStyleSheet(box->value() > 0 ? QString::fromLatin1(typedStyle) : QString());
+        box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
 }
 
 void DatasheetEntryWidget::onIntegrityCheck()
 {
-    const QList<IntegrityCheck> rows = DatasheetIntegrity::checks(inputsFromForm());
-    resultsLabel->setText(DatasheetIntegrity::report(rows));
+    lastChecks = DatasheetIntegrity::checks(inputsFromForm());
+    resultsLabel->setText(DatasheetIntegrity::report(lastChecks, reportColors()));
     resultsGroup->setVisible(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatasheetInputs.h"
+#include "DatasheetIntegrity.h"
 #include "DriverRecord.h"
 
 #include <QWidget>
@@ -47,6 +48,8 @@ private:
     DatasheetInputs inputsFromForm() const;
     void saveRecord(bool asNew);
     void setStatus(const QString& styleSheet, const QString& text);
+    QString savedStyle() const;
+    void applyThemeColors();
     void applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit);
     void trackUserEdit(QDoubleSpinBox* box, qint64 bit);
     void setOriginStyle(QWidget* box, qint64 bit);
@@ -60,6 +63,10 @@ private:
     // Set while the page itself writes values, so the typing handlers leave
     // the origin sets alone.
     bool applyingComputed = false;
+    // What the status label last reported, so a switch of the theme can
+    // recolour it; and the checks the results table last showed.
+    enum SavedTone { NoSave, Saved, SavedAsNew } savedTone = NoSave;
+    QList<IntegrityCheck> lastChecks;
 
     QLineEdit* makeEdit = nullptr;
     QLineEdit* modelEdit = nullptr;

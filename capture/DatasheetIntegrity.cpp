@@ -77,15 +77,16 @@ double deviation(double entered, double computed)
     return std::fabs(entered - computed) * 100 / w;
 }
 
-QString report(const QList<IntegrityCheck>& rows)
+QString report(const QList<IntegrityCheck>& rows, const ReportColors& colors)
 {
     QString html = QStringLiteral("<table cellspacing='4' style='width:100%;'>"
-                                  "<tr style='background:#dfe6e9;'>"
+                                  "<tr style='background:%1;'>"
                                   "<th align='left'>Check</th>"
                                   "<th align='right'>Entered</th>"
                                   "<th align='right'>Computed</th>"
                                   "<th align='right'>Deviation</th>"
-                                  "<th align='left'>  Status</th></tr>");
+                                  "<th align='left'>  Status</th></tr>")
+                       .arg(colors.header);
     int passed = 0;
     int failed = 0;
     int skipped = 0;
@@ -93,8 +94,8 @@ QString report(const QList<IntegrityCheck>& rows)
         if (!row.valid) {
             ++skipped;
             html += QStringLiteral("<tr><td>%1</td><td colspan='4' align='center' "
-                                   "style='color:#888;'>– insufficient data –</td></tr>")
-                        .arg(row.label);
+                                   "style='color:%2;'>– insufficient data –</td></tr>")
+                        .arg(row.label, colors.missing);
             continue;
         }
         const double dev = deviation(row.entered, row.computed);
@@ -103,7 +104,7 @@ QString report(const QList<IntegrityCheck>& rows)
             ++passed;
         else
             ++failed;
-        const QString colour = pass ? QStringLiteral("#27ae60") : QStringLiteral("#c0392b");
+        const QString colour = pass ? colors.pass : colors.fail;
         const QString status =
             pass ? QStringLiteral("&#10003; PASS") : QStringLiteral("&#10007; FAIL");
         // One substitution pass, so a label or unit can never be read as a
@@ -118,7 +119,7 @@ QString report(const QList<IntegrityCheck>& rows)
     }
     html += QStringLiteral("</table>");
     html += QStringLiteral("<p style='margin-top:8px;color:%1;font-weight:bold;'>")
-                .arg(failed > 0 ? QStringLiteral("#c0392b") : QStringLiteral("#27ae60"));
+                .arg(failed > 0 ? colors.fail : colors.pass);
     if (failed > 0)
         html += QStringLiteral("%1 check(s) FAILED, %2 passed, %3 skipped.  Review the values "
                                "above — check for unit mismatches or transcription errors.")

@@ -28,7 +28,16 @@ QList<IntegrityCheck> checks(const DatasheetInputs& in);
 // are negligible.
 double deviation(double entered, double computed);
 
+// The colours of the report: the header row's background, and the text of
+// a passed check, a failed one and one without data.
+struct ReportColors {
+    QString header = QStringLiteral("#dfe6e9");
+    QString pass = QStringLiteral("#27ae60");
+    QString fail = QStringLiteral("#c0392b");
+    QString missing = QStringLiteral("#888");
+};
+
 // The result table and its one-line summary, as rich text.
-QString report(const QList<IntegrityCheck>& rows);
+QString report(const QList<IntegrityCheck>& rows, const ReportColors& colors = ReportColors());
 
 } // namespace DatasheetIntegrity

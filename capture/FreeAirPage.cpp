@@ -1,5 +1,6 @@
 #include "FreeAirPage.h"
 
+#include "HintColors.h"
 #include "ImpedanceDiagram.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
@@ -33,7 +34,7 @@ FreeAirPage::FreeAirPage(QWidget* parent) : QWizardPage(parent)
     layout->setSpacing(6);
     layout->addWidget(makeInfoLabel(QStringLiteral(
         "≥ 1/24 oct. resolution. Keep the same voltage you configured in Step 2. Sweep the full "
-        "range, identify the resonance peak, then read fₛ and Zmax. Z₁ and Z₂ are the <em>two "
+        "range, identify the resonance peak, then read fₛ and Zmax. f₁ and f₂ are the <em>two "
         "frequencies on either side of the peak</em> where impedance = √(Rₑ · Zmax) — use the "
         "target voltage shown below.")));
 
@@ -49,6 +50,11 @@ FreeAirPage::FreeAirPage(QWidget* parent) : QWizardPage(parent)
         "margin-top:14px;padding:8px 6px 4px 6px;}QGroupBox::title{subcontrol-origin:margin;"
         "left:8px;padding:0 4px;color:%accent%;}")));
     auto* liveForm = new QFormLayout(live);
+    // The column is narrow at the wizard's usual size: each figure goes under
+    // its name and wraps, so neither is cut off.
+    liveForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    z12Label->setWordWrap(true);
+    verifyLabel->setWordWrap(true);
     liveForm->setSpacing(3);
     liveForm->setContentsMargins(4, 2, 4, 2);
     liveForm->setLabelAlignment(Qt::AlignRight);
@@ -90,15 +96,15 @@ void FreeAirPage::updateLiveCalc()
     const WizardCalc::FreeAir z = WizardCalc::freeAir(Re, peakVoltageBox->value(), V, Rs);
     if (z.shown) {
         z12Label->setText(WizardCalc::freeAirImpedanceText(z));
-        targetHint->setText(WizardCalc::freeAirTargetText(z, unit));
+        targetHint->setText(WizardCalc::freeAirTargetText(z, unit, HintColors::targetVoltage()));
         targetHint->show();
     } else {
         z12Label->setText(QStringLiteral("–"));
         targetHint->hide();
     }
 
-    const WizardCalc::VerifyLive v =
-        WizardCalc::verifyLive(fsBox->value(), f1Box->value(), f2Box->value());
+    const WizardCalc::VerifyLive v = WizardCalc::verifyLive(
+        fsBox->value(), f1Box->value(), f2Box->value(), HintColors::good(), HintColors::doubtful());
     if (v.shown)
         verifyLabel->setText(WizardCalc::verifyLiveText(v));
 }

@@ -1,13 +1,20 @@
 #include "ImpedanceDiagram.h"
 
+#include "Theme.h"
+
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
-constexpr double left = 44;
 constexpr double top = 8;
+// Room for the level labels left of the axis, and right of the plot.
+constexpr double labelColumn = 44;
+constexpr double right = 10;
 
 struct Marker {
     const char* label;
@@ -34,6 +41,44 @@ QFont labelFont(int pointSize)
     return font;
 }
 
+// The sketch's own colours on a light page; on a dark one its surfaces and
+// axes take the theme's plot colours, so it no longer glares white. A label
+// is set in its line's colour where that reads at 4.5:1 on the sketch, else
+// in the theme's colour of the same hue.
+struct SketchColors {
+    QColor background, plot, axes, titles, curve;
+    QColor peakText, sideText, minimumText, f3Text;
+
+    static SketchColors current()
+    {
+        const Theme* theme = Theme::instance();
+        SketchColors c;
+        if (theme->mode() == Theme::Light) {
+            c.background = QColor("#fafafa");
+            c.plot = Qt::white;
+            c.axes = QColor("#333");
+            c.titles = QColor("#555");
+            c.curve = QColor("#8b3a50");
+            c.peakText = QColor("#c0392b");
+            c.sideText = theme->warn();
+            c.minimumText = theme->successText();
+            c.f3Text = theme->seriesColors().at(1);
+        } else {
+            c.background = theme->panelBg();
+            c.plot = theme->plotBg();
+            c.axes = theme->plotText();
+            c.titles = theme->plotTickText();
+            // The light burgundy would all but vanish on the dark plot.
+            c.curve = QColor("#d4708e");
+            c.peakText = theme->error();
+            c.sideText = QColor("#e67e22");
+            c.minimumText = QColor("#27ae60");
+            c.f3Text = QColor("#16a085");
+        }
+        return c;
+    }
+};
+
 } // namespace
 
 ImpedanceDiagram::ImpedanceDiagram(QWidget* parent) : QWidget(parent)
@@ -49,7 +94,13 @@ QSize ImpedanceDiagram::sizeHint() const
 
 void ImpedanceDiagram::paintEvent(QPaintEvent*)
 {
-    const double W = width() - 54.0;
+    // The rotated axis title has a column of its own, as wide as its font is
+    // high, so no level label ("Z₁=Z₂" is the widest) runs into it.
+    const QFont titleFont = labelFont(8);
+    const QFontMetricsF titleMetrics(titleFont);
+    const double titleColumn = std::ceil(titleMetrics.height()) + 2;
+    const double left = titleColumn + labelColumn;
+    const double W = width() - left - right;
     const double H = height() - 36.0;
     const auto at = [&](double fx, double fy) { return QPointF(left + fx * W, top + fy * H); };
     // Straight lines land on whole pixels; the curve and text stay unrounded.
@@ -57,22 +108,26 @@ void ImpedanceDiagram::paintEvent(QPaintEvent*)
         p.drawLine(a.toPoint(), b.toPoint());
     };
 
+    const SketchColors colors = SketchColors::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 
-    p.fillRect(rect(), QColor("#fafafa"));
-    p.fillRect(QRectF(left, top, W, H).toRect(), Qt::white);
+    p.fillRect(rect(), colors.background);
+    p.fillRect(QRectF(left, top, W, H).toRect(), colors.plot);
 
-    p.setPen(pen("#333", 1.8, Qt::SolidLine));
+    p.setPen(QPen(QBrush(colors.axes), 1.8, Qt::SolidLine));
     line(p, at(0, 1), at(0, 0));
     line(p, at(0, 1), at(1, 1));
 
-    p.setFont(labelFont(8));
-    p.setPen(QColor("#555"));
+    p.setFont(titleFont);
+    p.setPen(colors.titles);
+    const QString impedanceTitle = QStringLiteral("Impedance (Ω)");
     p.save();
-    p.translate(12, top + H / 2 + 45);
+    // Read upwards, centred on the plot's height.
+    p.translate(1 + titleMetrics.ascent(),
+                top + H / 2 + titleMetrics.horizontalAdvance(impedanceTitle) / 2);
     p.rotate(-90);
-    p.drawText(QPointF(0, 0), QStringLiteral("Impedance (Ω)"));
+    p.drawText(QPointF(0, 0), impedanceTitle);
     p.restore();
     p.drawText(QRectF(left, top + H + 12, W, 14), Qt::AlignHCenter,
                QStringLiteral("Frequency (Hz)"));
@@ -86,7 +141,7 @@ void ImpedanceDiagram::paintEvent(QPaintEvent*)
     QPainterPath curve(at(0, 0.80));
     for (const auto& s : segments)
         curve.cubicTo(at(s[0], s[1]), at(s[2], s[3]), at(s[4], s[5]));
-    p.setPen(pen("#8b3a50", 2.5, Qt::SolidLine));
+    p.setPen(QPen(QBrush(colors.curve), 2.5, Qt::SolidLine));
     p.setBrush(Qt::NoBrush);
     p.drawPath(curve);
 
@@ -95,17 +150,20 @@ void ImpedanceDiagram::paintEvent(QPaintEvent*)
         {"Z₁=Z₂", 0, 0.40, "#e67e22"},
         {"Zmin", 0, 0.93, "#27ae60"},
     };
+    const QColor levelText[] = {colors.peakText, colors.sideText, colors.minimumText};
     for (const Marker& m : levels) {
         p.setPen(pen(m.color, 1.2, Qt::DashLine));
         line(p, at(0, m.fy), at(1, m.fy));
+        p.setPen(levelText[&m - levels]);
         p.setFont(labelFont(8));
         const double y = top + m.fy * H;
-        p.drawText(QRectF(2, y - 8, 40, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromUtf8(m.label));
+        p.drawText(QRectF(titleColumn + 2, y - 8, labelColumn - 4, 16),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(m.label));
     }
 
     p.setPen(pen("#16a085", 1.0, Qt::DotLine));
     line(p, at(0.80, 0.88), at(1.00, 0.88));
+    p.setPen(colors.f3Text);
     p.setFont(labelFont(7));
     p.drawText(QRectF(left + 0.81 * W, top + 0.88 * H - 10, 50, 14), Qt::AlignLeft,
                QStringLiteral("+3 dB"));
@@ -116,9 +174,11 @@ void ImpedanceDiagram::paintEvent(QPaintEvent*)
         {"f₂", 0.425, 0.40, "#e67e22"},
         {"f₃", 0.80, 0.88, "#16a085"},
     };
+    const QColor markerText[] = {colors.sideText, colors.peakText, colors.sideText, colors.f3Text};
     for (const Marker& m : markers) {
         p.setPen(pen(m.color, 1.0, Qt::DashLine));
         line(p, at(m.fx, m.fy), at(m.fx, 1));
+        p.setPen(markerText[&m - markers]);
         p.setFont(labelFont(8));
         const double x = left + m.fx * W;
         p.drawText(QRectF(x - 10, top + H + 2, 22, 14), Qt::AlignHCenter,

@@ -1,5 +1,6 @@
 #include "PhysicalPage.h"
 
+#include "HintColors.h"
 #include "SpinBoxes.h"
 #include "WizardCalc.h"
 #include "WizardWidgets.h"
@@ -78,7 +79,7 @@ void PhysicalPage::updateVoltageHints()
     if (live.shown) {
         zminHint->setText(WizardCalc::physicalZminText(live));
         zminHint->show();
-        f3Hint->setText(WizardCalc::physicalTargetText(live, unit));
+        f3Hint->setText(WizardCalc::physicalTargetText(live, unit, HintColors::targetVoltage()));
         f3Hint->show();
     } else {
         zminHint->hide();

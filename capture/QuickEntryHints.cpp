@@ -25,13 +25,13 @@ QString freeAirImpedanceText(const FreeAir& hint)
         .arg(fixed(hint.Zmax, 2), fixed(hint.Z12, 3));
 }
 
-QString freeAirTargetText(const FreeAir& hint, const QString& unit)
+QString freeAirTargetText(const FreeAir& hint, const QString& unit, const QString& targetColor)
 {
     return QStringLiteral("&#128269; <b>Target voltage at f₁ and f₂:</b>  "
-                          "<span style='font-size:11pt;color:#c0392b;'>%1 %2</span>  — sweep "
+                          "<span style='font-size:11pt;color:%3;'>%1 %2</span>  — sweep "
                           "either side of the resonance peak and mark the two frequencies where "
                           "your meter reads this value.")
-        .arg(fixed(hint.target, 4), unit);
+        .arg(fixed(hint.target, 4), unit, targetColor);
 }
 
 QString physicalZminText(const Physical& hint)
@@ -40,26 +40,26 @@ QString physicalZminText(const Physical& hint)
         .arg(fixed(hint.Zmin, 3));
 }
 
-QString physicalTargetText(const Physical& hint, const QString& unit)
+QString physicalTargetText(const Physical& hint, const QString& unit, const QString& targetColor)
 {
     return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "
-                          "<span style='font-size:11pt;color:#c0392b;'>%1 %2</span>  — Z_f₃ = "
+                          "<span style='font-size:11pt;color:%5;'>%1 %2</span>  — Z_f₃ = "
                           "√2 × %3 = %4 Ω.  Scan above the resonance peak until you first reach "
                           "this voltage.")
-        .arg(fixed(hint.target, 4), unit, fixed(hint.Zmin, 3), fixed(hint.Zf3, 3));
+        .arg(fixed(hint.target, 4), unit, fixed(hint.Zmin, 3), fixed(hint.Zf3, 3), targetColor);
 }
 
-QString verifyColor(double deviation)
+QString verifyColor(double deviation, const QString& good, const QString& bad)
 {
-    return std::fabs(deviation) < 3 ? QStringLiteral("#27ae60") : QStringLiteral("#e74c3c");
+    return std::fabs(deviation) < 3 ? good : bad;
 }
 
-QString verifyText(double fs, double fsVerify)
+QString verifyText(double fs, double fsVerify, const QString& good, const QString& bad)
 {
     const double dev = deviation(fs, fsVerify);
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3%4 % deviation)</span>")
-        .arg(verifyColor(dev), fixed(fsVerify, 2), dev >= 0 ? QStringLiteral("+") : QString(),
-             fixed(dev, 2));
+        .arg(verifyColor(dev, good, bad), fixed(fsVerify, 2),
+             dev >= 0 ? QStringLiteral("+") : QString(), fixed(dev, 2));
 }
 
 } // namespace QuickEntryHints

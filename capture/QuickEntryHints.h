@@ -21,13 +21,18 @@ using SweepTargets::Physical;
 using SweepTargets::physical;
 
 QString freeAirImpedanceText(const FreeAir& hint);
-QString freeAirTargetText(const FreeAir& hint, const QString& unit);
+// The target voltage is set in the colour given.
+QString freeAirTargetText(const FreeAir& hint, const QString& unit,
+                          const QString& targetColor = QStringLiteral("#c0392b"));
 
 QString physicalZminText(const Physical& hint);
-QString physicalTargetText(const Physical& hint, const QString& unit);
+QString physicalTargetText(const Physical& hint, const QString& unit,
+                           const QString& targetColor = QStringLiteral("#c0392b"));
 
-// Green below 3 % either way, red from 3 % on.
-QString verifyColor(double deviation);
-QString verifyText(double fs, double fsVerify);
+// Good below 3 % either way, bad from 3 % on.
+QString verifyColor(double deviation, const QString& good = QStringLiteral("#27ae60"),
+                    const QString& bad = QStringLiteral("#e74c3c"));
+QString verifyText(double fs, double fsVerify, const QString& good = QStringLiteral("#27ae60"),
+                   const QString& bad = QStringLiteral("#e74c3c"));
 
 } // namespace QuickEntryHints

@@ -1,5 +1,6 @@
 #include "QuickEntryWidget.h"
 
+#include "HintColors.h"
 #include "QuickEntryHints.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
@@ -124,9 +125,10 @@ void QuickEntryWidget::setupUi()
         Theme::expand(QStringLiteral("font-size:14pt; font-weight:bold; color:%text2%;")));
     page->addWidget(title);
 
-    auto* intro = new QLabel(QStringLiteral("Enter all values. Voltage hints appear as you type. "
-                                            "Click <b>Calculate</b> to preview results, then "
-                                            "<b>Save</b>."));
+    auto* intro = new QLabel(
+        QStringLiteral("Enter all values. Voltage hints appear as you type. Click <b>Calculate "
+                       "&amp; Continue to Entry</b> to compute the parameters and open them on the "
+                       "entry form, where you save the driver."));
     intro->setWordWrap(true);
     intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
     page->addWidget(intro);
@@ -174,11 +176,12 @@ void QuickEntryWidget::setupUi()
     setupForm->addRow(makeFormLabel(QStringLiteral("Applied voltage V:")), m_vApplied);
 
     auto* formatBox = new QVBoxLayout;
-    auto* formatLabel =
-        new QLabel(QStringLiteral("<span style='color:%1;font-weight:bold;'>Voltage format on "
-                                  "your instrument:</span>")
-                       .arg(Theme::instance()->textSecondary().name(QColor::HexRgb)));
-    formatLabel->setTextFormat(Qt::RichText);
+    // A style sheet rather than a colour in the text, so that a switch of
+    // the theme recolours it too.
+    auto* formatLabel = new QLabel(QStringLiteral("Voltage format on your instrument:"));
+    formatLabel->setTextFormat(Qt::PlainText);
+    formatLabel->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%text2%; font-weight:bold; background:transparent;")));
     const QString formatRadioStyle = Theme::expand(
         QStringLiteral("QRadioButton { color:%text2%; padding:4px 8px; border-radius:4px; }"
                        "QRadioButton:checked { background:%accent%; color:%onAccent%; "
@@ -335,12 +338,12 @@ void QuickEntryWidget::setupUi()
     m_calculate = new QPushButton(QStringLiteral("  Calculate && Continue to Entry  "));
     m_calculate->setObjectName(QStringLiteral("quickCalculate"));
     m_calculate->setStyleSheet(
-        Theme::expand(QStringLiteral("QPushButton{background:%accentHov%;color:white;"
+        Theme::expand(QStringLiteral("QPushButton{background:%accentHov%;color:%onAccent%;"
                                      "border-radius:4px;padding:8px 24px;font-weight:bold;}")));
     m_clear = new QPushButton(QStringLiteral("Clear"));
     m_clear->setObjectName(QStringLiteral("quickClear"));
     m_clear->setStyleSheet(Theme::expand(QStringLiteral(
-        "QPushButton{background:%border%;color:%text2%;border-radius:4px;padding:8px 16px;}")));
+        "QPushButton{background:%border%;color:%text%;border-radius:4px;padding:8px 16px;}")));
     buttons->addWidget(m_calculate);
     buttons->addWidget(m_clear);
     buttons->addStretch();
@@ -373,6 +376,19 @@ void QuickEntryWidget::setupUi()
     connect(m_vZmin, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updatePhysicalHints);
     connect(m_calculate, &QPushButton::clicked, this, &QuickEntryWidget::onCalculate);
     connect(m_clear, &QPushButton::clicked, this, &QuickEntryWidget::clearForm);
+    // The hints, the verify figure and the status carry colours that are no
+    // palette colours, which the theme's switch cannot rewrite.
+    connect(Theme::instance(), &Theme::themeChanged, this, &QuickEntryWidget::applyThemeColors);
+}
+
+void QuickEntryWidget::applyThemeColors()
+{
+    updateFreeAirHints();
+    updatePhysicalHints();
+    if (!m_results->isHidden())
+        showResults(m_record);
+    if (m_calculated)
+        m_status->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
 }
 
 void QuickEntryWidget::buildResultsGroup()
@@ -448,7 +464,8 @@ void QuickEntryWidget::updateFreeAirHints()
     const QString unit = QuickEntryHints::meterUnit(m_peakToPeak->isChecked());
     m_freeAirZHint->setText(QuickEntryHints::freeAirImpedanceText(hint));
     m_freeAirZHint->show();
-    m_freeAirTargetHint->setText(QuickEntryHints::freeAirTargetText(hint, unit));
+    m_freeAirTargetHint->setText(
+        QuickEntryHints::freeAirTargetText(hint, unit, HintColors::targetVoltage()));
     m_freeAirTargetHint->show();
 }
 
@@ -470,7 +487,8 @@ void QuickEntryWidget::updatePhysicalHints()
     }
     m_zminHint->setText(QuickEntryHints::physicalZminText(hint));
     m_zminHint->show();
-    m_f3TargetHint->setText(QuickEntryHints::physicalTargetText(hint, unit));
+    m_f3TargetHint->setText(
+        QuickEntryHints::physicalTargetText(hint, unit, HintColors::targetVoltage()));
     m_f3TargetHint->show();
 }
 
@@ -504,6 +522,7 @@ DriverRecord QuickEntryWidget::buildRecord() const
 void QuickEntryWidget::onCalculate()
 {
     m_status->clear();
+    m_calculated = false;
     DriverRecord r = buildRecord();
     QString error;
     if (!r.validate(&error)) {
@@ -515,8 +534,9 @@ void QuickEntryWidget::onCalculate()
     r.field_origins = FieldBit::Derived;
     m_record = r;
     showResults(m_record);
-    m_status->setStyleSheet(QStringLiteral("color:#27ae60;"));
+    m_status->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
     m_status->setText(QStringLiteral("Calculated — opening entry form for review."));
+    m_calculated = true;
     emit recordCalculated(m_record);
 }
 
@@ -534,7 +554,8 @@ void QuickEntryWidget::showResults(const DriverRecord& r)
     m_resSd->setText(fixed(r.Sd * 10000, 2));
     m_resVas->setText(fixed(r.Vas * 1000, 3));
     m_resLe->setText(fixed(r.Le * 1000, 4));
-    m_resVerify->setText(QuickEntryHints::verifyText(r.fs, r.fs_verify));
+    m_resVerify->setText(
+        QuickEntryHints::verifyText(r.fs, r.fs_verify, HintColors::good(), HintColors::bad()));
     m_results->show();
 }
 
@@ -556,6 +577,7 @@ void QuickEntryWidget::clearForm()
 
     m_results->hide();
     m_status->clear();
+    m_calculated = false;
     m_freeAirZHint->hide();
     m_freeAirTargetHint->hide();
     m_zminHint->hide();

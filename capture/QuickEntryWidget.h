@@ -42,8 +42,11 @@ private:
     void buildResultsGroup();
     DriverRecord buildRecord() const;
     void showResults(const DriverRecord& record);
+    void applyThemeColors();
 
     DriverRecord m_record;
+    // The status reports a calculation, in the success colour.
+    bool m_calculated = false;
 
     QLineEdit* m_make = nullptr;
     QLineEdit* m_model = nullptr;

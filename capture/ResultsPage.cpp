@@ -33,7 +33,8 @@ ResultsPage::ResultsPage(QWidget* parent) : QWizardPage(parent)
 {
     setTitle(QStringLiteral("Thiele/Small Parameters – Results"));
     setSubTitle(
-        QStringLiteral("Review the calculated parameters, add notes, then click Finish to save."));
+        QStringLiteral("Review the calculated parameters, add notes, then click Continue to Entry; "
+                       "the driver is saved from the entry form."));
     setFinalPage(true);
 
     auto* pageLayout = new QVBoxLayout(this);

@@ -7,7 +7,16 @@
 #include "IntroPage.h"
 #include "MeasurementSetupPage.h"
 #include "PhysicalPage.h"
+#include "Prompter.h"
 #include "ResultsPage.h"
+
+namespace {
+
+// The fields the user reads off the instruments, page by page.
+const char* const readingFields[] = {"Re",       "fs", "Vpeak", "f1",   "f2",
+                                     "deltaM_g", "fo", "Dd_mm", "Zmin", "f3"};
+
+} // namespace
 
 TSWizard::TSWizard(QWidget* parent) : QWizard(parent)
 {
@@ -27,7 +36,30 @@ TSWizard::TSWizard(QWidget* parent) : QWizard(parent)
 
     setButtonText(QWizard::FinishButton, QStringLiteral("Continue to Entry"));
 
+    for (const char* name : readingFields)
+        initialReadings.insert(QLatin1String(name), field(QLatin1String(name)));
+
     connect(this, &QDialog::accepted, this, &TSWizard::onAccepted);
+}
+
+bool TSWizard::readingsEntered() const
+{
+    for (auto it = initialReadings.cbegin(); it != initialReadings.cend(); ++it) {
+        if (field(it.key()) != it.value())
+            return true;
+    }
+    return false;
+}
+
+void TSWizard::reject()
+{
+    if (readingsEntered() &&
+        Prompter::current()->question(this, QStringLiteral("Cancel measurement"),
+                                      QStringLiteral("Discard the readings entered so far?"),
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QWizard::reject();
 }
 
 void TSWizard::onAccepted()

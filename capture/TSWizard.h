@@ -2,6 +2,7 @@
 
 #include "DriverRecord.h"
 
+#include <QVariantMap>
 #include <QWizard>
 
 class ResultsPage;
@@ -15,6 +16,10 @@ class TSWizard : public QWizard {
 public:
     explicit TSWizard(QWidget* parent = nullptr);
 
+    // Cancel, Escape and closing the window: once a reading has been
+    // entered, asks before dropping it.
+    void reject() override;
+
 signals:
     void recordReady(DriverRecord record);
 
@@ -22,5 +27,9 @@ private slots:
     void onAccepted();
 
 private:
+    bool readingsEntered() const;
+
     ResultsPage* resultsPage;
+    // The readings' fields as the pages start them.
+    QVariantMap initialReadings;
 };

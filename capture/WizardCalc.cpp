@@ -29,17 +29,17 @@ QString freeAirImpedanceText(const FreeAir& live)
         .arg(fixed(live.Zmax, 2), fixed(live.Z12, 3));
 }
 
-QString freeAirTargetText(const FreeAir& live, const QString& unit)
+QString freeAirTargetText(const FreeAir& live, const QString& unit, const QString& targetColor)
 {
     return QStringLiteral("&#128269; <b>Target voltage to find f₁ and f₂:</b>  "
-                          "<span style='font-size:12pt;color:#c0392b;'>%1 %2</span><br>"
+                          "<span style='font-size:12pt;color:%3;'>%1 %2</span><br>"
                           "Sweep either side of the resonance peak — mark the two frequencies "
                           "where your voltmeter reads this value. These are f₁ (below fₛ) and "
                           "f₂ (above fₛ).")
-        .arg(fixed(live.target, 4), unit);
+        .arg(fixed(live.target, 4), unit, targetColor);
 }
 
-VerifyLive verifyLive(double fs, double f1, double f2)
+VerifyLive verifyLive(double fs, double f1, double f2, const QString& good, const QString& doubtful)
 {
     VerifyLive live;
     if (!(f1 > 0 && f2 > 0))
@@ -47,8 +47,7 @@ VerifyLive verifyLive(double fs, double f1, double f2)
     live.shown = true;
     live.fv = std::sqrt(f1 * f2);
     live.deviation = deviation(fs, live.fv);
-    live.color =
-        std::fabs(live.deviation) < 5 ? QStringLiteral("#27ae60") : QStringLiteral("#e67e22");
+    live.color = std::fabs(live.deviation) < 5 ? good : doubtful;
     return live;
 }
 
@@ -64,13 +63,13 @@ QString physicalZminText(const Physical& live)
         .arg(fixed(live.Zmin, 3));
 }
 
-QString physicalTargetText(const Physical& live, const QString& unit)
+QString physicalTargetText(const Physical& live, const QString& unit, const QString& targetColor)
 {
     return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "
-                          "<span style='font-size:12pt;color:#c0392b;'>%1 %2</span><br>"
+                          "<span style='font-size:12pt;color:%5;'>%1 %2</span><br>"
                           "Z_f₃ = √2 × %3 = %4 Ω.  Scan above fₛ — mark where your voltmeter "
                           "first reaches this value.")
-        .arg(fixed(live.target, 4), unit, fixed(live.Zmin, 3), fixed(live.Zf3, 3));
+        .arg(fixed(live.target, 4), unit, fixed(live.Zmin, 3), fixed(live.Zf3, 3), targetColor);
 }
 
 QString resultVerifyColor(double deviation, bool lightMode, const QString& errorColor)

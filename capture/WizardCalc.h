@@ -20,20 +20,26 @@ using SweepTargets::Physical;
 using SweepTargets::physical;
 
 QString freeAirImpedanceText(const FreeAir& live);
-QString freeAirTargetText(const FreeAir& live, const QString& unit);
+// The target voltage is set in the colour given.
+QString freeAirTargetText(const FreeAir& live, const QString& unit,
+                          const QString& targetColor = QStringLiteral("#c0392b"));
 
-// √(f₁·f₂) against fs while the user types: within 5 % is green.
+// √(f₁·f₂) against fs while the user types: within 5 % is good (green),
+// beyond it doubtful (orange).
 struct VerifyLive {
     bool shown = false;
     double fv = 0;
     double deviation = 0; // per cent
     QString color;
 };
-VerifyLive verifyLive(double fs, double f1, double f2);
+VerifyLive verifyLive(double fs, double f1, double f2,
+                      const QString& good = QStringLiteral("#27ae60"),
+                      const QString& doubtful = QStringLiteral("#e67e22"));
 QString verifyLiveText(const VerifyLive& live);
 
 QString physicalZminText(const Physical& live);
-QString physicalTargetText(const Physical& live, const QString& unit);
+QString physicalTargetText(const Physical& live, const QString& unit,
+                           const QString& targetColor = QStringLiteral("#c0392b"));
 
 // The results page's stricter 3 % check; green picked by the theme mode.
 QString resultVerifyColor(double deviation, bool lightMode, const QString& errorColor);

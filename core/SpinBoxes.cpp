@@ -1,25 +1,94 @@
 #include "SpinBoxes.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QWheelEvent>
+
+namespace {
+
+// Watches a box and its line edit. The box takes the focus (its line edit
+// proxies to it) before the click reaches the line edit, which then places
+// its cursor and drops any selection; so a click selects on release.
+class SelectAllOnFocus : public QObject {
+public:
+    explicit SelectAllOnFocus(QAbstractSpinBox* box) : QObject(box), box(box)
+    {
+        box->installEventFilter(this);
+        edit = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        if (edit)
+            edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box && event->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::MouseFocusReason:
+                selectOnRelease = true;
+                break;
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                selectOnRelease = false;
+                box->selectAll();
+                break;
+            default:
+                // Back from a menu, a popup or another window: the cursor
+                // stays where the user left it.
+                break;
+            }
+        } else if (watched == box && event->type() == QEvent::FocusOut) {
+            selectOnRelease = false;
+        } else if (watched == edit && event->type() == QEvent::MouseButtonRelease &&
+                   selectOnRelease) {
+            selectOnRelease = false;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                !edit->hasSelectedText())
+                box->selectAll();
+        }
+        return false;
+    }
+
+private:
+    QAbstractSpinBox* box;
+    QLineEdit* edit = nullptr;
+    bool selectOnRelease = false;
+};
+
+} // namespace
+
+void selectAllOnFocus(QAbstractSpinBox* box)
+{
+    if (box)
+        new SelectAllOnFocus(box);
+}
 
 NoScrollSpinBox::NoScrollSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    selectAllOnFocus(this);
 }
 
 NoScrollIntSpinBox::NoScrollIntSpinBox(QWidget* parent) : QSpinBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    selectAllOnFocus(this);
 }
 
 WheelWhenFocusedSpinBox::WheelWhenFocusedSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    selectAllOnFocus(this);
 }
 
 WheelWhenFocusedIntSpinBox::WheelWhenFocusedIntSpinBox(QWidget* parent) : QSpinBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    selectAllOnFocus(this);
 }
 
 void NoScrollSpinBox::wheelEvent(QWheelEvent* event)

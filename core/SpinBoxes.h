@@ -3,10 +3,13 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+class QAbstractSpinBox;
+
 // Number fields that decide what the mouse wheel does. A wheel event they do
 // not take is ignored, so it travels on and a surrounding scroll area scrolls.
 // All four take focus by tab and click only: with the base class's wheel
-// focus a wheel turn would focus the box before it decides.
+// focus a wheel turn would focus the box before it decides. All four select
+// their whole text when they take the focus (see selectAllOnFocus).
 
 // Never changes its value by the wheel.
 class NoScrollSpinBox : public QDoubleSpinBox {
@@ -41,3 +44,10 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
 };
+
+// Makes box select its whole text whenever it takes the focus by the mouse,
+// the keyboard or the program, so that typing replaces what it shows (a
+// special value such as "—" included). A click selects when the button is
+// released, unless the user dragged out a selection of their own; a click
+// into a box that already has the focus places the cursor as usual.
+void selectAllOnFocus(QAbstractSpinBox* box);

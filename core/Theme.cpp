@@ -16,18 +16,20 @@ struct Slot {
 };
 
 // Slot order is the order of paletteColors, expand and the live switch.
+// Every text colour reads at 4.5:1 or more on every surface it is set on
+// (WCAG contrast), and so does the on-accent text on the accent fills.
 const Slot slots_[] = {
     {"%page%", "#F4EFE3", "#0E1116"},     {"%panel%", "#FBF8EE", "#161A21"},
     {"%sunken%", "#ECE5D2", "#14181F"},   {"%inputFocus%", "#FFFFFF", "#1E2530"},
     {"%input%", "#FFFDF6", "#1A1F28"},    {"%statusbar%", "#E8E0CB", "#0A0C10"},
     {"%border2%", "#A89E83", "#3A4150"},  {"%border%", "#CFC6AE", "#262C36"},
     {"%grid%", "#E1D9C2", "#262C36"},     {"%text2%", "#5C5448", "#BAB3A4"},
-    {"%text%", "#1F1B14", "#E8E1D3"},     {"%muted%", "#7C7460", "#8A8579"},
-    {"%disabled%", "#B5AC95", "#5A5A5A"}, {"%unit%", "#8C8270", "#6E6960"},
-    {"%onAccent%", "#FBF8EE", "#0E1116"}, {"%accentHov%", "#D97706", "#F59E0B"},
-    {"%accentLt%", "#8C3F06", "#F5C887"}, {"%accentPr%", "#7C3D08", "#B45309"},
-    {"%accent%", "#B45309", "#D97706"},   {"%error%", "#B91C1C", "#FCA5A5"},
-    {"%warn%", "#B45309", "#FDBA74"},
+    {"%text%", "#1F1B14", "#E8E1D3"},     {"%muted%", "#696251", "#948F83"},
+    {"%disabled%", "#B5AC95", "#5A5A5A"}, {"%unit%", "#6D6557", "#918B81"},
+    {"%onAccent%", "#FBF8EE", "#0E1116"}, {"%accentHov%", "#A25905", "#F59E0B"},
+    {"%accentLt%", "#8C3F06", "#F5C887"}, {"%accentPr%", "#7C3D08", "#CB5E0A"},
+    {"%accent%", "#A14A08", "#D97706"},   {"%error%", "#B91C1C", "#FCA5A5"},
+    {"%warn%", "#A14A08", "#FDBA74"},
 };
 constexpr int slotCount = sizeof(slots_) / sizeof(slots_[0]);
 
@@ -337,7 +339,6 @@ QHeaderView::section {
     font-family: "IBM Plex Mono", monospace;
     font-size: 8.5pt;
     font-weight: 600;
-    text-transform: uppercase;
     letter-spacing: 1px;
 }
 QTableCornerButton::section {
@@ -411,7 +412,6 @@ QTableWidget#driverTable {
 }
 QTableWidget#driverTable::item {
     padding: 4px 8px;
-    color: %TEXT_PRIMARY%;
     background: %PANEL_BG%;
 }
 QTableWidget#driverTable::item:selected {
@@ -600,6 +600,18 @@ QColor Theme::plotHint() const
 QColor Theme::plotLegendBg() const
 {
     return pick(m_mode, "#FBF8EE", "#1A1F28");
+}
+QColor Theme::successText() const
+{
+    return pick(m_mode, "#137237", "#86EFAC");
+}
+QColor Theme::calculatedText() const
+{
+    return pick(m_mode, "#166897", "#4AA3D8");
+}
+QColor Theme::typedText() const
+{
+    return pick(m_mode, "#2A712D", "#66BB6A");
 }
 
 QList<QColor> Theme::paletteColors() const

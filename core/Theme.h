@@ -54,6 +54,11 @@ public:
     QColor plotTickText() const;
     QColor plotHint() const;
     QColor plotLegendBg() const;
+    // Text that reports success, and the colours of calculated and typed
+    // values; each readable on every page, panel and input surface.
+    QColor successText() const;
+    QColor calculatedText() const;
+    QColor typedText() const;
 
     // The 21 slot colours of the current mode, in slot order.
     QList<QColor> paletteColors() const;

@@ -34,7 +34,9 @@ CompareDialog::CompareDialog(const QList<DriverRecord>& compared, QWidget* paren
         rowHeaders << p.header();
     table->setVerticalHeaderLabels(rowHeaders);
 
-    const QColor accent = Theme::instance()->accent();
+    // The palette's accent colour for text, which also reads on a cell the
+    // pointer lights up.
+    const QColor accent = Theme::instance()->accentLight();
     for (int row = 0; row < params.size(); ++row) {
         const CompareParam& p = params.at(row);
         for (int col = 0; col < n; ++col) {

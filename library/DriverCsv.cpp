@@ -186,6 +186,8 @@ CsvImportResult parseDriversCsv(const QString& text)
         r.measured_by = cellAt(byAt).trimmed();
         r.notes = cellAt(notesAt);
 
+        // Warnings of a row left out name no cell that is stored.
+        const qsizetype warningsBefore = result.warnings.size();
         const QString dateText = cellAt(dateAt).trimmed();
         r.date_measured = QDate::fromString(dateText, dateFormat);
         if (!r.date_measured.isValid()) {
@@ -194,6 +196,7 @@ CsvImportResult parseDriversCsv(const QString& text)
             r.date_measured = QDate::currentDate();
         }
 
+        QString unreadableFs;
         auto readNumber = [&](size_t k) {
             const QString value = cellAt(numberAt[k]).trimmed();
             if (value.isEmpty())
@@ -203,12 +206,30 @@ CsvImportResult parseDriversCsv(const QString& text)
             // toDouble takes "nan" and "inf"; no driver value is either.
             if (!ok || !std::isfinite(number)) {
                 result.warnings.append({rowNumber, QLatin1String(numberColumns[k].key), value});
+                if (numberColumns[k].member == &DriverRecord::fs)
+                    unreadableFs = value;
                 return 0.0;
             }
             return number;
         };
         for (size_t k = 0; k < std::size(numberColumns); ++k)
             r.*numberColumns[k].member = readNumber(k);
+
+        // Stored, such a driver could be neither shown, edited nor modelled.
+        if (!r.isValid()) {
+            QStringList lacks;
+            if (r.make.isEmpty())
+                lacks << QStringLiteral("no make");
+            if (r.model.isEmpty())
+                lacks << QStringLiteral("no model");
+            if (!unreadableFs.isNull())
+                lacks << QStringLiteral("fs \"%1\" could not be read").arg(unreadableFs);
+            else if (!(r.fs > 0))
+                lacks << QStringLiteral("fs must be > 0");
+            result.warnings.resize(warningsBefore);
+            result.skipped.append({rowNumber, lacks.join(QStringLiteral("; "))});
+            continue;
+        }
         result.drivers.append(r);
     }
     return result;

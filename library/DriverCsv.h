@@ -13,12 +13,20 @@ struct CsvWarning {
     QString value;  // the trimmed cell text
 };
 
+// A data row that was read but left out, because its driver would not be
+// valid (no make, no model, or no fs above 0).
+struct CsvSkippedRow {
+    int row = 0;    // counted as CsvWarning::row
+    QString reason; // what the driver lacks, for the user
+};
+
 // What reading a driver CSV file gives.
 struct CsvImportResult {
-    bool ok = false; // the header named every required column
-    QString error;   // why not, when ok is false
-    QList<DriverRecord> drivers;
-    QList<CsvWarning> warnings;
+    bool ok = false;             // the header named every required column
+    QString error;               // why not, when ok is false
+    QList<DriverRecord> drivers; // every one valid
+    QList<CsvWarning> warnings;  // cells of the drivers that were replaced
+    QList<CsvSkippedRow> skipped;
 };
 
 // The whole file text of the drivers: the fixed header, then one line each.

@@ -1,5 +1,6 @@
 #include "DriverDetailWidget.h"
 
+#include "EnclosureUse.h"
 #include "Theme.h"
 
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -132,7 +134,7 @@ void DriverDetailWidget::setupUi()
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     deleteButton->setStyleSheet(Theme::expand(QStringLiteral(
         "QPushButton{background:%input%;color:%text2%;border:1px solid %border2%;"
-        "border-radius:4px;padding:5px 16px;}QPushButton:hover{background:%error%;color:white;"
+        "border-radius:4px;padding:5px 16px;}QPushButton:hover{background:%error%;color:%onAccent%;"
         "border-color:%error%;}")));
     header->addWidget(useButton);
     header->addWidget(editButton);
@@ -140,8 +142,15 @@ void DriverDetailWidget::setupUi()
     layout->addLayout(header);
 
     connect(useButton, &QPushButton::clicked, this, [this] {
-        if (currentId >= 0)
-            emit useRequested(currentId);
+        if (currentId < 0)
+            return;
+        // Where nobody takes the request (the enclosure page's own dialog)
+        // the button stays without effect; elsewhere a driver the enclosure
+        // page cannot model is explained instead of silently ignored.
+        if (isSignalConnected(QMetaMethod::fromSignal(&DriverDetailWidget::useRequested)) &&
+            !checkUsableForEnclosure(this, current))
+            return;
+        emit useRequested(currentId);
     });
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (currentId >= 0)
@@ -150,6 +159,12 @@ void DriverDetailWidget::setupUi()
     connect(deleteButton, &QPushButton::clicked, this, [this] {
         if (currentId >= 0)
             emit deleteRequested(currentId);
+    });
+    // The resonance check's colour is no palette colour, which the theme's
+    // switch cannot rewrite; the shown driver is shown again instead.
+    connect(Theme::instance(), &Theme::themeChanged, this, [this] {
+        if (showing)
+            setDriver(current);
     });
 
     auto* identity = makeDetailGroupBox(QStringLiteral("Identity"));
@@ -326,6 +341,8 @@ void DriverDetailWidget::setupUi()
 void DriverDetailWidget::setDriver(const DriverRecord& r)
 {
     currentId = r.id;
+    current = r;
+    showing = true;
 
     makeLabel->setText(textOrDash(r.make));
     modelLabel->setText(textOrDash(r.model));
@@ -368,8 +385,9 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
 
     if (r.fs_verify > 0 && r.fs > 0) {
         const double d = (r.fs_verify - r.fs) * 100 / r.fs;
-        const QString colour = std::fabs(d) < 3 ? QStringLiteral("#27ae60")
-                                                : Theme::instance()->error().name(QColor::HexRgb);
+        const Theme* theme = Theme::instance();
+        const QString colour =
+            (std::fabs(d) < 3 ? theme->successText() : theme->error()).name(QColor::HexRgb);
         fsVerifyLabel->setText(QStringLiteral("<span style='color:%1'>%2  (%3%4 %)</span>")
                                    .arg(colour, QString::number(r.fs_verify, 'f', 2),
                                         d >= 0 ? QStringLiteral("+") : QString(),
@@ -382,6 +400,8 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
 void DriverDetailWidget::clear()
 {
     currentId = -1;
+    current = DriverRecord();
+    showing = false;
     for (QLabel* label :
          {makeLabel,    modelLabel,       dateLabel,     measuredByLabel, notesLabel, vMeasLabel,
           rSeriesLabel, voltageModeLabel, ReLabel,       fsLabel,         ZmaxLabel,  f1Label,

@@ -74,4 +74,7 @@ private:
     QLabel* VdLabel = nullptr;
 
     int currentId = -1;
+    // The driver shown, kept to be shown again in a new theme's colours.
+    DriverRecord current;
+    bool showing = false;
 };

@@ -3,7 +3,9 @@
 #include "CompareDialog.h"
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
+#include "EnclosureUse.h"
 #include "Prompter.h"
+#include "SpinBoxes.h"
 #include "Theme.h"
 
 #include <QDir>
@@ -73,11 +75,11 @@ struct OriginColors {
     QColor userEntered;
 };
 
+// The theme's shades, readable on the table in either mode.
 OriginColors originColors()
 {
-    if (Theme::instance()->mode() == Theme::Light)
-        return {QColor(0x1a, 0x7d, 0xb5), QColor(0x2e, 0x7d, 0x32)};
-    return {QColor(0x4a, 0xa3, 0xd8), QColor(0x66, 0xbb, 0x6a)};
+    const Theme* theme = Theme::instance();
+    return {theme->calculatedText(), theme->typedText()};
 }
 
 QString plural(qsizetype n)
@@ -96,8 +98,32 @@ QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int de
     spin->setSpecialValueText(QStringLiteral("any"));
     spin->setFixedWidth(86);
     spin->setKeyboardTracking(false);
+    // "any" must give way to the first digit typed after a click.
+    selectAllOnFocus(spin);
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, page, [page] { page->refresh(); });
     return spin;
+}
+
+// At most twelve lines of a list, then how many more there are.
+template <typename T, typename Line> QString bulletList(const QList<T>& items, Line line)
+{
+    constexpr int listed = 12;
+    QString list;
+    for (qsizetype i = 0; i < items.size() && i < listed; ++i)
+        list += line(items.at(i));
+    if (items.size() > listed)
+        list += QStringLiteral("…and %1 more.\n").arg(QString::number(items.size() - listed));
+    return list;
+}
+
+// The rows of a file that are not imported, each with its reason.
+QString skippedRowsText(const QList<CsvSkippedRow>& skipped)
+{
+    const qsizetype n = skipped.size();
+    return QStringLiteral("%1 row%2 left out, because the driver would not be valid:\n\n%3")
+        .arg(QString::number(n), plural(n), bulletList(skipped, [](const CsvSkippedRow& s) {
+                 return QStringLiteral("• row %1: %2\n").arg(QString::number(s.row), s.reason);
+             }));
 }
 
 // A message box whose text holds markup of the program's own (counts only),
@@ -352,7 +378,7 @@ void DriverListWidget::applyStyles()
         "background:transparent;color:%disabled%;border:1px solid %border%;font-weight:normal;}")));
     deleteButton->setStyleSheet(Theme::expand(QStringLiteral(
         "QPushButton{background:%input%;color:%text2%;border:1px solid %border2%;"
-        "border-radius:4px;padding:5px 14px;}QPushButton:hover{background:%error%;color:white;"
+        "border-radius:4px;padding:5px 14px;}QPushButton:hover{background:%error%;color:%onAccent%;"
         "border-color:%error%;}QPushButton:disabled{background:transparent;color:%disabled%;"
         "border:1px solid %border%;}")));
     const QString neutral = neutralButtonStyle();
@@ -433,8 +459,12 @@ void DriverListWidget::onEditClicked()
 void DriverListWidget::onUseClicked()
 {
     const int id = selectedDriverId();
-    if (id >= 0)
-        emit useRequested(id);
+    if (id < 0)
+        return;
+    // The enclosure page would ignore a driver it cannot model; say why.
+    if (db && !checkUsableForEnclosure(this, db->getDriver(id)))
+        return;
+    emit useRequested(id);
 }
 
 void DriverListWidget::onDeleteClicked()
@@ -445,8 +475,10 @@ void DriverListWidget::onDeleteClicked()
     const DriverRecord record = db->getDriver(id);
     const QString question = QStringLiteral("Delete  %1 %2  (id=%3)?  This cannot be undone.")
                                  .arg(record.make, record.model, QString::number(id));
+    // Enter or a hasty click must not delete anything.
     if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!db->deleteDriver(id)) {
         Prompter::current()->critical(this, QStringLiteral("Database error"), db->lastError());
@@ -582,28 +614,30 @@ void DriverListWidget::onImportCsv()
         return;
     }
     const qsizetype found = result.drivers.size();
+    const qsizetype leftOut = result.skipped.size();
     if (found == 0) {
-        prompter->warning(this, QStringLiteral("Import"),
-                          QStringLiteral("No valid driver rows found in the file."));
+        QString text = QStringLiteral("No valid driver rows found in the file.");
+        if (leftOut > 0)
+            text += QStringLiteral("\n\n") + skippedRowsText(result.skipped);
+        prompter->warning(this, QStringLiteral("Import"), text);
         return;
     }
 
-    if (!result.warnings.isEmpty()) {
-        constexpr int listed = 12;
-        QString list;
-        for (qsizetype i = 0; i < result.warnings.size() && i < listed; ++i) {
-            const CsvWarning& w = result.warnings.at(i);
-            list += QStringLiteral("• row %1, column '%2': \"%3\"\n")
-                        .arg(QString::number(w.row), w.column, w.value);
+    if (!result.warnings.isEmpty() || leftOut > 0) {
+        QString question;
+        if (!result.warnings.isEmpty()) {
+            const qsizetype n = result.warnings.size();
+            const QString list = bulletList(result.warnings, [](const CsvWarning& w) {
+                return QStringLiteral("• row %1, column '%2': \"%3\"\n")
+                    .arg(QString::number(w.row), w.column, w.value);
+            });
+            question += QStringLiteral("%1 value%2 could not be read and would be imported as 0:"
+                                       "\n\n%3\n")
+                            .arg(QString::number(n), plural(n), list);
         }
-        if (result.warnings.size() > listed)
-            list += QStringLiteral("…and %1 more.\n")
-                        .arg(QString::number(result.warnings.size() - listed));
-        const qsizetype n = result.warnings.size();
-        const QString question =
-            QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n%3\n"
-                           "Import anyway?")
-                .arg(QString::number(n), plural(n), list);
+        if (leftOut > 0)
+            question += skippedRowsText(result.skipped) + QLatin1Char('\n');
+        question += QStringLiteral("Import anyway?");
         if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Import warnings"),
                               question, QMessageBox::Yes | QMessageBox::Cancel,
                               QMessageBox::Cancel) != QMessageBox::Yes)
@@ -659,7 +693,10 @@ void DriverListWidget::onImportCsv()
 
     refresh();
     emit deleteRequested(-1);
-    showRichMessage(this, QMessageBox::Information, QStringLiteral("Import complete"),
-                    QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
-                        .arg(QString::number(stored), plural(stored)));
+    QString summary = QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
+                          .arg(QString::number(stored), plural(stored));
+    if (leftOut > 0)
+        summary +=
+            QStringLiteral("<br>%1 row%2 left out.").arg(QString::number(leftOut), plural(leftOut));
+    showRichMessage(this, QMessageBox::Information, QStringLiteral("Import complete"), summary);
 }

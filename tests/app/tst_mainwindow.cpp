@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -126,9 +127,13 @@ private slots:
 
     void freshStart()
     {
+        setupApplication(*qApp);
         ScriptedPrompter prompter;
         MainWindow w;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+        // The platform appends the display name to a title that does not end
+        // with it; the title is that name, so it is shown once.
+        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – T/S Parameter Manager"));
+        QVERIFY(w.windowTitle().endsWith(QApplication::applicationDisplayName()));
         QCOMPARE(w.minimumSize(), QSize(1280, 800));
         QCOMPARE(w.size(), QSize(1440, 900));
         QVERIFY(prompter.shown.isEmpty());
@@ -144,19 +149,21 @@ private slots:
         QVERIFY(QFile::exists(databasePath()));
     }
 
-    // The sidebar line tells one driver from several; the status bar does not.
+    // The sidebar line and the status bar both tell one driver from several.
     void statusTexts_data()
     {
         QTest::addColumn<int>("drivers");
         QTest::addColumn<QString>("sidebarLine");
-        QTest::newRow("none") << 0 << QStringLiteral("Database: 0 drivers");
-        QTest::newRow("one") << 1 << QStringLiteral("Database: 1 driver");
-        QTest::newRow("two") << 2 << QStringLiteral("Database: 2 drivers");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("none") << 0 << QStringLiteral("Database: 0 drivers") << "(0 drivers)";
+        QTest::newRow("one") << 1 << QStringLiteral("Database: 1 driver") << "(1 driver)";
+        QTest::newRow("two") << 2 << QStringLiteral("Database: 2 drivers") << "(2 drivers)";
     }
     void statusTexts()
     {
         QFETCH(int, drivers);
         QFETCH(QString, sidebarLine);
+        QFETCH(QString, count);
         storeDrivers(drivers);
 
         ScriptedPrompter prompter;
@@ -164,8 +171,8 @@ private slots:
         QLabel* label = sidebarStatusLabel(w);
         QVERIFY(label);
         QCOMPARE(label->text(), sidebarLine + QStringLiteral("\ncorvane_drivers.db"));
-        QCOMPARE(statusBarText(w), QStringLiteral("Database open: %1  (%2 drivers)")
-                                       .arg(databasePath(), QString::number(drivers)));
+        QCOMPARE(statusBarText(w),
+                 QStringLiteral("Database open: ") + databasePath() + QStringLiteral("  ") + count);
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -242,7 +249,7 @@ private slots:
         QCOMPARE(prompter.shown[0].text,
                  QStringLiteral("Cannot open driver database:\n") + expectedError);
 
-        QCOMPARE(w.windowTitle(), QStringLiteral("Corvane – Thiele/Small Parameter Manager"));
+        QCOMPARE(w.windowTitle(), QApplication::applicationDisplayName());
         auto* stack = w.findChild<QStackedWidget*>();
         QVERIFY(stack);
         QCOMPARE(stack->currentIndex(), 0);
@@ -269,6 +276,76 @@ private slots:
         QVERIFY(QSettings().contains(QStringLiteral("ui/mainGeometry")));
         MainWindow again;
         QCOMPARE(again.geometry(), before);
+    }
+
+    void screensAreAsConfigured()
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        QCOMPARE(screens[0]->availableGeometry(), QRect(0, 0, 1920, 1200));
+        QCOMPARE(screens[1]->availableGeometry(), QRect(1920, 0, 1366, 768));
+    }
+
+    // On a screen too small for the usual minimum size the window may be made
+    // as small as the screen, and a geometry stored larger than the screen
+    // comes back inside it; on a roomy screen nothing changes.
+    void windowFitsItsScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("restored");
+        const QRect laptop(1920, 0, 1366, 768);
+        QTest::newRow("desk, fits")
+            << QRect(40, 30, 1500, 960) << QSize(1280, 800) << QRect(40, 30, 1500, 960);
+        QTest::newRow("laptop, too large")
+            << QRect(1930, 10, 1500, 960) << QSize(1280, 768) << laptop;
+        QTest::newRow("laptop, too large and off to the right")
+            << QRect(2400, 200, 1440, 900) << QSize(1280, 768) << laptop;
+    }
+    void windowFitsItsScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, restored);
+        {
+            ScriptedPrompter prompter;
+            MainWindow w;
+            // Stored as a larger screen would have kept it: the minimum size
+            // of that screen allowed any of these sizes.
+            w.setMinimumSize(QSize(1280, 800));
+            w.setGeometry(stored);
+            QCOMPARE(w.geometry(), stored);
+            QSettings().setValue(QStringLiteral("ui/mainGeometry"), w.saveGeometry());
+        }
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QCOMPARE(w.minimumSize(), minimum);
+        QCOMPARE(w.geometry(), restored);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.geometry(), restored);
+        QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    }
+
+    // A window closed maximised comes back maximised, whatever its screen.
+    void maximisedWindowStaysMaximised()
+    {
+        {
+            ScriptedPrompter prompter;
+            MainWindow w;
+            w.setGeometry(QRect(1930, 10, 1200, 700));
+            w.showMaximized();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.isMaximized());
+            QSettings().setValue(QStringLiteral("ui/mainGeometry"), w.saveGeometry());
+        }
+        ScriptedPrompter prompter;
+        MainWindow w;
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.minimumSize(), QSize(1280, 768));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isMaximized());
     }
 
     void unusableStoredGeometryKeepsDefaultSize()
@@ -323,5 +400,27 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestMainWindow)
+// Two screens side by side, as a desktop monitor with a laptop beside it:
+// the first roomy, the second a 1366×768 laptop whose task bar is not part
+// of the offscreen screen, so its whole area is available.
+int main(int argc, char** argv)
+{
+    TestSupport::prepareEnvironment();
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+        "screens": [
+            {"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1200},
+            {"name": "laptop", "x": 1920, "y": 0, "width": 1366, "height": 768}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestSupport::prepareApplication(app);
+    TestMainWindow tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_mainwindow.moc"

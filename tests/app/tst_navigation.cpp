@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -143,6 +145,56 @@ bool paintedOnlyIn(const QPixmap& pixmap, const QColor& color, bool* anyPainted)
     return true;
 }
 
+// The colour of the text in a rectangle of an image: of the pixels that are
+// not the rectangle's background (its most frequent colour), the one that
+// differs from the background most.
+QColor inkIn(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    QRgb ink = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (distance(it.key(), background) > distance(ink, background))
+            ink = it.key();
+    }
+    return QColor(ink);
+}
+
+// Whether a drawn colour is nearer to one colour than to another.
+bool nearerTo(const QColor& drawn, const QColor& wanted, const QColor& other)
+{
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    return distance(drawn, wanted) < distance(drawn, other);
+}
+
+// The two colours the list's legend names, calculated first.
+QList<QColor> legendColours(const MainWindow& w)
+{
+    QList<QColor> colours;
+    const auto* legend = w.findChild<QLabel*>(QStringLiteral("legendLabel"));
+    const QRegularExpression color(QStringLiteral("color:(#[0-9a-fA-F]{6})"));
+    for (auto it = color.globalMatch(legend ? legend->text() : QString()); it.hasNext();)
+        colours << QColor(it.next().captured(1));
+    return colours;
+}
+
 QString sheetColor(const QColor& c)
 {
     return c.name(QColor::HexRgb);
@@ -230,7 +282,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
-                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+                 QStringLiteral("Database open: %1  (1 driver)").arg(databasePath()));
 
         // Qts > 0 and Vas > 0 came from the derivation, so the page takes it.
         QVERIFY(click(detail, QStringLiteral("useButton")));
@@ -309,19 +361,23 @@ private slots:
         QCOMPARE(driverTable(*w)->rowCount(), 2);
     }
 
-    // Ids that name no usable driver change no page and say nothing.
-    void unusableIdsChangeNothing_data()
+    // Ids that name no stored driver change no page and say nothing; a
+    // stored driver that is not valid still opens, so it can be mended.
+    void idsOfDriversNotStoredChangeNothing_data()
     {
         QTest::addColumn<QString>("signal");
-        QTest::newRow("list double-click, id gone") << QStringLiteral("select");
-        QTest::newRow("list edit, id gone") << QStringLiteral("edit");
-        QTest::newRow("enclosure edit, id gone") << QStringLiteral("enclosure edit");
-        QTest::newRow("list double-click, no model") << QStringLiteral("select nameless");
-        QTest::newRow("list edit, no model") << QStringLiteral("edit nameless");
+        QTest::addColumn<int>("page");
+        QTest::newRow("list double-click, id gone") << QStringLiteral("select") << int(List);
+        QTest::newRow("list edit, id gone") << QStringLiteral("edit") << int(List);
+        QTest::newRow("enclosure edit, id gone") << QStringLiteral("enclosure edit") << int(List);
+        QTest::newRow("list double-click, no model")
+            << QStringLiteral("select nameless") << int(Detail);
+        QTest::newRow("list edit, no model") << QStringLiteral("edit nameless") << int(Datasheet);
     }
-    void unusableIdsChangeNothing()
+    void idsOfDriversNotStoredChangeNothing()
     {
         QFETCH(QString, signal);
+        QFETCH(int, page);
         const QList<int> ids = storeDrivers({driver(QStringLiteral("Make"), QString())});
         const int id = signal.endsWith(QLatin1String("nameless")) ? ids.first() : 9999;
         ScriptedPrompter prompter;
@@ -329,12 +385,12 @@ private slots:
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(currentPage(*w), int(List));
         if (signal.startsWith(QLatin1String("select")))
-            emit page<DriverListWidget>(*w)->driverSelected(id);
+            emit AppFixture::page<DriverListWidget>(*w)->driverSelected(id);
         else if (signal.startsWith(QLatin1String("edit")))
-            emit page<DriverListWidget>(*w)->editRequested(id);
+            emit AppFixture::page<DriverListWidget>(*w)->editRequested(id);
         else
-            emit page<EnclosureWidget>(*w)->editDriverRequested(id);
-        QCOMPARE(currentPage(*w), int(List));
+            emit AppFixture::page<EnclosureWidget>(*w)->editDriverRequested(id);
+        QCOMPARE(currentPage(*w), page);
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -349,21 +405,24 @@ private slots:
                  QStringLiteral("E1"));
     }
 
-    // A driver without Qts or Vas is no model, but the page is still shown.
+    // A driver without Qts or Vas can be no model: the user is told why and
+    // stays on the driver.
     void useForEnclosure_data()
     {
         QTest::addColumn<double>("Qts");
         QTest::addColumn<double>("Vas");
         QTest::addColumn<int>("models");
-        QTest::newRow("usable") << 0.4 << 0.05 << 1;
-        QTest::newRow("no Qts") << 0.0 << 0.05 << 0;
-        QTest::newRow("no Vas") << 0.4 << 0.0 << 0;
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("usable") << 0.4 << 0.05 << 1 << QString();
+        QTest::newRow("no Qts") << 0.0 << 0.05 << 0 << QStringLiteral("Qts must be > 0");
+        QTest::newRow("no Vas") << 0.4 << 0.0 << 0 << QStringLiteral("Vas must be > 0");
     }
     void useForEnclosure()
     {
         QFETCH(double, Qts);
         QFETCH(double, Vas);
         QFETCH(int, models);
+        QFETCH(QString, missing);
         storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("U1"), 40, Qts, Vas)});
         ScriptedPrompter prompter;
         Window w;
@@ -371,8 +430,14 @@ private slots:
         QVERIFY(doubleClickRow(*w, QStringLiteral("U1")));
         QCOMPARE(currentPage(*w), int(Detail));
         QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("useButton")));
-        QCOMPARE(currentPage(*w), int(Enclosure));
+        QCOMPARE(currentPage(*w), missing.isEmpty() ? int(Enclosure) : int(Detail));
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), models);
+        if (missing.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Use for Enclosure")});
+            QVERIFY(prompter.shown.first().text.contains(missing));
+        }
     }
 
     // Saves that name no row update the status line and leave the page.
@@ -388,7 +453,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
-                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+                 QStringLiteral("Database open: %1  (1 driver)").arg(databasePath()));
     }
 
     // After a delete on the list or an import the list reports a change (-1
@@ -413,7 +478,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
-                 QStringLiteral("Database open: %1  (1 drivers)").arg(databasePath()));
+                 QStringLiteral("Database open: %1  (1 driver)").arg(databasePath()));
     }
 
     // The question shows make and model as typed, markup and placeholders
@@ -452,6 +517,116 @@ private slots:
             sidebarStatusLabel(*w)->text(),
             QStringLiteral("Database: %1 driver%2\ncorvane_drivers.db")
                 .arg(QString::number(rowsLeft), rowsLeft == 1 ? QString() : QStringLiteral("s")));
+    }
+
+    // A driver typed on the datasheet page with one value typed and one
+    // computed keeps both origins, and the list paints them in the legend's
+    // colours, with the application's style sheet in force as in the program.
+    void originColoursReachTheList_data()
+    {
+        QTest::addColumn<Theme::Mode>("mode");
+        QTest::newRow("dark") << Theme::Dark;
+        QTest::newRow("light") << Theme::Light;
+    }
+    void originColoursReachTheList()
+    {
+        QFETCH(Theme::Mode, mode);
+        Theme::instance()->setMode(mode);
+        Theme::instance()->applyTo(qApp);
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        ScriptedPrompter prompter;
+        Window w;
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
+        QVERIFY(enter(datasheet, {QStringLiteral("makeEdit=Acme"), QStringLiteral("modelEdit=X1"),
+                                  QStringLiteral("fsBox=40"), QStringLiteral("ReBox=6.2"),
+                                  QStringLiteral("QmsBox=5"), QStringLiteral("QesBox=0.5")}));
+        QVERIFY(click(datasheet, QStringLiteral("QtsButton")));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+
+        QSqlQuery stored(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(
+            stored.exec(QStringLiteral("SELECT field_origins, user_entered_fields FROM drivers")));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toLongLong(), qint64(FieldBit::Qts));
+        QCOMPARE(stored.value(1).toLongLong(),
+                 qint64(FieldBit::Re | FieldBit::Qms | FieldBit::Qes));
+        QVERIFY(!stored.next());
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QTableWidget* table = driverTable(*w);
+        QCOMPARE(table->rowCount(), 1);
+        table->clearSelection();
+        const QList<QColor> legend = legendColours(*w);
+        QCOMPARE(legend.size(), 2);
+        const QColor text = Theme::instance()->textPrimary();
+        // The colour a cell's text is painted in, scrolled into view first.
+        const auto ink = [&](int column) {
+            QTableWidgetItem* item = table->item(0, column);
+            table->scrollToItem(item);
+            const QImage image = table->viewport()->grab().toImage();
+            return inkIn(image, table->visualItemRect(item) & table->viewport()->rect());
+        };
+        enum { FsCol = 4, QtsCol = 5, BLCol = 7, ReCol = 8, ModelCol = 1 };
+        QVERIFY(nearerTo(ink(QtsCol), legend[0], text));
+        QVERIFY(nearerTo(ink(ReCol), legend[1], text));
+        QVERIFY(nearerTo(ink(FsCol), legend[1], text));
+        QVERIFY(nearerTo(ink(ModelCol), text, legend[1]));
+        QVERIFY(nearerTo(ink(BLCol), text, legend[0]));
+    }
+
+    // A stored driver that is not valid (fs 0, as an older import stored
+    // it) opens in the detail view and for editing, and Use for Enclosure
+    // on it says why instead of doing nothing.
+    void invalidStoredDriverOpensAndExplains()
+    {
+        storeDrivers({driver(QStringLiteral("Old"), QStringLiteral("Zero"), 0)});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* detail = page<DriverDetailWidget>(*w);
+        auto* list = page<DriverListWidget>(*w);
+        auto* enclosure = page<EnclosureWidget>(*w);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("Zero")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(detail, "valueModel"), QStringLiteral("Zero"));
+
+        QVERIFY(click(detail, QStringLiteral("useButton")));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Use for Enclosure")});
+        QVERIFY(prompter.shown.first().text.contains(QStringLiteral("• fs must be > 0\n")));
+        QCOMPARE(currentPage(*w), int(Detail));
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        driverTable(*w)->selectRow(0);
+        QVERIFY(click(list, QStringLiteral("useButton")));
+        QCOMPARE(prompter.titles().size(), 2);
+        QCOMPARE(currentPage(*w), int(List));
+        QCOMPARE(enclosure->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), 0);
+
+        QVERIFY(click(list, QStringLiteral("editButton")));
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QCOMPARE(datasheet->findChild<QLineEdit*>(QStringLiteral("modelEdit"))->text(),
+                 QStringLiteral("Zero"));
+        QVERIFY(enter(datasheet, {QStringLiteral("fsBox=38")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(detail, "valueFs"), QStringLiteral("38.00"));
+    }
+
+    // Enter on the detail view's delete question keeps the driver.
+    void enterOnDeleteQuestionKeepsTheDriver()
+    {
+        storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("Kept"))});
+        EnterKeyPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("Kept")));
+        QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("deleteButton")));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
+        QCOMPARE(currentPage(*w), int(Detail));
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), 1);
     }
 
     // A delete the database refuses is reported, and the driver stays shown.

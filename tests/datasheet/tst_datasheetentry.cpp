@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,8 +29,10 @@ constexpr double pi = 3.141592653589793;
 
 using DoubleMember = double DriverRecord::*;
 
-const QString blue = QStringLiteral("QDoubleSpinBox { color:#1a7db5; }");
-const QString green = QStringLiteral("QDoubleSpinBox { color:#2e7d32; }");
+// The light mode's blue and green, shades of the page's own that read on
+// its input fields.
+const QString blue = QStringLiteral("QDoubleSpinBox { color:#166897; }");
+const QString green = QStringLiteral("QDoubleSpinBox { color:#2a712d; }");
 
 // A record with every member set to a value the form can show exactly.
 DriverRecord everyMemberSet()
@@ -91,6 +95,8 @@ class TestDatasheetEntry : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the tables are built: they hold the light mode's colours.
+    void initTestCase() { Theme::instance()->setMode(Theme::Light); }
     void init();
     void cleanup();
 
@@ -108,6 +114,10 @@ private slots:
     void clearFormResetsThePage();
     void wiringRowFollowsTheCoilChoice();
     void tabLeavesTheNotes();
+    void clickedDashTakesTheTypedNumber_data();
+    void clickedDashTakesTheTypedNumber();
+    void diameterNoteMatchesThePage();
+    void sensitivityNoteQuotesTheSpeedOfSoundUsed();
 
     void computeButtons_data();
     void computeButtons();
@@ -197,6 +207,9 @@ private:
 
 void TestDatasheetEntry::init()
 {
+    // The colours checked here are the light mode's; the contrast suite
+    // checks both modes.
+    Theme::instance()->setMode(Theme::Light);
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     db = std::make_unique<DriverDatabase>(dir->filePath(QStringLiteral("drivers.db")));
@@ -228,8 +241,8 @@ void TestDatasheetEntry::saves_data()
     QTest::addColumn<QStringList>("models"); // stored models by id afterwards
 
     const QString error = Theme::expand(QStringLiteral("color:%error%;"));
-    const QString ok = QStringLiteral("color:#27ae60; font-weight:bold;");
-    const QString asNew = QStringLiteral("color:#1a7db5; font-weight:bold;");
+    const QString ok = QStringLiteral("color:#137237; font-weight:bold;");
+    const QString asNew = QStringLiteral("color:#166897; font-weight:bold;");
     const QString required = QStringLiteral("Manufacturer and Model are required.");
     const QString fsNeeded = QStringLiteral("fₛ must be > 0.");
 
@@ -573,6 +586,83 @@ void TestDatasheetEntry::tabLeavesTheNotes()
     QVERIFY(!notes->hasFocus());
 }
 
+// A value not entered shows "—"; a click into it and a typed number must
+// give that number, for a box of its own and for one inside a compute row.
+void TestDatasheetEntry::clickedDashTakesTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("fs") << "fs"
+                        << "38.5" << 38.5;
+    QTest::newRow("Qts in a compute row") << "Qts"
+                                          << "0.38" << 0.38;
+    QTest::newRow("Vas") << "Vas"
+                         << "45.3" << 45.3;
+    QTest::newRow("Pe") << "Pe"
+                        << "150" << 150.0;
+}
+
+void TestDatasheetEntry::clickedDashTakesTheTypedNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QDoubleSpinBox* b = box(name);
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(b);
+    QCOMPARE(b->text(), QStringLiteral("—"));
+    auto* edit = b->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(b->hasFocus());
+    QTest::keyClicks(b, typed);
+    QTest::keyClick(b, Qt::Key_Return);
+    COMPARE_NEAR(b->value(), value, 0, 1e-9);
+}
+
+// The note under Dᵈ and Sᵈ says what the page does: the other value waits
+// for a click on its button, or is worked out when the driver is saved.
+void TestDatasheetEntry::diameterNoteMatchesThePage()
+{
+    QLabel* note = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QStringLiteral("Enter either Dᵈ or Sᵈ")))
+            note = l;
+    }
+    QVERIFY(note);
+    QVERIFY2(note->text().contains(QLatin1String("click the button")), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QLatin1String("when you save")), qPrintable(note->text()));
+
+    run(QStringLiteral("Dd=100"));
+    QCOMPARE(box(QStringLiteral("Sd"))->text(), QStringLiteral("—"));
+    QVERIFY(button(QStringLiteral("Sd"))->isEnabled());
+    const DriverRecord r = saveAndRead();
+    COMPARE_NEAR(r.Sd, pi * 0.05 * 0.05, 1e-12, 0);
+}
+
+// The sensitivity note quotes the speed of sound that the SPL button works
+// with: SPL = 10·log₁₀(ρ·c / (2π·p₀²)) + 10·log₁₀(4π²·fs³·Vas / (c³·Qes)).
+void TestDatasheetEntry::sensitivityNoteQuotesTheSpeedOfSoundUsed()
+{
+    QLabel* note = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QStringLiteral("1W / 1m")))
+            note = l;
+    }
+    QVERIFY(note);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("c=([0-9]+) m/s")).match(note->text());
+    QVERIFY2(m.hasMatch(), qPrintable(note->text()));
+    const double c = m.captured(1).toDouble();
+
+    run(QStringLiteral("fs=40;Vas=50;Qes=0.4"));
+    const double rho = 1.2, p0 = 20e-6, fs = 40, V = 0.05, Qes = 0.4;
+    const double expected = 10 * std::log10(rho * c / (2 * pi * p0 * p0)) +
+                            10 * std::log10(4 * pi * pi * fs * fs * fs * V / (c * c * c * Qes));
+    COMPARE_NEAR(button(QStringLiteral("spl"))->property("cv").toDouble(), expected, 0, 1e-9);
+}
+
 void TestDatasheetEntry::clearFormResetsThePage()
 {
     page->loadRecord(everyMemberSet());
@@ -850,8 +940,9 @@ void TestDatasheetEntry::perCoilLabel()
 void TestDatasheetEntry::displacementLabel()
 {
     auto* label = child<QLabel>("VdLabel");
+    // In the theme's muted colour, of the light mode here.
     const QString prompt =
-        QStringLiteral("<i style='color:#999;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
+        QStringLiteral("<i style='color:#696251;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
     QCOMPARE(label->text(), prompt);
     run(QStringLiteral("Sd=100;Xmax=5"));
     QCOMPARE(label->text(), QStringLiteral("Sᵈ × Xmax = <b>50.00 cm³</b>"));
@@ -869,11 +960,11 @@ void TestDatasheetEntry::integrityCheck_data()
     QTest::newRow("empty form")
         << ""
         << "All 0 checks passed (tolerance ±5 %). 7 check(s) skipped (missing inputs)."
-        << "#27ae60";
+        << "#137237";
     QTest::newRow("an applied Qts passes")
         << "Qms=5;Qes=0.5;apply Qts"
         << "All 1 checks passed (tolerance ±5 %). 6 check(s) skipped (missing inputs)."
-        << "#27ae60";
+        << "#137237";
     QTest::newRow("Qts off by 5.3 %")
         << "Qms=5;Qes=0.5;Qts=0.48"
         << "1 check(s) FAILED, 0 passed, 6 skipped.  Review the values above — check for unit "
@@ -882,7 +973,7 @@ void TestDatasheetEntry::integrityCheck_data()
     QTest::newRow("Vas over the diameter alone")
         << "Cms=1;Vas=8.76;Dd=100"
         << "All 1 checks passed (tolerance ±5 %). 6 check(s) skipped (missing inputs)."
-        << "#27ae60";
+        << "#137237";
 }
 
 void TestDatasheetEntry::integrityCheck()

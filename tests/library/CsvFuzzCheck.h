@@ -14,16 +14,25 @@ inline QString checkDriversCsv(const QByteArray& bytes)
     const CsvImportResult result = parseDriversCsv(text);
     if (result.ok != result.error.isEmpty())
         return QStringLiteral("ok and error disagree");
-    if (!result.ok && (!result.drivers.isEmpty() || !result.warnings.isEmpty()))
-        return QStringLiteral("a failed read returned drivers or warnings");
+    if (!result.ok &&
+        (!result.drivers.isEmpty() || !result.warnings.isEmpty() || !result.skipped.isEmpty()))
+        return QStringLiteral("a failed read returned drivers, warnings or left-out rows");
     const qsizetype rows = parseCsvRows(text).size();
     for (const CsvWarning& w : result.warnings) {
         if (w.row < 1 || w.row >= rows)
             return QStringLiteral("warning names row %1 of %2").arg(w.row).arg(rows);
     }
+    for (const CsvSkippedRow& s : result.skipped) {
+        if (s.row < 1 || s.row >= rows || s.reason.isEmpty())
+            return QStringLiteral("a left-out row names row %1 of %2").arg(s.row).arg(rows);
+        for (const CsvWarning& w : result.warnings) {
+            if (w.row == s.row)
+                return QStringLiteral("a warning names row %1, which was left out").arg(s.row);
+        }
+    }
     for (const DriverRecord& r : result.drivers) {
-        if (r.id != -1 || r.make.isNull() || r.model.isNull() ||
-            (r.make.isEmpty() && r.model.isEmpty()) || !r.date_measured.isValid())
+        if (r.id != -1 || r.make.isNull() || r.model.isNull() || !r.isValid() ||
+            !r.date_measured.isValid())
             return QStringLiteral("a driver broke the reader's promises");
     }
 

@@ -2,6 +2,7 @@
 
 #include "DriverDatabase.h"
 #include "DriverRecord.h"
+#include "TestSupport.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -64,6 +65,29 @@ public:
     QTemporaryDir dir;
     DriverDatabase db;
     bool opened = false;
+};
+
+// Answers each question as the Enter key would: with the button the box
+// preselects, or, when it names none, with its first button (Yes or Ok).
+class EnterKeyPrompter : public ScriptedPrompter {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        queueButton(defaultButton != QMessageBox::NoButton ? defaultButton : firstOf(buttons));
+        return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+    }
+
+private:
+    static QMessageBox::StandardButton firstOf(QMessageBox::StandardButtons buttons)
+    {
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes})
+            if (buttons.testFlag(b))
+                return b;
+        return QMessageBox::NoButton;
+    }
 };
 
 inline DriverRecord namedDriver(const QString& make, const QString& model, double fs = 40)

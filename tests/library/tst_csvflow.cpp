@@ -211,17 +211,26 @@ private slots:
                                 << QStringList{"Import CSV"} << old;
         QTest::newRow("escape") << threeDrivers << 0 << "escape" << 0 << QStringList{}
                                 << QStringList{"Import CSV"} << old;
-        const QString badCell = header + QStringLiteral("New,N1,6,forty,0.4\n");
+        const QString badCell = header + QStringLiteral("New,N1,six,40,0.4\n");
         QTest::newRow("warnings declined")
             << badCell << cancel << "" << 0 << QStringList{"Import warnings"} << QStringList{}
             << old;
         QTest::newRow("warnings accepted")
             << badCell << yes << "add" << 0 << QStringList{"Import warnings"} << both
             << old + QStringList{"3:New N1"};
-        // the database refuses a missing make; an empty one must store
-        QTest::newRow("empty make stores")
+        // a driver without a make would not be valid, so it is not stored
+        QTest::newRow("empty make is left out")
             << header + ",M1,6,40,0.4\n"
-            << 0 << "add" << 0 << QStringList{} << both << old + QStringList{"3: M1"};
+            << 0 << "" << 0 << QStringList{"Import"} << QStringList{} << old;
+        QTest::newRow("unreadable fs is left out")
+            << header + "New,N1,6,nan,0.4\n"
+            << 0 << "" << 0 << QStringList{"Import"} << QStringList{} << old;
+        QTest::newRow("a left-out row asks first, declined")
+            << threeDrivers + "Bad,B1,6,abc,0.4\n"
+            << cancel << "" << 0 << QStringList{"Import warnings"} << QStringList{} << old;
+        QTest::newRow("a left-out row asks first, accepted")
+            << threeDrivers + "Bad,B1,6,abc,0.4\n"
+            << yes << "add" << 0 << QStringList{"Import warnings"} << both << added;
         QTest::newRow("empty file")
             << "" << 0 << "" << 0 << QStringList{"Import error"} << QStringList{} << old;
         QTest::newRow("column missing")
@@ -355,7 +364,7 @@ private slots:
         QFETCH(QString, closing);
         QString csv = header;
         for (int i = 0; i < bad; ++i)
-            csv += QStringLiteral("New,N%1,6,x%1,0.4\n").arg(i);
+            csv += QStringLiteral("New,N%1,x%1,40,0.4\n").arg(i);
         LibraryFixture f;
         const QTemporaryDir in;
         QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
@@ -369,7 +378,7 @@ private slots:
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
         QString list;
         for (int i = 0; i < bullets; ++i)
-            list += QStringLiteral("• row %1, column 'fs': \"x%2\"\n").arg(i + 1).arg(i);
+            list += QStringLiteral("• row %1, column 're': \"x%2\"\n").arg(i + 1).arg(i);
         list += closing;
         QCOMPARE(prompter.shown.first().text,
                  QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n")
@@ -382,7 +391,8 @@ private slots:
     // exactly as typed.
     void warningCellsShowAsTyped()
     {
-        const QString csv = header + QStringLiteral("A,B,%1,<b>bold</b>,%2%3\n");
+        const QString csv =
+            header + QStringLiteral("A,B,%1,40,<b>bold</b>%2%3\nC,D,6,<i>%1</i>,0.4\n");
         LibraryFixture f;
         const QTemporaryDir in;
         QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
@@ -392,11 +402,97 @@ private slots:
         prompter.queueButton(QMessageBox::Cancel);
         QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
         QCOMPARE(prompter.shown.value(0).text,
-                 QStringLiteral("3 values could not be read and would be imported as 0:\n\n"
+                 QStringLiteral("2 values could not be read and would be imported as 0:\n\n"
                                 "• row 1, column 're': \"%1\"\n"
-                                "• row 1, column 'fs': \"<b>bold</b>\"\n"
-                                "• row 1, column 'qts': \"%2%3\"\n"
+                                "• row 1, column 'qts': \"<b>bold</b>%2%3\"\n"
+                                "\n1 row left out, because the driver would not be valid:"
+                                "\n\n• row 2: fs \"<i>%1</i>\" could not be read\n"
                                 "\nImport anyway?"));
+    }
+
+    // Rows whose driver would not be valid are not stored: the question
+    // names each with its reason, and the summary counts them.
+    void leftOutRowsAreNamedAndCounted_data()
+    {
+        QTest::addColumn<int>("bad");
+        QTest::addColumn<int>("bullets");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("one") << 1 << 1 << "";
+        QTest::newRow("two") << 2 << 2 << "";
+        QTest::newRow("thirteen") << 13 << 12 << "…and 1 more.\n";
+    }
+    void leftOutRowsAreNamedAndCounted()
+    {
+        QFETCH(int, bad);
+        QFETCH(int, bullets);
+        QFETCH(QString, closing);
+        // Rows 1 and 2 are fine; then every third bad row lacks a model, the
+        // others an fs the reader cannot read or one that is not above 0.
+        QString csv = header + QStringLiteral("Good,G1,6,40,0.4\nGood,G2,6,50,0.4\n");
+        QStringList reasons;
+        for (int i = 0; i < bad; ++i) {
+            if (i % 3 == 0) {
+                csv += QStringLiteral("Bad,,6,40,0.4\n");
+                reasons << QStringLiteral("no model");
+            } else if (i % 3 == 1) {
+                csv += QStringLiteral("Bad,B%1,6,abc,0.4\n").arg(i);
+                reasons << QStringLiteral("fs \"abc\" could not be read");
+            } else {
+                csv += QStringLiteral("Bad,B%1,6,0,0.4\n").arg(i);
+                reasons << QStringLiteral("fs must be > 0");
+            }
+        }
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueButton(QMessageBox::Yes);
+        prompter.queueDialog(log.importBox("add"));
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles(), QStringList{"Import warnings"});
+        QString list;
+        for (int i = 0; i < bullets; ++i)
+            list += QStringLiteral("• row %1: %2\n").arg(QString::number(i + 3), reasons.at(i));
+        list += closing;
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("%1 row%2 left out, because the driver would not be "
+                                "valid:\n\n")
+                         .arg(QString::number(bad), bad == 1 ? "" : "s") +
+                     list + QStringLiteral("\nImport anyway?"));
+        QCOMPARE(log.texts.value(0),
+                 QStringLiteral("Found <b>2 drivers</b> in the file.<br><br>How should they be "
+                                "imported?"));
+        QCOMPARE(log.texts.value(1),
+                 QStringLiteral("Imported <b>2 drivers</b> successfully.<br>%1 row%2 left out.")
+                     .arg(QString::number(bad), bad == 1 ? "" : "s"));
+        QCOMPARE(f.rows(), (QStringList{"1:Good G1", "2:Good G2"}));
+        for (const DriverRecord& r : f.db.allDrivers())
+            QVERIFY(r.isValid());
+    }
+
+    // A file whose every row is left out says why and stores nothing.
+    void everyRowLeftOut()
+    {
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"),
+                          (header + QStringLiteral("A,B,6,nan,0.4\n,C,6,40,0.4\n")).toUtf8()));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(in.filePath("in.csv"));
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Import"});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("No valid driver rows found in the file.\n\n2 rows left "
+                                "out, because the driver would not be valid:\n\n"
+                                "• row 1: fs \"nan\" could not be read\n• row 2: no make\n"));
+        QCOMPARE(f.db.driverCount(), 0);
     }
 
     // A store that fails part-way leaves the library exactly as it was.

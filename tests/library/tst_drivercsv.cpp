@@ -126,12 +126,13 @@ private slots:
                                                          << "Seas"
                                                          << "W18"
                                                          << "me" << 1;
-        QTest::newRow("empty make, model kept") << ""
-                                                << "X1"
-                                                << ""
-                                                << ""
-                                                << "X1"
-                                                << "" << 1;
+        // A driver without a make would not be valid.
+        QTest::newRow("empty make, left out") << ""
+                                              << "X1"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "" << 0;
         QTest::newRow("empty make and model skipped") << ""
                                                       << ""
                                                       << "me"
@@ -158,6 +159,7 @@ private slots:
         r.make = make;
         r.model = model;
         r.measured_by = by;
+        r.fs = 40;
         const CsvImportResult read = ::parseDriversCsv(driversToCsv({r}));
         QVERIFY(read.ok);
         QVERIFY(read.warnings.isEmpty());
@@ -267,51 +269,80 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QList<double>>("fs");
         QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QStringList>("skipped");
         const QString missing = QStringLiteral("Column '%1' not found in CSV header.\n"
                                                "Expected format matches Corvane Export CSV.");
         using D = QList<double>;
+        using S = QStringList;
 
-        QTest::newRow("empty") << "" << false << "File is empty." << D{} << QStringList{};
+        QTest::newRow("empty") << "" << false << "File is empty." << D{} << S{} << S{};
         QTest::newRow("blank lines only") << "\n  \r\n\n"
-                                          << false << "File is empty." << D{} << QStringList{};
-        QTest::newRow("header only") << minimal("") << true << "" << D{} << QStringList{};
+                                          << false << "File is empty." << D{} << S{} << S{};
+        QTest::newRow("header only") << minimal("") << true << "" << D{} << S{} << S{};
         QTest::newRow("qts missing")
-            << "make,model,Re,fs\nA,B,6,40" << false << missing.arg("qts") << D{} << QStringList{};
+            << "make,model,Re,fs\nA,B,6,40" << false << missing.arg("qts") << D{} << S{} << S{};
         QTest::newRow("make and qts missing: make named first")
-            << "model,Re,fs\nB,6,40" << false << missing.arg("make") << D{} << QStringList{};
+            << "model,Re,fs\nB,6,40" << false << missing.arg("make") << D{} << S{} << S{};
         QTest::newRow("any case and order, blanks around names")
-            << " QTS ,Fs,  RE ,MODEL,Make\n0.4,41.5,6.1,M,Mk" << true << "" << D{41.5}
-            << QStringList{};
+            << " QTS ,Fs,  RE ,MODEL,Make\n0.4,41.5,6.1,M,Mk" << true << "" << D{41.5} << S{}
+            << S{};
         QTest::newRow("duplicate column: rightmost wins")
-            << "make,model,fs,Re,Qts,fs\nA,B,10,6,0.4,20" << true << "" << D{20} << QStringList{};
-        QTest::newRow("unknown columns ignored") << "colour,make,model,Re,fs,Qts\nred,A,B,6,33,0.4"
-                                                 << true << "" << D{33} << QStringList{};
-        QTest::newRow("letters in fs of row 2") << minimal("A,B,6,40,0.4\nC,D,6,abc,0.4") << true
-                                                << "" << D{40, 0} << QStringList{"2|fs|abc"};
+            << "make,model,fs,Re,Qts,fs\nA,B,10,6,0.4,20" << true << "" << D{20} << S{} << S{};
+        QTest::newRow("unknown columns ignored")
+            << "colour,make,model,Re,fs,Qts\nred,A,B,6,33,0.4" << true << "" << D{33} << S{} << S{};
         QTest::newRow("blanks around a number")
-            << minimal("A,B,6, 12.5 ,0.4") << true << "" << D{12.5} << QStringList{};
-        QTest::newRow("decimal comma is unreadable")
-            << minimal("A,B,6,\"1,5\",0.4") << true << "" << D{0} << QStringList{"1|fs|1,5"};
-        QTest::newRow("exponent") << minimal("A,B,6,4.1e1,0.4") << true << "" << D{41}
-                                  << QStringList{};
-        QTest::newRow("nan, inf and -inf are unreadable")
-            << minimal("A,B,nan,inf,-inf") << true << "" << D{0}
-            << QStringList{"1|re|nan", "1|fs|inf", "1|qts|-inf"};
+            << minimal("A,B,6, 12.5 ,0.4") << true << "" << D{12.5} << S{} << S{};
+        QTest::newRow("exponent") << minimal("A,B,6,4.1e1,0.4") << true << "" << D{41} << S{}
+                                  << S{};
+        QTest::newRow("nan and -inf are unreadable") << minimal("A,B,nan,40,-inf") << true << ""
+                                                     << D{40} << S{"1|re|nan", "1|qts|-inf"} << S{};
         QTest::newRow("negative taken as it stands")
-            << minimal("A,B,6,-3,0.4") << true << "" << D{-3} << QStringList{};
+            << minimal("A,B,-3,40,0.4") << true << "" << D{40} << S{} << S{};
         QTest::newRow("short row reads zeros silently")
-            << minimal("A,B") << true << "" << D{0} << QStringList{};
+            << minimal("A,B,6,40") << true << "" << D{40} << S{} << S{};
         QTest::newRow("skipped row keeps its number")
-            << minimal(",,1,1,1\nA,B,x,40,0.4") << true << "" << D{40} << QStringList{"2|re|x"};
+            << minimal(",,1,1,1\nA,B,x,40,0.4") << true << "" << D{40} << S{"2|re|x"} << S{};
         QTest::newRow("blank line takes no number")
-            << minimal("A,B,6,40,0.4\n\n  \nC,D,6,y,0.4") << true << "" << D{40, 0}
-            << QStringList{"2|fs|y"};
+            << minimal("A,B,6,40,0.4\n\n  \nC,D,y,40,0.4") << true << "" << D{40, 40} << S{"2|re|y"}
+            << S{};
         QTest::newRow("warnings follow header order, date first")
-            << "fs,date,make,model,Re,Qts\nq,1.2.2024,A,B,r,0.4" << true << "" << D{0}
-            << QStringList{"1|date|1.2.2024", "1|re|r", "1|fs|q"};
+            << "fs,date,make,model,Re,Qts\n40,1.2.2024,A,B,r,q" << true << "" << D{40}
+            << S{"1|date|1.2.2024", "1|re|r", "1|qts|q"} << S{};
         QTest::newRow("id cell is never read")
-            << "id,make,model,Re,fs,Qts\nnot-a-number,A,B,6,40,0.4" << true << "" << D{40}
-            << QStringList{};
+            << "id,make,model,Re,fs,Qts\nnot-a-number,A,B,6,40,0.4" << true << "" << D{40} << S{}
+            << S{};
+
+        // A driver that would not be valid is left out, with the reason.
+        QTest::newRow("letters in fs of row 2")
+            << minimal("A,B,6,40,0.4\nC,D,6,abc,0.4") << true << "" << D{40} << S{}
+            << S{"2|fs \"abc\" could not be read"};
+        QTest::newRow("nan in fs") << minimal("A,B,6,nan,0.4") << true << "" << D{} << S{}
+                                   << S{"1|fs \"nan\" could not be read"};
+        QTest::newRow("inf in fs") << minimal("A,B,6,inf,0.4") << true << "" << D{} << S{}
+                                   << S{"1|fs \"inf\" could not be read"};
+        QTest::newRow("decimal comma in fs") << minimal("A,B,6,\"1,5\",0.4") << true << "" << D{}
+                                             << S{} << S{"1|fs \"1,5\" could not be read"};
+        QTest::newRow("empty fs") << minimal("A,B,6,,0.4") << true << "" << D{} << S{}
+                                  << S{"1|fs must be > 0"};
+        QTest::newRow("zero fs") << minimal("A,B,6,0,0.4") << true << "" << D{} << S{}
+                                 << S{"1|fs must be > 0"};
+        QTest::newRow("negative fs")
+            << minimal("A,B,6,-3,0.4") << true << "" << D{} << S{} << S{"1|fs must be > 0"};
+        QTest::newRow("short row has no fs")
+            << minimal("A,B") << true << "" << D{} << S{} << S{"1|fs must be > 0"};
+        QTest::newRow("no make") << minimal(",B,6,40,0.4") << true << "" << D{} << S{}
+                                 << S{"1|no make"};
+        QTest::newRow("no model") << minimal("A,,6,40,0.4") << true << "" << D{} << S{}
+                                  << S{"1|no model"};
+        QTest::newRow("every reason, in order")
+            << minimal(",B,6,abc,0.4\nA,,6,0,0.4") << true << "" << D{} << S{}
+            << S{"1|no make; fs \"abc\" could not be read", "2|no model; fs must be > 0"};
+        QTest::newRow("cells of a row left out raise no warning")
+            << "make,model,Re,fs,Qts,date\nA,B,x,y,z,someday\nC,D,w,40,0.4,2024-01-01" << true << ""
+            << D{40} << S{"2|re|w"} << S{"1|fs \"y\" could not be read"};
+        QTest::newRow("valid rows around a left-out one keep their order")
+            << minimal("A,a,6,30,0.4\nB,b,6,,0.4\nC,c,6,50,0.4") << true << "" << D{30, 50} << S{}
+            << S{"2|fs must be > 0"};
     }
     void parseDriversCsv()
     {
@@ -320,6 +351,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QList<double>, fs);
         QFETCH(QStringList, warnings);
+        QFETCH(QStringList, skipped);
         const CsvImportResult result = ::parseDriversCsv(text);
         QCOMPARE(result.ok, ok);
         QCOMPARE(result.error, error);
@@ -327,11 +359,16 @@ private slots:
         for (int i = 0; i < fs.size(); ++i) {
             COMPARE_NEAR(result.drivers.at(i).fs, fs.at(i), 1e-15, 0);
             QCOMPARE(result.drivers.at(i).id, -1);
+            QVERIFY(result.drivers.at(i).isValid());
         }
         QStringList got;
         for (const CsvWarning& w : result.warnings)
             got << warningText(w);
         QCOMPARE(got, warnings);
+        QStringList left;
+        for (const CsvSkippedRow& r : result.skipped)
+            left << QStringLiteral("%1|%2").arg(QString::number(r.row), r.reason);
+        QCOMPARE(left, skipped);
     }
 
     void dates_data()

@@ -215,7 +215,8 @@ private slots:
         QTest::addColumn<double>("fs");
         QTest::addColumn<double>("fsVerify");
         QTest::addColumn<QString>("shown");
-        const QString green = QStringLiteral("#27ae60");
+        // the theme's success colour, readable in the dark mode: #86EFAC
+        const QString green = QStringLiteral("#86efac");
         auto span = [](const QString& colour, const char* body) {
             return QStringLiteral("<span style='color:%1'>%2</span>")
                 .arg(colour, QString::fromUtf8(body));
@@ -230,6 +231,8 @@ private slots:
             << 0 << 50.0 << 48.5 << span(QStringLiteral("#fca5a5"), "48.50  (-3.00 %)");
         QTest::newRow("error colour follows the mode")
             << 1 << 40.0 << 44.0 << span(QStringLiteral("#b91c1c"), "44.00  (+10.00 %)");
+        QTest::newRow("success colour follows the mode")
+            << 1 << 50.0 << 50.0 << span(QStringLiteral("#137237"), "50.00  (+0.00 %)");
         QTest::newRow("no fs") << 0 << 0.0 << 50.0 << dash;
         QTest::newRow("no verify value") << 0 << 50.0 << 0.0 << dash;
     }
@@ -333,6 +336,53 @@ private slots:
         w.clear();
         QTest::mouseClick(push, Qt::LeftButton);
         QCOMPARE(wanted->count(), 1);
+    }
+
+    // Shown for use, a driver the enclosure page cannot model is explained
+    // rather than sent on; where nobody takes the request (the enclosure
+    // page's own dialog) the button stays without effect.
+    void useOfAnUnusableDriver_data()
+    {
+        QTest::addColumn<bool>("listened");
+        QTest::newRow("in the main window") << true;
+        QTest::newRow("in the enclosure page's dialog") << false;
+    }
+    void useOfAnUnusableDriver()
+    {
+        QFETCH(bool, listened);
+        DriverDetailWidget w;
+        int requests = 0;
+        if (listened)
+            connect(&w, &DriverDetailWidget::useRequested, this, [&requests] { ++requests; });
+        DriverRecord r = fullySet();
+        r.fs = 0;
+        w.setDriver(r);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("useButton")), Qt::LeftButton);
+        QCOMPARE(requests, 0);
+        QCOMPARE(prompter.titles(),
+                 listened ? QStringList{QStringLiteral("Use for Enclosure")} : QStringList{});
+        if (listened)
+            QVERIFY(prompter.shown.first().text.contains(QStringLiteral("• fs must be > 0\n")));
+    }
+
+    // A switch of the theme recolours the shown check, whose colour no
+    // rewrite of style sheets reaches.
+    void themeSwitchRecoloursTheCheck()
+    {
+        Theme::instance()->setMode(Theme::Dark);
+        DriverRecord r = fullySet();
+        r.fs = 50;
+        r.fs_verify = 50;
+        DriverDetailWidget w;
+        w.setDriver(r);
+        QVERIFY(text(w, "valueFsVerify").contains(QLatin1String("#86efac")));
+        Theme::instance()->setMode(Theme::Light);
+        QVERIFY(text(w, "valueFsVerify").contains(QLatin1String("#137237")));
+        w.clear();
+        Theme::instance()->setMode(Theme::Dark);
+        QCOMPARE(text(w, "valueFsVerify"), dash);
+        QCOMPARE(text(w, "valueNotes"), dash);
     }
 
     void clearResetsEveryLabel()

@@ -17,9 +17,10 @@ namespace {
 
 enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol };
 
-// The origin colours by mode, as the legend names them.
-const QString lightCalculated = QStringLiteral("#1a7db5");
-const QString lightUser = QStringLiteral("#2e7d32");
+// The origin colours by mode, as the legend names them: shades readable on
+// the table and the page in either mode.
+const QString lightCalculated = QStringLiteral("#166897");
+const QString lightUser = QStringLiteral("#2a712d");
 const QString darkCalculated = QStringLiteral("#4aa3d8");
 const QString darkUser = QStringLiteral("#66bb6a");
 
@@ -342,6 +343,10 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records = {namedDriver("A", "a", 100), namedDriver("B", "b", 25),
                                        namedDriver("C", "c", 8)};
+        for (DriverRecord& r : records) {
+            r.Qts = 0.4;
+            r.Vas = 0.05;
+        }
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -367,6 +372,58 @@ private slots:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.first().first().toInt(), records[0].id);
+    }
+
+    // The enclosure page can model only a driver with a make, a model and
+    // fs, Qts and Vas above 0; Use for Enclosure on any other says why.
+    void useExplainsWhatIsMissing_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("Qts");
+        QTest::addColumn<double>("Vas");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("usable") << 40.0 << 0.4 << 0.05 << QStringList{};
+        QTest::newRow("fs 0, from an older file")
+            << 0.0 << 0.4 << 0.05 << QStringList{"fs must be > 0"};
+        QTest::newRow("no Qts or Vas")
+            << 40.0 << 0.0 << 0.0 << QStringList{"Qts must be > 0", "Vas must be > 0"};
+        QTest::newRow("nothing") << 0.0 << 0.0 << 0.0
+                                 << QStringList{"fs must be > 0", "Qts must be > 0",
+                                                "Vas must be > 0"};
+    }
+    void useExplainsWhatIsMissing()
+    {
+        QFETCH(double, fs);
+        QFETCH(double, Qts);
+        QFETCH(double, Vas);
+        QFETCH(QStringList, problems);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "Zero", fs)};
+        records[0].Qts = Qts;
+        records[0].Vas = Vas;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        clickRow(tableOf(w), 0);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(button(w, "useButton"), Qt::LeftButton);
+
+        if (problems.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+            QCOMPARE(use.count(), 1);
+            return;
+        }
+        QCOMPARE(use.count(), 0);
+        QCOMPARE(prompter.titles(), QStringList{"Use for Enclosure"});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
+        QString list;
+        for (const QString& p : problems)
+            list += QStringLiteral("• ") + p + QLatin1Char('\n');
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("This driver cannot be used for an enclosure model:\n\n") + list +
+                     QStringLiteral("\nEdit the driver to enter what is missing."));
     }
 
     void deleteFlow_data()
@@ -436,6 +493,26 @@ private slots:
         }
     }
 
+    // Enter on the question keeps the driver: No is preselected.
+    void enterOnDeleteQuestionKeepsTheDriver()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Seas", "W18")};
+        QVERIFY(f.store(records));
+        const QStringList before = f.rows();
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        clickRow(tableOf(w), 0);
+        QSignalSpy deletedSpy(&w, &DriverListWidget::deleteRequested);
+
+        EnterKeyPrompter prompter;
+        QTest::mouseClick(button(w, "deleteButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Delete driver"});
+        QCOMPARE(deletedSpy.count(), 0);
+        QCOMPARE(f.rows(), before);
+    }
+
     void findShortcutFocusesSearch()
     {
         LibraryFixture f;
@@ -478,8 +555,8 @@ private slots:
         QCOMPARE(colourOf(table->item(0, ReCol)), lightUser);
         QCOMPARE(colourOf(table->item(0, FsCol)), lightUser);
         QCOMPARE(legend->text(),
-                 QStringLiteral("<span style='color:#1a7db5;'>●</span> calculated&nbsp;&nbsp;"
-                                "<span style='color:#2e7d32;'>●</span> user-entered"));
+                 QStringLiteral("<span style='color:#166897;'>●</span> calculated&nbsp;&nbsp;"
+                                "<span style='color:#2a712d;'>●</span> user-entered"));
     }
 
     // ---- range filters
@@ -589,6 +666,51 @@ private slots:
         QCOMPARE(tableOf(w)->rowCount(), 2);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(column(tableOf(w), MakeCol), QStringList{"B"});
+    }
+
+    // A bound that reads "any" is replaced by what the user types after a
+    // click or a tab into it.
+    void typingReplacesAny_data()
+    {
+        QTest::addColumn<QString>("spinName");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("makes");
+        QTest::newRow("fs minimum, click") << "fsMinSpin" << true << "45" << QStringList{"B"};
+        QTest::newRow("fs maximum, tab") << "fsMaxSpin" << false << "45" << QStringList{"A"};
+        QTest::newRow("Re maximum, click") << "reMaxSpin" << true << "7" << QStringList{"A"};
+    }
+    void typingReplacesAny()
+    {
+        QFETCH(QString, spinName);
+        QFETCH(bool, byClick);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, makes);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        records[0].Re = 6;
+        records[1].Re = 8;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        tableOf(w)->sortItems(MakeCol, Qt::AscendingOrder);
+        QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
+        QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
+        QCOMPARE(box->text(), QStringLiteral("any"));
+        if (byClick) {
+            auto* edit = box->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        } else {
+            box->setFocus(Qt::TabFocusReason);
+        }
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        COMPARE_NEAR(box->value(), typed.toDouble(), 0, 1e-9);
+        QCOMPARE(column(tableOf(w), MakeCol), makes);
     }
 
     void clearResetsEveryBoundWithOneRefresh()
@@ -701,7 +823,7 @@ private slots:
         QCOMPARE(fsRow, QStringList({"35.0", "28.0"}));
         QCOMPARE(boldCells,
                  QStringList({"fs (Hz):28.0", "BL (Tm):8.10", "Xmax (mm):4.0", "Pe (W):100"}));
-        QCOMPARE(boldColour, Theme::instance()->accent().name(QColor::HexRgb));
+        QCOMPARE(boldColour, Theme::instance()->accentLight().name(QColor::HexRgb));
         QVERIFY(!closedByCopy);
         QVERIFY(closedByEscape);
 

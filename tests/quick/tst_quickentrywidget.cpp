@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cmath>
@@ -156,6 +157,10 @@ class TestQuickEntryWidget : public QObject {
     Q_OBJECT
 
 private slots:
+    // The colours checked here are the light mode's; the contrast suite
+    // checks both modes, and darkModeColours what differs.
+    void init() { Theme::instance()->setMode(Theme::Light); }
+    void darkModeColours();
     void fieldSetup_data();
     void fieldSetup();
     void freshPage();
@@ -174,6 +179,9 @@ private slots:
     void clearForm_data();
     void clearForm();
     void clearFormResetsPage();
+    void introNamesTheOneButton();
+    void clickedDashTakesTheTypedNumber_data();
+    void clickedDashTakesTheTypedNumber();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -397,7 +405,7 @@ void TestQuickEntryWidget::calculateWorkedExample()
              QStringLiteral("Calculated — opening entry form for review."));
     auto* status = page->findChild<QLabel*>(QStringLiteral("quickStatus"));
     QVERIFY(status);
-    QCOMPARE(status->styleSheet(), QStringLiteral("color:#27ae60;"));
+    QCOMPARE(status->styleSheet(), QStringLiteral("color:#137237;"));
 }
 
 void TestQuickEntryWidget::results_data()
@@ -435,7 +443,7 @@ void TestQuickEntryWidget::results_data()
                               << "0.5000";
     QTest::newRow("resonance verify")
         << "quickResultVerify"
-        << "<span style='color:#27ae60'>50.00 Hz  (+0.00 % deviation)</span>";
+        << "<span style='color:#137237'>50.00 Hz  (+0.00 % deviation)</span>";
 }
 
 void TestQuickEntryWidget::results()
@@ -462,28 +470,28 @@ void TestQuickEntryWidget::resonanceVerify_data()
     QTest::newRow("+3 %") << "50"
                           << "25.75"
                           << "103"
-                          << "<span style='color:#e74c3c'>51.50 Hz  (+3.00 % deviation)</span>";
+                          << "<span style='color:#b91c1c'>51.50 Hz  (+3.00 % deviation)</span>";
     QTest::newRow("-3 %") << "50"
                           << "24.25"
                           << "97"
-                          << "<span style='color:#e74c3c'>48.50 Hz  (-3.00 % deviation)</span>";
+                          << "<span style='color:#b91c1c'>48.50 Hz  (-3.00 % deviation)</span>";
     // √(25.75·102.9) = 51.475, √(24.25·97.1) = 48.525: ±2.95 %.
     QTest::newRow("just inside +3 %")
         << "50"
         << "25.75"
         << "102.9"
-        << "<span style='color:#27ae60'>51.47 Hz  (+2.95 % deviation)</span>";
+        << "<span style='color:#137237'>51.47 Hz  (+2.95 % deviation)</span>";
     QTest::newRow("just inside -3 %")
         << "50"
         << "24.25"
         << "97.1"
-        << "<span style='color:#27ae60'>48.52 Hz  (-2.95 % deviation)</span>";
+        << "<span style='color:#137237'>48.52 Hz  (-2.95 % deviation)</span>";
     // √(30·55) = 40.620, (40.620 − 40)/40 = +1.55 %.
     QTest::newRow("skewed side frequencies")
         << "40"
         << "30"
         << "55"
-        << "<span style='color:#27ae60'>40.62 Hz  (+1.55 % deviation)</span>";
+        << "<span style='color:#137237'>40.62 Hz  (+1.55 % deviation)</span>";
 }
 
 void TestQuickEntryWidget::resonanceVerify()
@@ -683,6 +691,88 @@ void TestQuickEntryWidget::clearFormResetsPage()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(labelText(page.get(), "quickStatus"),
              QStringLiteral("Validation error: Re must be > 0 Ω"));
+}
+
+// In the dark mode the page's red and green would not read on its panels:
+// the target voltage is set in the theme's error colour, a good check in its
+// success colour; a switch of the theme recolours what is shown.
+void TestQuickEntryWidget::darkModeColours()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QVERIFY(labelText(page.get(), "quickFreeAirTargetHint").contains(QLatin1String("#c0392b")));
+    Theme::instance()->setMode(Theme::Dark);
+    QVERIFY2(labelText(page.get(), "quickFreeAirTargetHint").contains(QLatin1String("#fca5a5")),
+             qPrintable(labelText(page.get(), "quickFreeAirTargetHint")));
+    QVERIFY(labelText(page.get(), "quickF3TargetHint").contains(QLatin1String("#fca5a5")));
+    QVERIFY(labelText(page.get(), "quickResultVerify").contains(QLatin1String("#86efac")));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("quickStatus"))->styleSheet(),
+             QStringLiteral("color:#86efac;"));
+}
+
+// The page has one button that calculates and opens the entry form; the
+// introduction names it as it reads and promises no separate Save.
+void TestQuickEntryWidget::introNamesTheOneButton()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    auto* calculate = page->findChild<QPushButton*>(QStringLiteral("quickCalculate"));
+    QVERIFY(calculate);
+    const QString shown =
+        calculate->text().trimmed().replace(QLatin1String("&&"), QLatin1String("&"));
+    QLabel* intro = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QLatin1String("Enter all values.")))
+            intro = l;
+    }
+    QVERIFY(intro);
+    QTextDocument doc;
+    doc.setHtml(intro->text());
+    const QString text = doc.toPlainText();
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        QVERIFY(!b->text().contains(QLatin1String("Save")));
+    QVERIFY2(!text.contains(QLatin1String("then Save")), qPrintable(text));
+}
+
+// An empty reading shows "—"; the first digit typed after a click into it
+// must start the number, not land behind the dash.
+void TestQuickEntryWidget::clickedDashTakesTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("Re") << "quickRe"
+                        << "6.2" << 6.2;
+    QTest::newRow("fs") << "quickFs"
+                        << "41.5" << 41.5;
+    QTest::newRow("added mass") << "quickDeltaM"
+                                << "10" << 10.0;
+    QTest::newRow("f3, no decimals") << "quickF3"
+                                     << "2000" << 2000.0;
+}
+
+void TestQuickEntryWidget::clickedDashTakesTheTypedNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    auto page = makePage();
+    QVERIFY(page);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    QVERIFY(box);
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
+    QCOMPARE(box->text(), QStringLiteral("—"));
+    auto* edit = box->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    COMPARE_NEAR(box->value(), value, 0, 1e-9);
 }
 
 CORVANE_TEST_MAIN(TestQuickEntryWidget)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -23,6 +24,12 @@ QAbstractSpinBox* makeBox(const QString& kind)
         return new WheelWhenFocusedSpinBox;
     if (kind == QLatin1String("WheelWhenFocusedIntSpinBox"))
         return new WheelWhenFocusedIntSpinBox;
+    // The filter fields are plain boxes that are given the rule.
+    if (kind == QLatin1String("QDoubleSpinBox")) {
+        auto* plain = new QDoubleSpinBox;
+        selectAllOnFocus(plain);
+        return plain;
+    }
     return nullptr;
 }
 
@@ -101,6 +108,27 @@ void wheelDownOver(QAbstractSpinBox* box)
 const char* const kinds[] = {"NoScrollSpinBox", "NoScrollIntSpinBox", "WheelWhenFocusedSpinBox",
                              "WheelWhenFocusedIntSpinBox"};
 
+void setValue(QAbstractSpinBox* box, double value)
+{
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(box))
+        d->setValue(value);
+    else if (auto* i = qobject_cast<QSpinBox*>(box))
+        i->setValue(int(value));
+}
+
+QLineEdit* editOf(QAbstractSpinBox* box)
+{
+    return box->findChild<QLineEdit*>();
+}
+
+// A click in the middle of the box's text, delivered as the window system
+// would, so that the click gives the focus.
+void clickInto(QAbstractSpinBox* box)
+{
+    QLineEdit* edit = editOf(box);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+}
+
 } // namespace
 
 class TestSpinBoxes : public QObject {
@@ -113,6 +141,11 @@ private slots:
     void focusPolicy();
     void keyboard_data();
     void keyboard();
+    void typingReplacesAfterFocus_data();
+    void typingReplacesAfterFocus();
+    void clickIntoFocusedBoxPlacesCursor_data();
+    void clickIntoFocusedBoxPlacesCursor();
+    void dragSelectionIsKept();
 };
 
 void TestSpinBoxes::wheel_data()
@@ -214,6 +247,111 @@ void TestSpinBoxes::keyboard()
         QTest::keyClick(w.box, Qt::Key(key));
 
     COMPARE_NEAR(valueOf(w.box), expected, 0, 1e-12);
+}
+
+// A box that shows its special value "—" (or a number) takes the focus; a
+// digit typed then replaces what it showed instead of landing after it.
+void TestSpinBoxes::typingReplacesAfterFocus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("special");
+
+    QStringList all;
+    for (const char* kind : kinds)
+        all << QString::fromLatin1(kind);
+    all << QStringLiteral("QDoubleSpinBox");
+    for (const QString& kind : all) {
+        for (const char* how : {"click", "tab", "backtab", "shortcut", "program"}) {
+            QTest::addRow("%s, %s, dash", qPrintable(kind), how) << kind << how << true;
+            QTest::addRow("%s, %s, number", qPrintable(kind), how) << kind << how << false;
+        }
+    }
+}
+
+void TestSpinBoxes::typingReplacesAfterFocus()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+    QFETCH(bool, special);
+
+    ScrollWindow w(kind);
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    if (special) {
+        w.box->setSpecialValueText(QStringLiteral("—"));
+        setValue(w.box, 0);
+        QCOMPARE(w.box->text(), QStringLiteral("—"));
+    }
+    w.other->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(w.other->hasFocus());
+
+    if (how == QLatin1String("click"))
+        clickInto(w.box);
+    else if (how == QLatin1String("tab"))
+        w.box->setFocus(Qt::TabFocusReason);
+    else if (how == QLatin1String("backtab"))
+        w.box->setFocus(Qt::BacktabFocusReason);
+    else if (how == QLatin1String("shortcut"))
+        w.box->setFocus(Qt::ShortcutFocusReason);
+    else
+        w.box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(w.box->hasFocus());
+    QCOMPARE(editOf(w.box)->selectedText(), w.box->text());
+
+    QTest::keyClicks(w.box, QStringLiteral("7"));
+    QTest::keyClick(w.box, Qt::Key_Return);
+    COMPARE_NEAR(valueOf(w.box), 7, 0, 1e-12);
+}
+
+// Only taking the focus selects: a click into a box that already has it
+// puts the cursor there, as a line edit does.
+void TestSpinBoxes::clickIntoFocusedBoxPlacesCursor_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : kinds)
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+    QTest::newRow("QDoubleSpinBox") << QStringLiteral("QDoubleSpinBox");
+}
+
+void TestSpinBoxes::clickIntoFocusedBoxPlacesCursor()
+{
+    QFETCH(QString, kind);
+    ScrollWindow w(kind);
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.other->setFocus(Qt::OtherFocusReason);
+    clickInto(w.box);
+    QTRY_VERIFY(w.box->hasFocus());
+    QVERIFY(editOf(w.box)->hasSelectedText());
+
+    clickInto(w.box);
+    QVERIFY(!editOf(w.box)->hasSelectedText());
+}
+
+// A user who drags out part of the text on the first click keeps that part.
+void TestSpinBoxes::dragSelectionIsKept()
+{
+    ScrollWindow w(QStringLiteral("NoScrollSpinBox"));
+    static_cast<QDoubleSpinBox*>(w.box)->setDecimals(4);
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.other->setFocus(Qt::OtherFocusReason);
+    QLineEdit* edit = editOf(w.box);
+    QCOMPARE(edit->text(), QStringLiteral("50.0000"));
+    const int y = edit->rect().center().y();
+    // From before the first digit to behind the second.
+    int x = 0;
+    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, y)) < 2)
+        ++x;
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, QPoint(1, y));
+    QTRY_VERIFY(w.box->hasFocus());
+    // A move with the button held, which QTest::mouseMove does not send.
+    QMouseEvent drag(QEvent::MouseMove, QPointF(x, y), edit->mapToGlobal(QPointF(x, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drag);
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QCOMPARE(edit->selectedText(), QStringLiteral("50"));
 }
 
 CORVANE_TEST_MAIN(TestSpinBoxes)

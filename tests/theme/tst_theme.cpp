@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,12 +41,12 @@ const PaletteEntry palette[] = {
     {"%input%", "#fffdf6", "#1a1f28"},    {"%statusbar%", "#e8e0cb", "#0a0c10"},
     {"%border2%", "#a89e83", "#3a4150"},  {"%border%", "#cfc6ae", "#262c36"},
     {"%grid%", "#e1d9c2", "#262c36"},     {"%text2%", "#5c5448", "#bab3a4"},
-    {"%text%", "#1f1b14", "#e8e1d3"},     {"%muted%", "#7c7460", "#8a8579"},
-    {"%disabled%", "#b5ac95", "#5a5a5a"}, {"%unit%", "#8c8270", "#6e6960"},
-    {"%onAccent%", "#fbf8ee", "#0e1116"}, {"%accentHov%", "#d97706", "#f59e0b"},
-    {"%accentLt%", "#8c3f06", "#f5c887"}, {"%accentPr%", "#7c3d08", "#b45309"},
-    {"%accent%", "#b45309", "#d97706"},   {"%error%", "#b91c1c", "#fca5a5"},
-    {"%warn%", "#b45309", "#fdba74"},
+    {"%text%", "#1f1b14", "#e8e1d3"},     {"%muted%", "#696251", "#948f83"},
+    {"%disabled%", "#b5ac95", "#5a5a5a"}, {"%unit%", "#6d6557", "#918b81"},
+    {"%onAccent%", "#fbf8ee", "#0e1116"}, {"%accentHov%", "#a25905", "#f59e0b"},
+    {"%accentLt%", "#8c3f06", "#f5c887"}, {"%accentPr%", "#7c3d08", "#cb5e0a"},
+    {"%accent%", "#a14a08", "#d97706"},   {"%error%", "#b91c1c", "#fca5a5"},
+    {"%warn%", "#a14a08", "#fdba74"},
 };
 
 struct Getter {
@@ -66,22 +68,25 @@ const Getter getterTable[] = {
     {"grid", &Theme::grid, "#e1d9c2", "#262c36"},
     {"textSecondary", &Theme::textSecondary, "#5c5448", "#bab3a4"},
     {"textPrimary", &Theme::textPrimary, "#1f1b14", "#e8e1d3"},
-    {"textMuted", &Theme::textMuted, "#7c7460", "#8a8579"},
+    {"textMuted", &Theme::textMuted, "#696251", "#948f83"},
     {"textDisabled", &Theme::textDisabled, "#b5ac95", "#5a5a5a"},
-    {"textUnit", &Theme::textUnit, "#8c8270", "#6e6960"},
+    {"textUnit", &Theme::textUnit, "#6d6557", "#918b81"},
     {"textOnAccent", &Theme::textOnAccent, "#fbf8ee", "#0e1116"},
-    {"accentHover", &Theme::accentHover, "#d97706", "#f59e0b"},
+    {"accentHover", &Theme::accentHover, "#a25905", "#f59e0b"},
     {"accentLight", &Theme::accentLight, "#8c3f06", "#f5c887"},
-    {"accentPressed", &Theme::accentPressed, "#7c3d08", "#b45309"},
-    {"accent", &Theme::accent, "#b45309", "#d97706"},
+    {"accentPressed", &Theme::accentPressed, "#7c3d08", "#cb5e0a"},
+    {"accent", &Theme::accent, "#a14a08", "#d97706"},
     {"error", &Theme::error, "#b91c1c", "#fca5a5"},
-    {"warn", &Theme::warn, "#b45309", "#fdba74"},
+    {"warn", &Theme::warn, "#a14a08", "#fdba74"},
     {"plotBg", &Theme::plotBg, "#fffdf6", "#14181f"},
     {"sidebarBg", &Theme::sidebarBg, "#e8e0cb", "#0a0c10"},
     {"plotText", &Theme::plotText, "#1f1b14", "#e8e1d3"},
     {"plotTickText", &Theme::plotTickText, "#7c7460", "#8a8579"},
     {"plotHint", &Theme::plotHint, "#a89e83", "#4a4f58"},
     {"plotLegendBg", &Theme::plotLegendBg, "#fbf8ee", "#1a1f28"},
+    {"successText", &Theme::successText, "#137237", "#86efac"},
+    {"calculatedText", &Theme::calculatedText, "#166897", "#4aa3d8"},
+    {"typedText", &Theme::typedText, "#2a712d", "#66bb6a"},
 };
 
 const char* const seriesLight[] = {"#b45309", "#0f766e", "#be185d", "#4d7c0f",
@@ -263,6 +268,8 @@ private slots:
     void applicationSheetSections();
     void applicationSheetRules_data();
     void applicationSheetRules();
+    void tableHeadersKeepTheirCase_data();
+    void tableHeadersKeepTheirCase();
     void applicationSheetTakesEffect_data();
     void applicationSheetTakesEffect();
     void applyTo();
@@ -346,7 +353,7 @@ void TestTheme::expand_data()
         QTest::addRow("%s label sheet", m)
             << mode << QStringLiteral("font-weight:bold; color:%accent%; font-size:10pt;")
             << QStringLiteral("font-weight:bold; color:%1; font-size:10pt;")
-                   .arg(mode == Theme::Light ? "#b45309" : "#d97706");
+                   .arg(mode == Theme::Light ? "#a14a08" : "#d97706");
         QTest::addRow("%s token twice", m)
             << mode << QStringLiteral("color:%border%; background:%border%; max-height:1px;")
             << QStringLiteral("color:%1; background:%1; max-height:1px;")
@@ -354,8 +361,8 @@ void TestTheme::expand_data()
         QTest::addRow("%s accent family", m)
             << mode << QStringLiteral("a:%accent%; b:%accentHov%; c:%accentLt%; d:%accentPr%;")
             << (mode == Theme::Light
-                    ? QStringLiteral("a:#b45309; b:#d97706; c:#8c3f06; d:#7c3d08;")
-                    : QStringLiteral("a:#d97706; b:#f59e0b; c:#f5c887; d:#b45309;"));
+                    ? QStringLiteral("a:#a14a08; b:#a25905; c:#8c3f06; d:#7c3d08;")
+                    : QStringLiteral("a:#d97706; b:#f59e0b; c:#f5c887; d:#cb5e0a;"));
         QTest::addRow("%s shared prefixes", m)
             << mode << QStringLiteral("%text%%text2% %input%%inputFocus% %border%%border2%")
             << (mode == Theme::Light
@@ -518,15 +525,15 @@ void TestTheme::rewrite_data()
     QTest::newRow("light panel and on-accent") << L << "child"
                                                << "color:#fbf8ee;" << QString() << "color:#161a21;";
     QTest::newRow("light accent and warning") << L << "child"
-                                              << "color:#b45309;" << QString() << "color:#d97706;";
+                                              << "color:#a14a08;" << QString() << "color:#d97706;";
 
     // Literal palette colours follow in any letter case.
     QTest::newRow("dark to light, upper-case literal")
         << D << "child"
-        << "color:#F59E0B;" << QString() << "color:#d97706;";
+        << "color:#F59E0B;" << QString() << "color:#a25905;";
     QTest::newRow("light to dark, mixed-case literal")
         << L << "grandchild"
-        << "color:#7C3d08;" << QString() << "color:#b45309;";
+        << "color:#7C3d08;" << QString() << "color:#cb5e0a;";
 
     // Anything that is no palette colour stays as written.
     for (Theme::Mode mode : modes) {
@@ -847,6 +854,11 @@ void TestTheme::applicationSheetRules_data()
         {"QTableWidget, QTableView", "gridline-color", "%border%"},
         {"QHeaderView::section", "color", "%accent%"},
         {"QHeaderView::section", "letter-spacing", "1px"},
+        // Header texts carry units (mH, Hz) and names; they keep their case,
+        // while tabs and group titles are set in capitals.
+        {"QHeaderView::section", "text-transform", ""},
+        {"QTabBar::tab", "text-transform", "uppercase"},
+        {"QGroupBox::title", "text-transform", "uppercase"},
         {"QWizard QLabel", "color", "%text%"},
         {"QStatusBar", "background", "%statusbar%"},
         {"QMenuBar", "background", "%statusbar%"},
@@ -855,6 +867,9 @@ void TestTheme::applicationSheetRules_data()
         {"QWidget#encChambersPanel", "border-top", "1px solid %border%"},
         {"QTabWidget#encPlotTabs::pane, QTabWidget#encParamTabs::pane", "background", "%page%"},
         {"QTableWidget#driverTable", "border-radius", "4px"},
+        // A colour here would paint over the list's origin colours; the
+        // table's own colour is the cells' default.
+        {"QTableWidget#driverTable::item", "color", ""},
         {"QTableWidget#driverTable::item:selected", "background", "%accentHov%"},
         {"QTableWidget#driverTable::item:selected", "color", "%onAccent%"},
         {"QLabel#ResultValue", "color", "%accentLt%"},
@@ -888,6 +903,43 @@ void TestTheme::applicationSheetRules()
         QCOMPARE(rule.value(property), expected);
     }
     QCOMPARE(found, 1);
+}
+
+void TestTheme::tableHeadersKeepTheirCase_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    for (Theme::Mode mode : modes)
+        QTest::newRow(modeName(mode)) << mode;
+}
+
+// Two headers that differ only in letter case must look different: "mH" is
+// a millihenry, "MH" a megahenry. Tab labels are capitals either way.
+void TestTheme::tableHeadersKeepTheirCase()
+{
+    QFETCH(Theme::Mode, mode);
+    switchTo(mode);
+    Theme::instance()->applyTo(qApp);
+
+    const auto headerImage = [](const QString& text) {
+        QTableWidget table(1, 1);
+        table.setHorizontalHeaderLabels({text});
+        table.resize(300, 120);
+        table.show();
+        QHeaderView* header = table.horizontalHeader();
+        header->resizeSection(0, 200);
+        return header->grab().toImage();
+    };
+    QCOMPARE(headerImage(QStringLiteral("Lₑ (mH)")) == headerImage(QStringLiteral("Lₑ (MH)")),
+             false);
+
+    const auto tabImage = [](const QString& text) {
+        QTabBar bar;
+        bar.addTab(text);
+        bar.show();
+        return bar.grab().toImage();
+    };
+    QCOMPARE(tabImage(QStringLiteral("Tab")) == tabImage(QStringLiteral("TAB")), true);
+    qApp->setStyleSheet(QString());
 }
 
 void TestTheme::applicationSheetTakesEffect_data()

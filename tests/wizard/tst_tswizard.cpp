@@ -9,9 +9,11 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -589,8 +591,9 @@ private slots:
                  qPrintable(hint->text()));
 
         type(boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:")), "70");
-        QCOMPARE(verify->text(),
-                 QStringLiteral("<span style='color:#e67e22'>52.92 Hz  (+5.8 %)</span>"));
+        // beyond 5 % in the theme's warning colour, readable on the page
+        QCOMPARE(verify->text(), QStringLiteral("<span style='color:%1'>52.92 Hz  (+5.8 %)</span>")
+                                     .arg(Theme::instance()->warn().name()));
 
         type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "1");
         QCOMPARE(z12->text(), QStringLiteral("–"));
@@ -663,19 +666,85 @@ private slots:
         QCOMPARE(r.notes, QStringLiteral("kept"));
     }
 
-    void cancelEmitsNothing_data()
+    // At the wizard's smallest size the live figures and their names are
+    // shown whole: no text is cut off and none lies under another.
+    void freeAirLiveFiguresAreNotCutOff()
+    {
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("vmeas"), 1.0);
+        w.setField(QStringLiteral("rs"), 50.0);
+        w.resize(w.minimumSize());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(goTo(w, FreeAir));
+        type(boxFor(w, FreeAir, QStringLiteral("V at peak (driver voltage at fₛ):")), "0.5");
+        type(boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:")), "70");
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), w.minimumSize());
+
+        QGroupBox* live = nullptr;
+        for (QGroupBox* g : w.page(FreeAir)->findChildren<QGroupBox*>()) {
+            if (g->title() == QLatin1String("Live calculation"))
+                live = g;
+        }
+        QVERIFY(live);
+        const QList<QLabel*> labels = live->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 4);
+        for (QLabel* l : labels) {
+            QVERIFY2(live->contentsRect().contains(l->geometry()), qPrintable(l->text()));
+            if (l->wordWrap())
+                QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+            else
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+            for (QLabel* other : labels) {
+                if (other != l)
+                    QVERIFY2(!l->geometry().intersects(other->geometry()),
+                             qPrintable(l->text() + QStringLiteral(" / ") + other->text()));
+            }
+        }
+    }
+
+    // Copper's resistance rises by α = 0.00393 per kelvin from 20 °C, so a
+    // coil reads 1 / (1 + 5·α) = 0.9807 of its 25 °C value at 20 °C.
+    void temperatureNoteStatesCoppersRatio()
+    {
+        TSWizard w;
+        QLabel* note = labelContaining(w.page(DCResistance), QStringLiteral("20 °C reads ~"));
+        QVERIFY(note);
+        const QRegularExpression number(QStringLiteral("20 °C reads ~([0-9.]+)×"));
+        const QRegularExpressionMatch m = number.match(note->text());
+        QVERIFY2(m.hasMatch(), qPrintable(note->text()));
+        const double alpha = 0.00393;
+        COMPARE_NEAR(m.captured(1).toDouble(), 1 / (1 + 5 * alpha), 0, 0.005);
+    }
+
+    // The results page names the button the user has to press.
+    void resultsPageNamesTheFinishButton()
+    {
+        TSWizard w;
+        const QString finish = w.buttonText(QWizard::FinishButton);
+        QCOMPARE(finish, QStringLiteral("Continue to Entry"));
+        QVERIFY2(w.page(Results)->subTitle().contains(finish),
+                 qPrintable(w.page(Results)->subTitle()));
+        QVERIFY(!w.page(Results)->subTitle().contains(QLatin1String("Finish")));
+    }
+
+    // Before any reading is entered, cancelling closes at once.
+    void cancelBeforeReadingsEmitsNothing_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = Intro; page <= Results; ++page)
+        for (int page = Intro; page <= Setup; ++page)
             QTest::newRow(qPrintable(QString::number(page))) << page;
     }
-    void cancelEmitsNothing()
+    void cancelBeforeReadingsEmitsNothing()
     {
         QFETCH(int, page);
         ScriptedPrompter prompter;
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
-        setValidFields(w);
+        w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+        w.setField(QStringLiteral("model"), QStringLiteral("W8"));
         w.show();
         QVERIFY(goTo(w, page));
         QVERIFY(press(w, QWizard::CancelButton));
@@ -683,6 +752,90 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
         QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // Once a reading is entered, Cancel, Escape and closing the window ask
+    // first; No keeps the wizard and every reading, Yes drops them.
+    void cancelAfterAReadingAsks_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        const int no = QMessageBox::No;
+        const int yes = QMessageBox::Yes;
+        for (const char* how : {"cancel", "escape", "close"}) {
+            QTest::addRow("%s, one reading, no", how) << int(DCResistance) << how << no;
+            QTest::addRow("%s, one reading, yes", how) << int(DCResistance) << how << yes;
+            QTest::addRow("%s, results, no", how) << int(Results) << how << no;
+            QTest::addRow("%s, results, yes", how) << int(Results) << how << yes;
+        }
+        QTest::newRow("cancel, free air, no") << int(FreeAir) << "cancel" << no;
+    }
+    void cancelAfterAReadingAsks()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::StandardButton(answer));
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        if (page == DCResistance) {
+            w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+            w.setField(QStringLiteral("model"), QStringLiteral("W8"));
+        } else {
+            setValidFields(w);
+        }
+        w.show();
+        QVERIFY(goTo(w, page));
+        if (page == DCResistance)
+            type(boxFor(w, DCResistance, QStringLiteral("Rₑ  (DC resistance):")),
+                 QStringLiteral("6.2"));
+
+        if (how == QLatin1String("cancel"))
+            QVERIFY(press(w, QWizard::CancelButton));
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
+
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Cancel measurement")});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Discard the readings entered so far?"));
+        QCOMPARE(spy.count(), 0);
+        if (answer == QMessageBox::No) {
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.currentId(), page);
+            COMPARE_NEAR(w.field(QStringLiteral("Re")).toDouble(), page == DCResistance ? 6.2 : 6,
+                         0, 1e-9);
+        } else {
+            QVERIFY(!w.isVisible());
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+        }
+    }
+
+    // The question's preselected answer keeps the readings.
+    void enterOnTheCancelQuestionKeepsTheReadings()
+    {
+        struct EnterKey : ScriptedPrompter {
+            QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override
+            {
+                queueButton(defaultButton == QMessageBox::NoButton ? QMessageBox::Yes
+                                                                   : defaultButton);
+                return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+            }
+        } prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(goTo(w, FreeAir));
+        QVERIFY(press(w, QWizard::CancelButton));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Cancel measurement")});
+        QVERIFY(w.isVisible());
     }
 };
 

@@ -1,0 +1,660 @@
+#include "CompareDialog.h"
+#include "DatasheetEntryWidget.h"
+#include "DriverDatabase.h"
+#include "DriverDetailWidget.h"
+#include "DriverListWidget.h"
+#include "ImpedanceDiagram.h"
+#include "QuickEntryWidget.h"
+#include "TSWizard.h"
+#include "TestSupport.h"
+#include "Theme.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWizard>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// WCAG 2 relative luminance: each sRGB channel c in 0..1 is linearised as
+// c/12.92 up to 0.04045 and ((c + 0.055)/1.055)^2.4 above, then weighted
+// 0.2126 R + 0.7152 G + 0.0722 B.
+double luminance(const QColor& color)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+// (L1 + 0.05) / (L2 + 0.05) with L1 the lighter colour; 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double minimumRatio = 4.5;
+
+QString describe(const QColor& fg, const QColor& bg)
+{
+    return QStringLiteral("%1 on %2 = %3")
+        .arg(fg.name(), bg.name(), QString::number(contrast(fg, bg), 'f', 2));
+}
+
+const char* modeName(Theme::Mode mode)
+{
+    return mode == Theme::Light ? "light" : "dark";
+}
+
+// The most frequent colour in a rectangle of an image: what a text sits on.
+QColor backgroundIn(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
+}
+
+// The colours a rich text names for its text and for backgrounds of its own.
+QList<QColor> inlineColors(const QString& html, const QString& property)
+{
+    QList<QColor> colors;
+    const QRegularExpression re(
+        QStringLiteral("(?:^|[^-a-z])%1\\s*:\\s*(#[0-9a-fA-F]{3,6})").arg(property));
+    for (auto it = re.globalMatch(html); it.hasNext();)
+        colors << QColor(it.next().captured(1));
+    return colors;
+}
+
+bool isRich(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// Every readable text of root as painted: a label's, a button's, a field's.
+// The colour each is written in is the one its widget's style gives it, and
+// each colour a rich text names; what lies behind it is read from the
+// painted image, and a rich text's own backgrounds (a table's header row)
+// are checked against its plain colour. Disabled controls are exempt, as
+// WCAG has it; a checked or default button shows its on-accent colours,
+// which the palette pairs cover.
+QStringList auditPainted(QWidget* root, const QString& where)
+{
+    QStringList findings;
+    root->ensurePolished();
+    QCoreApplication::processEvents();
+    const QImage image = root->grab().toImage();
+    const QList<QScrollArea*> areas = root->findChildren<QScrollArea*>();
+    const auto insideArea = [&](QWidget* w) {
+        for (QScrollArea* area : areas) {
+            if (area->widget() && area->widget()->isAncestorOf(w))
+                return true;
+        }
+        return false;
+    };
+
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || !w->isEnabled() || insideArea(w))
+            continue;
+        QString text;
+        const QColor plain = w->palette().color(w->foregroundRole());
+        QList<QColor> colors{plain};
+        QList<QColor> ownBackgrounds;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            if (isRich(label)) {
+                colors += inlineColors(text, QStringLiteral("color"));
+                ownBackgrounds = inlineColors(text, QStringLiteral("background"));
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (button->isCheckable() && button->isChecked())
+                continue;
+            if (auto* push = qobject_cast<QPushButton*>(button); push && push->isDefault())
+                continue;
+            text = button->text();
+        } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+            text = box->text();
+            colors = {box->palette().color(QPalette::Text)};
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        const QRect rect = QRect(w->mapTo(root, QPoint(0, 0)), w->size()) & image.rect();
+        if (rect.isEmpty())
+            continue;
+        QList<QPair<QColor, QColor>> pairs;
+        const QColor painted = backgroundIn(image, rect);
+        for (const QColor& fg : colors)
+            pairs.append({fg, painted});
+        for (const QColor& bg : ownBackgrounds)
+            pairs.append({plain, bg});
+        for (const auto& [fg, bg] : pairs) {
+            if (contrast(fg, bg) < minimumRatio)
+                findings << QStringLiteral("%1: %2 \"%3\": %4")
+                                .arg(where, QString::fromLatin1(w->metaObject()->className()),
+                                     text.left(60), describe(fg, bg));
+        }
+    }
+    for (QScrollArea* area : areas) {
+        if (area->widget() && area->isVisibleTo(root) &&
+            !insideArea(area)) // nested areas are reached through their own
+            findings += auditPainted(area->widget(), where);
+    }
+    return findings;
+}
+
+// The rules of a style sheet: selector and declarations.
+QList<QPair<QString, QHash<QString, QString>>> rules(const QString& sheet)
+{
+    QList<QPair<QString, QHash<QString, QString>>> out;
+    const QRegularExpression rule(QStringLiteral("([^{}]*)\\{([^}]*)\\}"));
+    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QHash<QString, QString> declarations;
+        for (const QString& d : m.captured(2).split(QLatin1Char(';'))) {
+            const int colon = d.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                declarations.insert(d.left(colon).trimmed(), d.mid(colon + 1).trimmed());
+        }
+        out.append({m.captured(1).trimmed(), declarations});
+    }
+    return out;
+}
+
+// A push button's own sheet, state by state: the text colour of the state
+// (or of the button at rest) on the fill of the state (or at rest). Hover
+// and pressed colours never show in a still image, so they are read here.
+QStringList auditButtonSheets(QWidget* root, const QString& where)
+{
+    QStringList findings;
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+        QString base;
+        QString baseColor;
+        QString baseBackground;
+        for (const auto& [selector, d] : rules(button->styleSheet())) {
+            if (selector.contains(QLatin1String(":disabled")))
+                continue;
+            if (!selector.contains(QLatin1Char(':'))) {
+                baseColor = d.value(QStringLiteral("color"));
+                baseBackground = d.value(QStringLiteral("background"));
+            }
+            const QString color = d.value(QStringLiteral("color"), baseColor);
+            const QString fill = d.value(QStringLiteral("background"), baseBackground);
+            if (!QColor::isValidColorName(color) || !QColor::isValidColorName(fill))
+                continue; // transparent: what lies behind is read from the image
+            if (contrast(QColor::fromString(color), QColor::fromString(fill)) < minimumRatio)
+                findings << QStringLiteral("%1: button \"%2\" %3: %4")
+                                .arg(where, button->text().trimmed(), selector,
+                                     describe(QColor::fromString(color), QColor::fromString(fill)));
+        }
+    }
+    return findings;
+}
+
+// The cells of a table with their own colours, and its header's text, on
+// the table's background as painted.
+QStringList auditTable(QTableWidget* table, const QString& where)
+{
+    QStringList findings;
+    table->clearSelection();
+    QCoreApplication::processEvents();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QTableWidgetItem* item = table->item(row, column);
+            if (!item || item->text().isEmpty())
+                continue;
+            table->scrollToItem(item);
+            const QImage image = table->viewport()->grab().toImage();
+            const QRect rect = table->visualItemRect(item) & image.rect();
+            if (rect.isEmpty())
+                continue;
+            const QColor bg = backgroundIn(image, rect);
+            const QColor fg = item->foreground().style() == Qt::NoBrush
+                                  ? table->palette().color(QPalette::Text)
+                                  : item->foreground().color();
+            if (contrast(fg, bg) < minimumRatio)
+                findings << QStringLiteral("%1: cell %2,%3 \"%4\": %5")
+                                .arg(where)
+                                .arg(row)
+                                .arg(column)
+                                .arg(item->text(), describe(fg, bg));
+        }
+    }
+    return findings;
+}
+
+// A paint engine that draws nothing and notes the pen each text is set in
+// and where it goes.
+class TextRecorder : public QPaintEngine {
+public:
+    struct Text {
+        QString text;
+        QColor color;
+        QRect box;
+    };
+    TextRecorder() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QRectF box = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+        texts.append({item.text(), painter()->pen().color(),
+                      painter()->transform().map(box).boundingRect().toAlignedRect()});
+    }
+    Type type() const override { return User; }
+    QList<Text> texts;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(QSize size) : size(size) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable TextRecorder engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    QSize size;
+};
+
+DriverRecord sampleDriver(const QString& model)
+{
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = model;
+    r.date_measured = QDate(2024, 3, 1);
+    r.measured_by = QStringLiteral("bench");
+    r.Re = 5.6;
+    r.fs = 38.5;
+    r.fs_verify = 40.0;
+    r.Qms = 4.1;
+    r.Qes = 0.42;
+    r.Qts = 0.38;
+    r.Vas = 0.042;
+    r.BL = 7.2;
+    r.mms = 0.021;
+    r.Sd = 0.0215;
+    r.Le = 0.0005;
+    r.spl = 88;
+    r.field_origins = FieldBit::Qts | FieldBit::Vas;
+    r.user_entered_fields = FieldBit::Re | FieldBit::BL;
+    return r;
+}
+
+} // namespace
+
+// Every text of the driver pages, in both themes, against what is behind it:
+// at least 4.5:1 (WCAG AA for body text).
+class TestContrast : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance()->applyTo(qApp);
+    }
+    void cleanupTestCase() { qApp->setStyleSheet(QString()); }
+
+    void ratio_data();
+    void ratio();
+    void palettePairs_data();
+    void palettePairs();
+    void pages_data();
+    void pages();
+    void impedanceSketch_data();
+    void impedanceSketch();
+};
+
+// Hand-worked values: white has L = 1, black L = 0; #767676 has channels of
+// 118/255 = 0.4627, linearised ((0.4627 + 0.055)/1.055)^2.4 = 0.1812.
+void TestContrast::ratio_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("same colour") << QColor("#336699") << QColor("#336699") << 1.0;
+    QTest::newRow("#767676 on white")
+        << QColor("#767676") << QColor(Qt::white) << 1.05 / (0.1812 + 0.05);
+    // Pure red: L = 0.2126; on white 1.05 / 0.2626.
+    QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 1.05 / 0.2626;
+}
+
+void TestContrast::ratio()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, expected);
+    COMPARE_NEAR(contrast(a, b), expected, 1e-3, 0);
+}
+
+// The palette's text colours on the surfaces the application style sheet
+// and the pages set them on, and the on-accent text on every accent fill.
+void TestContrast::palettePairs_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+
+    using Getter = QColor (Theme::*)() const;
+    struct Pair {
+        const char* name;
+        Getter text;
+        Getter background;
+    };
+    const Pair pairs[] = {
+        {"text on page", &Theme::textPrimary, &Theme::pageBg},
+        {"text on panel", &Theme::textPrimary, &Theme::panelBg},
+        {"text on sunken", &Theme::textPrimary, &Theme::sunkenBg},
+        {"text on input", &Theme::textPrimary, &Theme::inputBg},
+        {"text on focused input", &Theme::textPrimary, &Theme::inputBgFocus},
+        {"text on menu bar", &Theme::textPrimary, &Theme::statusbarBg},
+        {"text on border (clear buttons)", &Theme::textPrimary, &Theme::border},
+        {"labels on panel", &Theme::textSecondary, &Theme::panelBg},
+        {"labels on page", &Theme::textSecondary, &Theme::pageBg},
+        {"labels on input (neutral buttons)", &Theme::textSecondary, &Theme::inputBg},
+        {"labels on sidebar", &Theme::textSecondary, &Theme::sidebarBg},
+        {"tabs and captions on page", &Theme::textMuted, &Theme::pageBg},
+        {"captions on panel", &Theme::textMuted, &Theme::panelBg},
+        {"read-only values on sunken", &Theme::textMuted, &Theme::sunkenBg},
+        {"status bar", &Theme::textMuted, &Theme::statusbarBg},
+        {"sidebar status", &Theme::textMuted, &Theme::sidebarBg},
+        {"muted on input", &Theme::textMuted, &Theme::inputBg},
+        {"units on page", &Theme::textUnit, &Theme::pageBg},
+        {"units on panel", &Theme::textUnit, &Theme::panelBg},
+        {"group titles on page", &Theme::accent, &Theme::pageBg},
+        {"table headers on panel", &Theme::accent, &Theme::panelBg},
+        {"accent on sunken (compare best, nav)", &Theme::accent, &Theme::sunkenBg},
+        {"accent on focused input (filter)", &Theme::accent, &Theme::inputBgFocus},
+        {"selected menu item", &Theme::accent, &Theme::inputBg},
+        {"selected list item", &Theme::accentLight, &Theme::inputBg},
+        {"result values on page", &Theme::accentLight, &Theme::pageBg},
+        {"selection and default button", &Theme::textOnAccent, &Theme::accent},
+        {"default button under the pointer", &Theme::textOnAccent, &Theme::accentHover},
+        {"default button pressed", &Theme::textOnAccent, &Theme::accentPressed},
+        {"on-accent on light accent (integrity)", &Theme::textOnAccent, &Theme::accentLight},
+        {"on-accent on error (delete hover)", &Theme::textOnAccent, &Theme::error},
+        {"errors on page", &Theme::error, &Theme::pageBg},
+        {"errors on panel", &Theme::error, &Theme::panelBg},
+        {"warnings on panel", &Theme::warn, &Theme::panelBg},
+    };
+    const Getter surfaces[] = {&Theme::pageBg, &Theme::panelBg, &Theme::sunkenBg, &Theme::inputBg,
+                               &Theme::inputBgFocus};
+    const char* const surfaceNames[] = {"page", "panel", "sunken", "input", "focused input"};
+    const Pair values[] = {
+        {"success", &Theme::successText, nullptr},
+        {"calculated", &Theme::calculatedText, nullptr},
+        {"typed", &Theme::typedText, nullptr},
+    };
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
+        Theme::instance()->setMode(mode);
+        const Theme* t = Theme::instance();
+        for (const Pair& p : pairs)
+            QTest::addRow("%s, %s", modeName(mode), p.name)
+                << mode << (t->*p.text)() << (t->*p.background)();
+        for (const Pair& v : values) {
+            for (int i = 0; i < 5; ++i)
+                QTest::addRow("%s, %s on %s", modeName(mode), v.name, surfaceNames[i])
+                    << mode << (t->*v.text)() << (t->*surfaces[i])();
+        }
+    }
+}
+
+void TestContrast::palettePairs()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    Q_UNUSED(mode);
+    QVERIFY2(contrast(text, background) >= minimumRatio, qPrintable(describe(text, background)));
+}
+
+// Each driver page and dialog with every part of it showing that holds
+// text: hints, results, statuses, check tables, coloured values. "switched"
+// builds the page in the other mode and switches live, as the Advanced
+// Settings dialog does.
+void TestContrast::pages_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("page");
+    const char* const pages[] = {"quick",   "datasheet", "list",    "detail",
+                                 "compare", "wizard",    "filters", "datasheet saved as new"};
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
+        for (const char* page : pages) {
+            QTest::addRow("%s, %s", modeName(mode), page) << mode << false << page;
+            if (qstrcmp(page, "compare") != 0 && qstrcmp(page, "wizard") != 0)
+                QTest::addRow("%s after a switch, %s", modeName(mode), page)
+                    << mode << true << page;
+        }
+    }
+}
+
+void TestContrast::pages()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(bool, switched);
+    QFETCH(QString, page);
+    Theme* theme = Theme::instance();
+    theme->setMode(switched ? (mode == Theme::Light ? Theme::Dark : Theme::Light) : mode);
+    theme->applyTo(qApp);
+
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+    QList<DriverRecord> stored = {sampleDriver(QStringLiteral("W8")),
+                                  sampleDriver(QStringLiteral("T6"))};
+    for (DriverRecord& r : stored)
+        QVERIFY(db.saveDriver(r));
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<QWidget> widget;
+    QTableWidget* table = nullptr;
+    // What the page shows once it is built and filled.
+    std::function<void()> fill;
+    if (page == QLatin1String("quick")) {
+        auto* quick = new QuickEntryWidget(&db);
+        widget.reset(quick);
+        fill = [quick] {
+            const QList<QPair<const char*, double>> values = {
+                {"quickRSeries", 60}, {"quickRe", 6},      {"quickFs", 50},     {"quickVPeak", 0.5},
+                {"quickF1", 40},      {"quickF2", 62.5},   {"quickDeltaM", 10}, {"quickFo", 40},
+                {"quickDd", 200},     {"quickVZmin", 0.1}, {"quickF3", 2000}};
+            for (const auto& [name, value] : values)
+                quick->findChild<QDoubleSpinBox*>(QLatin1String(name))->setValue(value);
+            quick->findChild<QLineEdit*>(QStringLiteral("quickMake"))->setText("Acme");
+            quick->findChild<QLineEdit*>(QStringLiteral("quickModel"))->setText("W8");
+            quick->findChild<QPushButton*>(QStringLiteral("quickCalculate"))->click();
+        };
+    } else if (page.startsWith(QLatin1String("datasheet"))) {
+        auto* datasheet = new DatasheetEntryWidget(&db);
+        widget.reset(datasheet);
+        const bool asNew = page.endsWith(QLatin1String("as new"));
+        fill = [datasheet, stored, asNew] {
+            datasheet->loadRecord(stored.first());
+            datasheet->findChild<QDoubleSpinBox*>(QStringLiteral("XmaxBox"))->setValue(5);
+            datasheet->findChild<QDoubleSpinBox*>(QStringLiteral("splBox"))->setValue(0);
+            datasheet->findChild<QPushButton*>(QStringLiteral("integrityButton"))->click();
+            datasheet
+                ->findChild<QPushButton*>(asNew ? QStringLiteral("saveAsNewButton")
+                                                : QStringLiteral("saveButton"))
+                ->click();
+        };
+    } else if (page == QLatin1String("list") || page == QLatin1String("filters")) {
+        auto* list = new DriverListWidget(&db);
+        widget.reset(list);
+        table = list->findChild<QTableWidget*>(QStringLiteral("driverTable"));
+        if (page == QLatin1String("filters"))
+            fill = [list] {
+                list->findChild<QPushButton*>(QStringLiteral("filterButton"))->click();
+                list->findChild<QDoubleSpinBox*>(QStringLiteral("fsMinSpin"))->setValue(30);
+            };
+    } else if (page == QLatin1String("detail")) {
+        auto* detail = new DriverDetailWidget;
+        widget.reset(detail);
+        detail->setDriver(stored.first());
+        // Listened to, as in the main window.
+        connect(detail, &DriverDetailWidget::useRequested, this, [] {});
+    } else if (page == QLatin1String("compare")) {
+        auto* dialog = new CompareDialog(stored);
+        widget.reset(dialog);
+        table = dialog->findChild<QTableWidget*>(QStringLiteral("compareTable"));
+    } else if (page == QLatin1String("wizard")) {
+        widget.reset(new TSWizard);
+    }
+    QVERIFY(widget);
+    // A page sits in the main window's stack, and shows the window's page
+    // colour through; a dialog is a window of its own.
+    QWidget* const shown = widget.get();
+    if (!qobject_cast<QDialog*>(shown)) {
+        auto* host = new QMainWindow;
+        auto* stack = new QStackedWidget;
+        stack->addWidget(widget.release());
+        host->setCentralWidget(stack);
+        widget.reset(host);
+    }
+    QWidget* window = widget.get();
+    window->resize(1400, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (fill)
+        fill();
+    if (switched)
+        theme->setMode(mode);
+    QCOMPARE(theme->mode(), mode);
+
+    QStringList findings;
+    if (auto* wizard = qobject_cast<TSWizard*>(shown)) {
+        // Every page in turn, with readings that show its hints.
+        wizard->setField(QStringLiteral("make"), QStringLiteral("Acme"));
+        wizard->setField(QStringLiteral("model"), QStringLiteral("W8"));
+        const QList<QPair<const char*, QVariant>> fields = {
+            {"Re", 6.0},        {"vmeas", 1.0},   {"rs", 60.0},  {"fs", 50.0},
+            {"Vpeak", 0.5},     {"f1", 40.0},     {"f2", 70.0},  {"fo", 40.0},
+            {"deltaM_g", 10.0}, {"Dd_mm", 200.0}, {"Zmin", 0.1}, {"f3", 2000.0}};
+        for (int guard = 0; guard < 10; ++guard) {
+            for (const auto& [name, value] : fields)
+                wizard->setField(QLatin1String(name), value);
+            findings +=
+                auditPainted(wizard, QStringLiteral("wizard page %1").arg(wizard->currentId()));
+            findings += auditButtonSheets(wizard, QStringLiteral("wizard"));
+            if (wizard->currentId() == wizard->pageIds().last())
+                break;
+            wizard->next();
+        }
+        prompter.queueButton(QMessageBox::Yes);
+        wizard->reject();
+    } else {
+        findings += auditPainted(window, page);
+        findings += auditButtonSheets(window, page);
+    }
+    if (table) {
+        findings += auditTable(table, page);
+        // The header's text on the header, as painted.
+        QHeaderView* header = table->horizontalHeader();
+        const QImage image = table->grab().toImage();
+        const QColor bg = backgroundIn(
+            image, QRect(header->mapTo(table, QPoint(0, 0)), header->size()) & image.rect());
+        const QColor fg = theme->accent();
+        if (contrast(fg, bg) < minimumRatio)
+            findings << QStringLiteral("%1: header: %2").arg(page, describe(fg, bg));
+    }
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+void TestContrast::impedanceSketch_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::newRow("light") << Theme::Light;
+    QTest::newRow("dark") << Theme::Dark;
+}
+
+// The sketch paints its own texts: each label's pen against the sketch as
+// painted behind it.
+void TestContrast::impedanceSketch()
+{
+    QFETCH(Theme::Mode, mode);
+    Theme::instance()->setMode(mode);
+    const QSize size(460, 180);
+    ImpedanceDiagram diagram;
+    diagram.resize(size);
+    RecordingDevice device(size);
+    diagram.render(&device);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    diagram.render(&image);
+
+    QStringList findings;
+    QCOMPARE(device.engine.texts.isEmpty(), false);
+    for (const TextRecorder::Text& t : device.engine.texts) {
+        const QColor bg = backgroundIn(image, t.box.adjusted(-2, -2, 2, 2) & image.rect());
+        if (contrast(t.color, bg) < minimumRatio)
+            findings << QStringLiteral("\"%1\": %2").arg(t.text, describe(t.color, bg));
+    }
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+    // Not the light sketch on a dark page.
+    if (mode == Theme::Dark)
+        QVERIFY(luminance(image.pixelColor(2, 2)) < 0.05);
+}
+
+CORVANE_TEST_MAIN(TestContrast)
+#include "tst_contrast.moc"
