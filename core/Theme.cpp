@@ -434,7 +434,6 @@ QLabel#ResultLabel {
     font-size: 8.5pt;
     font-weight: 500;
     letter-spacing: 1.5px;
-    text-transform: uppercase;
     background: transparent;
 }
 QLabel#ResultUnit {

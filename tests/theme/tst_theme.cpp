@@ -939,6 +939,17 @@ void TestTheme::tableHeadersKeepTheirCase()
         return bar.grab().toImage();
     };
     QCOMPARE(tabImage(QStringLiteral("Tab")) == tabImage(QStringLiteral("TAB")), true);
+
+    // Result captions name quantities: capitals would turn η₀ into "H₀", α into "A".
+    const auto captionImage = [](const QString& text) {
+        QLabel label(text);
+        label.setObjectName(QStringLiteral("ResultLabel"));
+        label.resize(120, 30);
+        label.show();
+        return label.grab().toImage();
+    };
+    QCOMPARE(captionImage(QStringLiteral("η₀:")) == captionImage(QStringLiteral("Η₀:")), false);
+    QCOMPARE(captionImage(QStringLiteral("fb_f:")) == captionImage(QStringLiteral("FB_F:")), false);
     qApp->setStyleSheet(QString());
 }
 
