@@ -102,18 +102,6 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(const AirConditions& air, const P
 {
     setWindowTitle(QStringLiteral("Advanced Settings"));
     setMinimumWidth(420);
-    // The application sheet leaves check and radio indicators without a
-    // visible frame; the "Fixed" boxes and theme radios must read as such.
-    setStyleSheet(Theme::expand(QStringLiteral(
-        "QCheckBox::indicator, QRadioButton::indicator { width:13px; height:13px; "
-        "border:1px solid %border2%; background:%input%; }"
-        "QCheckBox::indicator { border-radius:3px; }"
-        "QRadioButton::indicator { border-radius:7px; }"
-        "QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color:%accent%; }"
-        "QCheckBox::indicator:checked { background:%accent%; border-color:%accent%; }"
-        "QRadioButton::indicator:checked { border-color:%accent%; background:qradialgradient("
-        "cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %accent%, stop:0.45 %accent%, "
-        "stop:0.55 %input%, stop:1 %input%); }")));
     auto* layout = new QVBoxLayout(this);
 
     auto* appearance = new QGroupBox(QStringLiteral("Appearance"));

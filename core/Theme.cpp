@@ -419,6 +419,24 @@ QTableWidget#driverTable::item:selected {
     color: %TEXT_ON_ACCENT%;
 }
 
+/* Check and radio indicators, framed so an unchecked one shows */
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 13px;
+    height: 13px;
+    border: 1px solid %BORDER_STRONG%;
+    background: %INPUT_BG%;
+}
+QCheckBox::indicator { border-radius: 3px; }
+QRadioButton::indicator { border-radius: 7px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %ACCENT%; }
+QCheckBox::indicator:checked { background: %ACCENT%; border-color: %ACCENT%; }
+QRadioButton::indicator:checked {
+    border-color: %ACCENT%;
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %ACCENT%,
+                                stop:0.45 %ACCENT%, stop:0.55 %INPUT_BG%, stop:1 %INPUT_BG%);
+}
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %BORDER%; }
+
 /* Result-readout typographic display */
 QLabel#ResultValue {
     color: %ACCENT_LIGHT%;

@@ -754,11 +754,12 @@ void TestTheme::applicationSheetSections()
         QStringLiteral("Tables"),
         QStringLiteral("Wizard / status bar / menus"),
         QStringLiteral("Named structural panels (live theme switching)"),
+        QStringLiteral("Check and radio indicators, framed so an unchecked one shows"),
         QStringLiteral("Result-readout typographic display"),
     };
     QCOMPARE(sections, expected);
 
-    const QList<int> rulesPerSection = {3, 3, 8, 7, 4, 4, 4, 5, 6, 3, 8, 7, 4};
+    const QList<int> rulesPerSection = {3, 3, 8, 7, 4, 4, 4, 5, 6, 3, 8, 7, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);
