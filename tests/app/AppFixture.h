@@ -188,27 +188,4 @@ inline bool doubleClickRow(const MainWindow& w, const QString& model)
     return false;
 }
 
-// Answers each question as the Enter key would: with the button the box
-// preselects, or, when it names none, with its first button (Yes or Ok).
-class EnterKeyPrompter : public ScriptedPrompter {
-public:
-    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
-                                        const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton) override
-    {
-        queueButton(defaultButton != QMessageBox::NoButton ? defaultButton : firstOf(buttons));
-        return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
-    }
-
-private:
-    static QMessageBox::StandardButton firstOf(QMessageBox::StandardButtons buttons)
-    {
-        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes})
-            if (buttons.testFlag(b))
-                return b;
-        return QMessageBox::NoButton;
-    }
-};
-
 } // namespace AppFixture

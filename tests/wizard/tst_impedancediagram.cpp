@@ -1,4 +1,5 @@
 #include "ImpedanceDiagram.h"
+#include "RecordingPaintDevice.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
@@ -91,39 +92,7 @@ private:
     QPointF lastEnd;
 };
 
-class RecordingDevice : public QPaintDevice {
-public:
-    explicit RecordingDevice(QSize size) : size(size) {}
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable TextRecorder engine;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return size.width();
-        case PdmHeight:
-            return size.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(m);
-        }
-    }
-
-private:
-    QSize size;
-};
+using RecordingDevice = RecordingPaintDevice<TextRecorder>;
 
 QList<TextRecorder::Text> textsOf(const QSize& size)
 {
