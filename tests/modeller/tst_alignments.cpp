@@ -70,8 +70,6 @@ private slots:
     void refusals();
     void b4_data();
     void b4();
-    void outOfRange_data();
-    void outOfRange();
     void bp4Flat_data();
     void bp4Flat();
     void bp6Flat();
@@ -164,6 +162,49 @@ void TestAlignments::sealedVolumes()
              QString::number(target, 'f', 3));
 }
 
+// Results no field could hold are refused too, rather than shown clamped.
+static void outOfRangeRows()
+{
+    const QString volumeHigh = QStringLiteral(
+        "This alignment needs a box of more than 10000 L, beyond what the volume field takes. "
+        "Nothing was changed.");
+    const QString volumeLow = QStringLiteral(
+        "This alignment needs a box of less than 1 L, below what the volume field takes. "
+        "Nothing was changed.");
+    const QString tuningHigh = QStringLiteral(
+        "This alignment needs a tuning of more than 1000 Hz, beyond what the tuning fields take. "
+        "Nothing was changed.");
+    const QString tuningLow = QStringLiteral(
+        "This alignment needs a tuning of less than 1 Hz, below what the tuning fields take. "
+        "Nothing was changed.");
+
+    // 50/((0.5774/0.5773)² − 1) = 50/3.465e-4 = 144 000 L.
+    QTest::newRow("Bessel just below the target")
+        << Align(alignBessel) << sealedDriver(0.5773, 50) << QStringLiteral("Bessel alignment")
+        << volumeHigh;
+    QTest::newRow("Butterworth, NaN Vas")
+        << Align(alignButterworth) << sealedDriver(0.4, notANumber)
+        << QStringLiteral("Butterworth alignment") << volumeHigh;
+    // 0.5/2.125 = 0.24 L.
+    QTest::newRow("Butterworth, tiny Vas") << Align(alignButterworth) << sealedDriver(0.4, 0.5)
+                                           << QStringLiteral("Butterworth alignment") << volumeLow;
+    QTest::newRow("Bessel, no drivers") << Align(alignBessel) << sealedDriver(0.4, 50, 0)
+                                        << QStringLiteral("Bessel alignment") << volumeLow;
+    // fb = 1200 Hz·(0.4/0.3)^0.9 = 1555 Hz.
+    QTest::newRow("B4, tweeter") << Align(alignB4) << sealedDriver(0.3, 50, 1, 1200)
+                                 << QStringLiteral("B4 vented alignment") << tuningHigh;
+    QTest::newRow("B4, 1 Hz driver") << Align(alignB4) << sealedDriver(0.6, 50, 1, 1.2)
+                                     << QStringLiteral("B4 vented alignment") << tuningLow;
+    // Qts 0.707: V = Vas/((0.70710678/0.707)² − 1) = Vas/3.03e-4, over 3000·Vas.
+    QTest::newRow("BP4 flat, Qts 0.707") << Align(alignBP4Flat) << sealedDriver(0.707, 50)
+                                         << QStringLiteral("BP4 flat alignment") << volumeHigh;
+    QTest::newRow("BP6 flat, Qts 0.707") << Align(alignBP6Flat) << sealedDriver(0.707, 50)
+                                         << QStringLiteral("BP6 flat alignment") << volumeHigh;
+    // 0.5 L/((0.70710678/0.3)² − 1) = 0.5/4.556 = 0.11 L.
+    QTest::newRow("BP6 flat, tiny Vas") << Align(alignBP6Flat) << sealedDriver(0.3, 0.5)
+                                        << QStringLiteral("BP6 flat alignment") << volumeLow;
+}
+
 void TestAlignments::refusals_data()
 {
     QTest::addColumn<Align>("align");
@@ -209,6 +250,7 @@ void TestAlignments::refusals_data()
         << QStringLiteral("BP6 flat alignment")
         << QStringLiteral("Maximally-flat BP6 needs valid driver fs/Vas and Qts < 0.707 "
                           "(current Qts = 0.300).");
+    outOfRangeRows();
 }
 
 void TestAlignments::refusals()
@@ -258,66 +300,6 @@ void TestAlignments::b4()
     const Alignment two = alignB4(sealedDriver(qts, 50, 2));
     COMPARE_NEAR(two.volumeL, 2 * a.volumeL, 1e-12, 0);
     QCOMPARE(two.fb, a.fb);
-}
-
-void TestAlignments::outOfRange_data()
-{
-    QTest::addColumn<Align>("align");
-    QTest::addColumn<BoxModel>("driver");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("message");
-
-    const QString volumeHigh = QStringLiteral(
-        "This alignment needs a box of more than 10000 L, beyond what the volume field takes. "
-        "Nothing was changed.");
-    const QString volumeLow = QStringLiteral(
-        "This alignment needs a box of less than 1 L, below what the volume field takes. "
-        "Nothing was changed.");
-    const QString tuningHigh = QStringLiteral(
-        "This alignment needs a tuning of more than 1000 Hz, beyond what the tuning fields take. "
-        "Nothing was changed.");
-    const QString tuningLow = QStringLiteral(
-        "This alignment needs a tuning of less than 1 Hz, below what the tuning fields take. "
-        "Nothing was changed.");
-
-    // 50/((0.5774/0.5773)² − 1) = 50/3.465e-4 = 144 000 L.
-    QTest::newRow("Bessel just below the target")
-        << Align(alignBessel) << sealedDriver(0.5773, 50) << QStringLiteral("Bessel alignment")
-        << volumeHigh;
-    QTest::newRow("Butterworth, NaN Vas")
-        << Align(alignButterworth) << sealedDriver(0.4, notANumber)
-        << QStringLiteral("Butterworth alignment") << volumeHigh;
-    // 0.5/2.125 = 0.24 L.
-    QTest::newRow("Butterworth, tiny Vas") << Align(alignButterworth) << sealedDriver(0.4, 0.5)
-                                           << QStringLiteral("Butterworth alignment") << volumeLow;
-    QTest::newRow("Bessel, no drivers") << Align(alignBessel) << sealedDriver(0.4, 50, 0)
-                                        << QStringLiteral("Bessel alignment") << volumeLow;
-    // fb = 1200 Hz·(0.4/0.3)^0.9 = 1555 Hz.
-    QTest::newRow("B4, tweeter") << Align(alignB4) << sealedDriver(0.3, 50, 1, 1200)
-                                 << QStringLiteral("B4 vented alignment") << tuningHigh;
-    QTest::newRow("B4, 1 Hz driver") << Align(alignB4) << sealedDriver(0.6, 50, 1, 1.2)
-                                     << QStringLiteral("B4 vented alignment") << tuningLow;
-    // Qts 0.707: V = Vas/((0.70710678/0.707)² − 1) = Vas/3.03e-4, over 3000·Vas.
-    QTest::newRow("BP4 flat, Qts 0.707") << Align(alignBP4Flat) << sealedDriver(0.707, 50)
-                                         << QStringLiteral("BP4 flat alignment") << volumeHigh;
-    QTest::newRow("BP6 flat, Qts 0.707") << Align(alignBP6Flat) << sealedDriver(0.707, 50)
-                                         << QStringLiteral("BP6 flat alignment") << volumeHigh;
-    // 0.5 L/((0.70710678/0.3)² − 1) = 0.5/4.556 = 0.11 L.
-    QTest::newRow("BP6 flat, tiny Vas") << Align(alignBP6Flat) << sealedDriver(0.3, 0.5)
-                                        << QStringLiteral("BP6 flat alignment") << volumeLow;
-}
-
-void TestAlignments::outOfRange()
-{
-    QFETCH(Align, align);
-    QFETCH(BoxModel, driver);
-    QFETCH(QString, title);
-    QFETCH(QString, message);
-
-    const Alignment a = align(driver);
-    QVERIFY(!a.ok);
-    QCOMPARE(a.title, title);
-    QCOMPARE(a.message, message);
 }
 
 void TestAlignments::bp4Flat_data()
