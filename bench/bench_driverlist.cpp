@@ -1,7 +1,9 @@
+#include "BenchLibrary.h"
 #include "DriverDatabase.h"
 #include "DriverListWidget.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -9,83 +11,94 @@
 
 #include <memory>
 
-// Every keystroke in the search box refills the driver table. With 10,000
-// drivers, filling the table should cost no more than three times reading
-// the rows from the database (BM_allDrivers).
+// Every keystroke in the search box refills the driver table. Filling it
+// should cost no more than three times reading the same rows from the
+// database (BM_allDrivers), at every library size: the counter
+// "vs_allDrivers" is that ratio, "goal" its ceiling.
 
 namespace {
 
-constexpr int libraryDrivers = 10000;
-
-// A library of drivers in a temporary file; half of the makes contain
-// "Alpha", so a search for it matches half the rows.
 struct Library {
     QTemporaryDir dir;
     std::unique_ptr<DriverDatabase> db;
 
-    Library()
+    explicit Library(int n)
     {
         db = std::make_unique<DriverDatabase>(dir.filePath(QStringLiteral("drivers.db")));
         db->open();
-        QList<DriverRecord> records;
-        for (int i = 0; i < libraryDrivers; ++i) {
-            DriverRecord r;
-            r.make = (i % 2 ? QStringLiteral("Beta Acoustics ") : QStringLiteral("Alpha Audio ")) +
-                     QString::number(i % 97);
-            r.model = QStringLiteral("W%1-%2").arg(i % 31).arg(i);
-            r.date_measured = QDate(2015, 1, 1).addDays(i % 3000);
-            r.measured_by = QStringLiteral("Bench %1").arg(i % 7);
-            r.fs = 20 + (i % 500) * 0.37;
-            r.Qts = 0.2 + (i % 100) * 0.01;
-            r.Vas = 0.001 + (i % 300) * 0.0005;
-            r.BL = 3 + (i % 80) * 0.2;
-            r.Re = 3 + (i % 60) * 0.1;
-            r.field_origins = i % 3 ? FieldBit::Derived : qint64(0);
-            r.user_entered_fields = i % 5 ? qint64(FieldBit::Re) : qint64(0);
-            records.append(r);
-        }
-        db->saveDriversAtomically(records, true);
+        db->saveDriversAtomically(generatedLibrary(n), true);
     }
 };
 
+// One library at a time: the database allows one open connection.
 std::unique_ptr<Library> lib;
+int libSize = -1;
 
-Library& library()
+DriverDatabase& library(int n)
 {
-    if (!lib)
-        lib = std::make_unique<Library>();
-    return *lib;
+    if (!lib || libSize != n) {
+        lib.reset();
+        lib = std::make_unique<Library>(n);
+        libSize = n;
+    }
+    return *lib->db;
+}
+
+// Seconds one read of what the page reads takes, the best of three.
+double readSeconds(DriverDatabase& db, const QString& search)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<DriverRecord> rows =
+            search.isEmpty() ? db.allDrivers() : db.searchDrivers(search);
+        benchmark::DoNotOptimize(rows.size());
+        best = std::min(best, timer.nsecsElapsed() * 1e-9);
+    }
+    return best;
 }
 
 void BM_allDrivers(benchmark::State& state)
 {
-    DriverDatabase& db = *library().db;
+    DriverDatabase& db = library(int(state.range(0)));
     for (auto _ : state) {
         const QList<DriverRecord> rows = db.allDrivers();
         benchmark::DoNotOptimize(rows.size());
     }
-    state.SetItemsProcessed(state.iterations() * libraryDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_allDrivers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_allDrivers)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
+
+void refreshBench(benchmark::State& state, const QString& search, int matching)
+{
+    DriverDatabase& db = library(int(state.range(0)));
+    DriverListWidget page(&db);
+    page.findChild<QLineEdit*>(QStringLiteral("searchEdit"))->setText(search);
+    const double floor = readSeconds(db, search);
+    double spent = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        page.refresh();
+        spent += timer.nsecsElapsed() * 1e-9;
+    }
+    state.counters["vs_allDrivers"] = spent / double(state.iterations()) / floor;
+    state.counters["goal"] = 3;
+    state.SetItemsProcessed(state.iterations() * matching);
+}
 
 void BM_refreshAll(benchmark::State& state)
 {
-    DriverListWidget page(library().db.get());
-    for (auto _ : state)
-        page.refresh();
-    state.SetItemsProcessed(state.iterations() * libraryDrivers);
+    refreshBench(state, QString(), int(state.range(0)));
 }
-BENCHMARK(BM_refreshAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refreshAll)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 void BM_refreshSearchHalf(benchmark::State& state)
 {
-    DriverListWidget page(library().db.get());
-    page.findChild<QLineEdit*>(QStringLiteral("searchEdit"))->setText(QStringLiteral("alpha"));
-    for (auto _ : state)
-        page.refresh();
-    state.SetItemsProcessed(state.iterations() * libraryDrivers / 2);
+    refreshBench(state, QStringLiteral("alpha"), int(state.range(0)) / 2);
 }
-BENCHMARK(BM_refreshSearchHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_refreshSearchHalf)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -98,7 +111,7 @@ int main(int argc, char** argv)
     int appArgc = 1;
     QApplication app(appArgc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    lib.reset(); // the database closes while the application still exists
+    lib.reset(); // the databases close while the application still exists
     benchmark::Shutdown();
     return 0;
 }

@@ -1,3 +1,5 @@
+#include "BenchLibrary.h"
+#include "DriverDatabase.h"
 #include "MainWindow.h"
 #include "Startup.h"
 
@@ -15,7 +17,10 @@
 
 // Start-up cost as the user feels it: from the application object to the
 // first painted main window, offscreen. An empty QMainWindow shown the same
-// way is the floor; the program should stay within about three times it.
+// way is the floor; the program with an empty library should stay within
+// about three times it. A big library may slow the start only a little:
+// with 10,000 drivers within 1.5 times the empty-library start, with 100,000
+// within 3 times (the counters "vs_empty_library" and "goal").
 
 namespace {
 
@@ -62,17 +67,52 @@ void BM_emptyMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_emptyMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The library the program opens at start: n generated drivers in its
+// default place, written (outside the timing) when the size changes.
+void prepareLibrary(int n)
+{
+    static int prepared = -1;
+    if (prepared == n)
+        return;
+    QApplication app(appArgc, appArgv);
+    setupApplication(app);
+    DriverDatabase db;
+    if (db.open())
+        db.saveDriversAtomically(generatedLibrary(n), true);
+    db.close();
+    prepared = n;
+}
+
+double emptyLibraryMs = 0;
+
 void BM_programMainWindow(benchmark::State& state)
 {
+    const int drivers = int(state.range(0));
+    prepareLibrary(drivers);
+    double spent = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         QApplication app(appArgc, appArgv);
         setupApplication(app);
         MainWindow w;
         if (!showUntilPainted(w))
             state.SkipWithError("the main window never painted");
+        spent += timer.nsecsElapsed() * 1e-6;
+    }
+    const double ms = spent / double(state.iterations());
+    if (drivers == 0)
+        emptyLibraryMs = ms;
+    if (drivers >= 10000 && emptyLibraryMs > 0) {
+        state.counters["vs_empty_library"] = ms / emptyLibraryMs;
+        state.counters["goal"] = drivers >= 100000 ? 3 : 1.5;
     }
 }
-BENCHMARK(BM_programMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Sizes in rising order: the empty library runs first and sets the measure.
+BENCHMARK(BM_programMainWindow)
+    ->Arg(0)
+    ->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
