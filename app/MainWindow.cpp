@@ -114,7 +114,8 @@ void MainWindow::setupPages()
     connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
             &MainWindow::onEditRequested);
 
-    listPage = new DriverListWidget(db);
+    // Every way to the list refreshes it, so it is not read before it shows.
+    listPage = new DriverListWidget(db, nullptr, DriverListWidget::FirstFill::WhenShown);
     stack->addWidget(listPage);
     connect(listPage, &DriverListWidget::driverSelected, this, &MainWindow::showDetail);
     connect(listPage, &DriverListWidget::editRequested, this, &MainWindow::onEditRequested);

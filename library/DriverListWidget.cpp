@@ -40,23 +40,61 @@ enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, R
 // The number a number cell sorts by; its text stays the formatted value.
 constexpr int SortValueRole = Qt::UserRole + 1;
 
-// Sorts by value, so 100.0 follows 25.0 rather than preceding it.
-class NumberItem : public QTableWidgetItem {
+// One cell of the table. A library can hold a hundred thousand drivers, so a
+// cell keeps its few values in plain members and answers the roles from
+// them, instead of a list of role values per cell.
+class DriverCell : public QTableWidgetItem {
 public:
-    NumberItem(double value, int decimals) : QTableWidgetItem(QString::number(value, 'f', decimals))
+    // A text cell; the make cell also carries the driver's id.
+    explicit DriverCell(const QString& text, int id = -1) : text(text), id(id)
     {
-        // NaN would break the sort's ordering; it sorts first instead.
-        setData(SortValueRole,
-                std::isnan(value) ? -std::numeric_limits<double>::infinity() : value);
+        setFlags(flags() & ~Qt::ItemIsEditable);
+    }
+    // A number cell: right-aligned, sorted by value, in the given colour.
+    DriverCell(double value, int decimals, const QBrush& brush)
+        : text(QString::number(value, 'f', decimals)),
+          // NaN would break the sort's ordering; it sorts first instead.
+          sortValue(std::isnan(value) ? -std::numeric_limits<double>::infinity() : value),
+          number(true), brush(brush)
+    {
+        setFlags(flags() & ~Qt::ItemIsEditable);
     }
 
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text;
+        case Qt::TextAlignmentRole:
+            return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        case Qt::ForegroundRole:
+            return brush.style() != Qt::NoBrush ? QVariant(brush) : QVariant();
+        case Qt::UserRole:
+            return id >= 0 ? QVariant(id) : QVariant();
+        case SortValueRole:
+            return number ? QVariant(sortValue) : QVariant();
+        default:
+            return QTableWidgetItem::data(role);
+        }
+    }
+
+    // Numbers by value, so 100.0 follows 25.0 rather than preceding it; text
+    // as the table compares it.
     bool operator<(const QTableWidgetItem& other) const override
     {
-        const QVariant theirs = other.data(SortValueRole);
-        if (!theirs.isValid())
+        const auto* cell = dynamic_cast<const DriverCell*>(&other);
+        if (!cell || cell->number != number)
             return QTableWidgetItem::operator<(other);
-        return data(SortValueRole).toDouble() < theirs.toDouble();
+        return number ? sortValue < cell->sortValue : text < cell->text;
     }
+
+private:
+    QString text;
+    double sortValue = 0;
+    int id = -1;
+    bool number = false;
+    QBrush brush; // none: the table's own text colour
 };
 
 const QString neutralButtonStyleTemplate = QStringLiteral(
@@ -138,7 +176,7 @@ void showRichMessage(QWidget* parent, QMessageBox::Icon icon, const QString& tit
 
 } // namespace
 
-DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent)
+DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, FirstFill firstFill)
     : QWidget(parent), db(database)
 {
     searchEdit = new QLineEdit;
@@ -262,7 +300,9 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent)
     applyStyles();
     connect(Theme::instance(), &Theme::themeChanged, this, [this] {
         applyStyles();
-        refresh();
+        // A table never filled takes the new colours when it is.
+        if (!stale)
+            refresh();
     });
 
     auto* find = new QShortcut(QKeySequence::Find, this);
@@ -272,10 +312,20 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent)
         searchEdit->selectAll();
     });
 
-    refresh();
+    if (firstFill == FirstFill::Now)
+        refresh();
+    else
+        stale = true;
 }
 
 DriverListWidget::~DriverListWidget() = default;
+
+void DriverListWidget::showEvent(QShowEvent* event)
+{
+    if (stale)
+        refresh();
+    QWidget::showEvent(event);
+}
 
 void DriverListWidget::addFilterRow(const QString& name, QDoubleSpinBox*& minSpin,
                                     QDoubleSpinBox*& maxSpin, double maximum, int decimals,
@@ -297,6 +347,8 @@ void DriverListWidget::addFilterRow(const QString& name, QDoubleSpinBox*& minSpi
 
 void DriverListWidget::refresh()
 {
+    stale = false;
+    ++fills;
     const QString text = searchEdit->text().trimmed();
     QList<DriverRecord> drivers;
     if (db)
@@ -320,41 +372,30 @@ void DriverListWidget::populate(const QList<DriverRecord>& drivers)
     const OriginColors colors = originColors();
     const QBrush calculated(colors.calculated);
     const QBrush userEntered(colors.userEntered);
-
-    auto textCell = [](const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        return item;
-    };
-    auto numberCell = [&](double value, int decimals, const QBrush* brush) {
-        auto* item = new NumberItem(value, decimals);
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (brush && value > 0)
-            item->setForeground(*brush);
-        return item;
-    };
+    const QBrush none;
 
     for (int row = 0; row < drivers.size(); ++row) {
         const DriverRecord& r = drivers.at(row);
-        auto originBrush = [&](qint64 bit) -> const QBrush* {
+        auto originBrush = [&](qint64 bit) -> const QBrush& {
             if (r.field_origins & bit)
-                return &calculated;
+                return calculated;
             if (r.user_entered_fields & bit)
-                return &userEntered;
-            return nullptr;
+                return userEntered;
+            return none;
+        };
+        // Only a value that is there is coloured.
+        auto numberCell = [&](double value, int decimals, const QBrush& brush) {
+            return new DriverCell(value, decimals, value > 0 ? brush : none);
         };
 
-        QTableWidgetItem* make = textCell(r.make);
-        make->setData(Qt::UserRole, r.id);
-        table->setItem(row, MakeCol, make);
-        table->setItem(row, ModelCol, textCell(r.model));
+        table->setItem(row, MakeCol, new DriverCell(r.make, r.id));
+        table->setItem(row, ModelCol, new DriverCell(r.model));
         table->setItem(row, DateCol,
-                       textCell(r.date_measured.isValid()
-                                    ? r.date_measured.toString(QStringLiteral("yyyy-MM-dd"))
-                                    : QString()));
-        table->setItem(row, ByCol, textCell(r.measured_by));
-        table->setItem(row, FsCol, numberCell(r.fs, 1, &userEntered));
+                       new DriverCell(r.date_measured.isValid()
+                                          ? r.date_measured.toString(QStringLiteral("yyyy-MM-dd"))
+                                          : QString()));
+        table->setItem(row, ByCol, new DriverCell(r.measured_by));
+        table->setItem(row, FsCol, numberCell(r.fs, 1, userEntered));
         table->setItem(row, QtsCol, numberCell(r.Qts, 3, originBrush(FieldBit::Qts)));
         table->setItem(row, VasCol, numberCell(r.Vas * 1000, 2, originBrush(FieldBit::Vas)));
         table->setItem(row, BLCol, numberCell(r.BL, 2, originBrush(FieldBit::BL)));
@@ -484,8 +525,15 @@ void DriverListWidget::onDeleteClicked()
         Prompter::current()->critical(this, QStringLiteral("Database error"), db->lastError());
         return;
     }
+    reportLibraryChange(id);
+}
+
+void DriverListWidget::reportLibraryChange(int id)
+{
+    const quint64 before = fills;
     emit deleteRequested(id);
-    refresh();
+    if (fills == before)
+        refresh();
 }
 
 void DriverListWidget::onCompareClicked()
@@ -691,8 +739,7 @@ void DriverListWidget::onImportCsv()
         return;
     }
 
-    refresh();
-    emit deleteRequested(-1);
+    reportLibraryChange(-1);
     QString summary = QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
                           .arg(QString::number(stored), plural(stored));
     if (leftOut > 0)

@@ -25,8 +25,14 @@ class DriverListWidget : public QWidget {
     Q_OBJECT
 
 public:
+    // When the table is first filled. A page that starts hidden need not
+    // read a big library before the window shows: WhenShown fills it the
+    // first time it is shown or refresh() is called.
+    enum class FirstFill { Now, WhenShown };
+
     // db may be closed; it is not owned.
-    explicit DriverListWidget(DriverDatabase* db, QWidget* parent = nullptr);
+    explicit DriverListWidget(DriverDatabase* db, QWidget* parent = nullptr,
+                              FirstFill firstFill = FirstFill::Now);
     ~DriverListWidget() override;
 
     // Re-reads the drivers and refills the table.
@@ -50,8 +56,13 @@ private slots:
     void onExportCsv();
     void onImportCsv();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void populate(const QList<DriverRecord>& drivers);
+    // Tells the library changed, then refills unless a receiver already did.
+    void reportLibraryChange(int id);
     void applyStyles();
     int selectedDriverId() const;
     QList<int> selectedDriverIds() const;
@@ -63,6 +74,9 @@ private:
     void clearFilters();
 
     DriverDatabase* db = nullptr;
+    // Not filled yet, or changed while hidden and not filled since.
+    bool stale = false;
+    quint64 fills = 0;
     QTableWidget* table = nullptr;
     QLineEdit* searchEdit = nullptr;
     QLabel* countLabel = nullptr;
