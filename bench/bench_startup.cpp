@@ -110,6 +110,7 @@ void BM_programMainWindow(benchmark::State& state)
 }
 // Sizes in rising order: the empty library runs first and sets the measure.
 BENCHMARK(BM_programMainWindow)
+    ->MinTime(2)
     ->Arg(0)
     ->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -137,6 +138,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The first start in a process also loads fonts and plugins once; that
+    // would count against the empty library only.
+    {
+        QApplication app(appArgc, appArgv);
+        setupApplication(app);
+        MainWindow w;
+        showUntilPainted(w);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -596,6 +596,29 @@ QList<DriverRecord> DriverDatabase::allDrivers() const
     return readAll(query);
 }
 
+QList<DriverSummary> DriverDatabase::driverSummaries() const
+{
+    if (!isOpen())
+        return {};
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM drivers ORDER BY "
+                                   "date_measured DESC, make, model")))
+        return {};
+    QList<DriverSummary> list;
+    while (query.next()) {
+        DriverSummary r;
+        r.id = query.value(0).toInt();
+        r.make = query.value(1).toString();
+        r.model = query.value(2).toString();
+        r.fs = query.value(3).toDouble();
+        r.Qts = query.value(4).toDouble();
+        r.Vas = query.value(5).toDouble();
+        list.append(r);
+    }
+    return list;
+}
+
 QList<DriverRecord> DriverDatabase::searchDrivers(const QString& text) const
 {
     if (!isOpen())

@@ -8,6 +8,16 @@
 
 class QSqlQuery;
 
+// What a list to choose a driver from shows of each driver.
+struct DriverSummary {
+    int id = -1;
+    QString make;
+    QString model;
+    double fs = 0;
+    double Qts = 0;
+    double Vas = 0; // m³
+};
+
 // The driver library: one SQLite file with the table `drivers`, one row per
 // DriverRecord. One instance per run; the connection name is fixed, so only
 // one instance can be open at a time. GUI thread only.
@@ -56,6 +66,9 @@ public:
     DriverRecord getDriver(int id) const;
     // Newest measurement date first, undated last; ties by make, then model.
     QList<DriverRecord> allDrivers() const;
+    // The same drivers in the same order as allDrivers(), reading only what
+    // a choice of drivers shows: a fraction of the cost for a big library.
+    QList<DriverSummary> driverSummaries() const;
     // Rows whose make, model or measured-by text contains text (SQL LIKE, so
     // '%' and '_' act as wildcards), newest date first.
     QList<DriverRecord> searchDrivers(const QString& text) const;

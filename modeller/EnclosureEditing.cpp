@@ -246,12 +246,15 @@ void EnclosureWidget::refreshDriverList()
     driverCombo->addItem(QStringLiteral("(manual entry)"));
     driverIds.append(-1);
     if (db && db->isOpen()) {
-        for (const DriverRecord& r : db->allDrivers()) {
+        // All in one insertion: a combo box takes one item at a time slowly.
+        QStringList texts;
+        for (const DriverSummary& r : db->driverSummaries()) {
             if (!(r.Qts > 0 && r.Vas > 0))
                 continue;
-            driverCombo->addItem(driverItemText(r));
+            texts.append(driverItemText(r));
             driverIds.append(r.id);
         }
+        driverCombo->addItems(texts);
     }
     if (keep >= 0) {
         const int item = driverIds.indexOf(keep);

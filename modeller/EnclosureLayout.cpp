@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -311,6 +312,13 @@ QWidget* EnclosureWidget::buildDriverPanel()
     driverCombo = named(new QComboBox, "driverCombo");
     driverCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     driverCombo->setMinimumWidth(180);
+    // A library can offer a hundred thousand drivers. Measuring every text
+    // for the width, or every item for the popup, would stall the page; the
+    // width is set by a typical name instead, and items are one line high.
+    driverCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    driverCombo->setMinimumContentsLength(24);
+    if (auto* list = qobject_cast<QListView*>(driverCombo->view()))
+        list->setUniformItemSizes(true);
     column->addWidget(driverCombo);
 
     auto* resetButton = named(new QPushButton(QStringLiteral("Reset")), "resetDriverButton");

@@ -1,5 +1,7 @@
 #include "ModelNaming.h"
 
+#include "DriverDatabase.h"
+
 #include "DriverRecord.h"
 
 namespace {
@@ -36,7 +38,7 @@ QColor modelSwatchColor(const BoxModel& m)
     return QColor::fromHsl(h, s / 4, l / 2 + 30, 255);
 }
 
-QString driverItemText(const DriverRecord& r)
+QString driverItemText(const DriverSummary& r)
 {
     // One substitution for all four, so a make or model holding "%3" is shown
     // as typed rather than swallowing a figure.

@@ -6,6 +6,7 @@
 #include <QString>
 
 struct DriverRecord;
+struct DriverSummary;
 
 // Texts and colours the model list and the driver choice show for designs
 // and drivers. Plain functions of their inputs.
@@ -16,7 +17,7 @@ QString modelSummary(const BoxModel& m);
 // The model-list swatch: the plot colour, faded towards grey when hidden.
 QColor modelSwatchColor(const BoxModel& m);
 // "Make Model  (fₛ=28.4, Qts=0.400)".
-QString driverItemText(const DriverRecord& r);
+QString driverItemText(const DriverSummary& r);
 // Whether a stored driver carries what a design needs.
 bool isUsableForModel(const DriverRecord& r);
 // The make and model part of a driver-choice text, or "Driver" when there

@@ -992,9 +992,28 @@ private slots:
         QFETCH(QStringList, models);
         DriverDatabase db(file());
         QVERIFY(db.open());
-        for (DriverRecord r : stored)
+        double k = 1;
+        for (DriverRecord r : stored) {
+            r.fs = 20 * k;
+            r.Qts = 0.1 * k;
+            r.Vas = 0.01 * k++;
             QVERIFY(db.saveDriver(r));
+        }
         QCOMPARE(modelsOf(db.allDrivers()), models);
+
+        // The summaries a driver choice reads are the same drivers, in the
+        // same order, with the same values.
+        const QList<DriverRecord> all = db.allDrivers();
+        const QList<DriverSummary> brief = db.driverSummaries();
+        QCOMPARE(brief.size(), all.size());
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            QCOMPARE(brief[i].id, all[i].id);
+            QCOMPARE(brief[i].make, all[i].make);
+            QCOMPARE(brief[i].model, all[i].model);
+            COMPARE_NEAR(brief[i].fs, all[i].fs, 0, 0);
+            COMPARE_NEAR(brief[i].Qts, all[i].Qts, 0, 0);
+            COMPARE_NEAR(brief[i].Vas, all[i].Vas, 0, 0);
+        }
     }
 
     void cellsWrittenElsewhere_data()
@@ -1071,6 +1090,7 @@ private slots:
 
         QVERIFY(firstDifference(db.getDriver(1), DriverRecord()).isEmpty());
         QVERIFY(db.allDrivers().isEmpty());
+        QVERIFY(db.driverSummaries().isEmpty());
         QVERIFY(db.searchDrivers("A").isEmpty());
         QCOMPARE(db.driverCount(), 0);
         db.close();
