@@ -1,7 +1,10 @@
 #include "DriverCsv.h"
 
 #include <QHash>
+#include <QTextStream>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -84,70 +87,158 @@ QString driversToCsv(const QList<DriverRecord>& drivers)
     return out;
 }
 
-QList<QStringList> parseCsvRows(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoting = false;
+namespace {
 
-    auto finishRow = [&] {
-        row.append(cell);
-        cell.clear();
-        if (!(row.size() == 1 && row.first().trimmed().isEmpty()))
-            rows.append(row);
+// The rows of a CSV text one at a time, from a whole text or from a stream
+// read in pieces.
+class CsvRows {
+public:
+    explicit CsvRows(const QString& text) : buffer(text) {}
+    // CR LF becomes LF as the stream is read.
+    CsvRows(QTextStream& in, qint64 pieceLength) : stream(&in), pieceLength(pieceLength) {}
+
+    // The next row that is not blank; false at the end of the text.
+    bool next(QStringList& row)
+    {
         row.clear();
-    };
-
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (quoting) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 >= n)
-                    break;
-                if (text.at(i + 1) == QLatin1Char('"')) {
+        QString cell;
+        bool quoting = false;
+        while (available()) {
+            if (quoting) {
+                // Up to the next quote as one piece.
+                const qsizetype quote = buffer.indexOf(QLatin1Char('"'), pos);
+                const qsizetype end = quote < 0 ? buffer.size() : quote;
+                cell += QStringView(buffer).mid(pos, end - pos);
+                pos = end;
+                if (quote < 0)
+                    continue;
+                ++pos;
+                // A quote that ends the text closes its cell.
+                if (available() && buffer.at(pos) == QLatin1Char('"')) {
                     cell += QLatin1Char('"');
-                    ++i;
+                    ++pos;
                 } else {
                     quoting = false;
                 }
-            } else {
-                cell += c;
+                continue;
             }
-            continue;
+            // Up to the next character that means something, as one piece.
+            const QChar* text = buffer.constData();
+            qsizetype end = pos;
+            while (end < buffer.size() && !isSpecial(text[end]))
+                ++end;
+            cell += QStringView(text + pos, end - pos);
+            pos = end;
+            if (pos == buffer.size())
+                continue;
+            const QChar c = buffer.at(pos++);
+            if (c == QLatin1Char('"')) {
+                quoting = true;
+            } else if (c == QLatin1Char(',')) {
+                row.append(cell);
+                cell.clear();
+            } else {
+                if (c == QLatin1Char('\r') && available() && buffer.at(pos) == QLatin1Char('\n'))
+                    ++pos;
+                if (finishRow(row, cell))
+                    return true;
+            }
         }
-        if (c == QLatin1Char('"')) {
-            quoting = true;
-        } else if (c == QLatin1Char(',')) {
-            row.append(cell);
-            cell.clear();
-        } else if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            finishRow();
-        } else if (c == QLatin1Char('\n')) {
-            finishRow();
-        } else {
-            cell += c;
+        return (!cell.isEmpty() || !row.isEmpty()) && finishRow(row, cell);
+    }
+
+private:
+    static bool isSpecial(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u'"' || u == u',' || u == u'\r' || u == u'\n';
+    }
+
+    // False for a blank line, which is dropped.
+    static bool finishRow(QStringList& row, QString& cell)
+    {
+        row.append(cell);
+        cell.clear();
+        if (row.size() == 1 && row.first().trimmed().isEmpty()) {
+            row.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // Whether a character is at pos, reading on from the stream if need be.
+    bool available()
+    {
+        while (pos >= buffer.size()) {
+            if (!stream)
+                return false;
+            QString piece = stream->read(pieceLength);
+            if (piece.isEmpty()) {
+                stream = nullptr;
+                buffer = heldCr ? QStringLiteral("\r") : QString();
+                pos = 0;
+                heldCr = false;
+                continue;
+            }
+            if (heldCr)
+                piece.prepend(QLatin1Char('\r'));
+            // A CR that ends a piece may begin a CR LF.
+            heldCr = piece.endsWith(QLatin1Char('\r'));
+            if (heldCr)
+                piece.chop(1);
+            piece.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            buffer = piece;
+            pos = 0;
+        }
+        return true;
+    }
+
+    QString buffer;
+    qsizetype pos = 0;
+    QTextStream* stream = nullptr;
+    qint64 pieceLength = 0;
+    bool heldCr = false;
+};
+
+// QString::toDouble's answer, without its cost for the plain decimal forms a
+// file mostly holds: those are read as the C library reads them, which
+// gives the same double; anything else goes to toDouble itself.
+double readDouble(const QString& text, bool* ok)
+{
+    constexpr qsizetype longest = 40;
+    if (!text.isEmpty() && text.size() <= longest) {
+        char latin[longest];
+        qsizetype n = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const bool plain =
+                (u >= u'0' && u <= u'9') || u == u'.' || u == u'e' || u == u'E' || u == u'-';
+            if (!plain)
+                break;
+            latin[n++] = char(u);
+        }
+        double value = 0;
+        if (n == text.size()) {
+            const std::from_chars_result read = std::from_chars(latin, latin + n, value);
+            if (read.ec == std::errc() && read.ptr == latin + n) {
+                *ok = true;
+                return value;
+            }
         }
     }
-    if (!cell.isEmpty() || !row.isEmpty())
-        finishRow();
-    return rows;
+    return text.toDouble(ok);
 }
 
-CsvImportResult parseDriversCsv(const QString& text)
+CsvImportResult parseDrivers(CsvRows& rows)
 {
     CsvImportResult result;
-    const QList<QStringList> rows = parseCsvRows(text);
-    if (rows.isEmpty()) {
+    QStringList names;
+    if (!rows.next(names)) {
         result.error = QStringLiteral("File is empty.");
         return result;
     }
 
     QHash<QString, int> header;
-    const QStringList& names = rows.first();
     for (int i = 0; i < names.size(); ++i)
         header.insert(names.at(i).trimmed().toLower(), i);
 
@@ -172,8 +263,8 @@ CsvImportResult parseDriversCsv(const QString& text)
     for (size_t k = 0; k < std::size(numberColumns); ++k)
         numberAt[k] = position(numberColumns[k].key);
 
-    for (int rowNumber = 1; rowNumber < rows.size(); ++rowNumber) {
-        const QStringList& cells = rows.at(rowNumber);
+    QStringList cells;
+    for (int rowNumber = 1; rows.next(cells); ++rowNumber) {
         auto cellAt = [&cells](int at) {
             return at >= 0 && at < cells.size() ? cells.at(at) : QString();
         };
@@ -202,7 +293,7 @@ CsvImportResult parseDriversCsv(const QString& text)
             if (value.isEmpty())
                 return 0.0;
             bool ok = false;
-            const double number = value.toDouble(&ok);
+            const double number = readDouble(value, &ok);
             // toDouble takes "nan" and "inf"; no driver value is either.
             if (!ok || !std::isfinite(number)) {
                 result.warnings.append({rowNumber, QLatin1String(numberColumns[k].key), value});
@@ -230,7 +321,35 @@ CsvImportResult parseDriversCsv(const QString& text)
             result.skipped.append({rowNumber, lacks.join(QStringLiteral("; "))});
             continue;
         }
+        // Cells grow as they are read; a kept record should not carry the
+        // room they grew into.
+        for (QString* text : {&r.make, &r.model, &r.measured_by, &r.notes})
+            text->squeeze();
         result.drivers.append(r);
     }
     return result;
+}
+
+} // namespace
+
+QList<QStringList> parseCsvRows(const QString& text)
+{
+    QList<QStringList> out;
+    CsvRows rows(text);
+    QStringList row;
+    while (rows.next(row))
+        out.append(row);
+    return out;
+}
+
+CsvImportResult parseDriversCsv(const QString& text)
+{
+    CsvRows rows(text);
+    return parseDrivers(rows);
+}
+
+CsvImportResult readDriversCsv(QTextStream& in, qint64 pieceLength)
+{
+    CsvRows rows(in, std::max<qint64>(pieceLength, 1));
+    return parseDrivers(rows);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
+
 // One cell of a driver CSV file that could not be read and was replaced.
 struct CsvWarning {
     int row = 0;    // data row among the non-blank rows; the header is row 0
@@ -41,3 +43,10 @@ QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
 CsvImportResult parseDriversCsv(const QString& text);
+
+// The drivers of a CSV file as it is read from the stream, a row at a time,
+// so a big file is never held whole, nor as rows of cells. The same result
+// as parseDriversCsv of the stream's text with every CR LF read as LF (so a
+// line end inside a quoted cell arrives as the line feed it stood for).
+// pieceLength, the characters read at a time, is there for tests.
+CsvImportResult readDriversCsv(QTextStream& in, qint64 pieceLength = 1 << 16);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <cmath>
 
@@ -56,6 +57,29 @@ DriverRecord richRecord(int seed)
 QString warningText(const CsvWarning& w)
 {
     return QStringLiteral("%1|%2|%3").arg(QString::number(w.row), w.column, w.value);
+}
+
+// Everything a reading gives, for comparing two readings.
+QStringList resultLines(const CsvImportResult& result)
+{
+    QStringList out{QStringLiteral("ok %1 %2").arg(result.ok).arg(result.error)};
+    for (const DriverRecord& r : result.drivers) {
+        QStringList numbers;
+        for (double DriverRecord::*member : carriedNumbers)
+            numbers << QString::number(r.*member, 'g', 17);
+        out << QStringList{r.make,
+                           r.model,
+                           r.measured_by,
+                           r.notes,
+                           r.date_measured.toString(Qt::ISODate),
+                           numbers.join(' ')}
+                   .join('|');
+    }
+    for (const CsvWarning& w : result.warnings)
+        out << QStringLiteral("warning %1|%2|%3").arg(QString::number(w.row), w.column, w.value);
+    for (const CsvSkippedRow& s : result.skipped)
+        out << QStringLiteral("skipped %1|%2").arg(QString::number(s.row), s.reason);
+    return out;
 }
 
 // A data row under the minimal header "make,model,Re,fs,Qts".
@@ -260,6 +284,100 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<QStringList>, rows);
         QCOMPARE(::parseCsvRows(text), rows);
+    }
+
+    // Reading a file as it streams in gives what reading its whole text
+    // gives once CR LF is LF, wherever the pieces happen to end: inside a
+    // quoted cell, between a CR and its LF, between two quotes.
+    void streamedReadingMatchesWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString header = QStringLiteral("make,model,Re,fs,Qts,notes,date\r\n");
+        QTest::newRow("CRLF rows") << header + "A,B,6,40,0.4,n,2023-05-07\r\nC,D,7,41,0.5,,\r\n";
+        QTest::newRow("CRLF inside quotes")
+            << header + "A,B,6,40,0.4,\"one\r\ntwo\r\n\",2023-05-07\r\n";
+        QTest::newRow("lone CRs") << header + "A,B,6,40,0.4,\"x\ry\"\rC,D,7,41,0.5,\r\r\n";
+        QTest::newRow("CR CR LF") << header + "A,B,6,40,0.4,\"a\r\r\nb\"\r\r\n";
+        QTest::newRow("doubled quotes") << header + "\"Say \"\"hi\"\"\",B,6,40,0.4,\"\"\"\"\"\n";
+        QTest::newRow("ends in a CR") << header + "A,B,6,40,0.4,x\r";
+        QTest::newRow("ends in an open quote") << header + "A,B,6,40,0.4,\"open\r\nrest";
+        QTest::newRow("warnings and skipped rows")
+            << header + "A,B,six,40,0.4\r\n,,,,\r\nC,,6,x,0.4\r\nD,E,6,40,0.4,,07.05.2023";
+        QTest::newRow("missing column") << QStringLiteral("make,model,fs\r\nA,B,40\r\n");
+        QTest::newRow("empty") << QString();
+        QString many = header;
+        for (int i = 0; i < 300; ++i)
+            many += QStringLiteral("M%1,\"W, %1\",6.%1,4%1.5,0.%1,\"l\r\n%1\",\r\n").arg(i);
+        QTest::newRow("many rows") << many;
+    }
+    void streamedReadingMatchesWholeText()
+    {
+        QFETCH(QString, text);
+        QString joined = text;
+        joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QStringList expected = resultLines(::parseDriversCsv(joined));
+        for (const qint64 piece : {1, 2, 3, 7, 64, 1 << 16}) {
+            QString source = text;
+            QTextStream in(&source, QIODevice::ReadOnly);
+            const QStringList streamed = resultLines(::readDriversCsv(in, piece));
+            if (streamed != expected)
+                QFAIL(qPrintable(QStringLiteral("pieces of %1 characters:\n%2\ninstead of\n%3")
+                                     .arg(piece)
+                                     .arg(streamed.join('\n'), expected.join('\n'))));
+        }
+    }
+
+    // Plain decimals are read on a fast path; it must agree with the
+    // general reading on every form, and leave the others to it.
+    void numberForms_data()
+    {
+        QTest::addColumn<QString>("cell");
+        for (const char* form : {"40",
+                                 "-0",
+                                 "0.1",
+                                 ".5",
+                                 "5.",
+                                 "-.5",
+                                 "1e5",
+                                 "1E-5",
+                                 "1e+5",
+                                 "+5",
+                                 "1e400",
+                                 "4e-320",
+                                 "1.7976931348623157e308",
+                                 "9007199254740993",
+                                 "1.2.3",
+                                 "--1",
+                                 "-",
+                                 ".",
+                                 "e5",
+                                 "1e",
+                                 "1,5",
+                                 "0x10",
+                                 "nan",
+                                 "inf",
+                                 "١٢",
+                                 "1 2",
+                                 "3.141592653589793238462643383279"})
+            QTest::newRow(form) << QString::fromUtf8(form);
+    }
+    void numberForms()
+    {
+        QFETCH(QString, cell);
+        bool ok = false;
+        const double general = cell.toDouble(&ok);
+        const CsvImportResult result =
+            ::parseDriversCsv(QStringLiteral("make,model,Re,fs,Qts\nA,B,\"%1\",40,0.4").arg(cell));
+        QCOMPARE(result.drivers.size(), 1);
+        const double read = result.drivers.first().Re;
+        if (ok && std::isfinite(general)) {
+            QCOMPARE(result.warnings.size(), 0);
+            QCOMPARE(QString::number(read, 'g', 17), QString::number(general, 'g', 17));
+            QCOMPARE(std::signbit(read), std::signbit(general));
+        } else {
+            QCOMPARE(result.warnings.size(), 1);
+            QCOMPARE(read, 0.0);
+        }
     }
 
     void parseDriversCsv_data()
