@@ -50,12 +50,10 @@ public:
     {
         setFlags(flags() & ~Qt::ItemIsEditable);
     }
-    // A number cell: right-aligned, sorted by value, in the given colour.
+    // A number cell: right-aligned, sorted by value, in the given colour. Its
+    // text is written when asked for, which is only for the rows on screen.
     DriverCell(double value, int decimals, const QBrush& brush)
-        : text(QString::number(value, 'f', decimals)),
-          // NaN would break the sort's ordering; it sorts first instead.
-          sortValue(std::isnan(value) ? -std::numeric_limits<double>::infinity() : value),
-          number(true), brush(brush)
+        : value(value), decimals(decimals), brush(brush)
     {
         setFlags(flags() & ~Qt::ItemIsEditable);
     }
@@ -65,15 +63,15 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return text;
+            return isNumber() ? QString::number(value, 'f', decimals) : text;
         case Qt::TextAlignmentRole:
-            return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+            return isNumber() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         case Qt::ForegroundRole:
             return brush.style() != Qt::NoBrush ? QVariant(brush) : QVariant();
         case Qt::UserRole:
             return id >= 0 ? QVariant(id) : QVariant();
         case SortValueRole:
-            return number ? QVariant(sortValue) : QVariant();
+            return isNumber() ? QVariant(sortValue()) : QVariant();
         default:
             return QTableWidgetItem::data(role);
         }
@@ -84,17 +82,24 @@ public:
     bool operator<(const QTableWidgetItem& other) const override
     {
         const auto* cell = dynamic_cast<const DriverCell*>(&other);
-        if (!cell || cell->number != number)
+        if (!cell || cell->isNumber() != isNumber())
             return QTableWidgetItem::operator<(other);
-        return number ? sortValue < cell->sortValue : text < cell->text;
+        return isNumber() ? sortValue() < cell->sortValue() : text < cell->text;
     }
 
 private:
+    bool isNumber() const { return decimals >= 0; }
+    // NaN would break the sort's ordering; it sorts first instead.
+    double sortValue() const
+    {
+        return std::isnan(value) ? -std::numeric_limits<double>::infinity() : value;
+    }
+
     QString text;
-    double sortValue = 0;
+    double value = 0;
     int id = -1;
-    bool number = false;
-    QBrush brush; // none: the table's own text colour
+    int decimals = -1; // -1: a text cell
+    QBrush brush;      // none: the table's own text colour
 };
 
 const QString neutralButtonStyleTemplate = QStringLiteral(
@@ -650,12 +655,10 @@ void DriverListWidget::onImportCsv()
                            QStringLiteral("Cannot open file for reading."));
         return;
     }
+    // Read as it streams in: a big file is never held whole, nor as cells.
     QTextStream in(&file);
-    QString text = in.readAll();
+    CsvImportResult result = readDriversCsv(in);
     file.close();
-    // CR LF inside quoted cells reads as the line feed it stood for.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const CsvImportResult result = parseDriversCsv(text);
 
     if (!result.ok) {
         prompter->critical(this, QStringLiteral("Import error"), result.error);
@@ -730,7 +733,10 @@ void DriverListWidget::onImportCsv()
     // One transaction: the library takes every driver of the file or stays
     // exactly as it was, never a part of it.
     int stored = 0;
-    if (!db || !db->saveDriversAtomically(result.drivers, replace, &stored)) {
+    const bool saved = db && db->saveDriversAtomically(result.drivers, replace, &stored);
+    // The refill below reads the library again; the file's copy can go first.
+    result.drivers = {};
+    if (!saved) {
         const QString reason = db ? db->lastError() : QStringLiteral("No database.");
         prompter->critical(this, QStringLiteral("Import error"),
                            QStringLiteral("The drivers could not be stored, so the database was "
