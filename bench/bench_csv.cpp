@@ -1,9 +1,11 @@
+#include "BenchLibrary.h"
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
 #include "DriverListWidget.h"
 #include "Prompter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,22 +14,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
-// CSV import and export of a 10,000-driver library. The whole import
-// through the page (file, parse, store, table refill) should cost no more
-// than twice parsing plus the atomic store, and stay well under 2 s; export
-// is set beside reading the rows.
+// CSV import and export at 1,000, 10,000 and 100,000 drivers. The whole
+// import through the page (file, parse, store, table refill) should cost no
+// more than twice parsing plus the atomic store ("vs_floor", goal 2), and
+// hold at most 2 KiB per driver above what the program held before
+// ("peak_kib_per_driver", goal 2); export is set beside reading the rows.
 
 namespace {
-
-constexpr int fileDrivers = 10000;
 
 // Answers the page's dialogs without showing any: the chosen file, the
 // "Overwrite database" choice and Yes to every question.
 class AnsweringPrompter : public Prompter {
 public:
     QString path;
+    const char* choice = "overwriteButton";
 
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
                                         QMessageBox::StandardButtons buttons,
@@ -53,16 +56,16 @@ public:
     QColor color(QWidget*, const QColor&, const QString&) override { return QColor(); }
     int exec(QDialog* dialog) override
     {
-        if (auto* overwrite = dialog->findChild<QPushButton*>(QStringLiteral("overwriteButton")))
-            overwrite->click();
+        if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(choice)))
+            button->click();
         return QDialog::Accepted;
     }
 };
 
-QList<DriverRecord> makeDrivers()
+QList<DriverRecord> makeDrivers(int n)
 {
     QList<DriverRecord> records;
-    for (int i = 0; i < fileDrivers; ++i) {
+    for (int i = 0; i < n; ++i) {
         DriverRecord r;
         r.make = i % 10 ? QStringLiteral("Maker %1").arg(i % 113)
                         : QStringLiteral("Maker, Quoted \"%1\"").arg(i);
@@ -93,11 +96,11 @@ QList<DriverRecord> makeDrivers()
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<DriverDatabase> db;
-    QList<DriverRecord> records = makeDrivers();
-    QString csv = driversToCsv(records);
+    QList<DriverRecord> records;
+    QString csv;
     QString csvPath = dir.filePath(QStringLiteral("drivers.csv"));
 
-    Fixture()
+    explicit Fixture(int n) : records(makeDrivers(n)), csv(driversToCsv(records))
     {
         db = std::make_unique<DriverDatabase>(dir.filePath(QStringLiteral("drivers.db")));
         db->open();
@@ -108,99 +111,143 @@ struct Fixture {
     }
 };
 
+// One at a time: the database allows one open connection.
 std::unique_ptr<Fixture> fixture;
 
-Fixture& fx()
+Fixture& fx(const benchmark::State& state)
 {
-    if (!fixture)
-        fixture = std::make_unique<Fixture>();
+    const int n = int(state.range(0));
+    if (!fixture || fixture->records.size() != n) {
+        fixture.reset();
+        fixture = std::make_unique<Fixture>(n);
+    }
     return *fixture;
+}
+
+double secondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() * 1e-9;
 }
 
 void BM_allDrivers(benchmark::State& state)
 {
     for (auto _ : state) {
-        const QList<DriverRecord> rows = fx().db->allDrivers();
+        const QList<DriverRecord> rows = fx(state).db->allDrivers();
         benchmark::DoNotOptimize(rows.size());
     }
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_allDrivers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_allDrivers)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 void BM_parseDriversCsv(benchmark::State& state)
 {
-    const QString& text = fx().csv;
+    const QString& text = fx(state).csv;
     for (auto _ : state) {
         const CsvImportResult result = parseDriversCsv(text);
         benchmark::DoNotOptimize(result.drivers.size());
     }
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_parseDriversCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_parseDriversCsv)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 // The tokenizer alone, to tell its share of the parse.
 void BM_parseCsvRows(benchmark::State& state)
 {
-    const QString& text = fx().csv;
+    const QString& text = fx(state).csv;
     for (auto _ : state) {
         const QList<QStringList> rows = parseCsvRows(text);
         benchmark::DoNotOptimize(rows.size());
     }
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_parseCsvRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_parseCsvRows)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 void BM_atomicStore(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (!fx().db->saveDriversAtomically(fx().records, true))
+        if (!fx(state).db->saveDriversAtomically(fx(state).records, true))
             state.SkipWithError("the store failed");
     }
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_atomicStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_atomicStore)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
-// The user's import: file, parse, overwrite the library, refill the page.
-void BM_importThroughPage(benchmark::State& state)
+// The user's import: file, parse, store, refill the page; timed and its
+// peak memory taken per run, beside parsing plus storing alone.
+void importBench(benchmark::State& state, const char* choice, bool emptyFirst)
 {
-    DriverListWidget page(fx().db.get());
+    Fixture& f = fx(state);
+    const int n = int(state.range(0));
+    const double floor = secondsOf([&] { parseDriversCsv(f.csv); }) +
+                         secondsOf([&] { f.db->saveDriversAtomically(f.records, true); });
+    DriverListWidget page(f.db.get());
     AnsweringPrompter prompter;
-    prompter.path = fx().csvPath;
+    prompter.path = f.csvPath;
+    prompter.choice = choice;
     Prompter::setCurrent(&prompter);
     auto* import = page.findChild<QPushButton*>(QStringLiteral("importButton"));
-    for (auto _ : state)
-        import->click();
+    double spent = 0;
+    qint64 peakKib = 0;
+    for (auto _ : state) {
+        if (emptyFirst) {
+            f.db->clearAll();
+            page.refresh();
+        }
+        resetPeakMemory();
+        const qint64 before = residentKb();
+        spent += secondsOf([&] { import->click(); });
+        peakKib = std::max(peakKib, peakResidentKb() - before);
+    }
     Prompter::setCurrent(nullptr);
-    if (fx().db->driverCount() != fileDrivers)
+    if (f.db->driverCount() != n)
         state.SkipWithError("the import did not store the file");
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.counters["vs_floor"] = spent / double(state.iterations()) / floor;
+    state.counters["peak_kib_per_driver"] = double(peakKib) / n;
+    state.counters["goal"] = 2;
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_importThroughPage)->Unit(benchmark::kMillisecond);
+
+// Over a library of the same size, as a user refreshing their library does.
+void BM_importThroughPage(benchmark::State& state)
+{
+    importBench(state, "overwriteButton", false);
+}
+BENCHMARK(BM_importThroughPage)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
+
+// Into an empty library: the page's table grows by the whole file.
+void BM_importIntoEmptyLibrary(benchmark::State& state)
+{
+    importBench(state, "addButton", true);
+}
+BENCHMARK(BM_importIntoEmptyLibrary)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 void BM_driversToCsv(benchmark::State& state)
 {
     for (auto _ : state) {
-        const QString text = driversToCsv(fx().records);
+        const QString text = driversToCsv(fx(state).records);
         benchmark::DoNotOptimize(text.size());
     }
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_driversToCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_driversToCsv)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 // The user's export: read every row, write the file, report.
 void BM_exportThroughPage(benchmark::State& state)
 {
-    DriverListWidget page(fx().db.get());
+    DriverListWidget page(fx(state).db.get());
     AnsweringPrompter prompter;
-    prompter.path = fx().dir.filePath(QStringLiteral("export.csv"));
+    prompter.path = fx(state).dir.filePath(QStringLiteral("export.csv"));
     Prompter::setCurrent(&prompter);
     auto* exportButton = page.findChild<QPushButton*>(QStringLiteral("exportButton"));
     for (auto _ : state)
         exportButton->click();
     Prompter::setCurrent(nullptr);
-    state.SetItemsProcessed(state.iterations() * fileDrivers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_exportThroughPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_exportThroughPage)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);
 
 } // namespace
 
