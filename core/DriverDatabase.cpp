@@ -11,146 +11,109 @@
 
 #include <cmath>
 #include <iterator>
+#include <variant>
 
 namespace {
 
 const QString connectionName = QStringLiteral("corvane_conn");
 
-const char* const createTableSql = "CREATE TABLE IF NOT EXISTS drivers ("
-                                   "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                   "make TEXT NOT NULL,"
-                                   "model TEXT NOT NULL,"
-                                   "date_measured TEXT,"
-                                   "v_meas REAL DEFAULT 1.0,"
-                                   "r_series REAL DEFAULT 50.0,"
-                                   "voltage_mode INTEGER DEFAULT 0,"
-                                   "measured_by TEXT,"
-                                   "notes TEXT,"
-                                   "Re REAL,"
-                                   "fs REAL,"
-                                   "Zmax REAL,"
-                                   "f1 REAL,"
-                                   "f2 REAL,"
-                                   "delta_m REAL,"
-                                   "fo REAL,"
-                                   "Dd REAL,"
-                                   "Zmin REAL,"
-                                   "f3 REAL,"
-                                   "Z12 REAL,"
-                                   "fs_verify REAL,"
-                                   "R0 REAL,"
-                                   "Qms REAL,"
-                                   "Qes REAL,"
-                                   "Qts REAL,"
-                                   "mms REAL,"
-                                   "Rms REAL,"
-                                   "BL REAL,"
-                                   "Cms REAL,"
-                                   "Sd REAL,"
-                                   "Vas REAL,"
-                                   "Le REAL,"
-                                   "Znom REAL DEFAULT 0,"
-                                   "fLe REAL DEFAULT 0,"
-                                   "KLe REAL DEFAULT 0,"
-                                   "Xmax REAL DEFAULT 0,"
-                                   "Xlim REAL DEFAULT 0,"
-                                   "Pe REAL DEFAULT 0,"
-                                   "Hg REAL DEFAULT 0,"
-                                   "Vd REAL DEFAULT 0,"
-                                   "is_dvc INTEGER DEFAULT 0,"
-                                   "dvc_wiring INTEGER DEFAULT 0,"
-                                   "field_origins INTEGER DEFAULT 0,"
-                                   "user_entered_fields INTEGER DEFAULT 0,"
-                                   "spl REAL DEFAULT 0)";
+// A text column that is NOT NULL: a null text is stored as an empty one.
+struct RequiredText {
+    QString DriverRecord::*member;
+};
+using Member =
+    std::variant<RequiredText, QString DriverRecord::*, QDate DriverRecord::*, int DriverRecord::*,
+                 bool DriverRecord::*, qint64 DriverRecord::*, double DriverRecord::*>;
 
-// Columns added over the years, in the order they were added. Older files
-// get the missing ones appended.
-struct AddedColumn {
+// Every column of the table after the id, in the order a new file has them.
+// This one list creates, migrates, inserts, updates and reads, so a column
+// cannot be written under one name and read under another.
+struct Column {
     const char* name;
-    const char* definition;
+    const char* definition; // its SQL type, constraint and default
+    bool addedLater;        // files from before it get it appended
+    Member member;
 };
-const AddedColumn addedColumns[] = {
-    {"v_meas", "REAL    DEFAULT 1.0"},
-    {"r_series", "REAL    DEFAULT 50.0"},
-    {"voltage_mode", "INTEGER DEFAULT 0"},
-    {"Znom", "REAL    DEFAULT 0"},
-    {"fLe", "REAL    DEFAULT 0"},
-    {"KLe", "REAL    DEFAULT 0"},
-    {"Xmax", "REAL    DEFAULT 0"},
-    {"Xlim", "REAL    DEFAULT 0"},
-    {"Pe", "REAL    DEFAULT 0"},
-    {"Hg", "REAL    DEFAULT 0"},
-    {"Vd", "REAL    DEFAULT 0"},
-    {"is_dvc", "INTEGER DEFAULT 0"},
-    {"dvc_wiring", "INTEGER DEFAULT 0"},
-    {"field_origins", "INTEGER DEFAULT 0"},
-    {"user_entered_fields", "INTEGER DEFAULT 0"},
-    {"spl", "REAL    DEFAULT 0"},
+const Column columns[] = {
+    {"make", "TEXT NOT NULL", false, RequiredText{&DriverRecord::make}},
+    {"model", "TEXT NOT NULL", false, RequiredText{&DriverRecord::model}},
+    {"date_measured", "TEXT", false, &DriverRecord::date_measured},
+    {"v_meas", "REAL DEFAULT 1.0", true, &DriverRecord::v_meas},
+    {"r_series", "REAL DEFAULT 50.0", true, &DriverRecord::r_series},
+    {"voltage_mode", "INTEGER DEFAULT 0", true, &DriverRecord::voltage_mode},
+    {"measured_by", "TEXT", false, &DriverRecord::measured_by},
+    {"notes", "TEXT", false, &DriverRecord::notes},
+    {"Re", "REAL", false, &DriverRecord::Re},
+    {"fs", "REAL", false, &DriverRecord::fs},
+    {"Zmax", "REAL", false, &DriverRecord::Zmax},
+    {"f1", "REAL", false, &DriverRecord::f1},
+    {"f2", "REAL", false, &DriverRecord::f2},
+    {"delta_m", "REAL", false, &DriverRecord::delta_m},
+    {"fo", "REAL", false, &DriverRecord::fo},
+    {"Dd", "REAL", false, &DriverRecord::Dd},
+    {"Zmin", "REAL", false, &DriverRecord::Zmin},
+    {"f3", "REAL", false, &DriverRecord::f3},
+    {"Z12", "REAL", false, &DriverRecord::Z12},
+    {"fs_verify", "REAL", false, &DriverRecord::fs_verify},
+    {"R0", "REAL", false, &DriverRecord::R0},
+    {"Qms", "REAL", false, &DriverRecord::Qms},
+    {"Qes", "REAL", false, &DriverRecord::Qes},
+    {"Qts", "REAL", false, &DriverRecord::Qts},
+    {"mms", "REAL", false, &DriverRecord::mms},
+    {"Rms", "REAL", false, &DriverRecord::Rms},
+    {"BL", "REAL", false, &DriverRecord::BL},
+    {"Cms", "REAL", false, &DriverRecord::Cms},
+    {"Sd", "REAL", false, &DriverRecord::Sd},
+    {"Vas", "REAL", false, &DriverRecord::Vas},
+    {"Le", "REAL", false, &DriverRecord::Le},
+    {"Znom", "REAL DEFAULT 0", true, &DriverRecord::Znom},
+    {"fLe", "REAL DEFAULT 0", true, &DriverRecord::fLe},
+    {"KLe", "REAL DEFAULT 0", true, &DriverRecord::KLe},
+    {"Xmax", "REAL DEFAULT 0", true, &DriverRecord::Xmax},
+    {"Xlim", "REAL DEFAULT 0", true, &DriverRecord::Xlim},
+    {"Pe", "REAL DEFAULT 0", true, &DriverRecord::Pe},
+    {"Hg", "REAL DEFAULT 0", true, &DriverRecord::Hg},
+    {"Vd", "REAL DEFAULT 0", true, &DriverRecord::Vd},
+    {"is_dvc", "INTEGER DEFAULT 0", true, &DriverRecord::is_dvc},
+    {"dvc_wiring", "INTEGER DEFAULT 0", true, &DriverRecord::dvc_wiring},
+    {"field_origins", "INTEGER DEFAULT 0", true, &DriverRecord::field_origins},
+    {"user_entered_fields", "INTEGER DEFAULT 0", true, &DriverRecord::user_entered_fields},
+    {"spl", "REAL DEFAULT 0", true, &DriverRecord::spl},
 };
+constexpr int columnCount = int(std::size(columns));
 
-const char* const insertSql =
-    "INSERT INTO drivers (make, model, date_measured, measured_by, notes, v_meas, r_series, "
-    "voltage_mode, Re, fs, Zmax, f1, f2, delta_m, fo, Dd, Zmin, f3, Z12, fs_verify, R0, Qms, "
-    "Qes, Qts, mms, Rms, BL, Cms, Sd, Vas, Le, Znom, fLe, KLe, Xmax, Xlim, Pe, Hg, Vd, is_dvc, "
-    "dvc_wiring, field_origins, user_entered_fields, spl) "
-    "VALUES (:make, :model, :date, :by, :notes, :vmeas, :rs, :vmode, :Re, :fs, :Zmax, :f1, :f2, "
-    ":dm, :fo, :Dd, :Zmin, :f3, :Z12, :fsv, :R0, :Qms, :Qes, :Qts, :mms, :Rms, :BL, :Cms, :Sd, "
-    ":Vas, :Le, :Znom, :fLe, :KLe, :Xmax, :Xlim, :Pe, :Hg, :Vd, :is_dvc, :dvc_wiring, "
-    ":field_origins, :user_entered_fields, :spl)";
-
-const char* const updateSql =
-    "UPDATE drivers SET make=:make, model=:model, date_measured=:date, measured_by=:by, "
-    "notes=:notes, v_meas=:vmeas, r_series=:rs, voltage_mode=:vmode, Re=:Re, fs=:fs, "
-    "Zmax=:Zmax, f1=:f1, f2=:f2, delta_m=:dm, fo=:fo, Dd=:Dd, Zmin=:Zmin, f3=:f3, Z12=:Z12, "
-    "fs_verify=:fsv, R0=:R0, Qms=:Qms, Qes=:Qes, Qts=:Qts, mms=:mms, Rms=:Rms, BL=:BL, "
-    "Cms=:Cms, Sd=:Sd, Vas=:Vas, Le=:Le, Znom=:Znom, fLe=:fLe, KLe=:KLe, Xmax=:Xmax, "
-    "Xlim=:Xlim, Pe=:Pe, Hg=:Hg, Vd=:Vd, is_dvc=:is_dvc, dvc_wiring=:dvc_wiring, "
-    "field_origins=:field_origins, user_entered_fields=:user_entered_fields, spl=:spl "
-    "WHERE id=:id";
-
-// One table for the double members serves binding, the NaN check and reading,
-// so a column cannot be bound under one name and read under another.
-struct DoubleColumn {
-    const char* column;
-    const char* placeholder;
-    double DriverRecord::*member;
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
 };
-const DoubleColumn doubleColumns[] = {
-    {"v_meas", ":vmeas", &DriverRecord::v_meas},
-    {"r_series", ":rs", &DriverRecord::r_series},
-    {"Re", ":Re", &DriverRecord::Re},
-    {"fs", ":fs", &DriverRecord::fs},
-    {"Zmax", ":Zmax", &DriverRecord::Zmax},
-    {"f1", ":f1", &DriverRecord::f1},
-    {"f2", ":f2", &DriverRecord::f2},
-    {"delta_m", ":dm", &DriverRecord::delta_m},
-    {"fo", ":fo", &DriverRecord::fo},
-    {"Dd", ":Dd", &DriverRecord::Dd},
-    {"Zmin", ":Zmin", &DriverRecord::Zmin},
-    {"f3", ":f3", &DriverRecord::f3},
-    {"Z12", ":Z12", &DriverRecord::Z12},
-    {"fs_verify", ":fsv", &DriverRecord::fs_verify},
-    {"R0", ":R0", &DriverRecord::R0},
-    {"Qms", ":Qms", &DriverRecord::Qms},
-    {"Qes", ":Qes", &DriverRecord::Qes},
-    {"Qts", ":Qts", &DriverRecord::Qts},
-    {"mms", ":mms", &DriverRecord::mms},
-    {"Rms", ":Rms", &DriverRecord::Rms},
-    {"BL", ":BL", &DriverRecord::BL},
-    {"Cms", ":Cms", &DriverRecord::Cms},
-    {"Sd", ":Sd", &DriverRecord::Sd},
-    {"Vas", ":Vas", &DriverRecord::Vas},
-    {"Le", ":Le", &DriverRecord::Le},
-    {"Znom", ":Znom", &DriverRecord::Znom},
-    {"fLe", ":fLe", &DriverRecord::fLe},
-    {"KLe", ":KLe", &DriverRecord::KLe},
-    {"Xmax", ":Xmax", &DriverRecord::Xmax},
-    {"Xlim", ":Xlim", &DriverRecord::Xlim},
-    {"Pe", ":Pe", &DriverRecord::Pe},
-    {"Hg", ":Hg", &DriverRecord::Hg},
-    {"Vd", ":Vd", &DriverRecord::Vd},
-    {"spl", ":spl", &DriverRecord::spl},
-};
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+QString createTableSql()
+{
+    QStringList parts{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
+    for (const Column& c : columns)
+        parts << QLatin1String(c.name) + QLatin1Char(' ') + QLatin1String(c.definition);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS drivers (%1)").arg(parts.join(u','));
+}
+
+// Values are bound by position, in the order of the column list.
+QString insertSql()
+{
+    QStringList names;
+    for (const Column& c : columns)
+        names << QLatin1String(c.name);
+    QStringList marks(columnCount, QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO drivers (%1) VALUES (%2)")
+        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+// The id is bound last.
+QString updateSql()
+{
+    QStringList sets;
+    for (const Column& c : columns)
+        sets << QLatin1String(c.name) + QStringLiteral("=?");
+    return QStringLiteral("UPDATE drivers SET %1 WHERE id=?").arg(sets.join(QStringLiteral(", ")));
+}
 
 // SQLite folds only ASCII letters when it compares column names; a wider
 // folding would take a column such as "\u212ALe" for KLe and skip adding it.
@@ -164,19 +127,14 @@ QString asciiLower(const QString& text)
     return lower;
 }
 
-// The NOT NULL columns would refuse a null text.
-QString notNullText(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 // SQLite stores NaN as NULL, which would read back as 0 (or 50 Ω), so such a
 // record is refused instead of silently changed.
 QString nanMember(const DriverRecord& record)
 {
-    for (const DoubleColumn& c : doubleColumns) {
-        if (std::isnan(record.*(c.member)))
-            return QString::fromLatin1(c.column);
+    for (const Column& c : columns) {
+        const auto* real = std::get_if<double DriverRecord::*>(&c.member);
+        if (real && std::isnan(record.**real))
+            return QString::fromLatin1(c.name);
     }
     return QString();
 }
@@ -187,37 +145,25 @@ QString driverLabel(const DriverRecord& record)
     return label.isEmpty() ? QStringLiteral("unnamed driver") : label;
 }
 
-// Column positions of one result set, looked up once instead of per value.
-// Names match as SQLite matches them, ignoring the case of ASCII letters only.
+// Column positions of one result set, looked up once instead of per value;
+// -1 for a column the file lacks. Names match as SQLite matches them,
+// ignoring the case of ASCII letters only.
 struct ColumnIndex {
     explicit ColumnIndex(const QSqlRecord& r)
     {
+        QHash<QString, int> positions;
         for (int i = r.count() - 1; i >= 0; --i)
             positions.insert(asciiLower(r.fieldName(i)), i);
+        auto find = [&positions](const char* column) {
+            return positions.value(asciiLower(QString::fromLatin1(column)), -1);
+        };
         id = find("id");
-        make = find("make");
-        model = find("model");
-        date = find("date_measured");
-        by = find("measured_by");
-        notes = find("notes");
-        vmode = find("voltage_mode");
-        isDvc = find("is_dvc");
-        dvcWiring = find("dvc_wiring");
-        origins = find("field_origins");
-        userEntered = find("user_entered_fields");
-        int i = 0;
-        for (const DoubleColumn& c : doubleColumns)
-            doubles[i++] = find(c.column);
+        for (int i = 0; i < columnCount; ++i)
+            at[i] = find(columns[i].name);
     }
 
-    int find(const char* column) const
-    {
-        return positions.value(asciiLower(QString::fromLatin1(column)), -1);
-    }
-
-    QHash<QString, int> positions;
-    int id, make, model, date, by, notes, vmode, isDvc, dvcWiring, origins, userEntered;
-    int doubles[std::size(doubleColumns)];
+    int id;
+    int at[columnCount];
 };
 
 QVariant cell(const QSqlQuery& query, int index)
@@ -225,31 +171,33 @@ QVariant cell(const QSqlQuery& query, int index)
     return index < 0 ? QVariant() : query.value(index);
 }
 
-DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& columns)
+DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& index)
 {
     DriverRecord r;
-    r.id = cell(query, columns.id).toInt();
-    r.make = cell(query, columns.make).toString();
-    r.model = cell(query, columns.model).toString();
-    r.date_measured = QDate::fromString(cell(query, columns.date).toString(), Qt::ISODate);
-    r.measured_by = cell(query, columns.by).toString();
-    r.notes = cell(query, columns.notes).toString();
-    r.voltage_mode = cell(query, columns.vmode).toInt();
-    int i = 0;
-    for (const DoubleColumn& c : doubleColumns) {
-        const QVariant value = cell(query, columns.doubles[i++]);
-        // Only a NULL written elsewhere gets here (rows kept from before the
-        // column carry its default); the series resistor must not read as a
-        // short circuit.
-        if (c.member == &DriverRecord::r_series && value.isNull())
-            r.r_series = 50.0;
-        else
-            r.*(c.member) = value.toDouble();
+    r.id = cell(query, index.id).toInt();
+    for (int i = 0; i < columnCount; ++i) {
+        const QVariant value = cell(query, index.at[i]);
+        std::visit(Overloaded{
+                       [&](RequiredText m) { r.*m.member = value.toString(); },
+                       [&](QString DriverRecord::*m) { r.*m = value.toString(); },
+                       [&](QDate DriverRecord::*m) {
+                           r.*m = QDate::fromString(value.toString(), Qt::ISODate);
+                       },
+                       [&](int DriverRecord::*m) { r.*m = value.toInt(); },
+                       [&](bool DriverRecord::*m) { r.*m = value.toLongLong() != 0; },
+                       [&](qint64 DriverRecord::*m) { r.*m = value.toLongLong(); },
+                       [&](double DriverRecord::*m) {
+                           // Only a NULL written elsewhere gets here (rows kept
+                           // from before the column carry its default); the
+                           // series resistor must not read as a short circuit.
+                           if (m == &DriverRecord::r_series && value.isNull())
+                               r.r_series = 50.0;
+                           else
+                               r.*m = value.toDouble();
+                       },
+                   },
+                   columns[i].member);
     }
-    r.is_dvc = cell(query, columns.isDvc).toLongLong() != 0;
-    r.dvc_wiring = cell(query, columns.dvcWiring).toInt();
-    r.field_origins = cell(query, columns.origins).toLongLong();
-    r.user_entered_fields = cell(query, columns.userEntered).toLongLong();
     return r;
 }
 
@@ -375,7 +323,7 @@ QString DriverDatabase::path() const
 bool DriverDatabase::createSchema()
 {
     QSqlQuery create(connection);
-    if (!create.exec(QString::fromLatin1(createTableSql))) {
+    if (!create.exec(createTableSql())) {
         error = create.lastError().text();
         return false;
     }
@@ -391,9 +339,9 @@ bool DriverDatabase::createSchema()
             existing.insert(asciiLower(info.value(1).toString()));
     }
 
-    for (const AddedColumn& column : addedColumns) {
+    for (const Column& column : columns) {
         const QString name = QString::fromLatin1(column.name);
-        if (existing.contains(asciiLower(name)))
+        if (!column.addedLater || existing.contains(asciiLower(name)))
             continue;
         QSqlQuery alter(connection);
         if (!alter.exec(QStringLiteral("ALTER TABLE drivers ADD COLUMN %1 %2")
@@ -408,21 +356,28 @@ bool DriverDatabase::createSchema()
 
 void DriverDatabase::bindRecord(QSqlQuery& query, const DriverRecord& record)
 {
-    query.bindValue(QStringLiteral(":make"), notNullText(record.make));
-    query.bindValue(QStringLiteral(":model"), notNullText(record.model));
-    query.bindValue(QStringLiteral(":date"),
-                    record.date_measured.isNull()
-                        ? QVariant(QMetaType::fromType<QString>())
-                        : QVariant(record.date_measured.toString(Qt::ISODate)));
-    query.bindValue(QStringLiteral(":by"), record.measured_by);
-    query.bindValue(QStringLiteral(":notes"), record.notes);
-    query.bindValue(QStringLiteral(":vmode"), record.voltage_mode);
-    for (const DoubleColumn& c : doubleColumns)
-        query.bindValue(QString::fromLatin1(c.placeholder), record.*(c.member));
-    query.bindValue(QStringLiteral(":is_dvc"), record.is_dvc ? 1 : 0);
-    query.bindValue(QStringLiteral(":dvc_wiring"), record.dvc_wiring);
-    query.bindValue(QStringLiteral(":field_origins"), record.field_origins);
-    query.bindValue(QStringLiteral(":user_entered_fields"), record.user_entered_fields);
+    for (int i = 0; i < columnCount; ++i) {
+        const QVariant value =
+            std::visit(Overloaded{
+                           // The NOT NULL columns would refuse a null text.
+                           [&](RequiredText m) {
+                               const QString& text = record.*m.member;
+                               return QVariant(text.isNull() ? QStringLiteral("") : text);
+                           },
+                           [&](QString DriverRecord::*m) { return QVariant(record.*m); },
+                           [&](QDate DriverRecord::*m) {
+                               const QDate& date = record.*m;
+                               return date.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                                    : QVariant(date.toString(Qt::ISODate));
+                           },
+                           [&](int DriverRecord::*m) { return QVariant(record.*m); },
+                           [&](bool DriverRecord::*m) { return QVariant(record.*m ? 1 : 0); },
+                           [&](qint64 DriverRecord::*m) { return QVariant(record.*m); },
+                           [&](double DriverRecord::*m) { return QVariant(record.*m); },
+                       },
+                       columns[i].member);
+        query.bindValue(i, value);
+    }
 }
 
 bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record)
@@ -433,9 +388,9 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record)
         return false;
     }
     const bool insert = record.id < 0;
-    if (!insert)
-        query.bindValue(QStringLiteral(":id"), record.id);
     bindRecord(query, record);
+    if (!insert)
+        query.bindValue(columnCount, record.id);
     if (!query.exec()) {
         error = query.lastError().text();
         return false;
@@ -453,7 +408,7 @@ bool DriverDatabase::saveDriver(DriverRecord& record)
     }
     DriverRecord stored = record;
     QSqlQuery query(connection);
-    query.prepare(QString::fromLatin1(stored.id < 0 ? insertSql : updateSql));
+    query.prepare(stored.id < 0 ? insertSql() : updateSql());
     if (!storeRecord(query, stored))
         return false;
     // An update that matched no row would otherwise report success for edits
@@ -543,7 +498,7 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
     bool ok = !replaceAll || deleteAllRows();
     if (ok) {
         QSqlQuery insert(connection);
-        insert.prepare(QString::fromLatin1(insertSql));
+        insert.prepare(insertSql());
         for (qsizetype i = 0; i < records.size(); ++i) {
             DriverRecord record = records.at(i);
             record.id = -1;
