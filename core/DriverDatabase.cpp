@@ -541,13 +541,36 @@ DriverRecord DriverDatabase::getDriver(int id) const
 
 QList<DriverRecord> DriverDatabase::allDrivers() const
 {
+    return selectDrivers(QStringLiteral("*"), false, QString());
+}
+
+QList<DriverRecord> DriverDatabase::tableDrivers(const QString& search) const
+{
+    return selectDrivers(QStringLiteral("id, make, model, date_measured, measured_by, fs, Qts, "
+                                        "Vas, BL, Re, field_origins, user_entered_fields"),
+                         !search.isEmpty(), search);
+}
+
+QList<DriverRecord> DriverDatabase::selectDrivers(const QString& columns, bool searching,
+                                                  const QString& text) const
+{
     if (!isOpen())
         return {};
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("SELECT * FROM drivers ORDER BY date_measured DESC, make, model")))
-        return {};
+    if (!searching) {
+        if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY date_measured DESC, "
+                                       "make, model")
+                            .arg(columns)))
+            return {};
+    } else {
+        query.prepare(QStringLiteral("SELECT %1 FROM drivers WHERE make LIKE :p OR model LIKE "
+                                     ":p OR measured_by LIKE :p ORDER BY date_measured DESC")
+                          .arg(columns));
+        query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
+        if (!query.exec())
+            return {};
+    }
     return readAll(query);
 }
 
@@ -576,16 +599,7 @@ QList<DriverSummary> DriverDatabase::driverSummaries() const
 
 QList<DriverRecord> DriverDatabase::searchDrivers(const QString& text) const
 {
-    if (!isOpen())
-        return {};
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT * FROM drivers WHERE make LIKE :p OR model LIKE :p OR "
-                                 "measured_by LIKE :p ORDER BY date_measured DESC"));
-    query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
-    if (!query.exec())
-        return {};
-    return readAll(query);
+    return selectDrivers(QStringLiteral("*"), true, text);
 }
 
 int DriverDatabase::driverCount() const

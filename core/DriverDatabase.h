@@ -72,9 +72,18 @@ public:
     // Rows whose make, model or measured-by text contains text (SQL LIKE, so
     // '%' and '_' act as wildcards), newest date first.
     QList<DriverRecord> searchDrivers(const QString& text) const;
+    // allDrivers(), or searchDrivers(search) when search is not empty, with
+    // only what the driver table shows and filters by read: id, make, model,
+    // date, measured by, fs, Qts, Vas, BL, Re and both origin sets. The
+    // other members are not read and hold 0.
+    QList<DriverRecord> tableDrivers(const QString& search) const;
     int driverCount() const;
 
 private:
+    // Every row, or with searching the rows matching text, as the public
+    // reads order them.
+    QList<DriverRecord> selectDrivers(const QString& columns, bool searching,
+                                      const QString& text) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);
     bool deleteAllRows();

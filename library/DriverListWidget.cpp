@@ -357,7 +357,7 @@ void DriverListWidget::refresh()
     const QString text = searchEdit->text().trimmed();
     QList<DriverRecord> drivers;
     if (db)
-        drivers = text.isEmpty() ? db->allDrivers() : db->searchDrivers(text);
+        drivers = db->tableDrivers(text);
 
     const FilterBounds bounds = currentFilter();
     const bool filtered = bounds.any();

@@ -348,6 +348,24 @@ DriverRecord named(const QString& make, const QString& model, const QString& by 
     return r;
 }
 
+// What the driver table shows and filters by, one line a driver.
+QStringList listed(const QList<DriverRecord>& drivers)
+{
+    QStringList out;
+    for (const DriverRecord& r : drivers)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6 %7 %8 %9 %10|%11 %12")
+                   .arg(QString::number(r.id), r.make, r.model,
+                        r.date_measured.toString(Qt::ISODate), r.measured_by)
+                   .arg(r.fs, 0, 'g', 17)
+                   .arg(r.Qts, 0, 'g', 17)
+                   .arg(r.Vas, 0, 'g', 17)
+                   .arg(r.BL, 0, 'g', 17)
+                   .arg(r.Re, 0, 'g', 17)
+                   .arg(r.field_origins)
+                   .arg(r.user_entered_fields);
+    return out;
+}
+
 QList<DriverRecord> numbered(int count, const QString& make)
 {
     QList<DriverRecord> list;
@@ -963,6 +981,9 @@ private slots:
 
         QCOMPARE(modelsOf(db.searchDrivers(text)), models);
         QCOMPARE(db.driverCount(), int(fixture.size()));
+        // The driver table's read finds the same, with what it shows.
+        if (!text.isEmpty())
+            QCOMPARE(listed(db.tableDrivers(text)), listed(db.searchDrivers(text)));
     }
 
     void ordering_data()
@@ -996,10 +1017,15 @@ private slots:
         for (DriverRecord r : stored) {
             r.fs = 20 * k;
             r.Qts = 0.1 * k;
-            r.Vas = 0.01 * k++;
+            r.Vas = 0.01 * k;
+            r.BL = 5 * k;
+            r.Re = 3 * k++;
+            r.field_origins = FieldBit::Derived;
+            r.user_entered_fields = FieldBit::Re;
             QVERIFY(db.saveDriver(r));
         }
         QCOMPARE(modelsOf(db.allDrivers()), models);
+        QCOMPARE(listed(db.tableDrivers(QString())), listed(db.allDrivers()));
 
         // The summaries a driver choice reads are the same drivers, in the
         // same order, with the same values.
