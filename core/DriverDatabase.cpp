@@ -201,15 +201,6 @@ DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& index)
     return r;
 }
 
-QList<DriverRecord> readAll(QSqlQuery& query)
-{
-    QList<DriverRecord> list;
-    const ColumnIndex columns(query.record());
-    while (query.next())
-        list.append(readRow(query, columns));
-    return list;
-}
-
 } // namespace
 
 DriverDatabase::DriverDatabase(const QString& path) : dbPath(path)
@@ -541,37 +532,48 @@ DriverRecord DriverDatabase::getDriver(int id) const
 
 QList<DriverRecord> DriverDatabase::allDrivers() const
 {
-    return selectDrivers(QStringLiteral("*"), false, QString());
+    return selectDrivers(false, QString());
 }
 
-QList<DriverRecord> DriverDatabase::tableDrivers(const QString& search) const
+void DriverDatabase::readTableDrivers(const QString& search,
+                                      const std::function<void(const DriverRecord&)>& take) const
 {
-    return selectDrivers(QStringLiteral("id, make, model, date_measured, measured_by, fs, Qts, "
-                                        "Vas, BL, Re, field_origins, user_entered_fields"),
-                         !search.isEmpty(), search);
+    selectDrivers(QStringLiteral("id, make, model, date_measured, measured_by, fs, Qts, Vas, BL, "
+                                 "Re, field_origins, user_entered_fields"),
+                  !search.isEmpty(), search, take);
 }
 
-QList<DriverRecord> DriverDatabase::selectDrivers(const QString& columns, bool searching,
-                                                  const QString& text) const
+QList<DriverRecord> DriverDatabase::selectDrivers(bool searching, const QString& text) const
+{
+    QList<DriverRecord> list;
+    selectDrivers(QStringLiteral("*"), searching, text,
+                  [&list](const DriverRecord& r) { list.append(r); });
+    return list;
+}
+
+void DriverDatabase::selectDrivers(const QString& columns, bool searching, const QString& text,
+                                   const std::function<void(const DriverRecord&)>& take) const
 {
     if (!isOpen())
-        return {};
+        return;
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {
         if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY date_measured DESC, "
                                        "make, model")
                             .arg(columns)))
-            return {};
+            return;
     } else {
         query.prepare(QStringLiteral("SELECT %1 FROM drivers WHERE make LIKE :p OR model LIKE "
                                      ":p OR measured_by LIKE :p ORDER BY date_measured DESC")
                           .arg(columns));
         query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
         if (!query.exec())
-            return {};
+            return;
     }
-    return readAll(query);
+    const ColumnIndex index(query.record());
+    while (query.next())
+        take(readRow(query, index));
 }
 
 QList<DriverSummary> DriverDatabase::driverSummaries() const
@@ -599,7 +601,7 @@ QList<DriverSummary> DriverDatabase::driverSummaries() const
 
 QList<DriverRecord> DriverDatabase::searchDrivers(const QString& text) const
 {
-    return selectDrivers(QStringLiteral("*"), true, text);
+    return selectDrivers(true, text);
 }
 
 int DriverDatabase::driverCount() const

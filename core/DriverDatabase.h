@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QSqlQuery;
 
 // What a list to choose a driver from shows of each driver.
@@ -72,18 +74,21 @@ public:
     // Rows whose make, model or measured-by text contains text (SQL LIKE, so
     // '%' and '_' act as wildcards), newest date first.
     QList<DriverRecord> searchDrivers(const QString& text) const;
-    // allDrivers(), or searchDrivers(search) when search is not empty, with
-    // only what the driver table shows and filters by read: id, make, model,
-    // date, measured by, fs, Qts, Vas, BL, Re and both origin sets. The
-    // other members are not read and hold 0.
-    QList<DriverRecord> tableDrivers(const QString& search) const;
+    // The drivers of allDrivers(), or of searchDrivers(search) when search is
+    // not empty, handed to take one at a time as they are read, so a big
+    // library is never held whole. Only what the driver table shows and
+    // filters by is read: id, make, model, date, measured by, fs, Qts, Vas,
+    // BL, Re and both origin sets; the other members are not read and hold 0.
+    void readTableDrivers(const QString& search,
+                          const std::function<void(const DriverRecord&)>& take) const;
     int driverCount() const;
 
 private:
-    // Every row, or with searching the rows matching text, as the public
-    // reads order them.
-    QList<DriverRecord> selectDrivers(const QString& columns, bool searching,
-                                      const QString& text) const;
+    // Every row, or with searching the rows matching text, in the order the
+    // public reads give them.
+    void selectDrivers(const QString& columns, bool searching, const QString& text,
+                       const std::function<void(const DriverRecord&)>& take) const;
+    QList<DriverRecord> selectDrivers(bool searching, const QString& text) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);
     bool deleteAllRows();

@@ -40,20 +40,45 @@ enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, R
 // The number a number cell sorts by; its text stays the formatted value.
 constexpr int SortValueRole = Qt::UserRole + 1;
 
-// One cell of the table. A library can hold a hundred thousand drivers, so a
-// cell keeps its few values in plain members and answers the roles from
-// them, instead of a list of role values per cell.
+} // namespace
+
+// One row of the table: what its cells show, and nothing more, since a
+// library can hold a hundred thousand drivers.
+struct ListedDriver {
+    int id = -1;
+    QString make;
+    QString model;
+    QString date;
+    QString measuredBy;
+    double numbers[ColumnCount - FsCol] = {}; // as shown: fs, Qts, Vas in L, BL, Re
+    qint64 origins = 0;
+    qint64 typed = 0;
+};
+
+namespace {
+
+ListedDriver listedDriver(const DriverRecord& r)
+{
+    ListedDriver d;
+    d.id = r.id;
+    d.make = r.make;
+    d.model = r.model;
+    d.date = r.date_measured.isValid() ? r.date_measured.toString(QStringLiteral("yyyy-MM-dd"))
+                                       : QString();
+    d.measuredBy = r.measured_by;
+    const double numbers[] = {r.fs, r.Qts, r.Vas * 1000, r.BL, r.Re};
+    std::copy(std::begin(numbers), std::end(numbers), d.numbers);
+    d.origins = r.field_origins;
+    d.typed = r.user_entered_fields;
+    return d;
+}
+
+// One cell: it answers every role from its row, so it holds no values of
+// its own. Numbers are written out only when shown, which is only for the
+// rows on screen.
 class DriverCell : public QTableWidgetItem {
 public:
-    // A text cell; the make cell also carries the driver's id.
-    explicit DriverCell(const QString& text, int id = -1) : text(text), id(id)
-    {
-        setFlags(flags() & ~Qt::ItemIsEditable);
-    }
-    // A number cell: right-aligned, sorted by value, in the given colour. Its
-    // text is written when asked for, which is only for the rows on screen.
-    DriverCell(double value, int decimals, const QBrush& brush)
-        : value(value), decimals(decimals), brush(brush)
+    DriverCell(const ListedDriver* row, int column) : row(row), column(column)
     {
         setFlags(flags() & ~Qt::ItemIsEditable);
     }
@@ -63,13 +88,13 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return isNumber() ? QString::number(value, 'f', decimals) : text;
+            return isNumber() ? QString::number(number(), 'f', decimals[column - FsCol]) : text();
         case Qt::TextAlignmentRole:
             return isNumber() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         case Qt::ForegroundRole:
-            return brush.style() != Qt::NoBrush ? QVariant(brush) : QVariant();
+            return foreground();
         case Qt::UserRole:
-            return id >= 0 ? QVariant(id) : QVariant();
+            return column == MakeCol ? QVariant(row->id) : QVariant();
         case SortValueRole:
             return isNumber() ? QVariant(sortValue()) : QVariant();
         default:
@@ -84,22 +109,57 @@ public:
         const auto* cell = dynamic_cast<const DriverCell*>(&other);
         if (!cell || cell->isNumber() != isNumber())
             return QTableWidgetItem::operator<(other);
-        return isNumber() ? sortValue() < cell->sortValue() : text < cell->text;
+        return isNumber() ? sortValue() < cell->sortValue() : text() < cell->text();
     }
 
 private:
-    bool isNumber() const { return decimals >= 0; }
+    static constexpr int decimals[ColumnCount - FsCol] = {1, 3, 2, 2, 2};
+
+    bool isNumber() const { return column >= FsCol; }
+    double number() const { return row->numbers[column - FsCol]; }
     // NaN would break the sort's ordering; it sorts first instead.
     double sortValue() const
     {
-        return std::isnan(value) ? -std::numeric_limits<double>::infinity() : value;
+        const double v = number();
+        return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
+    }
+    const QString& text() const
+    {
+        static const QString none;
+        switch (column) {
+        case MakeCol:
+            return row->make;
+        case ModelCol:
+            return row->model;
+        case DateCol:
+            return row->date;
+        case ByCol:
+            return row->measuredBy;
+        default:
+            return none;
+        }
+    }
+    // A value that is there takes the colour of where it came from; fs is
+    // always typed.
+    QVariant foreground() const
+    {
+        if (!isNumber() || !(number() > 0))
+            return QVariant();
+        const Theme* theme = Theme::instance();
+        if (column == FsCol)
+            return QBrush(theme->typedText());
+        static constexpr qint64 bits[] = {0, FieldBit::Qts, FieldBit::Vas, FieldBit::BL,
+                                          FieldBit::Re};
+        const qint64 bit = bits[column - FsCol];
+        if (row->origins & bit)
+            return QBrush(theme->calculatedText());
+        if (row->typed & bit)
+            return QBrush(theme->typedText());
+        return QVariant();
     }
 
-    QString text;
-    double value = 0;
-    int id = -1;
-    int decimals = -1; // -1: a text cell
-    QBrush brush;      // none: the table's own text colour
+    const ListedDriver* row;
+    int column;
 };
 
 const QString neutralButtonStyleTemplate = QStringLiteral(
@@ -323,7 +383,11 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
         stale = true;
 }
 
-DriverListWidget::~DriverListWidget() = default;
+DriverListWidget::~DriverListWidget()
+{
+    // The cells point into the rows, which go before the table does.
+    table->setRowCount(0);
+}
 
 void DriverListWidget::showEvent(QShowEvent* event)
 {
@@ -355,65 +419,40 @@ void DriverListWidget::refresh()
     stale = false;
     ++fills;
     const QString text = searchEdit->text().trimmed();
-    QList<DriverRecord> drivers;
-    if (db)
-        drivers = db->tableDrivers(text);
-
     const FilterBounds bounds = currentFilter();
     const bool filtered = bounds.any();
-    if (filtered)
-        drivers.removeIf([&bounds](const DriverRecord& r) { return !bounds.accepts(r); });
+    std::vector<ListedDriver> drivers;
+    if (db) {
+        db->readTableDrivers(text, [&](const DriverRecord& r) {
+            if (!filtered || bounds.accepts(r))
+                drivers.push_back(listedDriver(r));
+        });
+    }
 
-    populate(drivers);
+    populate(std::move(drivers));
     if (filtered)
         countLabel->setText(countLabel->text() + QStringLiteral("  (filtered)"));
     updateFilterButton();
 }
 
-void DriverListWidget::populate(const QList<DriverRecord>& drivers)
+void DriverListWidget::populate(std::vector<ListedDriver> drivers)
 {
+    const int rows = int(drivers.size());
     table->setSortingEnabled(false);
-    table->setRowCount(int(drivers.size()));
-    const OriginColors colors = originColors();
-    const QBrush calculated(colors.calculated);
-    const QBrush userEntered(colors.userEntered);
-    const QBrush none;
-
-    for (int row = 0; row < drivers.size(); ++row) {
-        const DriverRecord& r = drivers.at(row);
-        auto originBrush = [&](qint64 bit) -> const QBrush& {
-            if (r.field_origins & bit)
-                return calculated;
-            if (r.user_entered_fields & bit)
-                return userEntered;
-            return none;
-        };
-        // Only a value that is there is coloured.
-        auto numberCell = [&](double value, int decimals, const QBrush& brush) {
-            return new DriverCell(value, decimals, value > 0 ? brush : none);
-        };
-
-        table->setItem(row, MakeCol, new DriverCell(r.make, r.id));
-        table->setItem(row, ModelCol, new DriverCell(r.model));
-        table->setItem(row, DateCol,
-                       new DriverCell(r.date_measured.isValid()
-                                          ? r.date_measured.toString(QStringLiteral("yyyy-MM-dd"))
-                                          : QString()));
-        table->setItem(row, ByCol, new DriverCell(r.measured_by));
-        table->setItem(row, FsCol, numberCell(r.fs, 1, userEntered));
-        table->setItem(row, QtsCol, numberCell(r.Qts, 3, originBrush(FieldBit::Qts)));
-        table->setItem(row, VasCol, numberCell(r.Vas * 1000, 2, originBrush(FieldBit::Vas)));
-        table->setItem(row, BLCol, numberCell(r.BL, 2, originBrush(FieldBit::BL)));
-        table->setItem(row, ReCol, numberCell(r.Re, 2, originBrush(FieldBit::Re)));
+    table->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < ColumnCount; ++column)
+            table->setItem(row, column, new DriverCell(&drivers[size_t(row)], column));
     }
+    // Every cell now points into the new rows; the old ones can go.
+    listed.swap(drivers);
 
     table->setSortingEnabled(true);
     table->resizeColumnsToContents();
     table->clearSelection();
     for (QPushButton* button : {useButton, editButton, deleteButton})
         button->setEnabled(false);
-    countLabel->setText(
-        QStringLiteral("%1 driver%2").arg(QString::number(drivers.size()), plural(drivers.size())));
+    countLabel->setText(QStringLiteral("%1 driver%2").arg(QString::number(rows), plural(rows)));
 }
 
 void DriverListWidget::applyStyles()

@@ -7,12 +7,15 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 class DriverDatabase;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+struct ListedDriver;
 
 // The nine column headers of the driver table. A plain string list, so it can
 // be built before the application object exists.
@@ -60,7 +63,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void populate(const QList<DriverRecord>& drivers);
+    void populate(std::vector<ListedDriver> drivers);
     // Tells the library changed, then refills unless a receiver already did.
     void reportLibraryChange(int id);
     void applyStyles();
@@ -78,6 +81,8 @@ private:
     bool stale = false;
     quint64 fills = 0;
     QTableWidget* table = nullptr;
+    // What the table's cells show; they point into it.
+    std::vector<ListedDriver> listed;
     QLineEdit* searchEdit = nullptr;
     QLabel* countLabel = nullptr;
     QLabel* legendLabel = nullptr;

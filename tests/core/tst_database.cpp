@@ -348,6 +348,13 @@ DriverRecord named(const QString& make, const QString& model, const QString& by 
     return r;
 }
 
+QList<DriverRecord> tableDrivers(const DriverDatabase& db, const QString& search)
+{
+    QList<DriverRecord> out;
+    db.readTableDrivers(search, [&out](const DriverRecord& r) { out.append(r); });
+    return out;
+}
+
 // What the driver table shows and filters by, one line a driver.
 QStringList listed(const QList<DriverRecord>& drivers)
 {
@@ -983,7 +990,7 @@ private slots:
         QCOMPARE(db.driverCount(), int(fixture.size()));
         // The driver table's read finds the same, with what it shows.
         if (!text.isEmpty())
-            QCOMPARE(listed(db.tableDrivers(text)), listed(db.searchDrivers(text)));
+            QCOMPARE(listed(tableDrivers(db, text)), listed(db.searchDrivers(text)));
     }
 
     void ordering_data()
@@ -1025,7 +1032,7 @@ private slots:
             QVERIFY(db.saveDriver(r));
         }
         QCOMPARE(modelsOf(db.allDrivers()), models);
-        QCOMPARE(listed(db.tableDrivers(QString())), listed(db.allDrivers()));
+        QCOMPARE(listed(tableDrivers(db, QString())), listed(db.allDrivers()));
 
         // The summaries a driver choice reads are the same drivers, in the
         // same order, with the same values.
@@ -1117,6 +1124,7 @@ private slots:
         QVERIFY(firstDifference(db.getDriver(1), DriverRecord()).isEmpty());
         QVERIFY(db.allDrivers().isEmpty());
         QVERIFY(db.driverSummaries().isEmpty());
+        QVERIFY(tableDrivers(db, QString()).isEmpty());
         QVERIFY(db.searchDrivers("A").isEmpty());
         QCOMPARE(db.driverCount(), 0);
         db.close();
