@@ -20,10 +20,12 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +75,33 @@ ListedDriver listedDriver(const DriverRecord& r)
     return d;
 }
 
+// How the table orders two rows by a column: numbers by value, so 100.0
+// follows 25.0 rather than preceding it, NaN first; text as the table
+// compares text, by its characters.
+bool rowLess(const ListedDriver& a, const ListedDriver& b, int column)
+{
+    if (column >= FsCol) {
+        auto key = [column](const ListedDriver& d) {
+            const double v = d.numbers[column - FsCol];
+            return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
+        };
+        return key(a) < key(b);
+    }
+    auto text = [column](const ListedDriver& d) -> const QString& {
+        switch (column) {
+        case MakeCol:
+            return d.make;
+        case ModelCol:
+            return d.model;
+        case DateCol:
+            return d.date;
+        default:
+            return d.measuredBy;
+        }
+    };
+    return text(a) < text(b);
+}
+
 // One cell: it answers every role from its row, so it holds no values of
 // its own. Numbers are written out only when shown, which is only for the
 // rows on screen.
@@ -102,14 +131,12 @@ public:
         }
     }
 
-    // Numbers by value, so 100.0 follows 25.0 rather than preceding it; text
-    // as the table compares it.
     bool operator<(const QTableWidgetItem& other) const override
     {
         const auto* cell = dynamic_cast<const DriverCell*>(&other);
-        if (!cell || cell->isNumber() != isNumber())
+        if (!cell || cell->column != column)
             return QTableWidgetItem::operator<(other);
-        return isNumber() ? sortValue() < cell->sortValue() : text() < cell->text();
+        return rowLess(*row, *cell->row, column);
     }
 
 private:
@@ -423,6 +450,10 @@ void DriverListWidget::refresh()
     const bool filtered = bounds.any();
     std::vector<ListedDriver> drivers;
     if (db) {
+        // At most every driver; growing step by step would hold up to three
+        // times the rows at once while it moves them. Room not filled is
+        // never touched, so it takes no memory.
+        drivers.reserve(size_t(std::max(db->driverCount(), 0)));
         db->readTableDrivers(text, [&](const DriverRecord& r) {
             if (!filtered || bounds.accepts(r))
                 drivers.push_back(listedDriver(r));
@@ -437,8 +468,25 @@ void DriverListWidget::refresh()
 
 void DriverListWidget::populate(std::vector<ListedDriver> drivers)
 {
+    // The rows go in already in the order the table shows, sorted as the
+    // table itself sorts (stably, from the library's order). Left to the
+    // table, a hundred thousand rows would cost seconds and a copy of every
+    // cell's index; and with its sort column unset while filling, it does
+    // not sort each row in as it arrives.
+    QHeaderView* header = table->horizontalHeader();
+    const int sortColumn = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    if (sortColumn >= 0 && sortColumn < ColumnCount) {
+        std::stable_sort(drivers.begin(), drivers.end(),
+                         [&](const ListedDriver& a, const ListedDriver& b) {
+                             return order == Qt::AscendingOrder ? rowLess(a, b, sortColumn)
+                                                                : rowLess(b, a, sortColumn);
+                         });
+    }
+    const QSignalBlocker quietHeader(header);
+    header->setSortIndicator(-1, order);
+
     const int rows = int(drivers.size());
-    table->setSortingEnabled(false);
     table->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < ColumnCount; ++column)
@@ -446,8 +494,8 @@ void DriverListWidget::populate(std::vector<ListedDriver> drivers)
     }
     // Every cell now points into the new rows; the old ones can go.
     listed.swap(drivers);
+    header->setSortIndicator(sortColumn, order);
 
-    table->setSortingEnabled(true);
     table->resizeColumnsToContents();
     table->clearSelection();
     for (QPushButton* button : {useButton, editButton, deleteButton})
