@@ -3,6 +3,8 @@
 #include "BandpassSolver.h"
 #include "ConeExcursion.h"
 #include "FoldedDriver.h"
+#include "GroupDelay.h"
+#include "SecondOrderHighPass.h"
 #include "SubsonicFilter.h"
 #include "VentedSolver.h"
 
@@ -47,6 +49,17 @@ bool isPorted(const BoxModel& m)
 {
     return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
            m.encType == EncType::Bandpass6;
+}
+
+// The radiated volume velocity per volt of a ported design at 0 W.
+std::complex<double> portedOutput(const BoxModel& m, double f)
+{
+    if (m.encType == EncType::Vented) {
+        const VentedResponse r = solveVented(m, f, 0);
+        return r.cone - r.port;
+    }
+    const BandpassSolution s = solveBandpassIterated(m, f, 0);
+    return m.encType == EncType::Bandpass6 ? s.frontPort - s.rearPort : s.frontPort;
 }
 
 } // namespace
@@ -225,10 +238,7 @@ double BoxModel::smallSignalSplAt(const double& ref, double f) const
     default: {
         if (!(fc > 0) || !(Qtc > 0) || !(refSpl_dB > 0))
             return none;
-        // Second-order high-pass of quality Qtc around the reference level.
-        const double x = f / fc;
-        const double d = (1 - x * x) * (1 - x * x) + (x / Qtc) * (x / Qtc);
-        return d > 0 ? refSpl_dB + 10 * std::log10(x * x * x * x / d) : none;
+        return refSpl_dB + secondOrderLevelDb(fc, Qtc, f);
     }
     }
 }
@@ -257,4 +267,13 @@ double BoxModel::hpfGainDb(double f) const
     if (hpfOrder < 2 || !(hpfFreq > 0) || !(f > 0))
         return 0;
     return 20 * std::log10(std::max(1e-12, std::abs(hpfResponse(hpfOrder, hpfFreq, f))));
+}
+
+double BoxModel::groupDelayMs(double f) const
+{
+    const double box =
+        isPorted(*this)
+            ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
+            : secondOrderGroupDelayMs(fc, Qtc, f);
+    return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
 }

@@ -138,4 +138,7 @@ struct BoxModel {
     double referenceOutput() const;
     // Gain of the design's own subsonic filter in dB.
     double hpfGainDb(double f) const;
+    // Group delay in ms of the acoustic output at small signal, the delay of
+    // the subsonic filter included; NaN for a sealed design without fc or Qtc.
+    double groupDelayMs(double f) const;
 };

@@ -40,7 +40,7 @@ QList<HoverEntry> GroupDelayPlot::hoverEntries() const
         if (!data.models[i].admitted)
             continue;
         const BoxModel& m = models[i];
-        const double gd = GroupDelayCurves::groupDelayMs(m, hoverFrequency);
+        const double gd = m.groupDelayMs(hoverFrequency);
         if (!std::isfinite(gd) || (GroupDelayCurves::isNumerical(m) && gd < 0))
             continue;
         entries.append({modelColor(i), m.name,

@@ -1,6 +1,7 @@
 #include "ResponseCurves.h"
 
 #include "BandpassSolver.h"
+#include "SecondOrderHighPass.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
@@ -76,13 +77,7 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
     const double w = 2 * pi * f;
 
     if (isSealedType(m)) {
-        if (!(m.fc > 0) || !(m.Qtc > 0))
-            return out;
-        // Second-order high-pass of quality Qtc around the sensitivity.
-        const double x = f / m.fc;
-        const double D = (1 - x * x) * (1 - x * x) + (x / m.Qtc) * (x / m.Qtc);
-        if (D > 0)
-            out.main = m.refSpl_dB + Lp + G + 10 * std::log10(x * x * x * x / D);
+        out.main = m.refSpl_dB + Lp + G + secondOrderLevelDb(m.fc, m.Qtc, f);
         return out;
     }
     if (!(reference > 0))
