@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "FoldedDriver.h"
+#include "PhysicalConstants.h"
 #include "PortFlare.h"
 #include "PortIteration.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using cplx = std::complex<double>;
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 // One chamber: its compliance Zc = −j·zc and, when ported, the port branch
 // Zp = (κ·|v|/Ap + Rl) + j·ω·M in parallel with it.

@@ -4,6 +4,7 @@
 #include "ConeExcursion.h"
 #include "FoldedDriver.h"
 #include "GroupDelay.h"
+#include "PhysicalConstants.h"
 #include "SecondOrderHighPass.h"
 #include "SubsonicFilter.h"
 #include "VentedSolver.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 // One driver on the system resonance the page has cached, for the closed
 // forms of sealed and infinite-baffle designs. In a sealed box Qmc =

@@ -1,13 +1,11 @@
 #include "GroupDelay.h"
 
+#include "PhysicalConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-} // namespace
+using Physics::pi;
 
 double numericalGroupDelayMs(const std::function<std::complex<double>(double)>& H, double f)
 {

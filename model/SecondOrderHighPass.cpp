@@ -1,11 +1,13 @@
 #include "SecondOrderHighPass.h"
 
+#include "PhysicalConstants.h"
+
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace

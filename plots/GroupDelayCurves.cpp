@@ -1,15 +1,12 @@
 #include "GroupDelayCurves.h"
 
+#include "PhysicalConstants.h"
 #include "SubsonicFilter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-} // namespace
+using Physics::pi;
 
 bool GroupDelayCurves::isNumerical(const BoxModel& m)
 {

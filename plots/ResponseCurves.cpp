@@ -1,6 +1,7 @@
 #include "ResponseCurves.h"
 
 #include "BandpassSolver.h"
+#include "PhysicalConstants.h"
 #include "SecondOrderHighPass.h"
 #include "VentedSolver.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 bool passesBandpassCheck(const BoxModel& m)
 {
