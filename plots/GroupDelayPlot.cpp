@@ -4,20 +4,9 @@
 
 #include <cmath>
 
-GroupDelayPlot::GroupDelayPlot(QWidget* parent) : PlotBase(280, 1, parent)
-{
-    // Its curves never use the drive power.
-    stamp.dependsOnPower = false;
-}
+GroupDelayPlot::GroupDelayPlot(QWidget* parent) : CurvePlot(280, 1, parent, Power::Unused) {}
 
 GroupDelayPlot::~GroupDelayPlot() = default;
-
-const GroupDelayCurves& GroupDelayPlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = GroupDelayCurves::compute(inputs());
-    return cache;
-}
 
 QList<LegendEntry> GroupDelayPlot::legendEntries() const
 {

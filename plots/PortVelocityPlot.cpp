@@ -7,16 +7,9 @@
 
 #include <cmath>
 
-PortVelocityPlot::PortVelocityPlot(QWidget* parent) : PlotBase(280, 100, parent) {}
+PortVelocityPlot::PortVelocityPlot(QWidget* parent) : CurvePlot(280, 100, parent) {}
 
 PortVelocityPlot::~PortVelocityPlot() = default;
-
-const PortVelocityCurves& PortVelocityPlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = PortVelocityCurves::compute(inputs());
-    return cache;
-}
 
 QVector<double> PortVelocityPlot::limitLines() const
 {

@@ -13,19 +13,12 @@ constexpr double rightAxesMargin = 88;
 
 } // namespace
 
-VoltagePlot::VoltagePlot(QWidget* parent) : PlotBase(280, 1, parent)
+VoltagePlot::VoltagePlot(QWidget* parent) : CurvePlot(280, 1, parent)
 {
     setRightMargin(rightAxesMargin);
 }
 
 VoltagePlot::~VoltagePlot() = default;
-
-const VoltageCurves& VoltagePlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = VoltageCurves::compute(inputs());
-    return cache;
-}
 
 std::optional<double> VoltagePlot::referenceResistance() const
 {
