@@ -174,11 +174,11 @@ BandpassResponse solveBandpass(const BoxModel& model, double f, bool rearVented,
 BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVoltage V)
 {
     BandpassSolution s;
-    const bool sixth = model.encType == EncType::Bandpass6;
-    if (!(sixth ? model.hasBandpass6Params() : model.hasBandpass4Params())) {
+    if (!model.hasBandpassParams()) {
         s.impedance = model.Re;
         return s;
     }
+    const bool sixth = model.encType == EncType::Bandpass6;
     const BandpassCircuit circuit(model, f, sixth, V.volts);
     double vR = 0, vF = 0, nextR = 0, nextF = 0;
     for (int i = 1;; ++i) {
@@ -209,10 +209,9 @@ BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVol
 
 BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P)
 {
-    const bool sixth = model.encType == EncType::Bandpass6;
     // A design that cannot be solved needs no drive; nominalDrive would only
     // fall back to the wired resistance.
-    const bool solvable = sixth ? model.hasBandpass6Params() : model.hasBandpass4Params();
+    const bool solvable = model.hasBandpassParams();
     return solveBandpassIterated(
         model, f, P > 0 && solvable ? nominalDrive(model).voltage(P) : DriveVoltage{});
 }

@@ -46,12 +46,6 @@ struct ClosedFormDriver {
     }
 };
 
-bool isPorted(const BoxModel& m)
-{
-    return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
-           m.encType == EncType::Bandpass6;
-}
-
 // The radiated volume velocity per volt of a ported design at 0 W.
 std::complex<double> portedOutput(const BoxModel& m, double f)
 {
@@ -82,6 +76,11 @@ bool BoxModel::hasBandpass6Params() const
     return hasBandpass4Params() && fb > 0 && QL > 0;
 }
 
+bool BoxModel::hasBandpassParams() const
+{
+    return encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params();
+}
+
 bool BoxModel::canSimulate() const
 {
     switch (encType) {
@@ -96,6 +95,12 @@ bool BoxModel::canSimulate() const
     default:
         return Re > 0 && BL > 0 && mms_g > 0 && Qms > 0 && fc > 0 && alpha > 0;
     }
+}
+
+bool BoxModel::isPorted() const
+{
+    return encType == EncType::Vented || encType == EncType::Bandpass4 ||
+           encType == EncType::Bandpass6;
 }
 
 bool BoxModel::hasPort(bool front) const
@@ -122,7 +127,7 @@ double BoxModel::impedanceAt(double f, double P) const
 {
     // The closed forms do not depend on the drive; a ported design's drive
     // voltage sets its port losses.
-    if (!isPorted(*this) || !(P > 0))
+    if (!isPorted() || !(P > 0))
         return impedanceAt(f, DriveVoltage{});
     return impedanceAt(f, nominalDrive(*this).voltage(P));
 }
@@ -141,7 +146,7 @@ double BoxModel::impedanceAt(double f, DriveVoltage V) const
     }
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
+        if (!hasBandpassParams())
             return Re;
         const double Z = solveBandpassIterated(*this, f, V).impedance;
         return wiringMode == Wiring::Separate ? N * Z : Z;
@@ -187,8 +192,7 @@ double BoxModel::excursionAt(double f, DriveVoltage drive) const
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
         const double S = FoldedDriver::of(*this).S;
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
-            !(S > 0))
+        if (!hasBandpassParams() || !(S > 0))
             return 0;
         return coneExcursionMm(solveBandpassIterated(*this, f, drive).cone, V, f, S);
     }
@@ -229,8 +233,7 @@ double BoxModel::smallSignalSplAt(const double& ref, double f) const
     }
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
-            !(ref > 0))
+        if (!hasBandpassParams() || !(ref > 0))
             return none;
         const double o = bandpassOutput(*this, f, 0);
         const double level = bpSpl_dB > 0 ? bpSpl_dB : 100;
@@ -251,7 +254,7 @@ double BoxModel::referenceOutput() const
         return hasVentedParams() ? ventedOutput(*this, 1000, 0) : 0;
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
+        if (!hasBandpassParams())
             return 0;
         double peak = 0;
         for (int i = 0; i <= 240; ++i)
@@ -273,8 +276,7 @@ double BoxModel::hpfGainDb(double f) const
 double BoxModel::groupDelayMs(double f) const
 {
     const double box =
-        isPorted(*this)
-            ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
-            : secondOrderGroupDelayMs(fc, Qtc, f);
+        isPorted() ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
+                   : secondOrderGroupDelayMs(fc, Qtc, f);
     return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
 }

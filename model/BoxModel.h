@@ -113,7 +113,13 @@ struct BoxModel {
     bool hasVentedParams() const;
     bool hasBandpass4Params() const;
     bool hasBandpass6Params() const;
+    // hasBandpass6Params for a sixth-order bandpass, else hasBandpass4Params:
+    // every other type is solved as a fourth-order bandpass.
+    bool hasBandpassParams() const;
     bool canSimulate() const;
+    // Vented and bandpass designs, whose response comes from the solved
+    // circuit; every other type behaves as sealed.
+    bool isPorted() const;
     // Whether a bandpass design has a front (true) or rear (false) port.
     bool hasPort(bool front) const;
 

@@ -8,12 +8,6 @@
 
 using Physics::pi;
 
-bool GroupDelayCurves::isNumerical(const BoxModel& m)
-{
-    return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
-           m.encType == EncType::Bandpass6;
-}
-
 bool GroupDelayCurves::isAdmitted(const BoxModel& m)
 {
     switch (m.encType) {
@@ -40,7 +34,8 @@ GroupDelayCurves GroupDelayCurves::compute(const PlotInputs& in)
             continue;
         out.models[i].admitted = true;
         out.drawable = true;
-        if (isNumerical(m)) {
+        // Ported designs have no closed form to estimate the top from.
+        if (m.isPorted()) {
             for (double f : PlotScale::sampleGrid<GroupDelayCurves::rangePoints>()) {
                 const double gd = m.groupDelayMs(f);
                 if (std::isfinite(gd) && gd > 0)

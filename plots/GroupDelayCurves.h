@@ -25,7 +25,4 @@ public:
     static GroupDelayCurves compute(const PlotInputs& in);
 
     static bool isAdmitted(const BoxModel& model);
-    // Whether the delay comes from the phase of the solved output rather
-    // than from the closed form of a second-order high-pass.
-    static bool isNumerical(const BoxModel& model);
 };

@@ -30,7 +30,7 @@ QList<HoverEntry> GroupDelayPlot::hoverEntries() const
             continue;
         const BoxModel& m = models[i];
         const double gd = m.groupDelayMs(hoverFrequency);
-        if (!std::isfinite(gd) || (GroupDelayCurves::isNumerical(m) && gd < 0))
+        if (!std::isfinite(gd) || (m.isPorted() && gd < 0))
             continue;
         entries.append({modelColor(i), m.name,
                         PlotScale::valueToY(r, gd, data.axis.min, data.axis.max),

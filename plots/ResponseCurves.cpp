@@ -12,11 +12,6 @@ namespace {
 
 using Physics::pi;
 
-bool passesBandpassCheck(const BoxModel& m)
-{
-    return m.encType == EncType::Bandpass6 ? m.hasBandpass6Params() : m.hasBandpass4Params();
-}
-
 // The lowest value a type's range pass accepts.
 double rangeFloor(const BoxModel& m)
 {
@@ -39,12 +34,6 @@ void appendFinite(QVector<QPointF>& curve, double f, double v)
 
 } // namespace
 
-bool ResponseCurves::isSealedType(const BoxModel& model)
-{
-    return model.encType != EncType::Vented && model.encType != EncType::Bandpass4 &&
-           model.encType != EncType::Bandpass6;
-}
-
 double ResponseCurves::powerLevel(double P)
 {
     return P > 0 ? 10 * std::log10(P) : 0;
@@ -66,7 +55,7 @@ double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
                                                 double f)
 {
-    return levelsAt(m, isSealedType(m) ? NominalDrive{} : nominalDrive(m), P, reference, f);
+    return levelsAt(m, m.isPorted() ? nominalDrive(m) : NominalDrive{}, P, reference, f);
 }
 
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const NominalDrive& drive,
@@ -77,7 +66,7 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
     const double G = m.hpfGainDb(f);
     const double w = 2 * pi * f;
 
-    if (isSealedType(m)) {
+    if (!m.isPorted()) {
         out.main = m.refSpl_dB + Lp + G + secondOrderLevelDb(m.fc, m.Qtc, f);
         return out;
     }
@@ -121,11 +110,11 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
         const double P = in.totalPower(m);
         mc.totalPower = P;
         // Only the ported designs' compression depends on the drive.
-        if (!isSealedType(m))
+        if (m.isPorted())
             mc.drive = nominalDrive(m);
         double rangeReference = 0;
 
-        if (isSealedType(m)) {
+        if (!m.isPorted()) {
             const bool shaped = m.fc > 0 && m.Qtc > 0;
             mc.inRange = shaped && m.refSpl_dB > 0;
             mc.hasCurve = shaped;
@@ -140,7 +129,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
             mc.inLegend = complete;
             mc.inHover = mc.hasCurve;
         } else {
-            const bool complete = passesBandpassCheck(m);
+            const bool complete = m.hasBandpassParams();
             rangeReference = complete ? bandpassSmallSignalPeak(m, rangePoints) : 0;
             mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
             mc.inRange = complete && rangeReference > 0;
