@@ -218,8 +218,5 @@ BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P
 
 double bandpassOutput(const BoxModel& model, double f, double P)
 {
-    const BandpassSolution s = solveBandpassIterated(model, f, P);
-    const std::complex<double> U =
-        model.encType == EncType::Bandpass6 ? s.frontPort - s.rearPort : s.frontPort;
-    return 2 * pi * f * std::abs(U);
+    return 2 * pi * f * std::abs(solveBandpassIterated(model, f, P).radiated());
 }

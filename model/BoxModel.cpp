@@ -49,12 +49,9 @@ struct ClosedFormDriver {
 // The radiated volume velocity per volt of a ported design at 0 W.
 std::complex<double> portedOutput(const BoxModel& m, double f)
 {
-    if (m.encType == EncType::Vented) {
-        const VentedResponse r = solveVented(m, f, 0);
-        return r.cone - r.port;
-    }
-    const BandpassSolution s = solveBandpassIterated(m, f, 0);
-    return m.encType == EncType::Bandpass6 ? s.frontPort - s.rearPort : s.frontPort;
+    if (m.encType == EncType::Vented)
+        return solveVented(m, f, 0).radiated();
+    return solveBandpassIterated(m, f, 0).radiated();
 }
 
 } // namespace

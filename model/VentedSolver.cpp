@@ -144,6 +144,5 @@ VentedResponse solveVented(const BoxModel& model, double f, double P)
 
 double ventedOutput(const BoxModel& model, double f, double P)
 {
-    const VentedResponse r = solveVented(model, f, P);
-    return 2 * pi * f * std::abs(r.cone - r.port);
+    return 2 * pi * f * std::abs(solveVented(model, f, P).radiated());
 }

@@ -78,7 +78,7 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
         const auto level = [&](double o) {
             return o > 0 ? m.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
         };
-        out.main = level(w * std::abs(r.cone - r.port));
+        out.main = level(w * std::abs(r.radiated()));
         out.first = level(w * std::abs(r.cone));
         out.second = level(w * std::abs(r.port));
         return out;
@@ -89,12 +89,10 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
     const auto level = [&](double o) {
         return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;
     };
+    out.main = level(w * std::abs(s.radiated()));
     if (m.encType == EncType::Bandpass6) {
-        out.main = level(w * std::abs(s.frontPort - s.rearPort));
         out.first = level(w * std::abs(s.frontPort));
         out.second = level(w * std::abs(s.rearPort));
-    } else {
-        out.main = level(w * std::abs(s.frontPort));
     }
     return out;
 }
