@@ -57,11 +57,7 @@ void PortVelocityPlot::paintEvent(QPaintEvent*)
     const Theme* t = Theme::instance();
 
     paintBackground(p, r);
-    p.setFont(labelFont());
-    paintFrequencyGrid(p, r);
-    paintValueGrid(p, r, a);
-    paintFrequencyLabels(p, r);
-    paintValueLabels(p, r, a);
+    paintGrid(p, r, a);
 
     const QVector<double> limits = limitLines();
     if (!limits.isEmpty()) {

@@ -72,11 +72,7 @@ QList<HoverEntry> VoltagePlot::hoverEntries() const
 void VoltagePlot::paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const
 {
     const Theme* t = Theme::instance();
-    p.setFont(labelFont());
-    paintFrequencyGrid(p, r);
-    paintValueGrid(p, r, data.voltage);
-    paintFrequencyLabels(p, r);
-    paintValueLabels(p, r, data.voltage);
+    paintGrid(p, r, data.voltage);
 
     p.setPen(t->plotTickText());
     for (double v : data.current.tickValues()) {
