@@ -1,5 +1,7 @@
 #include "NavIcon.h"
 
+#include "PhysicalConstants.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -40,9 +42,8 @@ QPixmap makeNavIcon(const QString& name, const QColor& color)
         p.setBrush(color);
         p.drawEllipse(QPointF(9, 9), 1.2, 1.2);
         p.setBrush(Qt::NoBrush);
-        constexpr double pi = 3.14159265358979323846;
         for (int k = 0; k < 8; ++k) {
-            const double a = k * pi / 4;
+            const double a = k * Physics::pi / 4;
             p.drawLine(QPointF(9 + 4.4 * std::cos(a), 9 + 4.4 * std::sin(a)),
                        QPointF(9 + 6.2 * std::cos(a), 9 + 6.2 * std::sin(a)));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhysicalConstants.h"
+
 // The values of the datasheet form in the form's own units, as the boxes hold
 // them; 0 stands for an empty field. The accessors give the SI values the
 // cross-computations and the integrity check work with.
@@ -36,13 +38,13 @@ struct DatasheetInputs {
 // Fixed air of the datasheet maths; the user's air settings serve the
 // enclosure modeller only, so a datasheet's numbers never depend on them.
 namespace DatasheetAir {
-constexpr double pi = 3.141592653589793;
-constexpr double rho = 1.2;        // kg/m³
-constexpr double c = 344;          // m/s
-constexpr double rhoC2 = 142003.2; // ρ·c²
-constexpr double c3 = 40707584;    // c³
-constexpr double twoPiC = 2161.4157456697776;
-constexpr double fourPi2 = 39.47841760435743;
+constexpr double pi = Physics::pi;
+constexpr double rho = Physics::airDensity;
+constexpr double c = Physics::soundSpeed;
+constexpr double rhoC2 = rho * c * c;
+constexpr double c3 = c * c * c;
+constexpr double twoPiC = 2 * pi * c;
+constexpr double fourPi2 = 4 * pi * pi;
 // 10·log₁₀(ρ·c / (2π·p₀²)), p₀ = 20 µPa: the level of 1 W radiated into half
 // space, read at 1 m.
 constexpr double K = 112.15499828933078;

@@ -1,13 +1,14 @@
 #include "DriverRecord.h"
 
+#include "PhysicalConstants.h"
+
 #include <cmath>
 
 namespace {
-// Fixed air for the record's own Vas, independent of the modeller's air settings.
-constexpr double rho = 1.2; // kg/m³
-constexpr double c = 344.0; // m/s
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 6.283185307179586;
+constexpr double rho = Physics::airDensity;
+constexpr double c = Physics::soundSpeed;
+constexpr double pi = Physics::pi;
+constexpr double twoPi = 2 * pi;
 
 const int metaTypeId = qRegisterMetaType<DriverRecord>("DriverRecord");
 } // namespace

@@ -74,8 +74,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
 BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFraction)
 {
     BandpassPassband r;
-    const bool sixth = model.encType == EncType::Bandpass6;
-    if (!(sixth ? model.hasBandpass6Params() : model.hasBandpass4Params()))
+    if (!model.hasBandpassParams())
         return r;
     // The solver takes every type but the sixth-order one as fourth order.
     const PassbandShape p = findPassband([&model](double f) { return bandpassOutput(model, f, 0); },

@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "FoldedDriver.h"
+#include "PhysicalConstants.h"
 #include "PortFlare.h"
 #include "PortIteration.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using cplx = std::complex<double>;
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 // One chamber: its compliance Zc = −j·zc and, when ported, the port branch
 // Zp = (κ·|v|/Ap + Rl) + j·ω·M in parallel with it.
@@ -173,11 +174,11 @@ BandpassResponse solveBandpass(const BoxModel& model, double f, bool rearVented,
 BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVoltage V)
 {
     BandpassSolution s;
-    const bool sixth = model.encType == EncType::Bandpass6;
-    if (!(sixth ? model.hasBandpass6Params() : model.hasBandpass4Params())) {
+    if (!model.hasBandpassParams()) {
         s.impedance = model.Re;
         return s;
     }
+    const bool sixth = model.encType == EncType::Bandpass6;
     const BandpassCircuit circuit(model, f, sixth, V.volts);
     double vR = 0, vF = 0, nextR = 0, nextF = 0;
     for (int i = 1;; ++i) {
@@ -208,18 +209,14 @@ BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVol
 
 BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P)
 {
-    const bool sixth = model.encType == EncType::Bandpass6;
     // A design that cannot be solved needs no drive; nominalDrive would only
     // fall back to the wired resistance.
-    const bool solvable = sixth ? model.hasBandpass6Params() : model.hasBandpass4Params();
+    const bool solvable = model.hasBandpassParams();
     return solveBandpassIterated(
         model, f, P > 0 && solvable ? nominalDrive(model).voltage(P) : DriveVoltage{});
 }
 
 double bandpassOutput(const BoxModel& model, double f, double P)
 {
-    const BandpassSolution s = solveBandpassIterated(model, f, P);
-    const std::complex<double> U =
-        model.encType == EncType::Bandpass6 ? s.frontPort - s.rearPort : s.frontPort;
-    return 2 * pi * f * std::abs(U);
+    return 2 * pi * f * std::abs(solveBandpassIterated(model, f, P).radiated());
 }

@@ -18,11 +18,15 @@ struct BandpassResponse {
 // The same at a drive voltage, with the port air velocities that belong to it.
 struct BandpassSolution {
     std::complex<double> cone;
-    std::complex<double> rearPort;
+    std::complex<double> rearPort; // 0 for fourth order
     std::complex<double> frontPort;
     double impedance = 0;
     double rearPortVelocity = 0;  // m/s peak in one rear port; 0 for fourth order
     double frontPortVelocity = 0; // m/s peak in one front port
+
+    // m³/s per V the box radiates: the front port, less the rear port of a
+    // sixth-order design.
+    std::complex<double> radiated() const { return frontPort - rearPort; }
 };
 
 // The bandpass circuit at f Hz with RMS air velocities vRear and vFront (m/s)
@@ -44,7 +48,6 @@ BandpassSolution solveBandpassIterated(const BoxModel& model, double f, DriveVol
 // that evaluates many frequencies takes nominalDrive once and passes V.
 BandpassSolution solveBandpassIterated(const BoxModel& model, double f, double P);
 
-// Radiated volume acceleration per volt at the total nominal power P W:
-// 2π·f·|front port| for a fourth-order design, 2π·f·|front port − rear port|
-// for a sixth-order one.
+// Radiated volume acceleration per volt, 2π·f·|radiated|, at the total
+// nominal power P W.
 double bandpassOutput(const BoxModel& model, double f, double P);

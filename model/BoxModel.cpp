@@ -3,6 +3,9 @@
 #include "BandpassSolver.h"
 #include "ConeExcursion.h"
 #include "FoldedDriver.h"
+#include "GroupDelay.h"
+#include "PhysicalConstants.h"
+#include "SecondOrderHighPass.h"
 #include "SubsonicFilter.h"
 #include "VentedSolver.h"
 
@@ -12,7 +15,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 // One driver on the system resonance the page has cached, for the closed
 // forms of sealed and infinite-baffle designs. In a sealed box Qmc =
@@ -43,10 +46,12 @@ struct ClosedFormDriver {
     }
 };
 
-bool isPorted(const BoxModel& m)
+// The radiated volume velocity per volt of a ported design at 0 W.
+std::complex<double> portedOutput(const BoxModel& m, double f)
 {
-    return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
-           m.encType == EncType::Bandpass6;
+    if (m.encType == EncType::Vented)
+        return solveVented(m, f, 0).radiated();
+    return solveBandpassIterated(m, f, 0).radiated();
 }
 
 } // namespace
@@ -68,6 +73,11 @@ bool BoxModel::hasBandpass6Params() const
     return hasBandpass4Params() && fb > 0 && QL > 0;
 }
 
+bool BoxModel::hasBandpassParams() const
+{
+    return encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params();
+}
+
 bool BoxModel::canSimulate() const
 {
     switch (encType) {
@@ -82,6 +92,12 @@ bool BoxModel::canSimulate() const
     default:
         return Re > 0 && BL > 0 && mms_g > 0 && Qms > 0 && fc > 0 && alpha > 0;
     }
+}
+
+bool BoxModel::isPorted() const
+{
+    return encType == EncType::Vented || encType == EncType::Bandpass4 ||
+           encType == EncType::Bandpass6;
 }
 
 bool BoxModel::hasPort(bool front) const
@@ -108,7 +124,7 @@ double BoxModel::impedanceAt(double f, double P) const
 {
     // The closed forms do not depend on the drive; a ported design's drive
     // voltage sets its port losses.
-    if (!isPorted(*this) || !(P > 0))
+    if (!isPorted() || !(P > 0))
         return impedanceAt(f, DriveVoltage{});
     return impedanceAt(f, nominalDrive(*this).voltage(P));
 }
@@ -127,7 +143,7 @@ double BoxModel::impedanceAt(double f, DriveVoltage V) const
     }
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
+        if (!hasBandpassParams())
             return Re;
         const double Z = solveBandpassIterated(*this, f, V).impedance;
         return wiringMode == Wiring::Separate ? N * Z : Z;
@@ -173,8 +189,7 @@ double BoxModel::excursionAt(double f, DriveVoltage drive) const
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
         const double S = FoldedDriver::of(*this).S;
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
-            !(S > 0))
+        if (!hasBandpassParams() || !(S > 0))
             return 0;
         return coneExcursionMm(solveBandpassIterated(*this, f, drive).cone, V, f, S);
     }
@@ -215,8 +230,7 @@ double BoxModel::smallSignalSplAt(const double& ref, double f) const
     }
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()) ||
-            !(ref > 0))
+        if (!hasBandpassParams() || !(ref > 0))
             return none;
         const double o = bandpassOutput(*this, f, 0);
         const double level = bpSpl_dB > 0 ? bpSpl_dB : 100;
@@ -225,10 +239,7 @@ double BoxModel::smallSignalSplAt(const double& ref, double f) const
     default: {
         if (!(fc > 0) || !(Qtc > 0) || !(refSpl_dB > 0))
             return none;
-        // Second-order high-pass of quality Qtc around the reference level.
-        const double x = f / fc;
-        const double d = (1 - x * x) * (1 - x * x) + (x / Qtc) * (x / Qtc);
-        return d > 0 ? refSpl_dB + 10 * std::log10(x * x * x * x / d) : none;
+        return refSpl_dB + secondOrderLevelDb(fc, Qtc, f);
     }
     }
 }
@@ -240,7 +251,7 @@ double BoxModel::referenceOutput() const
         return hasVentedParams() ? ventedOutput(*this, 1000, 0) : 0;
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!(encType == EncType::Bandpass6 ? hasBandpass6Params() : hasBandpass4Params()))
+        if (!hasBandpassParams())
             return 0;
         double peak = 0;
         for (int i = 0; i <= 240; ++i)
@@ -257,4 +268,12 @@ double BoxModel::hpfGainDb(double f) const
     if (hpfOrder < 2 || !(hpfFreq > 0) || !(f > 0))
         return 0;
     return 20 * std::log10(std::max(1e-12, std::abs(hpfResponse(hpfOrder, hpfFreq, f))));
+}
+
+double BoxModel::groupDelayMs(double f) const
+{
+    const double box =
+        isPorted() ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
+                   : secondOrderGroupDelayMs(fc, Qtc, f);
+    return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
 }

@@ -113,7 +113,13 @@ struct BoxModel {
     bool hasVentedParams() const;
     bool hasBandpass4Params() const;
     bool hasBandpass6Params() const;
+    // hasBandpass6Params for a sixth-order bandpass, else hasBandpass4Params:
+    // every other type is solved as a fourth-order bandpass.
+    bool hasBandpassParams() const;
     bool canSimulate() const;
+    // Vented and bandpass designs, whose response comes from the solved
+    // circuit; every other type behaves as sealed.
+    bool isPorted() const;
     // Whether a bandpass design has a front (true) or rear (false) port.
     bool hasPort(bool front) const;
 
@@ -138,4 +144,7 @@ struct BoxModel {
     double referenceOutput() const;
     // Gain of the design's own subsonic filter in dB.
     double hpfGainDb(double f) const;
+    // Group delay in ms of the acoustic output at small signal, the delay of
+    // the subsonic filter included; NaN for a sealed design without fc or Qtc.
+    double groupDelayMs(double f) const;
 };

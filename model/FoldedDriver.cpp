@@ -1,12 +1,9 @@
 #include "FoldedDriver.h"
 
 #include "BoxModel.h"
+#include "PhysicalConstants.h"
 
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-} // namespace
+using Physics::pi;
 
 FoldedDriver FoldedDriver::of(const BoxModel& model)
 {

@@ -4,6 +4,7 @@
 #include "BoxModel.h"
 #include "ConeExcursion.h"
 #include "FoldedDriver.h"
+#include "PhysicalConstants.h"
 #include "PortFlare.h"
 #include "VentedSolver.h"
 
@@ -125,7 +126,7 @@ MaxPowerResult maxPowerAt(const BoxModel& model, double f, const NominalDrive& d
     limits.add(model.xmax_mm, false);
     const double S = FoldedDriver::of(model).S;
     // The excursion of a solved circuit as excursionAt gives it.
-    const bool coneMoves = 2 * 3.14159265358979323846 * f >= 1e-10 && S > 0;
+    const bool coneMoves = 2 * Physics::pi * f >= 1e-10 && S > 0;
 
     if (model.encType == EncType::Vented) {
         const bool ported = model.Re > 0 && model.onePortArea(false) > 0;

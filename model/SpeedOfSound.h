@@ -1,12 +1,14 @@
 #pragma once
 
+#include "PhysicalConstants.h"
+
 // The process-wide speed of sound in m/s, read by every acoustic formula.
 // It behaves as a plain double, but an assignment of anything that is not a
 // finite value above 0 is ignored, so no later formula can see a zero, a
 // negative or a NaN speed.
 class SpeedOfSound {
 public:
-    static constexpr double initial = 344.0;
+    static constexpr double initial = Physics::soundSpeed;
 
     operator double() const { return c; }
     double value() const { return c; }
@@ -26,4 +28,4 @@ private:
 extern SpeedOfSound speedOfSound;
 
 // Air density in kg/m³ used by every acoustic formula.
-constexpr double airDensity = 1.2;
+constexpr double airDensity = Physics::airDensity;

@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "FoldedDriver.h"
+#include "PhysicalConstants.h"
 #include "PortFlare.h"
 #include "PortIteration.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using cplx = std::complex<double>;
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 // The circuit of one call: everything that does not depend on the port air
 // velocity is worked out once. The box compliance is Zc = −j·zc.
@@ -143,6 +144,5 @@ VentedResponse solveVented(const BoxModel& model, double f, double P)
 
 double ventedOutput(const BoxModel& model, double f, double P)
 {
-    const VentedResponse r = solveVented(model, f, P);
-    return 2 * pi * f * std::abs(r.cone - r.port);
+    return 2 * pi * f * std::abs(solveVented(model, f, P).radiated());
 }

@@ -13,6 +13,10 @@ struct VentedResponse {
     std::complex<double> port; // m³/s per V, all ports together
     double impedance = 0;      // Ω, what one amplifier feeding all coils would see
     double portVelocity = 0;   // m/s peak, in each port, at the drive voltage
+
+    // m³/s per V the box radiates; the circuit counts the port flow into
+    // the box.
+    std::complex<double> radiated() const { return cone - port; }
 };
 
 // The vented circuit at f Hz driven with the RMS voltage V on each amplifier

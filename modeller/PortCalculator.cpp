@@ -1,11 +1,13 @@
 #include "PortCalculator.h"
 
+#include "PhysicalConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 
 // End correction of both ends of a tube, in equivalent diameters: free
 // standing, then against one, two and three walls.

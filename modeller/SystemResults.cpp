@@ -2,6 +2,7 @@
 
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
+#include "PhysicalConstants.h"
 #include "PortCalculator.h"
 #include "Theme.h"
 #include "VentedSolver.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using Physics::pi;
 constexpr double fourPi2 = 39.47841760435743;   // 4π²
 constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
 // 20·log10(ρ / (2π·p_ref)): volume acceleration to SPL at 1 m, 20 µPa.

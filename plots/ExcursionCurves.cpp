@@ -24,13 +24,11 @@ ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
 
     for (int i = 0; i < in.models.size(); ++i) {
         const BoxModel& m = in.models[i];
-        if (!m.canSimulate())
+        ModelCurves& mc = out.models[i];
+        static_cast<DrivenModel&>(mc) = in.driven(m);
+        if (!mc.admitted)
             continue;
         out.drawable = true;
-        ModelCurves& mc = out.models[i];
-        mc.admitted = true;
-        mc.power = in.totalPower(m);
-        mc.drive = nominalDrive(m);
         for (double f : PlotScale::sampleGrid<ExcursionCurves::scanPoints>()) {
             const double x = excursionAt(m, mc.drive, mc.power, f);
             if (std::isfinite(x))

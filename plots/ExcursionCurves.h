@@ -17,10 +17,7 @@ public:
     static constexpr int scanPoints = 81;
     static constexpr int curvePoints = 501;
 
-    struct ModelCurves {
-        bool admitted = false;
-        double power = 0; // W, total nominal power, before the filter
-        NominalDrive drive;
+    struct ModelCurves : DrivenModel {
         QVector<QPointF> curve;
     };
 

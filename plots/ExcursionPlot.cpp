@@ -4,16 +4,9 @@
 
 #include <cmath>
 
-ExcursionPlot::ExcursionPlot(QWidget* parent) : PlotBase(280, 1, parent) {}
+ExcursionPlot::ExcursionPlot(QWidget* parent) : CurvePlot(280, 1, parent) {}
 
 ExcursionPlot::~ExcursionPlot() = default;
-
-const ExcursionCurves& ExcursionPlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = ExcursionCurves::compute(inputs());
-    return cache;
-}
 
 QList<LegendEntry> ExcursionPlot::legendEntries() const
 {

@@ -1,25 +1,20 @@
 #pragma once
 
+#include "CurvePlot.h"
 #include "ExcursionCurves.h"
-#include "PlotBase.h"
 
 // The peak excursion of one cone of every model that can be simulated, with
 // each model's Xmax and Xlim as reference lines.
-class ExcursionPlot : public PlotBase {
+class ExcursionPlot : public CurvePlot<ExcursionCurves> {
     Q_OBJECT
 
 public:
     explicit ExcursionPlot(QWidget* parent = nullptr);
     ~ExcursionPlot() override;
 
-    const ExcursionCurves& curves() const;
     QList<LegendEntry> legendEntries() const;
     QList<HoverEntry> hoverEntries() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    mutable CurveStamp stamp;
-    mutable ExcursionCurves cache;
 };

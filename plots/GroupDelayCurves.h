@@ -6,8 +6,6 @@
 #include <QPointF>
 #include <QVector>
 
-#include <complex>
-
 // The group delay of every model's acoustic output, in ms, with the delay of
 // its subsonic filter added; small signal, so the drive power plays no part.
 class GroupDelayCurves {
@@ -27,14 +25,4 @@ public:
     static GroupDelayCurves compute(const PlotInputs& in);
 
     static bool isAdmitted(const BoxModel& model);
-    // Whether the delay comes from the phase of the solved output rather
-    // than from the closed form of a second-order high-pass.
-    static bool isNumerical(const BoxModel& model);
-    // Box and filter delay at f in ms; NaN where there is none.
-    static double groupDelayMs(const BoxModel& model, double f);
-    // The delay of the model's own subsonic filter in ms.
-    static double filterDelayMs(const BoxModel& model, double f);
-    // The complex radiated volume velocity per volt at 0 W whose phase the
-    // numerical delay differentiates.
-    static std::complex<double> output(const BoxModel& model, double f);
 };

@@ -4,20 +4,9 @@
 
 #include <cmath>
 
-GroupDelayPlot::GroupDelayPlot(QWidget* parent) : PlotBase(280, 1, parent)
-{
-    // Its curves never use the drive power.
-    stamp.dependsOnPower = false;
-}
+GroupDelayPlot::GroupDelayPlot(QWidget* parent) : CurvePlot(280, 1, parent, Power::Unused) {}
 
 GroupDelayPlot::~GroupDelayPlot() = default;
-
-const GroupDelayCurves& GroupDelayPlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = GroupDelayCurves::compute(inputs());
-    return cache;
-}
 
 QList<LegendEntry> GroupDelayPlot::legendEntries() const
 {
@@ -40,8 +29,8 @@ QList<HoverEntry> GroupDelayPlot::hoverEntries() const
         if (!data.models[i].admitted)
             continue;
         const BoxModel& m = models[i];
-        const double gd = GroupDelayCurves::groupDelayMs(m, hoverFrequency);
-        if (!std::isfinite(gd) || (GroupDelayCurves::isNumerical(m) && gd < 0))
+        const double gd = m.groupDelayMs(hoverFrequency);
+        if (!std::isfinite(gd) || (m.isPorted() && gd < 0))
             continue;
         entries.append({modelColor(i), m.name,
                         PlotScale::valueToY(r, gd, data.axis.min, data.axis.max),

@@ -4,20 +4,9 @@
 
 #include <cmath>
 
-MaxSplPlot::MaxSplPlot(QWidget* parent) : PlotBase(280, 1, parent)
-{
-    // Its curves never use the drive power.
-    stamp.dependsOnPower = false;
-}
+MaxSplPlot::MaxSplPlot(QWidget* parent) : CurvePlot(280, 1, parent, Power::Unused) {}
 
 MaxSplPlot::~MaxSplPlot() = default;
-
-const MaxSplCurves& MaxSplPlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = MaxSplCurves::compute(inputs());
-    return cache;
-}
 
 QList<LegendEntry> MaxSplPlot::legendEntries() const
 {

@@ -243,14 +243,19 @@ void PlotBase::paintAxisLines(QPainter& p, const QRectF& r, bool rightEdge) cons
         p.drawLine(r.topRight(), r.bottomRight());
 }
 
-void PlotBase::paintFrame(QPainter& p, const QRectF& r, const PlotScale::Axis& axis,
-                          const QString& yTitle) const
+void PlotBase::paintGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
 {
     p.setFont(labelFont());
     paintFrequencyGrid(p, r);
     paintValueGrid(p, r, axis);
     paintFrequencyLabels(p, r);
     paintValueLabels(p, r, axis);
+}
+
+void PlotBase::paintFrame(QPainter& p, const QRectF& r, const PlotScale::Axis& axis,
+                          const QString& yTitle) const
+{
+    paintGrid(p, r, axis);
     paintAxisTitles(p, r, yTitle);
     paintAxisLines(p, r);
 }

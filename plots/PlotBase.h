@@ -95,6 +95,9 @@ protected:
     void paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
     void paintFrequencyLabels(QPainter& p, const QRectF& r) const;
     void paintValueLabels(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
+    // Grid lines and tick labels of the frequency axis and of one value axis,
+    // in the label font.
+    void paintGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
     // A title rotated by −90° about centre, in a box as long as the plot is
     // high.
     void paintRotatedTitle(QPainter& p, const QRectF& r, const QPointF& centre,

@@ -7,16 +7,9 @@
 
 #include <cmath>
 
-PortVelocityPlot::PortVelocityPlot(QWidget* parent) : PlotBase(280, 100, parent) {}
+PortVelocityPlot::PortVelocityPlot(QWidget* parent) : CurvePlot(280, 100, parent) {}
 
 PortVelocityPlot::~PortVelocityPlot() = default;
-
-const PortVelocityCurves& PortVelocityPlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = PortVelocityCurves::compute(inputs());
-    return cache;
-}
 
 QVector<double> PortVelocityPlot::limitLines() const
 {
@@ -64,11 +57,7 @@ void PortVelocityPlot::paintEvent(QPaintEvent*)
     const Theme* t = Theme::instance();
 
     paintBackground(p, r);
-    p.setFont(labelFont());
-    paintFrequencyGrid(p, r);
-    paintValueGrid(p, r, a);
-    paintFrequencyLabels(p, r);
-    paintValueLabels(p, r, a);
+    paintGrid(p, r, a);
 
     const QVector<double> limits = limitLines();
     if (!limits.isEmpty()) {

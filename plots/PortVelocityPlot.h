@@ -1,18 +1,17 @@
 #pragma once
 
-#include "PlotBase.h"
+#include "CurvePlot.h"
 #include "PortVelocityCurves.h"
 
 // The peak air velocity in the ports of vented and bandpass models, with the
 // velocity limits of the highlighted model's ports.
-class PortVelocityPlot : public PlotBase {
+class PortVelocityPlot : public CurvePlot<PortVelocityCurves> {
     Q_OBJECT
 
 public:
     explicit PortVelocityPlot(QWidget* parent = nullptr);
     ~PortVelocityPlot() override;
 
-    const PortVelocityCurves& curves() const;
     QList<LegendEntry> legendEntries() const;
     QList<HoverEntry> hoverEntries() const;
     // The limit lines drawn for the highlighted model, m/s.
@@ -20,8 +19,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    mutable CurveStamp stamp;
-    mutable PortVelocityCurves cache;
 };

@@ -1,6 +1,8 @@
 #include "ResponseCurves.h"
 
 #include "BandpassSolver.h"
+#include "PhysicalConstants.h"
+#include "SecondOrderHighPass.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
@@ -8,12 +10,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-bool passesBandpassCheck(const BoxModel& m)
-{
-    return m.encType == EncType::Bandpass6 ? m.hasBandpass6Params() : m.hasBandpass4Params();
-}
+using Physics::pi;
 
 // The lowest value a type's range pass accepts.
 double rangeFloor(const BoxModel& m)
@@ -37,12 +34,6 @@ void appendFinite(QVector<QPointF>& curve, double f, double v)
 
 } // namespace
 
-bool ResponseCurves::isSealedType(const BoxModel& model)
-{
-    return model.encType != EncType::Vented && model.encType != EncType::Bandpass4 &&
-           model.encType != EncType::Bandpass6;
-}
-
 double ResponseCurves::powerLevel(double P)
 {
     return P > 0 ? 10 * std::log10(P) : 0;
@@ -64,7 +55,7 @@ double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
                                                 double f)
 {
-    return levelsAt(m, isSealedType(m) ? NominalDrive{} : nominalDrive(m), P, reference, f);
+    return levelsAt(m, m.isPorted() ? nominalDrive(m) : NominalDrive{}, P, reference, f);
 }
 
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const NominalDrive& drive,
@@ -75,14 +66,8 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
     const double G = m.hpfGainDb(f);
     const double w = 2 * pi * f;
 
-    if (isSealedType(m)) {
-        if (!(m.fc > 0) || !(m.Qtc > 0))
-            return out;
-        // Second-order high-pass of quality Qtc around the sensitivity.
-        const double x = f / m.fc;
-        const double D = (1 - x * x) * (1 - x * x) + (x / m.Qtc) * (x / m.Qtc);
-        if (D > 0)
-            out.main = m.refSpl_dB + Lp + G + 10 * std::log10(x * x * x * x / D);
+    if (!m.isPorted()) {
+        out.main = m.refSpl_dB + Lp + G + secondOrderLevelDb(m.fc, m.Qtc, f);
         return out;
     }
     if (!(reference > 0))
@@ -93,7 +78,7 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
         const auto level = [&](double o) {
             return o > 0 ? m.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
         };
-        out.main = level(w * std::abs(r.cone - r.port));
+        out.main = level(w * std::abs(r.radiated()));
         out.first = level(w * std::abs(r.cone));
         out.second = level(w * std::abs(r.port));
         return out;
@@ -104,12 +89,10 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const Nominal
     const auto level = [&](double o) {
         return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;
     };
+    out.main = level(w * std::abs(s.radiated()));
     if (m.encType == EncType::Bandpass6) {
-        out.main = level(w * std::abs(s.frontPort - s.rearPort));
         out.first = level(w * std::abs(s.frontPort));
         out.second = level(w * std::abs(s.rearPort));
-    } else {
-        out.main = level(w * std::abs(s.frontPort));
     }
     return out;
 }
@@ -125,11 +108,11 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
         const double P = in.totalPower(m);
         mc.totalPower = P;
         // Only the ported designs' compression depends on the drive.
-        if (!isSealedType(m))
+        if (m.isPorted())
             mc.drive = nominalDrive(m);
         double rangeReference = 0;
 
-        if (isSealedType(m)) {
+        if (!m.isPorted()) {
             const bool shaped = m.fc > 0 && m.Qtc > 0;
             mc.inRange = shaped && m.refSpl_dB > 0;
             mc.hasCurve = shaped;
@@ -144,7 +127,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
             mc.inLegend = complete;
             mc.inHover = mc.hasCurve;
         } else {
-            const bool complete = passesBandpassCheck(m);
+            const bool complete = m.hasBandpassParams();
             rangeReference = complete ? bandpassSmallSignalPeak(m, rangePoints) : 0;
             mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
             mc.inRange = complete && rangeReference > 0;

@@ -65,8 +65,6 @@ public:
     // a bandpass curve is levelled against, so that port compression at the
     // drive power shows as a drop of the passband.
     static double bandpassSmallSignalPeak(const BoxModel& model, int n);
-    // Sealed, infinite baffle and every type that behaves as sealed.
-    static bool isSealedType(const BoxModel& model);
 
     // The vertical markers of the highlighted model: tuning, −3 dB point
     // and, for vented boxes, the second pipe resonance.

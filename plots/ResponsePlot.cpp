@@ -7,16 +7,9 @@
 
 #include <cmath>
 
-ResponsePlot::ResponsePlot(QWidget* parent) : PlotBase(300, 1, parent) {}
+ResponsePlot::ResponsePlot(QWidget* parent) : CurvePlot(300, 1, parent) {}
 
 ResponsePlot::~ResponsePlot() = default;
-
-const ResponseCurves& ResponsePlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = ResponseCurves::compute(inputs());
-    return cache;
-}
 
 QString ResponsePlot::yTitle() const
 {

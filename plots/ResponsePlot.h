@@ -1,21 +1,19 @@
 #pragma once
 
-#include "PlotBase.h"
+#include "CurvePlot.h"
 #include "ResponseCurves.h"
 
 // The SPL at 1 m of every model at the plot's drive power, with the cone and
 // port parts of vented boxes, the front and rear ports of sixth-order
 // bandpass boxes, and the tuning, −3 dB and reference marks of the
 // highlighted model.
-class ResponsePlot : public PlotBase {
+class ResponsePlot : public CurvePlot<ResponseCurves> {
     Q_OBJECT
 
 public:
     explicit ResponsePlot(QWidget* parent = nullptr);
     ~ResponsePlot() override;
 
-    // The curves as they are drawn now.
-    const ResponseCurves& curves() const;
     QList<LegendEntry> legendEntries() const;
     // The read-out lines at the current hover frequency.
     QList<HoverEntry> hoverEntries() const;
@@ -26,7 +24,4 @@ protected:
 
 private:
     void paintMarkers(QPainter& p, const QRectF& r) const;
-
-    mutable CurveStamp stamp;
-    mutable ResponseCurves cache;
 };

@@ -30,13 +30,11 @@ VoltageCurves VoltageCurves::compute(const PlotInputs& in)
 
     for (int i = 0; i < in.models.size(); ++i) {
         const BoxModel& m = in.models[i];
-        if (!m.canSimulate())
+        ModelCurves& mc = out.models[i];
+        static_cast<DrivenModel&>(mc) = in.driven(m);
+        if (!mc.admitted)
             continue;
         out.drawable = true;
-        ModelCurves& mc = out.models[i];
-        mc.admitted = true;
-        mc.power = in.totalPower(m);
-        mc.drive = nominalDrive(m);
         // Only finite values count: one extreme design must not stretch an
         // axis beyond what its ticks can cover.
         for (double f : PlotScale::sampleGrid<VoltageCurves::scanPoints>()) {

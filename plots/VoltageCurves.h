@@ -24,10 +24,7 @@ public:
         double I = 0;  // A RMS from each channel
     };
 
-    struct ModelCurves {
-        bool admitted = false;
-        double power = 0; // W, total nominal power, before the filter
-        NominalDrive drive;
+    struct ModelCurves : DrivenModel {
         QVector<QPointF> voltage;
         QVector<QPointF> current;
         QVector<QPointF> impedance;

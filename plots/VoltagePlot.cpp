@@ -13,19 +13,12 @@ constexpr double rightAxesMargin = 88;
 
 } // namespace
 
-VoltagePlot::VoltagePlot(QWidget* parent) : PlotBase(280, 1, parent)
+VoltagePlot::VoltagePlot(QWidget* parent) : CurvePlot(280, 1, parent)
 {
     setRightMargin(rightAxesMargin);
 }
 
 VoltagePlot::~VoltagePlot() = default;
-
-const VoltageCurves& VoltagePlot::curves() const
-{
-    if (!curvesCurrent(stamp))
-        cache = VoltageCurves::compute(inputs());
-    return cache;
-}
 
 std::optional<double> VoltagePlot::referenceResistance() const
 {
@@ -79,11 +72,7 @@ QList<HoverEntry> VoltagePlot::hoverEntries() const
 void VoltagePlot::paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const
 {
     const Theme* t = Theme::instance();
-    p.setFont(labelFont());
-    paintFrequencyGrid(p, r);
-    paintValueGrid(p, r, data.voltage);
-    paintFrequencyLabels(p, r);
-    paintValueLabels(p, r, data.voltage);
+    paintGrid(p, r, data.voltage);
 
     p.setPen(t->plotTickText());
     for (double v : data.current.tickValues()) {

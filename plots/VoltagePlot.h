@@ -1,19 +1,18 @@
 #pragma once
 
-#include "PlotBase.h"
+#include "CurvePlot.h"
 #include "VoltageCurves.h"
 
 // The drive voltage, current and input impedance of every model that can be
 // simulated, on three Y axes: voltage left, current inner right, impedance
 // outer right; a dotted line marks the highlighted model's wired Rₑ.
-class VoltagePlot : public PlotBase {
+class VoltagePlot : public CurvePlot<VoltageCurves> {
     Q_OBJECT
 
 public:
     explicit VoltagePlot(QWidget* parent = nullptr);
     ~VoltagePlot() override;
 
-    const VoltageCurves& curves() const;
     QList<LegendEntry> legendEntries() const;
     QList<HoverEntry> hoverEntries() const;
     // The resistance of the Rₑ line, or nothing when it is not drawn.
@@ -24,7 +23,4 @@ protected:
 
 private:
     void paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const;
-
-    mutable CurveStamp stamp;
-    mutable VoltageCurves cache;
 };

@@ -331,6 +331,7 @@ private slots:
                 QCOMPARE(b.frontPort, a.frontPort);
                 QCOMPARE(b.impedance, a.impedance);
                 QCOMPARE(b.frontPortVelocity, a.frontPortVelocity);
+                QCOMPARE(a.rearPort, cplx());
                 QCOMPARE(b.rearPort, cplx());
                 QCOMPARE(b.rearPortVelocity, 0.0);
             }

@@ -196,6 +196,34 @@ private slots:
         }
     }
 
+    // Only vented and bandpass designs are solved as circuits; a bandpass
+    // check asks for the rear port only of a sixth-order design, as the
+    // solver takes every other type as fourth order.
+    void portedTypes_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<bool>("ported");
+        QTest::addColumn<bool>("needsRearPort");
+        QTest::newRow("sealed") << int(EncType::Sealed) << false << false;
+        QTest::newRow("vented") << int(EncType::Vented) << true << false;
+        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << false << false;
+        QTest::newRow("bandpass 4") << int(EncType::Bandpass4) << true << false;
+        QTest::newRow("bandpass 6") << int(EncType::Bandpass6) << true << true;
+        QTest::newRow("unknown 7") << 7 << false << false;
+        QTest::newRow("unknown -1") << -1 << false << false;
+    }
+    void portedTypes()
+    {
+        QFETCH(int, encType);
+        QFETCH(bool, ported);
+        QFETCH(bool, needsRearPort);
+        BoxModel m = completeDesign(encType);
+        QCOMPARE(m.isPorted(), ported);
+        QVERIFY(m.hasBandpassParams());
+        m.fb = 0;
+        QCOMPARE(m.hasBandpassParams(), !needsRearPort);
+    }
+
     // Sealed and infinite-baffle designs rest on the figures the page caches.
     void closedFormChecksNeedCachedFigures_data()
     {

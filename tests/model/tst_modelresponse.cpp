@@ -515,6 +515,7 @@ private slots:
             QCOMPARE(unknown.impedanceAt(f, 10), sealed.impedanceAt(f, 10));
             QCOMPARE(unknown.excursionAt(f, 10), sealed.excursionAt(f, 10));
             QCOMPARE(unknown.smallSignalSplAt(0, f), sealed.smallSignalSplAt(0, f));
+            QCOMPARE(unknown.groupDelayMs(f), sealed.groupDelayMs(f));
             QCOMPARE(maxPowerAt(unknown, f).watts, maxPowerAt(sealed, f).watts);
             QCOMPARE(maxPowerAt(unknown, f).limiter, maxPowerAt(sealed, f).limiter);
         }
@@ -561,6 +562,50 @@ private slots:
                 m.fbFront = 0;
         }
         QVERIFY(std::isnan(m.smallSignalSplAt(ref, 50)));
+    }
+
+    // The closed form equals the slope of the phase of s²/(s² + s/Q + 1),
+    // and a subsonic filter adds its own delay.
+    void sealedGroupDelay_data()
+    {
+        QTest::addColumn<double>("f");
+        QTest::addColumn<double>("Qtc");
+        QTest::addColumn<int>("hpfOrder");
+        QTest::addColumn<double>("hpfFreq");
+        QTest::newRow("at fc, Q 0.707") << 50.0 << 0.7071 << 0 << 20.0;
+        QTest::newRow("below fc, Q 1.2") << 31.0 << 1.2 << 0 << 20.0;
+        QTest::newRow("above fc, Q 0.5") << 140.0 << 0.5 << 0 << 20.0;
+        QTest::newRow("second-order filter at its corner") << 20.0 << 0.7071 << 2 << 20.0;
+        QTest::newRow("fourth-order filter above its corner") << 45.0 << 0.9 << 4 << 25.0;
+    }
+    void sealedGroupDelay()
+    {
+        QFETCH(double, f);
+        QFETCH(double, Qtc);
+        QFETCH(int, hpfOrder);
+        QFETCH(double, hpfFreq);
+        BoxModel m = sealedDesign(woofer(), 1.0);
+        m.fc = 50;
+        m.Qtc = Qtc;
+        m.hpfOrder = hpfOrder;
+        m.hpfFreq = hpfFreq;
+
+        const auto phase = [](double w0, double Q, double w) {
+            const std::complex<double> s(0, w);
+            return std::arg(s * s / (s * s + s * w0 / Q + w0 * w0));
+        };
+        const double w = 2 * pi * f, dw = 1e-4 * w;
+        const auto delay = [&](double w0, double Q) {
+            return -(phase(w0, Q, w + dw) - phase(w0, Q, w - dw)) / (2 * dw) * 1000;
+        };
+        double expected = delay(2 * pi * 50, Qtc);
+        const double wf = 2 * pi * hpfFreq;
+        if (hpfOrder == 2)
+            expected += delay(wf, 1 / std::sqrt(2.0));
+        if (hpfOrder == 4)
+            expected +=
+                delay(wf, 1 / (2 * std::cos(pi / 8))) + delay(wf, 1 / (2 * std::cos(3 * pi / 8)));
+        COMPARE_NEAR(m.groupDelayMs(f), expected, 1e-3, 1e-4);
     }
 };
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 
 #include <cmath>
-#include <complex>
 
 using namespace PlotFixtures;
 
@@ -302,48 +301,6 @@ private slots:
         const double f = PlotScale::sampleFrequency(index, GroupDelayCurves::curvePoints);
         COMPARE_NEAR(valueAt(plot.curves().models[0].curve, f), butterworth4DelayMs(fs, f), 0,
                      0.05);
-    }
-
-    // The closed form equals the slope of the phase of s²/(s² + s/Q + 1),
-    // and a subsonic filter adds its own delay.
-    void sealedGroupDelay_data()
-    {
-        QTest::addColumn<double>("f");
-        QTest::addColumn<double>("Qtc");
-        QTest::addColumn<int>("hpfOrder");
-        QTest::addColumn<double>("hpfFreq");
-        QTest::newRow("at fc, Q 0.707") << 50.0 << 0.7071 << 0 << 20.0;
-        QTest::newRow("below fc, Q 1.2") << 31.0 << 1.2 << 0 << 20.0;
-        QTest::newRow("above fc, Q 0.5") << 140.0 << 0.5 << 0 << 20.0;
-        QTest::newRow("second-order filter at its corner") << 20.0 << 0.7071 << 2 << 20.0;
-        QTest::newRow("fourth-order filter above its corner") << 45.0 << 0.9 << 4 << 25.0;
-    }
-    void sealedGroupDelay()
-    {
-        QFETCH(double, f);
-        QFETCH(double, Qtc);
-        QFETCH(int, hpfOrder);
-        QFETCH(double, hpfFreq);
-        BoxModel m = sealedShape(50, Qtc, 88);
-        m.hpfOrder = hpfOrder;
-        m.hpfFreq = hpfFreq;
-
-        const auto phase = [](double w0, double Q, double w) {
-            const std::complex<double> s(0, w);
-            return std::arg(s * s / (s * s + s * w0 / Q + w0 * w0));
-        };
-        const double w = 2 * pi * f, dw = 1e-4 * w;
-        const auto delay = [&](double w0, double Q) {
-            return -(phase(w0, Q, w + dw) - phase(w0, Q, w - dw)) / (2 * dw) * 1000;
-        };
-        double expected = delay(2 * pi * 50, Qtc);
-        const double wf = 2 * pi * hpfFreq;
-        if (hpfOrder == 2)
-            expected += delay(wf, 1 / std::sqrt(2.0));
-        if (hpfOrder == 4)
-            expected +=
-                delay(wf, 1 / (2 * std::cos(pi / 8))) + delay(wf, 1 / (2 * std::cos(3 * pi / 8)));
-        COMPARE_NEAR(GroupDelayCurves::groupDelayMs(m, f), expected, 1e-3, 1e-4);
     }
 
     // The group delay works at small signal: the drive power changes nothing.

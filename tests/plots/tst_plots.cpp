@@ -519,8 +519,7 @@ private slots:
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries[0].name, designs[0].name);
         QCOMPARE(entries[0].valueText,
-                 QStringLiteral("%1 ms").arg(GroupDelayCurves::groupDelayMs(designs[0], 100), 0,
-                                             'f', 2));
+                 QStringLiteral("%1 ms").arg(designs[0].groupDelayMs(100), 0, 'f', 2));
     }
 
     void voltageLegendAndReadout()
