@@ -63,7 +63,7 @@ QString splHintStyle()
         .arg(Theme::instance()->calculatedText().name(QColor::HexRgb));
 }
 
-QString VdPrompt()
+QString vdPrompt()
 {
     return QStringLiteral("<i style='color:%1;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>")
         .arg(Theme::instance()->textMuted().name(QColor::HexRgb));
@@ -257,12 +257,12 @@ void DatasheetEntryWidget::setupUi()
     // Electrical parameters
     auto* elGroup = new QGroupBox(QStringLiteral("Electrical Parameters"));
     auto* elForm = makeFormLayout(elGroup);
-    ReBox = makeEntrySpinBox(200, 0.01, QStringLiteral(" Ω"));
-    LeBox = makeEntrySpinBox(100, 0.01, QStringLiteral(" mH"));
+    reBox = makeEntrySpinBox(200, 0.01, QStringLiteral(" Ω"));
+    leBox = makeEntrySpinBox(100, 0.01, QStringLiteral(" mH"));
     addFormRow(elForm, QStringLiteral("Rₑ – DC resistance:"),
-               makeComputeRow(ReBox, ReButton, ReHint, QStringLiteral("= BL²·Qes / (2π·fₛ·mms)")),
-               ReBox);
-    addFormRow(elForm, QStringLiteral("Lₑ – voice-coil inductance:"), LeBox);
+               makeComputeRow(reBox, reButton, reHint, QStringLiteral("= BL²·Qes / (2π·fₛ·mms)")),
+               reBox);
+    addFormRow(elForm, QStringLiteral("Lₑ – voice-coil inductance:"), leBox);
     content->addWidget(elGroup);
 
     // Voice coil configuration
@@ -311,66 +311,66 @@ void DatasheetEntryWidget::setupUi()
     auto* qGroup = new QGroupBox(QStringLiteral("Resonance && Q-factors"));
     auto* qForm = makeFormLayout(qGroup);
     fsBox = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    QmsBox = makeEntrySpinBox(100, 0.01, QString());
-    QesBox = makeEntrySpinBox(100, 0.01, QString());
-    QtsBox = makeEntrySpinBox(100, 0.01, QString());
+    qmsBox = makeEntrySpinBox(100, 0.01, QString());
+    qesBox = makeEntrySpinBox(100, 0.01, QString());
+    qtsBox = makeEntrySpinBox(100, 0.01, QString());
     addFormRow(qForm, QStringLiteral("fₛ  – free-air resonance:"), fsBox);
     addFormRow(qForm, QStringLiteral("Qms – mechanical Q-factor:"),
-               makeComputeRow(QmsBox, QmsButton, QmsHint, QStringLiteral("= Qts·Qes / (Qes−Qts)")),
-               QmsBox);
+               makeComputeRow(qmsBox, qmsButton, qmsHint, QStringLiteral("= Qts·Qes / (Qes−Qts)")),
+               qmsBox);
     addFormRow(qForm, QStringLiteral("Qes – electrical Q-factor:"),
-               makeComputeRowWithSpl(QesBox, QesButton, QesHint,
-                                     QStringLiteral("= Qts·Qms / (Qms−Qts)"), QesFromSplButton,
-                                     QesFromSplHint, QStringLiteral("← from SPL+fs+Vas")),
-               QesBox);
+               makeComputeRowWithSpl(qesBox, qesButton, qesHint,
+                                     QStringLiteral("= Qts·Qms / (Qms−Qts)"), qesFromSplButton,
+                                     qesFromSplHint, QStringLiteral("← from SPL+fs+Vas")),
+               qesBox);
     addFormRow(qForm, QStringLiteral("Qts – total Q-factor:"),
-               makeComputeRow(QtsBox, QtsButton, QtsHint, QStringLiteral("= Qms·Qes / (Qms+Qes)")),
-               QtsBox);
+               makeComputeRow(qtsBox, qtsButton, qtsHint, QStringLiteral("= Qms·Qes / (Qms+Qes)")),
+               qtsBox);
     content->addWidget(qGroup);
 
     // Mechanical parameters
     auto* mechGroup = new QGroupBox(QStringLiteral("Mechanical Parameters"));
     auto* mechForm = makeFormLayout(mechGroup);
     mmsBox = makeEntrySpinBox(2000, 0.1, QStringLiteral(" g"));
-    CmsBox = makeEntrySpinBox(10000, 0.1, QStringLiteral(" mm/N"));
-    RmsBox = makeEntrySpinBox(100, 4, 0.0001, QStringLiteral(" kg/s"));
+    cmsBox = makeEntrySpinBox(10000, 0.1, QStringLiteral(" mm/N"));
+    rmsBox = makeEntrySpinBox(100, 4, 0.0001, QStringLiteral(" kg/s"));
     addFormRow(mechForm, QStringLiteral("mms – moving mass (incl. air):"),
                makeComputeRow(mmsBox, mmsButton, mmsHint, QStringLiteral("= 1 / (4π²·fs²·Cms)")),
                mmsBox);
     addFormRow(mechForm, QStringLiteral("Cms – suspension compliance:"),
-               makeComputeRow(CmsBox, CmsButton, CmsHint, QStringLiteral("= 1 / (4π²·fs²·mms)")),
-               CmsBox);
+               makeComputeRow(cmsBox, cmsButton, cmsHint, QStringLiteral("= 1 / (4π²·fs²·mms)")),
+               cmsBox);
     addFormRow(mechForm, QStringLiteral("Rms – mechanical resistance:"),
-               makeComputeRow(RmsBox, RmsButton, RmsHint, QStringLiteral("= 2π·fs·mms / Qms")),
-               RmsBox);
+               makeComputeRow(rmsBox, rmsButton, rmsHint, QStringLiteral("= 2π·fs·mms / Qms")),
+               rmsBox);
     content->addWidget(mechGroup);
 
     // Force factor
     auto* blGroup = new QGroupBox(QStringLiteral("Force Factor"));
     auto* blForm = makeFormLayout(blGroup);
-    BLBox = makeEntrySpinBox(500, 0.01, QStringLiteral(" Tm"));
+    blBox = makeEntrySpinBox(500, 0.01, QStringLiteral(" Tm"));
     addFormRow(blForm, QStringLiteral("BL – force factor:"),
-               makeComputeRowWithSpl(BLBox, BLButton, BLHint,
-                                     QStringLiteral("= √(2π·fs·mms·Re / Qes)"), BLFromSplButton,
-                                     BLFromSplHint, QStringLiteral("← from SPL+Re+mms+Sd")),
-               BLBox);
+               makeComputeRowWithSpl(blBox, blButton, blHint,
+                                     QStringLiteral("= √(2π·fs·mms·Re / Qes)"), blFromSplButton,
+                                     blFromSplHint, QStringLiteral("← from SPL+Re+mms+Sd")),
+               blBox);
     content->addWidget(blGroup);
 
     // Geometry and equivalent volume
     auto* geoGroup = new QGroupBox(QStringLiteral("Geometry && Equivalent Volume"));
     auto* geoForm = makeFormLayout(geoGroup);
-    DdBox = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
-    SdBox = makeEntrySpinBox(5000, 2, 0.5, QStringLiteral(" cm²"));
-    VasBox = makeEntrySpinBox(99999, 0.001, QStringLiteral(" L"));
+    ddBox = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
+    sdBox = makeEntrySpinBox(5000, 2, 0.5, QStringLiteral(" cm²"));
+    vasBox = makeEntrySpinBox(99999, 0.001, QStringLiteral(" L"));
     addFormRow(geoForm, QStringLiteral("Dᵈ – effective piston diameter:"),
-               makeComputeRow(DdBox, DdButton, DdHint, QStringLiteral("= 2·√(Sd/π)")), DdBox);
+               makeComputeRow(ddBox, ddButton, ddHint, QStringLiteral("= 2·√(Sd/π)")), ddBox);
     addFormRow(geoForm, QStringLiteral("Sᵈ – effective piston area:"),
-               makeComputeRow(SdBox, SdButton, SdHint, QStringLiteral("= π·(Dd/2)²")), SdBox);
+               makeComputeRow(sdBox, sdButton, sdHint, QStringLiteral("= π·(Dd/2)²")), sdBox);
     addFormRow(geoForm, QStringLiteral("Vas – equivalent air volume:"),
-               makeComputeRowWithSpl(VasBox, VasButton, VasHint, QStringLiteral("= Cms·ρ·c²·Sd²"),
-                                     VasFromSplButton, VasFromSplHint,
+               makeComputeRowWithSpl(vasBox, vasButton, vasHint, QStringLiteral("= Cms·ρ·c²·Sd²"),
+                                     vasFromSplButton, vasFromSplHint,
                                      QStringLiteral("← from SPL+fs+Qes")),
-               VasBox);
+               vasBox);
     auto* geoNote =
         new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — click the button beside the other to "
                                   "compute it, or leave it empty and it is computed when you "
@@ -401,32 +401,32 @@ void DatasheetEntryWidget::setupUi()
     // Additional linear parameters
     auto* linGroup = new QGroupBox(QStringLiteral("Additional Linear Parameters"));
     auto* linForm = makeFormLayout(linGroup);
-    ZnomBox = makeEntrySpinBox(1000, 1, 0.5, QStringLiteral(" Ω"));
+    znomBox = makeEntrySpinBox(1000, 1, 0.5, QStringLiteral(" Ω"));
     fLeBox = makeEntrySpinBox(100000, 1, 10, QStringLiteral(" Hz"));
-    KLeBox = makeEntrySpinBox(100, 5, 0.0001, QStringLiteral(" H·s^(1-n)"));
-    addFormRow(linForm, QStringLiteral("Znom – nominal impedance:"), ZnomBox);
+    kleBox = makeEntrySpinBox(100, 5, 0.0001, QStringLiteral(" H·s^(1-n)"));
+    addFormRow(linForm, QStringLiteral("Znom – nominal impedance:"), znomBox);
     addFormRow(linForm, QStringLiteral("fLe  – Le measurement frequency:"), fLeBox);
-    addFormRow(linForm, QStringLiteral("KLe  – semi-inductance coeff.:"), KLeBox);
+    addFormRow(linForm, QStringLiteral("KLe  – semi-inductance coeff.:"), kleBox);
     content->addWidget(linGroup);
 
     // Large signal parameters
     auto* lsGroup = new QGroupBox(QStringLiteral("Large Signal Parameters"));
     auto* lsForm = makeFormLayout(lsGroup);
-    XmaxBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
-    XlimBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
-    PeBox = makeEntrySpinBox(10000, 1, 1, QStringLiteral(" W"));
-    HgBox = makeEntrySpinBox(50, 2, 0.1, QStringLiteral(" mm"));
-    addFormRow(lsForm, QStringLiteral("Xmax – peak linear excursion:"), XmaxBox);
-    addFormRow(lsForm, QStringLiteral("Xlim – mechanical travel limit:"), XlimBox);
-    addFormRow(lsForm, QStringLiteral("Pₑ   – rated continuous power:"), PeBox);
-    addFormRow(lsForm, QStringLiteral("Hg   – magnetic gap height:"), HgBox);
-    VdLabel = new QLabel(VdPrompt());
-    VdLabel->setWordWrap(true);
-    VdLabel->setTextFormat(Qt::RichText);
-    VdLabel->setStyleSheet(
+    xmaxBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
+    xlimBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
+    peBox = makeEntrySpinBox(10000, 1, 1, QStringLiteral(" W"));
+    hgBox = makeEntrySpinBox(50, 2, 0.1, QStringLiteral(" mm"));
+    addFormRow(lsForm, QStringLiteral("Xmax – peak linear excursion:"), xmaxBox);
+    addFormRow(lsForm, QStringLiteral("Xlim – mechanical travel limit:"), xlimBox);
+    addFormRow(lsForm, QStringLiteral("Pₑ   – rated continuous power:"), peBox);
+    addFormRow(lsForm, QStringLiteral("Hg   – magnetic gap height:"), hgBox);
+    vdLabel = new QLabel(vdPrompt());
+    vdLabel->setWordWrap(true);
+    vdLabel->setTextFormat(Qt::RichText);
+    vdLabel->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:8.5pt; font-style:italic;")));
     lsForm->addRow(makeFormLabel(QStringLiteral("Vd  – peak volume displacement (auto):")),
-                   VdLabel);
+                   vdLabel);
     content->addWidget(lsGroup);
 
     // Notes
@@ -493,41 +493,41 @@ void DatasheetEntryWidget::setupUi()
         {modelEdit, "modelEdit"},
         {dateEdit, "dateEdit"},
         {sourceEdit, "sourceEdit"},
-        {ReBox, "ReBox"},
-        {LeBox, "LeBox"},
+        {reBox, "ReBox"},
+        {leBox, "LeBox"},
         {fsBox, "fsBox"},
-        {QmsBox, "QmsBox"},
-        {QesBox, "QesBox"},
-        {QtsBox, "QtsBox"},
+        {qmsBox, "QmsBox"},
+        {qesBox, "QesBox"},
+        {qtsBox, "QtsBox"},
         {mmsBox, "mmsBox"},
-        {CmsBox, "CmsBox"},
-        {RmsBox, "RmsBox"},
-        {BLBox, "BLBox"},
-        {DdBox, "DdBox"},
-        {SdBox, "SdBox"},
-        {VasBox, "VasBox"},
+        {cmsBox, "CmsBox"},
+        {rmsBox, "RmsBox"},
+        {blBox, "BLBox"},
+        {ddBox, "DdBox"},
+        {sdBox, "SdBox"},
+        {vasBox, "VasBox"},
         {splBox, "splBox"},
-        {ZnomBox, "ZnomBox"},
+        {znomBox, "ZnomBox"},
         {fLeBox, "fLeBox"},
-        {KLeBox, "KLeBox"},
-        {XmaxBox, "XmaxBox"},
-        {XlimBox, "XlimBox"},
-        {PeBox, "PeBox"},
-        {HgBox, "HgBox"},
-        {ReButton, "ReButton"},
-        {QmsButton, "QmsButton"},
-        {QesButton, "QesButton"},
-        {QesFromSplButton, "QesFromSplButton"},
-        {QtsButton, "QtsButton"},
+        {kleBox, "KLeBox"},
+        {xmaxBox, "XmaxBox"},
+        {xlimBox, "XlimBox"},
+        {peBox, "PeBox"},
+        {hgBox, "HgBox"},
+        {reButton, "ReButton"},
+        {qmsButton, "QmsButton"},
+        {qesButton, "QesButton"},
+        {qesFromSplButton, "QesFromSplButton"},
+        {qtsButton, "QtsButton"},
         {mmsButton, "mmsButton"},
-        {CmsButton, "CmsButton"},
-        {RmsButton, "RmsButton"},
-        {BLButton, "BLButton"},
-        {BLFromSplButton, "BLFromSplButton"},
-        {DdButton, "DdButton"},
-        {SdButton, "SdButton"},
-        {VasButton, "VasButton"},
-        {VasFromSplButton, "VasFromSplButton"},
+        {cmsButton, "CmsButton"},
+        {rmsButton, "RmsButton"},
+        {blButton, "BLButton"},
+        {blFromSplButton, "BLFromSplButton"},
+        {ddButton, "DdButton"},
+        {sdButton, "SdButton"},
+        {vasButton, "VasButton"},
+        {vasFromSplButton, "VasFromSplButton"},
         {splButton, "splButton"},
         {svcRadio, "svcRadio"},
         {dvcRadio, "dvcRadio"},
@@ -535,7 +535,7 @@ void DatasheetEntryWidget::setupUi()
         {parallelRadio, "parallelRadio"},
         {wiringRow, "wiringRow"},
         {perCoilLabel, "perCoilLabel"},
-        {VdLabel, "VdLabel"},
+        {vdLabel, "VdLabel"},
         {notesEdit, "notesEdit"},
         {integrityButton, "integrityButton"},
         {saveButton, "saveButton"},
@@ -550,13 +550,13 @@ void DatasheetEntryWidget::setupUi()
 
     // Compute buttons write their box and mark it calculated.
     const QList<std::tuple<QPushButton*, QDoubleSpinBox*, qint64>> computed = {
-        {ReButton, ReBox, FieldBit::Re},    {QmsButton, QmsBox, FieldBit::Qms},
-        {QesButton, QesBox, FieldBit::Qes}, {QesFromSplButton, QesBox, FieldBit::Qes},
-        {QtsButton, QtsBox, FieldBit::Qts}, {mmsButton, mmsBox, FieldBit::mms},
-        {CmsButton, CmsBox, FieldBit::Cms}, {RmsButton, RmsBox, FieldBit::Rms},
-        {BLButton, BLBox, FieldBit::BL},    {BLFromSplButton, BLBox, FieldBit::BL},
-        {DdButton, DdBox, FieldBit::Dd},    {SdButton, SdBox, FieldBit::Sd},
-        {VasButton, VasBox, FieldBit::Vas}, {VasFromSplButton, VasBox, FieldBit::Vas},
+        {reButton, reBox, FieldBit::Re},    {qmsButton, qmsBox, FieldBit::Qms},
+        {qesButton, qesBox, FieldBit::Qes}, {qesFromSplButton, qesBox, FieldBit::Qes},
+        {qtsButton, qtsBox, FieldBit::Qts}, {mmsButton, mmsBox, FieldBit::mms},
+        {cmsButton, cmsBox, FieldBit::Cms}, {rmsButton, rmsBox, FieldBit::Rms},
+        {blButton, blBox, FieldBit::BL},    {blFromSplButton, blBox, FieldBit::BL},
+        {ddButton, ddBox, FieldBit::Dd},    {sdButton, sdBox, FieldBit::Sd},
+        {vasButton, vasBox, FieldBit::Vas}, {vasFromSplButton, vasBox, FieldBit::Vas},
         {splButton, splBox, FieldBit::spl},
     };
     for (const auto& [button, box, bit] : computed) {
@@ -573,33 +573,33 @@ void DatasheetEntryWidget::setupUi()
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 [this, box, bit] { trackUserEdit(box, bit); });
     };
-    hints(ReBox);
-    hints(LeBox);
-    track(ReBox, FieldBit::Re);
+    hints(reBox);
+    hints(leBox);
+    track(reBox, FieldBit::Re);
     connect(dvcRadio, &QRadioButton::toggled, this, [this](bool checked) {
         wiringRow->setVisible(checked);
         updateHints();
     });
     connect(parallelRadio, &QRadioButton::toggled, this, &DatasheetEntryWidget::updateHints);
-    for (QDoubleSpinBox* box : {fsBox, QmsBox, QesBox, QtsBox})
+    for (QDoubleSpinBox* box : {fsBox, qmsBox, qesBox, qtsBox})
         hints(box);
-    track(QtsBox, FieldBit::Qts);
-    track(QmsBox, FieldBit::Qms);
-    track(QesBox, FieldBit::Qes);
+    track(qtsBox, FieldBit::Qts);
+    track(qmsBox, FieldBit::Qms);
+    track(qesBox, FieldBit::Qes);
     const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
-        {mmsBox, FieldBit::mms}, {CmsBox, FieldBit::Cms}, {RmsBox, FieldBit::Rms},
-        {BLBox, FieldBit::BL},   {DdBox, FieldBit::Dd},   {SdBox, FieldBit::Sd},
-        {VasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
+        {mmsBox, FieldBit::mms}, {cmsBox, FieldBit::Cms}, {rmsBox, FieldBit::Rms},
+        {blBox, FieldBit::BL},   {ddBox, FieldBit::Dd},   {sdBox, FieldBit::Sd},
+        {vasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
     };
     for (const auto& t : tracked) {
         hints(t.first);
         track(t.first, t.second);
     }
-    for (QDoubleSpinBox* box : {ZnomBox, fLeBox, KLeBox, PeBox, HgBox})
+    for (QDoubleSpinBox* box : {znomBox, fLeBox, kleBox, peBox, hgBox})
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 &DatasheetEntryWidget::updateOriginColors);
-    hints(XmaxBox);
-    hints(XlimBox);
+    hints(xmaxBox);
+    hints(xlimBox);
     connect(integrityButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onIntegrityCheck);
     connect(saveButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSave);
     connect(saveAsNewButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSaveAsNew);
@@ -618,13 +618,13 @@ void DatasheetEntryWidget::clearForm()
     notesEdit->clear();
 
     for (QDoubleSpinBox* box :
-         {ReBox, LeBox,  fsBox,  QmsBox,  QesBox, QtsBox, mmsBox,  CmsBox,  RmsBox, BLBox, DdBox,
-          SdBox, VasBox, splBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox,  HgBox})
+         {reBox, leBox,  fsBox,  qmsBox,  qesBox, qtsBox, mmsBox,  cmsBox,  rmsBox, blBox, ddBox,
+          sdBox, vasBox, splBox, znomBox, fLeBox, kleBox, xmaxBox, xlimBox, peBox,  hgBox})
         box->setValue(0);
 
-    for (QPushButton* button : {ReButton, QmsButton, QesButton, QesFromSplButton, QtsButton,
-                                mmsButton, CmsButton, RmsButton, BLButton, BLFromSplButton,
-                                DdButton, SdButton, VasButton, VasFromSplButton, splButton})
+    for (QPushButton* button : {reButton, qmsButton, qesButton, qesFromSplButton, qtsButton,
+                                mmsButton, cmsButton, rmsButton, blButton, blFromSplButton,
+                                ddButton, sdButton, vasButton, vasFromSplButton, splButton})
         clearComputeButton(button);
 
     calcMask = 0;
@@ -633,7 +633,7 @@ void DatasheetEntryWidget::clearForm()
 
     svcRadio->setChecked(true);
     seriesRadio->setChecked(true);
-    VdLabel->setText(VdPrompt());
+    vdLabel->setText(vdPrompt());
     resultsGroup->setVisible(false);
     statusLabel->clear();
     savedTone = NoSave;
@@ -659,27 +659,27 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
         dateEdit->setDate(record.date_measured);
     notesEdit->setPlainText(record.notes);
 
-    ReBox->setValue(record.Re);
-    LeBox->setValue(record.Le * 1000);
+    reBox->setValue(record.Re);
+    leBox->setValue(record.Le * 1000);
     fsBox->setValue(record.fs);
-    QmsBox->setValue(record.Qms);
-    QesBox->setValue(record.Qes);
-    QtsBox->setValue(record.Qts);
+    qmsBox->setValue(record.Qms);
+    qesBox->setValue(record.Qes);
+    qtsBox->setValue(record.Qts);
     mmsBox->setValue(record.mms * 1000);
-    CmsBox->setValue(record.Cms * 1000);
-    RmsBox->setValue(record.Rms);
-    BLBox->setValue(record.BL);
-    DdBox->setValue(record.Dd * 1000);
-    SdBox->setValue(record.Sd * 1e4);
-    VasBox->setValue(record.Vas * 1000);
+    cmsBox->setValue(record.Cms * 1000);
+    rmsBox->setValue(record.Rms);
+    blBox->setValue(record.BL);
+    ddBox->setValue(record.Dd * 1000);
+    sdBox->setValue(record.Sd * 1e4);
+    vasBox->setValue(record.Vas * 1000);
     splBox->setValue(record.spl);
-    ZnomBox->setValue(record.Znom);
+    znomBox->setValue(record.Znom);
     fLeBox->setValue(record.fLe);
-    KLeBox->setValue(record.KLe);
-    XmaxBox->setValue(record.Xmax);
-    XlimBox->setValue(record.Xlim);
-    PeBox->setValue(record.Pe);
-    HgBox->setValue(record.Hg);
+    kleBox->setValue(record.KLe);
+    xmaxBox->setValue(record.Xmax);
+    xlimBox->setValue(record.Xlim);
+    peBox->setValue(record.Pe);
+    hgBox->setValue(record.Hg);
 
     if (record.is_dvc)
         dvcRadio->setChecked(true);
@@ -699,20 +699,20 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
 DatasheetInputs DatasheetEntryWidget::inputsFromForm() const
 {
     DatasheetInputs in;
-    in.Re = ReBox->value();
+    in.Re = reBox->value();
     in.fs = fsBox->value();
-    in.Qms = QmsBox->value();
-    in.Qes = QesBox->value();
-    in.Qts = QtsBox->value();
+    in.Qms = qmsBox->value();
+    in.Qes = qesBox->value();
+    in.Qts = qtsBox->value();
     in.mms = mmsBox->value();
-    in.Cms = CmsBox->value();
-    in.Rms = RmsBox->value();
-    in.BL = BLBox->value();
-    in.Dd = DdBox->value();
-    in.Sd = SdBox->value();
-    in.Vas = VasBox->value();
+    in.Cms = cmsBox->value();
+    in.Rms = rmsBox->value();
+    in.BL = blBox->value();
+    in.Dd = ddBox->value();
+    in.Sd = sdBox->value();
+    in.Vas = vasBox->value();
     in.spl = splBox->value();
-    in.Xmax = XmaxBox->value();
+    in.Xmax = xmaxBox->value();
     in.dvc = dvcRadio->isChecked();
     in.parallel = parallelRadio->isChecked();
     return in;
@@ -728,28 +728,28 @@ DriverRecord DatasheetEntryWidget::recordFromForm() const
     r.date_measured = dateEdit->date();
     r.notes = notesEdit->toPlainText();
 
-    r.Re = ReBox->value();
-    r.Le = LeBox->value() * 0.001;
+    r.Re = reBox->value();
+    r.Le = leBox->value() * 0.001;
     r.fs = fsBox->value();
-    r.Qms = QmsBox->value();
-    r.Qes = QesBox->value();
-    r.Qts = QtsBox->value();
+    r.Qms = qmsBox->value();
+    r.Qes = qesBox->value();
+    r.Qts = qtsBox->value();
     r.mms = mmsBox->value() / 1000;
-    r.Cms = CmsBox->value() * 0.001;
-    r.Rms = RmsBox->value();
-    r.BL = BLBox->value();
-    r.Vas = VasBox->value() * 0.001;
+    r.Cms = cmsBox->value() * 0.001;
+    r.Rms = rmsBox->value();
+    r.BL = blBox->value();
+    r.Vas = vasBox->value() * 0.001;
     r.spl = splBox->value();
-    r.Znom = ZnomBox->value();
+    r.Znom = znomBox->value();
     r.fLe = fLeBox->value();
-    r.KLe = KLeBox->value();
-    r.Xmax = XmaxBox->value();
-    r.Xlim = XlimBox->value();
-    r.Pe = PeBox->value();
-    r.Hg = HgBox->value();
+    r.KLe = kleBox->value();
+    r.Xmax = xmaxBox->value();
+    r.Xlim = xlimBox->value();
+    r.Pe = peBox->value();
+    r.Hg = hgBox->value();
 
     const PistonGeometry piston =
-        PistonGeometry::fromForm(DdBox->value() / 1000, SdBox->value() * 1e-4, r.Xmax);
+        PistonGeometry::fromForm(ddBox->value() / 1000, sdBox->value() * 1e-4, r.Xmax);
     r.Dd = piston.Dd;
     r.Sd = piston.Sd;
     r.Vd = piston.Vd;
@@ -789,7 +789,7 @@ void DatasheetEntryWidget::applyThemeColors()
     updateOriginColors();
     // The Vd label's prompt is rebuilt there.
     updateHints();
-    for (QLabel* hint : {QesFromSplHint, BLFromSplHint, VasFromSplHint})
+    for (QLabel* hint : {qesFromSplHint, blFromSplHint, vasFromSplHint})
         hint->setStyleSheet(splHintStyle());
     if (savedTone != NoSave)
         statusLabel->setStyleSheet(savedStyle());
@@ -861,21 +861,21 @@ void DatasheetEntryWidget::updateHints()
         QDoubleSpinBox* compared;
     };
     const Row rows[] = {
-        {h.Qts, QtsButton, "%1", 4, 3, QtsBox},
-        {h.Qms, QmsButton, "%1", 4, 3, QmsBox},
-        {h.Qes, QesButton, "%1", 4, 3, QesBox},
+        {h.Qts, qtsButton, "%1", 4, 3, qtsBox},
+        {h.Qms, qmsButton, "%1", 4, 3, qmsBox},
+        {h.Qes, qesButton, "%1", 4, 3, qesBox},
         {h.mms, mmsButton, "%1 g", 3, 3, mmsBox},
-        {h.Cms, CmsButton, "%1 mm/N", 4, 3, CmsBox},
-        {h.Rms, RmsButton, "%1 kg/s", 5, 4, RmsBox},
-        {h.Re, ReButton, "%1 Ω", 3, 3, ReBox},
-        {h.BL, BLButton, "%1 Tm", 3, 3, BLBox},
-        {h.Sd, SdButton, "%1 cm²", 2, 2, SdBox},
-        {h.Dd, DdButton, "%1 mm", 1, 1, DdBox},
-        {h.Vas, VasButton, "%1 L", 3, 3, VasBox},
+        {h.Cms, cmsButton, "%1 mm/N", 4, 3, cmsBox},
+        {h.Rms, rmsButton, "%1 kg/s", 5, 4, rmsBox},
+        {h.Re, reButton, "%1 Ω", 3, 3, reBox},
+        {h.BL, blButton, "%1 Tm", 3, 3, blBox},
+        {h.Sd, sdButton, "%1 cm²", 2, 2, sdBox},
+        {h.Dd, ddButton, "%1 mm", 1, 1, ddBox},
+        {h.Vas, vasButton, "%1 L", 3, 3, vasBox},
         {h.spl, splButton, "%1 dB", 1, 1, splBox},
-        {h.QesFromSpl, QesFromSplButton, "%1", 3, 3, QesBox},
-        {h.VasFromSpl, VasFromSplButton, "%1 L", 3, 3, VasBox},
-        {h.BLFromSpl, BLFromSplButton, "%1 Tm", 3, 3, BLBox},
+        {h.QesFromSpl, qesFromSplButton, "%1", 3, 3, qesBox},
+        {h.VasFromSpl, vasFromSplButton, "%1 L", 3, 3, vasBox},
+        {h.BLFromSpl, blFromSplButton, "%1 Tm", 3, 3, blBox},
     };
     for (const Row& row : rows) {
         if (row.value)
@@ -892,9 +892,9 @@ void DatasheetEntryWidget::updateHints()
         perCoilLabel->setText(QStringLiteral("Per-coil Rvc: —"));
 
     if (h.Vd)
-        VdLabel->setText(QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(*h.Vd, 0, 'f', 2));
+        vdLabel->setText(QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(*h.Vd, 0, 'f', 2));
     else
-        VdLabel->setText(VdPrompt());
+        vdLabel->setText(vdPrompt());
 }
 
 void DatasheetEntryWidget::applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit)
@@ -932,15 +932,15 @@ void DatasheetEntryWidget::setOriginStyle(QWidget* box, qint64 bit)
 void DatasheetEntryWidget::updateOriginColors()
 {
     const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
-        {ReBox, FieldBit::Re},   {QtsBox, FieldBit::Qts}, {QmsBox, FieldBit::Qms},
-        {QesBox, FieldBit::Qes}, {mmsBox, FieldBit::mms}, {CmsBox, FieldBit::Cms},
-        {RmsBox, FieldBit::Rms}, {BLBox, FieldBit::BL},   {SdBox, FieldBit::Sd},
-        {DdBox, FieldBit::Dd},   {VasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
+        {reBox, FieldBit::Re},   {qtsBox, FieldBit::Qts}, {qmsBox, FieldBit::Qms},
+        {qesBox, FieldBit::Qes}, {mmsBox, FieldBit::mms}, {cmsBox, FieldBit::Cms},
+        {rmsBox, FieldBit::Rms}, {blBox, FieldBit::BL},   {sdBox, FieldBit::Sd},
+        {ddBox, FieldBit::Dd},   {vasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
     };
     for (const auto& t : tracked)
         setOriginStyle(t.first, t.second);
     for (QDoubleSpinBox* box :
-         {fsBox, LeBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox, HgBox})
+         {fsBox, leBox, znomBox, fLeBox, kleBox, xmaxBox, xlimBox, peBox, hgBox})
         box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
 }
 
