@@ -2,6 +2,7 @@
 
 #include "HintColors.h"
 #include "QuickEntryHints.h"
+#include "ResultFigures.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
@@ -91,11 +92,6 @@ QFormLayout* makeForm(QGroupBox* group, bool spaced)
     if (spaced)
         form->setSpacing(8);
     return form;
-}
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
 }
 
 } // namespace
@@ -409,39 +405,34 @@ void QuickEntryWidget::buildResultsGroup()
         grid->addWidget(header, 0, column);
     }
 
-    int row = 1;
-    addQuickResultRow(grid, row, QStringLiteral("Rₑ"), QStringLiteral("DC resistance"),
-                      QStringLiteral("Ω"), resultRe);
-    addQuickResultRow(grid, row, QStringLiteral("fₛ"), QStringLiteral("Free-air resonance"),
-                      QStringLiteral("Hz"), resultFs);
-    addQuickResultRow(grid, row, QStringLiteral("Qms"), QStringLiteral("Mechanical Q-factor"),
-                      QStringLiteral("–"), resultQms);
-    addQuickResultRow(grid, row, QStringLiteral("Qes"), QStringLiteral("Electrical Q-factor"),
-                      QStringLiteral("–"), resultQes);
-    addQuickResultRow(grid, row, QStringLiteral("Qts"), QStringLiteral("Total Q-factor"),
-                      QStringLiteral("–"), resultQts);
-    addQuickResultRow(grid, row, QStringLiteral("mms"), QStringLiteral("Moving mass incl. air"),
-                      QStringLiteral("g"), resultMms);
-    addQuickResultRow(grid, row, QStringLiteral("Cms"), QStringLiteral("Suspension compliance"),
-                      QStringLiteral("mm/N"), resultCms);
-    addQuickResultRow(grid, row, QStringLiteral("Rms"), QStringLiteral("Mechanical resistance"),
-                      QStringLiteral("kg/s"), resultRms);
-    addQuickResultRow(grid, row, QStringLiteral("BL"), QStringLiteral("Force factor"),
-                      QStringLiteral("Tm"), resultBL);
-    addQuickResultRow(grid, row, QStringLiteral("Sᵈ"), QStringLiteral("Effective piston area"),
-                      QStringLiteral("cm²"), resultSd);
-    addQuickResultRow(grid, row, QStringLiteral("Vas"), QStringLiteral("Equivalent air volume"),
-                      QStringLiteral("litres"), resultVas);
-    addQuickResultRow(grid, row, QStringLiteral("Lₑ"), QStringLiteral("Voice-coil inductance"),
-                      QStringLiteral("mH"), resultLe);
-    const QPair<QLabel*, const char*> names[] = {
-        {resultRe, "quickResultRe"},   {resultFs, "quickResultFs"},   {resultQms, "quickResultQms"},
-        {resultQes, "quickResultQes"}, {resultQts, "quickResultQts"}, {resultMms, "quickResultMms"},
-        {resultCms, "quickResultCms"}, {resultRms, "quickResultRms"}, {resultBL, "quickResultBL"},
-        {resultSd, "quickResultSd"},   {resultVas, "quickResultVas"}, {resultLe, "quickResultLe"},
+    struct ResultRow {
+        const char* symbol;
+        const char* name;
+        const char* unit;
+        const char* objectName;
     };
-    for (const auto& [label, name] : names)
-        label->setObjectName(QLatin1String(name));
+    // In the order of the figures' texts.
+    const ResultRow rows[ResultFigures::count] = {
+        {"Rₑ", "DC resistance", "Ω", "quickResultRe"},
+        {"fₛ", "Free-air resonance", "Hz", "quickResultFs"},
+        {"Qms", "Mechanical Q-factor", "–", "quickResultQms"},
+        {"Qes", "Electrical Q-factor", "–", "quickResultQes"},
+        {"Qts", "Total Q-factor", "–", "quickResultQts"},
+        {"mms", "Moving mass incl. air", "g", "quickResultMms"},
+        {"Cms", "Suspension compliance", "mm/N", "quickResultCms"},
+        {"Rms", "Mechanical resistance", "kg/s", "quickResultRms"},
+        {"BL", "Force factor", "Tm", "quickResultBL"},
+        {"Sᵈ", "Effective piston area", "cm²", "quickResultSd"},
+        {"Vas", "Equivalent air volume", "litres", "quickResultVas"},
+        {"Lₑ", "Voice-coil inductance", "mH", "quickResultLe"},
+    };
+    int row = 1;
+    for (int i = 0; i < ResultFigures::count; ++i) {
+        addQuickResultRow(grid, row, QString::fromUtf8(rows[i].symbol),
+                          QString::fromUtf8(rows[i].name), QString::fromUtf8(rows[i].unit),
+                          resultValues[i]);
+        resultValues[i]->setObjectName(QLatin1String(rows[i].objectName));
+    }
 
     grid->addWidget(new QLabel(QStringLiteral("<b>√(f₁·f₂)</b>")), row, 0);
     grid->addWidget(new QLabel(QStringLiteral("Resonance verify")), row, 1);
@@ -543,18 +534,9 @@ void QuickEntryWidget::onCalculate()
 
 void QuickEntryWidget::showResults(const DriverRecord& r)
 {
-    resultRe->setText(fixed(r.Re, 3));
-    resultFs->setText(fixed(r.fs, 2));
-    resultQms->setText(fixed(r.Qms, 3));
-    resultQes->setText(fixed(r.Qes, 3));
-    resultQts->setText(fixed(r.Qts, 3));
-    resultMms->setText(fixed(r.mms * 1000, 3));
-    resultCms->setText(fixed(r.Cms * 1000, 3));
-    resultRms->setText(fixed(r.Rms, 4));
-    resultBL->setText(fixed(r.BL, 3));
-    resultSd->setText(fixed(r.Sd * 10000, 2));
-    resultVas->setText(fixed(r.Vas * 1000, 3));
-    resultLe->setText(fixed(r.Le * 1000, 4));
+    const std::array<QString, ResultFigures::count> texts = ResultFigures::texts(r);
+    for (int i = 0; i < ResultFigures::count; ++i)
+        resultValues[i]->setText(texts[i]);
     resultVerify->setText(
         QuickEntryHints::verifyText(r.fs, r.fs_verify, HintColors::good(), HintColors::bad()));
     resultsGroup->show();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DriverRecord.h"
+#include "ResultFigures.h"
 
 #include <QWidget>
+
+#include <array>
 
 class DriverDatabase;
 class NoScrollSpinBox;
@@ -89,17 +92,7 @@ private:
     QLabel* statusLabel = nullptr;
 
     QGroupBox* resultsGroup = nullptr;
-    QLabel* resultRe = nullptr;
-    QLabel* resultFs = nullptr;
-    QLabel* resultQms = nullptr;
-    QLabel* resultQes = nullptr;
-    QLabel* resultQts = nullptr;
-    QLabel* resultMms = nullptr;
-    QLabel* resultCms = nullptr;
-    QLabel* resultRms = nullptr;
-    QLabel* resultBL = nullptr;
-    QLabel* resultSd = nullptr;
-    QLabel* resultVas = nullptr;
-    QLabel* resultLe = nullptr;
+    // The figures, in the order ResultFigures gives their texts.
+    std::array<QLabel*, ResultFigures::count> resultValues{};
     QLabel* resultVerify = nullptr;
 };
