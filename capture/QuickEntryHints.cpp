@@ -34,12 +34,6 @@ QString freeAirTargetText(const FreeAir& hint, const QString& unit, const QStrin
         .arg(fixed(hint.target, 4), unit, targetColor);
 }
 
-QString physicalZminText(const Physical& hint)
-{
-    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
-        .arg(fixed(hint.Zmin, 3));
-}
-
 QString physicalTargetText(const Physical& hint, const QString& unit, const QString& targetColor)
 {
     return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "

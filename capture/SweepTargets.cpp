@@ -42,6 +42,12 @@ Physical physical(double vZmin, double v, double rSeries)
     return hint;
 }
 
+QString physicalZminText(const Physical& hint)
+{
+    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
+        .arg(QString::number(hint.Zmin, 'f', 3));
+}
+
 double deviation(double fs, double fsVerify)
 {
     if (fs <= 0)

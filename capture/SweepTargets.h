@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 // The figures both measurement paths (the quick page and the wizard) work out
-// from the voltages read across the driver while the user sweeps. Texts stay
-// with each page; the maths is shared.
+// from the voltages read across the driver while the user sweeps. The maths is
+// shared, and so is the one hint both paths word alike; the other texts stay
+// with each path.
 namespace SweepTargets {
 
 // The impedance across which vAcross is read when v is applied through
@@ -28,6 +31,8 @@ struct Physical {
     double target = 0;
 };
 Physical physical(double vZmin, double v, double rSeries);
+// The Zmin the reading gives, with the divider formula it comes from.
+QString physicalZminText(const Physical& hint);
 
 // Deviation of fsVerify = √(f1·f2) from fs in per cent; 0 without a resonance.
 double deviation(double fs, double fsVerify);

@@ -57,12 +57,6 @@ QString verifyLiveText(const VerifyLive& live)
         .arg(live.color, fixed(live.fv, 2), signedFixed(live.deviation, 1));
 }
 
-QString physicalZminText(const Physical& live)
-{
-    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
-        .arg(fixed(live.Zmin, 3));
-}
-
 QString physicalTargetText(const Physical& live, const QString& unit, const QString& targetColor)
 {
     return QStringLiteral("&#128269; <b>Target voltage for f₃ (3 dB above Zmin):</b>  "
