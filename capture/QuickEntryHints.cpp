@@ -13,11 +13,6 @@ QString fixed(double value, int decimals)
 
 namespace QuickEntryHints {
 
-QString meterUnit(bool peakToPeak)
-{
-    return peakToPeak ? QStringLiteral("V pp") : QStringLiteral("V rms");
-}
-
 QString freeAirImpedanceText(const FreeAir& hint)
 {
     return QStringLiteral("Zmax = Rₛ · Vpeak / (V − Vpeak) = <b>%1 Ω</b>  →  "

@@ -10,10 +10,7 @@
 // the page only shows them.
 namespace QuickEntryHints {
 
-// "V pp" for a peak-to-peak instrument, else "V rms".
-QString meterUnit(bool peakToPeak);
-
-// The shared figures and the Zmin hint, by this namespace's name too.
+// The shared figures, the meter unit and the Zmin hint, by this namespace's name too.
 using namespace SweepTargets;
 
 QString freeAirImpedanceText(const FreeAir& hint);

@@ -10,6 +10,11 @@ constexpr double sqrt2 = 1.4142135623730951;
 
 namespace SweepTargets {
 
+QString meterUnit(bool peakToPeak)
+{
+    return peakToPeak ? QStringLiteral("V pp") : QStringLiteral("V rms");
+}
+
 double impedanceFromVoltage(double vAcross, double v, double rSeries)
 {
     // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)

@@ -8,6 +8,9 @@
 // with each path.
 namespace SweepTargets {
 
+// "V pp" for a peak-to-peak instrument, else "V rms".
+QString meterUnit(bool peakToPeak);
+
 // The impedance across which vAcross is read when v is applied through
 // rSeries; 0 unless 0 < vAcross < v.
 double impedanceFromVoltage(double vAcross, double v, double rSeries);

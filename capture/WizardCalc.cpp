@@ -20,7 +20,7 @@ namespace WizardCalc {
 
 QString unitText(int voltageMode)
 {
-    return voltageMode == 1 ? QStringLiteral("V pp") : QStringLiteral("V rms");
+    return meterUnit(voltageMode == 1);
 }
 
 QString freeAirImpedanceText(const FreeAir& live)

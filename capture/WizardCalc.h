@@ -12,7 +12,7 @@ namespace WizardCalc {
 // "V pp" for the peak-to-peak format (1), else "V rms".
 QString unitText(int voltageMode);
 
-// The shared figures and the Zmin hint, by this namespace's name too.
+// The shared figures, the meter unit and the Zmin hint, by this namespace's name too.
 using namespace SweepTargets;
 
 QString freeAirImpedanceText(const FreeAir& live);
