@@ -45,7 +45,7 @@ QString verifyColor(double deviation, const QString& good, const QString& bad)
 
 QString verifyText(double fs, double fsVerify, const QString& good, const QString& bad)
 {
-    const double dev = deviation(fs, fsVerify);
+    const double dev = fsDeviation(fs, fsVerify);
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3%4 % deviation)</span>")
         .arg(verifyColor(dev, good, bad), fixed(fsVerify, 2),
              dev >= 0 ? QStringLiteral("+") : QString(), fixed(dev, 2));

@@ -141,7 +141,7 @@ void ResultsPage::displayResults(const DriverRecord& r)
     for (int i = 0; i < ResultFigures::count; ++i)
         resultValues[i]->setText(texts[i]);
 
-    const double d = WizardCalc::deviation(r.fs, r.fs_verify);
+    const double d = fsDeviation(r.fs, r.fs_verify);
     const Theme* theme = Theme::instance();
     const QString color =
         WizardCalc::resultVerifyColor(d, theme->mode() == Theme::Light, theme->error().name());

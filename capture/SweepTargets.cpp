@@ -53,11 +53,4 @@ QString physicalZminText(const Physical& hint)
         .arg(QString::number(hint.Zmin, 'f', 3));
 }
 
-double deviation(double fs, double fsVerify)
-{
-    if (fs <= 0)
-        return 0;
-    return (fsVerify - fs) * 100 / fs;
-}
-
 } // namespace SweepTargets

@@ -37,7 +37,4 @@ Physical physical(double vZmin, double v, double rSeries);
 // The Zmin the reading gives, with the divider formula it comes from.
 QString physicalZminText(const Physical& hint);
 
-// Deviation of fsVerify = √(f1·f2) from fs in per cent; 0 without a resonance.
-double deviation(double fs, double fsVerify);
-
 } // namespace SweepTargets

@@ -46,7 +46,7 @@ VerifyLive verifyLive(double fs, double f1, double f2, const QString& good, cons
         return live;
     live.shown = true;
     live.fv = std::sqrt(f1 * f2);
-    live.deviation = deviation(fs, live.fv);
+    live.deviation = fsDeviation(fs, live.fv);
     live.color = std::fabs(live.deviation) < 5 ? good : doubtful;
     return live;
 }

@@ -384,7 +384,7 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
         label->setText(numberOrDash(value, decimals));
 
     if (r.fs_verify > 0 && r.fs > 0) {
-        const double d = (r.fs_verify - r.fs) * 100 / r.fs;
+        const double d = fsDeviation(r.fs, r.fs_verify);
         const Theme* theme = Theme::instance();
         const QString colour =
             (std::fabs(d) < 3 ? theme->successText() : theme->error()).name(QColor::HexRgb);
