@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double singleStep,
@@ -34,6 +36,48 @@ NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double singleSte
     // An empty reading is 0 and shows as a dash rather than a number.
     box->setSpecialValueText(QStringLiteral("—"));
     return box;
+}
+
+// The set-up values start at their usual bench figures, not at a dash.
+NoScrollSpinBox* makeSetupSpinBox(double minimum, double maximum, int decimals, double singleStep,
+                                  const QString& suffix, double value)
+{
+    auto* box = new NoScrollSpinBox;
+    box->setDecimals(decimals);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(singleStep);
+    box->setSuffix(suffix);
+    box->setValue(value);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+// The checked choice of a pair stands out in the accent colour.
+QString radioStyle(const QString& padding)
+{
+    return Theme::expand(
+        QStringLiteral("QRadioButton { color:%text2%; padding:%1; border-radius:4px; }"
+                       "QRadioButton:checked { background:%accent%; color:%onAccent%; "
+                       "font-weight:bold; }")
+            .arg(padding));
+}
+
+QRadioButton* makeRadio(const QString& text, const QString& objectName, const QString& style)
+{
+    auto* radio = new QRadioButton(text);
+    radio->setObjectName(objectName);
+    radio->setStyleSheet(style);
+    return radio;
+}
+
+// The first button has id 0, the second 1.
+QButtonGroup* makeButtonGroup(QObject* parent, QRadioButton* first, QRadioButton* second)
+{
+    auto* group = new QButtonGroup(parent);
+    group->setExclusive(true);
+    group->addButton(first, 0);
+    group->addButton(second, 1);
+    return group;
 }
 
 QLabel* makeFormLabel(const QString& text)
@@ -129,7 +173,23 @@ void QuickEntryWidget::setupUi()
     intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
     page->addWidget(intro);
 
-    // Driver identification
+    buildIdentityGroup(page);
+    buildSetupGroup(page);
+    buildCoilGroup(page);
+    buildStepGroups(page);
+    buildNotesGroup(page);
+    buildButtons(page);
+
+    buildResultsGroup();
+    page->addWidget(resultsGroup);
+    page->addStretch();
+
+    scroll->setWidget(content);
+    connectSignals();
+}
+
+void QuickEntryWidget::buildIdentityGroup(QVBoxLayout* page)
+{
     auto* idGroup = new QGroupBox(QStringLiteral("Driver Identification"));
     QFormLayout* idForm = makeForm(idGroup, true);
     makeEdit = new QLineEdit;
@@ -147,27 +207,17 @@ void QuickEntryWidget::setupUi()
     idForm->addRow(makeFormLabel(QStringLiteral("Date measured:")), dateEdit);
     idForm->addRow(makeFormLabel(QStringLiteral("Measured by:")), measuredByEdit);
     page->addWidget(idGroup);
+}
 
-    // Measurement set-up
+void QuickEntryWidget::buildSetupGroup(QVBoxLayout* page)
+{
     auto* setupGroup = new QGroupBox(
         QStringLiteral("Measurement Setup  (set once — do not change during measurements)"));
     QFormLayout* setupForm = makeForm(setupGroup, true);
-    rSeriesBox = new NoScrollSpinBox;
+    rSeriesBox = makeSetupSpinBox(1, 1000, 1, 1, QStringLiteral(" Ω"), 50);
     rSeriesBox->setObjectName(QStringLiteral("quickRSeries"));
-    rSeriesBox->setDecimals(1);
-    rSeriesBox->setRange(1, 1000);
-    rSeriesBox->setSingleStep(1);
-    rSeriesBox->setSuffix(QStringLiteral(" Ω"));
-    rSeriesBox->setValue(50);
-    rSeriesBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    vAppliedBox = new NoScrollSpinBox;
+    vAppliedBox = makeSetupSpinBox(0.01, 50, 3, 0.1, QStringLiteral(" V"), 1);
     vAppliedBox->setObjectName(QStringLiteral("quickVApplied"));
-    vAppliedBox->setDecimals(3);
-    vAppliedBox->setRange(0.01, 50);
-    vAppliedBox->setSingleStep(0.1);
-    vAppliedBox->setSuffix(QStringLiteral(" V"));
-    vAppliedBox->setValue(1);
-    vAppliedBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setupForm->addRow(makeFormLabel(QStringLiteral("Series resistor R_s:")), rSeriesBox);
     setupForm->addRow(makeFormLabel(QStringLiteral("Applied voltage V:")), vAppliedBox);
 
@@ -178,63 +228,44 @@ void QuickEntryWidget::setupUi()
     formatLabel->setTextFormat(Qt::PlainText);
     formatLabel->setStyleSheet(
         Theme::expand(QStringLiteral("color:%text2%; font-weight:bold; background:transparent;")));
-    const QString formatRadioStyle = Theme::expand(
-        QStringLiteral("QRadioButton { color:%text2%; padding:4px 8px; border-radius:4px; }"
-                       "QRadioButton:checked { background:%accent%; color:%onAccent%; "
-                       "font-weight:bold; }"));
-    rmsRadio = new QRadioButton(QStringLiteral("RMS  (true-RMS meter / oscilloscope rms mode)"));
-    rmsRadio->setObjectName(QStringLiteral("quickRms"));
-    rmsRadio->setStyleSheet(formatRadioStyle);
+    const QString formatRadioStyle = radioStyle(QStringLiteral("4px 8px"));
+    rmsRadio = makeRadio(QStringLiteral("RMS  (true-RMS meter / oscilloscope rms mode)"),
+                         QStringLiteral("quickRms"), formatRadioStyle);
     rmsRadio->setChecked(true);
-    peakToPeakRadio = new QRadioButton(QStringLiteral("Peak-to-peak  (oscilloscope Vpp mode)"));
-    peakToPeakRadio->setObjectName(QStringLiteral("quickPeakToPeak"));
-    peakToPeakRadio->setStyleSheet(formatRadioStyle);
-    voltageFormatGroup = new QButtonGroup(this);
-    voltageFormatGroup->setExclusive(true);
-    voltageFormatGroup->addButton(rmsRadio, 0);
-    voltageFormatGroup->addButton(peakToPeakRadio, 1);
+    peakToPeakRadio = makeRadio(QStringLiteral("Peak-to-peak  (oscilloscope Vpp mode)"),
+                                QStringLiteral("quickPeakToPeak"), formatRadioStyle);
+    voltageFormatGroup = makeButtonGroup(this, rmsRadio, peakToPeakRadio);
     formatBox->addWidget(formatLabel);
     formatBox->addWidget(rmsRadio);
     formatBox->addWidget(peakToPeakRadio);
     setupForm->addRow(formatBox);
     page->addWidget(setupGroup);
+}
 
-    // Voice coil
+void QuickEntryWidget::buildCoilGroup(QVBoxLayout* page)
+{
     auto* coilGroupBox = new QGroupBox(QStringLiteral("Voice Coil Configuration"));
     auto* coilBox = new QVBoxLayout(coilGroupBox);
     coilBox->setSpacing(6);
-    const QString coilRadioStyle = Theme::expand(
-        QStringLiteral("QRadioButton { color:%text2%; padding:3px 6px; border-radius:4px; }"
-                       "QRadioButton:checked { background:%accent%; color:%onAccent%; "
-                       "font-weight:bold; }"));
-    svcRadio = new QRadioButton(QStringLiteral("SVC – Single Voice Coil"));
-    svcRadio->setObjectName(QStringLiteral("quickSvc"));
-    svcRadio->setStyleSheet(coilRadioStyle);
+    const QString coilRadioStyle = radioStyle(QStringLiteral("3px 6px"));
+    svcRadio = makeRadio(QStringLiteral("SVC – Single Voice Coil"), QStringLiteral("quickSvc"),
+                         coilRadioStyle);
     svcRadio->setChecked(true);
-    dvcRadio = new QRadioButton(QStringLiteral("DVC – Dual Voice Coil"));
-    dvcRadio->setObjectName(QStringLiteral("quickDvc"));
-    dvcRadio->setStyleSheet(coilRadioStyle);
-    coilGroup = new QButtonGroup(this);
-    coilGroup->setExclusive(true);
-    coilGroup->addButton(svcRadio, 0);
-    coilGroup->addButton(dvcRadio, 1);
+    dvcRadio = makeRadio(QStringLiteral("DVC – Dual Voice Coil"), QStringLiteral("quickDvc"),
+                         coilRadioStyle);
+    coilGroup = makeButtonGroup(this, svcRadio, dvcRadio);
 
     wiringRow = new QWidget;
     wiringRow->setObjectName(QStringLiteral("quickWiringRow"));
     auto* wiringBox = new QHBoxLayout(wiringRow);
     wiringBox->setContentsMargins(18, 0, 0, 0);
     wiringBox->setSpacing(8);
-    seriesRadio = new QRadioButton(QStringLiteral("Series wiring  (Reff = 2·Rₑ)"));
-    seriesRadio->setObjectName(QStringLiteral("quickSeriesWiring"));
-    seriesRadio->setStyleSheet(coilRadioStyle);
+    seriesRadio = makeRadio(QStringLiteral("Series wiring  (Reff = 2·Rₑ)"),
+                            QStringLiteral("quickSeriesWiring"), coilRadioStyle);
     seriesRadio->setChecked(true);
-    parallelRadio = new QRadioButton(QStringLiteral("Parallel wiring  (Reff = Rₑ/2)"));
-    parallelRadio->setObjectName(QStringLiteral("quickParallelWiring"));
-    parallelRadio->setStyleSheet(coilRadioStyle);
-    wiringGroup = new QButtonGroup(this);
-    wiringGroup->setExclusive(true);
-    wiringGroup->addButton(seriesRadio, 0);
-    wiringGroup->addButton(parallelRadio, 1);
+    parallelRadio = makeRadio(QStringLiteral("Parallel wiring  (Reff = Rₑ/2)"),
+                              QStringLiteral("quickParallelWiring"), coilRadioStyle);
+    wiringGroup = makeButtonGroup(this, seriesRadio, parallelRadio);
     wiringBox->addWidget(seriesRadio);
     wiringBox->addWidget(parallelRadio);
     wiringBox->addStretch();
@@ -243,81 +274,93 @@ void QuickEntryWidget::setupUi()
     coilBox->addWidget(dvcRadio);
     coilBox->addWidget(wiringRow);
     page->addWidget(coilGroupBox);
+}
 
-    // Step 1
-    auto* step1 = new QGroupBox(QStringLiteral("Step 1 – DC Resistance"));
-    QFormLayout* step1Form = makeForm(step1, false);
-    reBox = makeEntrySpinBox(200, 3, 0.01, QStringLiteral(" Ω"));
-    reBox->setObjectName(QStringLiteral("quickRe"));
-    step1Form->addRow(makeFormLabel(QStringLiteral("Rₑ – voice coil DC resistance:")), reBox);
-    step1Form->addRow(
-        makeNote(QStringLiteral("4-wire ohmmeter, range 0–20 Ω, accuracy ±0.1 Ω or better.")));
-    page->addWidget(step1);
+void QuickEntryWidget::buildStepGroups(QVBoxLayout* page)
+{
+    struct Step {
+        const char* title;
+        bool spaced;
+        const char* note;
+    };
+    const Step steps[] = {
+        {"Step 1 – DC Resistance", false,
+         "4-wire ohmmeter, range 0–20 Ω, accuracy ±0.1 Ω or better."},
+        {"Step 2 – Free-Air Impedance Curve", true,
+         "Z₁ = Z₂ = √(Rₑ·Zmax).  Verify: √(f₁·f₂) ≈ fₛ."},
+        {"Step 3 – Delta Mass (Δm)", true,
+         "Add ~70 % of expected mms to cone centre. f₀ must be < fₛ."},
+        {"Step 4 – Physical Dimensions && f₃", true,
+         "Enter the voltage measured at the impedance minimum above fₛ.\n"
+         "Zmin and target voltage for f₃ are calculated automatically."},
+    };
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        auto* group = new QGroupBox(QString::fromUtf8(steps[i].title));
+        QFormLayout* form = makeForm(group, steps[i].spaced);
+        addStepReadings(form, i + 1);
+        form->addRow(makeNote(QString::fromUtf8(steps[i].note)));
+        page->addWidget(group);
+    }
+}
 
-    // Step 2
-    auto* step2 = new QGroupBox(QStringLiteral("Step 2 – Free-Air Impedance Curve"));
-    QFormLayout* step2Form = makeForm(step2, true);
-    fsBox = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    fsBox->setObjectName(QStringLiteral("quickFs"));
-    vPeakBox = makeEntrySpinBox(50, 4, 0.001, QStringLiteral(" V"));
-    vPeakBox->setObjectName(QStringLiteral("quickVPeak"));
-    f1Box = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    f1Box->setObjectName(QStringLiteral("quickF1"));
-    f2Box = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    f2Box->setObjectName(QStringLiteral("quickF2"));
-    freeAirZHint = makeQuickHintLabel();
-    freeAirZHint->setObjectName(QStringLiteral("quickFreeAirZHint"));
-    freeAirTargetHint = makeQuickHintLabel();
-    freeAirTargetHint->setObjectName(QStringLiteral("quickFreeAirTargetHint"));
-    step2Form->addRow(makeFormLabel(QStringLiteral("fₛ  – free-air resonance:")), fsBox);
-    step2Form->addRow(makeFormLabel(QStringLiteral("V at peak (voltage across driver at fₛ):")),
-                      vPeakBox);
-    step2Form->addRow(freeAirZHint);
-    step2Form->addRow(freeAirTargetHint);
-    step2Form->addRow(makeFormLabel(QStringLiteral("f₁  – lower side frequency (Z = Z₁):")), f1Box);
-    step2Form->addRow(makeFormLabel(QStringLiteral("f₂  – upper side frequency (Z = Z₂):")), f2Box);
-    step2Form->addRow(makeNote(QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax).  Verify: √(f₁·f₂) ≈ fₛ.")));
-    page->addWidget(step2);
+void QuickEntryWidget::addStepReadings(QFormLayout* form, int step)
+{
+    // A row without a label holds the hint instead of a reading.
+    struct StepRow {
+        int step;
+        const char* label;
+        NoScrollSpinBox* QuickEntryWidget::*box;
+        QLabel* QuickEntryWidget::*hint;
+        const char* objectName;
+        double maximum = 0;
+        int decimals = 0;
+        double singleStep = 0;
+        const char* suffix = nullptr;
+    };
+    using W = QuickEntryWidget;
+    const StepRow rows[] = {
+        {1, "Rₑ – voice coil DC resistance:", &W::reBox, nullptr, "quickRe", 200, 3, 0.01, " Ω"},
+        {2, "fₛ  – free-air resonance:", &W::fsBox, nullptr, "quickFs", 2000, 2, 0.1, " Hz"},
+        {2, "V at peak (voltage across driver at fₛ):", &W::vPeakBox, nullptr, "quickVPeak", 50, 4,
+         0.001, " V"},
+        {2, nullptr, nullptr, &W::freeAirZHint, "quickFreeAirZHint"},
+        {2, nullptr, nullptr, &W::freeAirTargetHint, "quickFreeAirTargetHint"},
+        {2, "f₁  – lower side frequency (Z = Z₁):", &W::f1Box, nullptr, "quickF1", 2000, 2, 0.1,
+         " Hz"},
+        {2, "f₂  – upper side frequency (Z = Z₂):", &W::f2Box, nullptr, "quickF2", 2000, 2, 0.1,
+         " Hz"},
+        {3, "Δm  – added mass (plasticine):", &W::deltaMBox, nullptr, "quickDeltaM", 500, 2, 0.5,
+         " g"},
+        {3, "f₀  – resonance with mass:", &W::foBox, nullptr, "quickFo", 2000, 2, 0.1, " Hz"},
+        {4, "Dᵈ  – piston diameter (mid-surround):", &W::ddBox, nullptr, "quickDd", 800, 1, 0.5,
+         " mm"},
+        {4, "V at Zmin – voltage at impedance minimum:", &W::vZminBox, nullptr, "quickVZmin", 50, 4,
+         0.001, " V rms"},
+        {4, nullptr, nullptr, &W::zminHint, "quickZminHint"},
+        {4, nullptr, nullptr, &W::f3TargetHint, "quickF3TargetHint"},
+        {4, "f₃  – frequency at Zmin + 3 dB:", &W::f3Box, nullptr, "quickF3", 100000, 0, 100,
+         " Hz"},
+    };
+    for (const StepRow& row : rows) {
+        if (row.step != step)
+            continue;
+        if (!row.label) {
+            QLabel* hint = makeQuickHintLabel();
+            hint->setObjectName(QLatin1String(row.objectName));
+            this->*row.hint = hint;
+            form->addRow(hint);
+            continue;
+        }
+        NoScrollSpinBox* box = makeEntrySpinBox(row.maximum, row.decimals, row.singleStep,
+                                                QString::fromUtf8(row.suffix));
+        box->setObjectName(QLatin1String(row.objectName));
+        this->*row.box = box;
+        form->addRow(makeFormLabel(QString::fromUtf8(row.label)), box);
+    }
+}
 
-    // Step 3
-    auto* step3 = new QGroupBox(QStringLiteral("Step 3 – Delta Mass (Δm)"));
-    QFormLayout* step3Form = makeForm(step3, true);
-    deltaMBox = makeEntrySpinBox(500, 2, 0.5, QStringLiteral(" g"));
-    deltaMBox->setObjectName(QStringLiteral("quickDeltaM"));
-    foBox = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    foBox->setObjectName(QStringLiteral("quickFo"));
-    step3Form->addRow(makeFormLabel(QStringLiteral("Δm  – added mass (plasticine):")), deltaMBox);
-    step3Form->addRow(makeFormLabel(QStringLiteral("f₀  – resonance with mass:")), foBox);
-    step3Form->addRow(
-        makeNote(QStringLiteral("Add ~70 % of expected mms to cone centre. f₀ must be < fₛ.")));
-    page->addWidget(step3);
-
-    // Step 4
-    auto* step4 = new QGroupBox(QStringLiteral("Step 4 – Physical Dimensions && f₃"));
-    QFormLayout* step4Form = makeForm(step4, true);
-    ddBox = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
-    ddBox->setObjectName(QStringLiteral("quickDd"));
-    vZminBox = makeEntrySpinBox(50, 4, 0.001, QStringLiteral(" V rms"));
-    vZminBox->setObjectName(QStringLiteral("quickVZmin"));
-    f3Box = makeEntrySpinBox(100000, 0, 100, QStringLiteral(" Hz"));
-    f3Box->setObjectName(QStringLiteral("quickF3"));
-    zminHint = makeQuickHintLabel();
-    zminHint->setObjectName(QStringLiteral("quickZminHint"));
-    f3TargetHint = makeQuickHintLabel();
-    f3TargetHint->setObjectName(QStringLiteral("quickF3TargetHint"));
-    step4Form->addRow(makeFormLabel(QStringLiteral("Dᵈ  – piston diameter (mid-surround):")),
-                      ddBox);
-    step4Form->addRow(makeFormLabel(QStringLiteral("V at Zmin – voltage at impedance minimum:")),
-                      vZminBox);
-    step4Form->addRow(zminHint);
-    step4Form->addRow(f3TargetHint);
-    step4Form->addRow(makeFormLabel(QStringLiteral("f₃  – frequency at Zmin + 3 dB:")), f3Box);
-    step4Form->addRow(
-        makeNote(QStringLiteral("Enter the voltage measured at the impedance minimum above fₛ.\n"
-                                "Zmin and target voltage for f₃ are calculated automatically.")));
-    page->addWidget(step4);
-
-    // Notes
+void QuickEntryWidget::buildNotesGroup(QVBoxLayout* page)
+{
     auto* notesGroup = new QGroupBox(QStringLiteral("Measurement Notes"));
     auto* notesBox = new QVBoxLayout(notesGroup);
     notesEdit = new QTextEdit;
@@ -329,8 +372,10 @@ void QuickEntryWidget::setupUi()
     notesEdit->setTabChangesFocus(true);
     notesBox->addWidget(notesEdit);
     page->addWidget(notesGroup);
+}
 
-    // Buttons and status
+void QuickEntryWidget::buildButtons(QVBoxLayout* page)
+{
     auto* buttons = new QHBoxLayout;
     calculateButton = new QPushButton(QStringLiteral("  Calculate && Continue to Entry  "));
     calculateButton->setObjectName(QStringLiteral("quickCalculate"));
@@ -352,14 +397,10 @@ void QuickEntryWidget::setupUi()
     // Validation messages contain "<" and ">"; they must show as written.
     statusLabel->setTextFormat(Qt::PlainText);
     page->addWidget(statusLabel);
+}
 
-    buildResultsGroup();
-    page->addWidget(resultsGroup);
-    page->addStretch();
-
-    scroll->setWidget(content);
-
-    // Connections
+void QuickEntryWidget::connectSignals()
+{
     for (NoScrollSpinBox* box : {vAppliedBox, rSeriesBox}) {
         connect(box, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updateFreeAirHints);
         connect(box, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updatePhysicalHints);

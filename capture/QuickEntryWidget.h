@@ -11,12 +11,14 @@ class DriverDatabase;
 class NoScrollSpinBox;
 class QButtonGroup;
 class QDateEdit;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 
 // The one-page measurement form: the raw readings of the delta-mass /
 // constant-voltage method, live hints for the voltages to look for, and a
@@ -42,7 +44,16 @@ private slots:
 
 private:
     void setupUi();
+    void buildIdentityGroup(QVBoxLayout* page);
+    void buildSetupGroup(QVBoxLayout* page);
+    void buildCoilGroup(QVBoxLayout* page);
+    void buildStepGroups(QVBoxLayout* page);
+    // The readings and hints of one measuring step, in form order.
+    void addStepReadings(QFormLayout* form, int step);
+    void buildNotesGroup(QVBoxLayout* page);
+    void buildButtons(QVBoxLayout* page);
     void buildResultsGroup();
+    void connectSignals();
     DriverRecord buildRecord() const;
     void showResults(const DriverRecord& record);
     void applyThemeColors();
