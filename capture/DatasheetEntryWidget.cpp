@@ -22,7 +22,6 @@
 
 #include <cmath>
 #include <optional>
-#include <tuple>
 
 namespace {
 
@@ -101,11 +100,6 @@ NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double step, con
     return box;
 }
 
-NoScrollSpinBox* makeEntrySpinBox(double maximum, double step, const QString& suffix)
-{
-    return makeEntrySpinBox(maximum, 3, step, suffix);
-}
-
 QLabel* makeFormLabel(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -154,17 +148,14 @@ QWidget* buildComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hin
     return row;
 }
 
-QWidget* makeComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
-                        const QString& formula)
+QLabel* makeNote(const QString& text, bool wordWrap)
 {
-    return buildComputeRow(box, button, hint, formula, nullptr, nullptr, QString());
-}
-
-QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
-                               const QString& formula, QPushButton*& splButton, QLabel*& splHint,
-                               const QString& splText)
-{
-    return buildComputeRow(box, button, hint, formula, &splButton, &splHint, splText);
+    auto* note = new QLabel(text);
+    if (wordWrap)
+        note->setWordWrap(true);
+    note->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
+    return note;
 }
 
 QFormLayout* makeFormLayout(QGroupBox* group)
@@ -202,6 +193,55 @@ void clearComputeButton(QPushButton* button)
 
 } // namespace
 
+using W = DatasheetEntryWidget;
+
+// Every number box of the form in page order; rows with a bit have their
+// origin tracked, the others are coloured as typed whenever they hold a value.
+const DatasheetEntryWidget::NumberRow DatasheetEntryWidget::numberRows[] = {
+    {Electrical, "Rₑ – DC resistance:", &W::reBox, "ReBox", 200, 3, 0.01, " Ω", FieldBit::Re, true,
+     "= BL²·Qes / (2π·fₛ·mms)", &W::reButton, &W::reHint, "ReButton"},
+    {Electrical, "Lₑ – voice-coil inductance:", &W::leBox, "LeBox", 100, 3, 0.01, " mH", 0, true},
+    {Resonance, "fₛ  – free-air resonance:", &W::fsBox, "fsBox", 2000, 2, 0.1, " Hz", 0, true},
+    {Resonance, "Qms – mechanical Q-factor:", &W::qmsBox, "QmsBox", 100, 3, 0.01, "", FieldBit::Qms,
+     true, "= Qts·Qes / (Qes−Qts)", &W::qmsButton, &W::qmsHint, "QmsButton"},
+    {Resonance, "Qes – electrical Q-factor:", &W::qesBox, "QesBox", 100, 3, 0.01, "", FieldBit::Qes,
+     true, "= Qts·Qms / (Qms−Qts)", &W::qesButton, &W::qesHint, "QesButton", "← from SPL+fs+Vas",
+     &W::qesFromSplButton, &W::qesFromSplHint, "QesFromSplButton"},
+    {Resonance, "Qts – total Q-factor:", &W::qtsBox, "QtsBox", 100, 3, 0.01, "", FieldBit::Qts,
+     true, "= Qms·Qes / (Qms+Qes)", &W::qtsButton, &W::qtsHint, "QtsButton"},
+    {Mechanical, "mms – moving mass (incl. air):", &W::mmsBox, "mmsBox", 2000, 3, 0.1, " g",
+     FieldBit::mms, true, "= 1 / (4π²·fs²·Cms)", &W::mmsButton, &W::mmsHint, "mmsButton"},
+    {Mechanical, "Cms – suspension compliance:", &W::cmsBox, "CmsBox", 10000, 3, 0.1, " mm/N",
+     FieldBit::Cms, true, "= 1 / (4π²·fs²·mms)", &W::cmsButton, &W::cmsHint, "CmsButton"},
+    {Mechanical, "Rms – mechanical resistance:", &W::rmsBox, "RmsBox", 100, 4, 0.0001, " kg/s",
+     FieldBit::Rms, true, "= 2π·fs·mms / Qms", &W::rmsButton, &W::rmsHint, "RmsButton"},
+    {ForceFactor, "BL – force factor:", &W::blBox, "BLBox", 500, 3, 0.01, " Tm", FieldBit::BL, true,
+     "= √(2π·fs·mms·Re / Qes)", &W::blButton, &W::blHint, "BLButton", "← from SPL+Re+mms+Sd",
+     &W::blFromSplButton, &W::blFromSplHint, "BLFromSplButton"},
+    {Geometry, "Dᵈ – effective piston diameter:", &W::ddBox, "DdBox", 800, 1, 0.5, " mm",
+     FieldBit::Dd, true, "= 2·√(Sd/π)", &W::ddButton, &W::ddHint, "DdButton"},
+    {Geometry, "Sᵈ – effective piston area:", &W::sdBox, "SdBox", 5000, 2, 0.5, " cm²",
+     FieldBit::Sd, true, "= π·(Dd/2)²", &W::sdButton, &W::sdHint, "SdButton"},
+    {Geometry, "Vas – equivalent air volume:", &W::vasBox, "VasBox", 99999, 3, 0.001, " L",
+     FieldBit::Vas, true, "= Cms·ρ·c²·Sd²", &W::vasButton, &W::vasHint, "VasButton",
+     "← from SPL+fs+Qes", &W::vasFromSplButton, &W::vasFromSplHint, "VasFromSplButton"},
+    {Sensitivity, "SPL – reference sensitivity:", &W::splBox, "splBox", 200, 1, 0.1, " dB",
+     FieldBit::spl, true, "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint,
+     "splButton"},
+    {Linear, "Znom – nominal impedance:", &W::znomBox, "ZnomBox", 1000, 1, 0.5, " Ω", 0, false},
+    {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, "fLeBox", 100000, 1, 10, " Hz", 0,
+     false},
+    {Linear, "KLe  – semi-inductance coeff.:", &W::kleBox, "KLeBox", 100, 5, 0.0001, " H·s^(1-n)",
+     0, false},
+    {LargeSignal, "Xmax – peak linear excursion:", &W::xmaxBox, "XmaxBox", 200, 2, 0.1, " mm", 0,
+     true},
+    {LargeSignal, "Xlim – mechanical travel limit:", &W::xlimBox, "XlimBox", 200, 2, 0.1, " mm", 0,
+     true},
+    {LargeSignal, "Pₑ   – rated continuous power:", &W::peBox, "PeBox", 10000, 1, 1, " W", 0,
+     false},
+    {LargeSignal, "Hg   – magnetic gap height:", &W::hgBox, "HgBox", 50, 2, 0.1, " mm", 0, false},
+};
+
 DatasheetEntryWidget::DatasheetEntryWidget(DriverDatabase* database, QWidget* parent)
     : QWidget(parent), db(database)
 {
@@ -237,15 +277,61 @@ void DatasheetEntryWidget::setupUi()
     intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
     content->addWidget(intro);
 
-    // Driver identification
+    buildIdentityGroup(content);
+    addNumberGroup(content, Electrical, QStringLiteral("Electrical Parameters"));
+    buildCoilGroup(content);
+    addNumberGroup(content, Resonance, QStringLiteral("Resonance && Q-factors"));
+    addNumberGroup(content, Mechanical, QStringLiteral("Mechanical Parameters"));
+    addNumberGroup(content, ForceFactor, QStringLiteral("Force Factor"));
+    QFormLayout* geoForm =
+        addNumberGroup(content, Geometry, QStringLiteral("Geometry && Equivalent Volume"));
+    geoForm->addRow(
+        makeNote(QStringLiteral(
+                     "Enter either Dᵈ or Sᵈ — click the button beside the other to compute it, or "
+                     "leave it empty and it is computed when you save."),
+                 false));
+    QFormLayout* splForm = addNumberGroup(content, Sensitivity, QStringLiteral("Sensitivity"));
+    splForm->addRow(makeNote(
+        QStringLiteral("1W / 1m  (half-space, ρ=1.2 kg/m³, c=344 m/s). Enter from datasheet or "
+                       "click the button beside the box to compute. Blue buttons on Qes, Vas and "
+                       "BL derive those values from this SPL."),
+        true));
+    addNumberGroup(content, Linear, QStringLiteral("Additional Linear Parameters"));
+    QFormLayout* lsForm =
+        addNumberGroup(content, LargeSignal, QStringLiteral("Large Signal Parameters"));
+    addDisplacementRow(lsForm);
+    buildNotesGroup(content);
+    buildButtons(content);
+    content->addStretch();
+
+    connectSignals();
+}
+
+void DatasheetEntryWidget::addDisplacementRow(QFormLayout* form)
+{
+    vdLabel = new QLabel(vdPrompt());
+    vdLabel->setObjectName(QStringLiteral("VdLabel"));
+    vdLabel->setWordWrap(true);
+    vdLabel->setTextFormat(Qt::RichText);
+    vdLabel->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8.5pt; font-style:italic;")));
+    form->addRow(makeFormLabel(QStringLiteral("Vd  – peak volume displacement (auto):")), vdLabel);
+}
+
+void DatasheetEntryWidget::buildIdentityGroup(QVBoxLayout* content)
+{
     auto* idGroup = new QGroupBox(QStringLiteral("Driver Identification"));
     auto* idForm = makeFormLayout(idGroup);
     makeEdit = new QLineEdit;
+    makeEdit->setObjectName(QStringLiteral("makeEdit"));
     modelEdit = new QLineEdit;
+    modelEdit->setObjectName(QStringLiteral("modelEdit"));
     dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit->setObjectName(QStringLiteral("dateEdit"));
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     sourceEdit = new QLineEdit;
+    sourceEdit->setObjectName(QStringLiteral("sourceEdit"));
     sourceEdit->setPlaceholderText(
         QStringLiteral("e.g. manufacturer datasheet rev 1.2, or your name"));
     addFormRow(idForm, QStringLiteral("Manufacturer / Make:"), makeEdit);
@@ -253,19 +339,44 @@ void DatasheetEntryWidget::setupUi()
     addFormRow(idForm, QStringLiteral("Date entered:"), dateEdit);
     addFormRow(idForm, QStringLiteral("Source:"), sourceEdit);
     content->addWidget(idGroup);
+}
 
-    // Electrical parameters
-    auto* elGroup = new QGroupBox(QStringLiteral("Electrical Parameters"));
-    auto* elForm = makeFormLayout(elGroup);
-    reBox = makeEntrySpinBox(200, 0.01, QStringLiteral(" Ω"));
-    leBox = makeEntrySpinBox(100, 0.01, QStringLiteral(" mH"));
-    addFormRow(elForm, QStringLiteral("Rₑ – DC resistance:"),
-               makeComputeRow(reBox, reButton, reHint, QStringLiteral("= BL²·Qes / (2π·fₛ·mms)")),
-               reBox);
-    addFormRow(elForm, QStringLiteral("Lₑ – voice-coil inductance:"), leBox);
-    content->addWidget(elGroup);
+QFormLayout* DatasheetEntryWidget::addNumberGroup(QVBoxLayout* content, NumberGroup group,
+                                                  const QString& title)
+{
+    auto* box = new QGroupBox(title);
+    auto* form = makeFormLayout(box);
+    for (const NumberRow& row : numberRows) {
+        if (row.group == group)
+            addNumberRow(form, row);
+    }
+    content->addWidget(box);
+    return form;
+}
 
-    // Voice coil configuration
+void DatasheetEntryWidget::addNumberRow(QFormLayout* form, const NumberRow& row)
+{
+    NoScrollSpinBox* box =
+        makeEntrySpinBox(row.maximum, row.decimals, row.step, QString::fromUtf8(row.suffix));
+    box->setObjectName(QLatin1String(row.objectName));
+    this->*row.box = box;
+    const QString label = QString::fromUtf8(row.label);
+    if (!row.button) {
+        addFormRow(form, label, box);
+        return;
+    }
+    QWidget* computeRow = buildComputeRow(
+        box, this->*row.button, this->*row.hint, QString::fromUtf8(row.formula),
+        row.splButton ? &(this->*row.splButton) : nullptr,
+        row.splButton ? &(this->*row.splHint) : nullptr, QString::fromUtf8(row.splText));
+    (this->*row.button)->setObjectName(QLatin1String(row.buttonName));
+    if (row.splButton)
+        (this->*row.splButton)->setObjectName(QLatin1String(row.splButtonName));
+    addFormRow(form, label, computeRow, box);
+}
+
+void DatasheetEntryWidget::buildCoilGroup(QVBoxLayout* content)
+{
     auto* vcGroup = new QGroupBox(QStringLiteral("Voice Coil Configuration"));
     auto* vcLayout = new QHBoxLayout(vcGroup);
     vcLayout->setSpacing(6);
@@ -274,8 +385,16 @@ void DatasheetEntryWidget::setupUi()
     dvcRadio = new QRadioButton(QStringLiteral("DVC – Dual Voice Coil"));
     seriesRadio = new QRadioButton(QStringLiteral("Series   (Reff = 2·Rvc)"));
     parallelRadio = new QRadioButton(QStringLiteral("Parallel  (Reff = Rvc/2)"));
-    for (QRadioButton* radio : {svcRadio, dvcRadio, seriesRadio, parallelRadio})
+    const std::pair<QRadioButton*, const char*> radios[] = {
+        {svcRadio, "svcRadio"},
+        {dvcRadio, "dvcRadio"},
+        {seriesRadio, "seriesRadio"},
+        {parallelRadio, "parallelRadio"},
+    };
+    for (const auto& [radio, name] : radios) {
+        radio->setObjectName(QLatin1String(name));
         radio->setStyleSheet(radioSheet);
+    }
     auto* coilGroup = new QButtonGroup(this);
     coilGroup->setExclusive(true);
     coilGroup->addButton(svcRadio, 0);
@@ -287,6 +406,7 @@ void DatasheetEntryWidget::setupUi()
     svcRadio->setChecked(true);
     seriesRadio->setChecked(true);
     wiringRow = new QWidget;
+    wiringRow->setObjectName(QStringLiteral("wiringRow"));
     auto* wiringLayout = new QHBoxLayout(wiringRow);
     wiringLayout->setContentsMargins(18, 0, 0, 0);
     wiringLayout->setSpacing(4);
@@ -297,6 +417,7 @@ void DatasheetEntryWidget::setupUi()
     wiringRadios->addStretch();
     wiringLayout->addLayout(wiringRadios);
     perCoilLabel = new QLabel(QStringLiteral("Per-coil Rvc: —"));
+    perCoilLabel->setObjectName(QStringLiteral("perCoilLabel"));
     perCoilLabel->setTextFormat(Qt::PlainText);
     perCoilLabel->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:9pt; padding-left:4px;")));
@@ -306,133 +427,14 @@ void DatasheetEntryWidget::setupUi()
     vcLayout->addWidget(dvcRadio);
     vcLayout->addWidget(wiringRow);
     content->addWidget(vcGroup);
+}
 
-    // Resonance and Q-factors
-    auto* qGroup = new QGroupBox(QStringLiteral("Resonance && Q-factors"));
-    auto* qForm = makeFormLayout(qGroup);
-    fsBox = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    qmsBox = makeEntrySpinBox(100, 0.01, QString());
-    qesBox = makeEntrySpinBox(100, 0.01, QString());
-    qtsBox = makeEntrySpinBox(100, 0.01, QString());
-    addFormRow(qForm, QStringLiteral("fₛ  – free-air resonance:"), fsBox);
-    addFormRow(qForm, QStringLiteral("Qms – mechanical Q-factor:"),
-               makeComputeRow(qmsBox, qmsButton, qmsHint, QStringLiteral("= Qts·Qes / (Qes−Qts)")),
-               qmsBox);
-    addFormRow(qForm, QStringLiteral("Qes – electrical Q-factor:"),
-               makeComputeRowWithSpl(qesBox, qesButton, qesHint,
-                                     QStringLiteral("= Qts·Qms / (Qms−Qts)"), qesFromSplButton,
-                                     qesFromSplHint, QStringLiteral("← from SPL+fs+Vas")),
-               qesBox);
-    addFormRow(qForm, QStringLiteral("Qts – total Q-factor:"),
-               makeComputeRow(qtsBox, qtsButton, qtsHint, QStringLiteral("= Qms·Qes / (Qms+Qes)")),
-               qtsBox);
-    content->addWidget(qGroup);
-
-    // Mechanical parameters
-    auto* mechGroup = new QGroupBox(QStringLiteral("Mechanical Parameters"));
-    auto* mechForm = makeFormLayout(mechGroup);
-    mmsBox = makeEntrySpinBox(2000, 0.1, QStringLiteral(" g"));
-    cmsBox = makeEntrySpinBox(10000, 0.1, QStringLiteral(" mm/N"));
-    rmsBox = makeEntrySpinBox(100, 4, 0.0001, QStringLiteral(" kg/s"));
-    addFormRow(mechForm, QStringLiteral("mms – moving mass (incl. air):"),
-               makeComputeRow(mmsBox, mmsButton, mmsHint, QStringLiteral("= 1 / (4π²·fs²·Cms)")),
-               mmsBox);
-    addFormRow(mechForm, QStringLiteral("Cms – suspension compliance:"),
-               makeComputeRow(cmsBox, cmsButton, cmsHint, QStringLiteral("= 1 / (4π²·fs²·mms)")),
-               cmsBox);
-    addFormRow(mechForm, QStringLiteral("Rms – mechanical resistance:"),
-               makeComputeRow(rmsBox, rmsButton, rmsHint, QStringLiteral("= 2π·fs·mms / Qms")),
-               rmsBox);
-    content->addWidget(mechGroup);
-
-    // Force factor
-    auto* blGroup = new QGroupBox(QStringLiteral("Force Factor"));
-    auto* blForm = makeFormLayout(blGroup);
-    blBox = makeEntrySpinBox(500, 0.01, QStringLiteral(" Tm"));
-    addFormRow(blForm, QStringLiteral("BL – force factor:"),
-               makeComputeRowWithSpl(blBox, blButton, blHint,
-                                     QStringLiteral("= √(2π·fs·mms·Re / Qes)"), blFromSplButton,
-                                     blFromSplHint, QStringLiteral("← from SPL+Re+mms+Sd")),
-               blBox);
-    content->addWidget(blGroup);
-
-    // Geometry and equivalent volume
-    auto* geoGroup = new QGroupBox(QStringLiteral("Geometry && Equivalent Volume"));
-    auto* geoForm = makeFormLayout(geoGroup);
-    ddBox = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
-    sdBox = makeEntrySpinBox(5000, 2, 0.5, QStringLiteral(" cm²"));
-    vasBox = makeEntrySpinBox(99999, 0.001, QStringLiteral(" L"));
-    addFormRow(geoForm, QStringLiteral("Dᵈ – effective piston diameter:"),
-               makeComputeRow(ddBox, ddButton, ddHint, QStringLiteral("= 2·√(Sd/π)")), ddBox);
-    addFormRow(geoForm, QStringLiteral("Sᵈ – effective piston area:"),
-               makeComputeRow(sdBox, sdButton, sdHint, QStringLiteral("= π·(Dd/2)²")), sdBox);
-    addFormRow(geoForm, QStringLiteral("Vas – equivalent air volume:"),
-               makeComputeRowWithSpl(vasBox, vasButton, vasHint, QStringLiteral("= Cms·ρ·c²·Sd²"),
-                                     vasFromSplButton, vasFromSplHint,
-                                     QStringLiteral("← from SPL+fs+Qes")),
-               vasBox);
-    auto* geoNote =
-        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — click the button beside the other to "
-                                  "compute it, or leave it empty and it is computed when you "
-                                  "save."));
-    geoNote->setStyleSheet(
-        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
-    geoForm->addRow(geoNote);
-    content->addWidget(geoGroup);
-
-    // Sensitivity
-    auto* splGroup = new QGroupBox(QStringLiteral("Sensitivity"));
-    auto* splForm = makeFormLayout(splGroup);
-    splBox = makeEntrySpinBox(200, 1, 0.1, QStringLiteral(" dB"));
-    addFormRow(splForm, QStringLiteral("SPL – reference sensitivity:"),
-               makeComputeRow(splBox, splButton, splHint,
-                              QStringLiteral("= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))")),
-               splBox);
-    auto* splNote = new QLabel(QStringLiteral(
-        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=344 m/s). Enter from datasheet or click the "
-        "button beside the box to compute. Blue buttons on Qes, Vas and BL derive those values "
-        "from this SPL."));
-    splNote->setWordWrap(true);
-    splNote->setStyleSheet(
-        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
-    splForm->addRow(splNote);
-    content->addWidget(splGroup);
-
-    // Additional linear parameters
-    auto* linGroup = new QGroupBox(QStringLiteral("Additional Linear Parameters"));
-    auto* linForm = makeFormLayout(linGroup);
-    znomBox = makeEntrySpinBox(1000, 1, 0.5, QStringLiteral(" Ω"));
-    fLeBox = makeEntrySpinBox(100000, 1, 10, QStringLiteral(" Hz"));
-    kleBox = makeEntrySpinBox(100, 5, 0.0001, QStringLiteral(" H·s^(1-n)"));
-    addFormRow(linForm, QStringLiteral("Znom – nominal impedance:"), znomBox);
-    addFormRow(linForm, QStringLiteral("fLe  – Le measurement frequency:"), fLeBox);
-    addFormRow(linForm, QStringLiteral("KLe  – semi-inductance coeff.:"), kleBox);
-    content->addWidget(linGroup);
-
-    // Large signal parameters
-    auto* lsGroup = new QGroupBox(QStringLiteral("Large Signal Parameters"));
-    auto* lsForm = makeFormLayout(lsGroup);
-    xmaxBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
-    xlimBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
-    peBox = makeEntrySpinBox(10000, 1, 1, QStringLiteral(" W"));
-    hgBox = makeEntrySpinBox(50, 2, 0.1, QStringLiteral(" mm"));
-    addFormRow(lsForm, QStringLiteral("Xmax – peak linear excursion:"), xmaxBox);
-    addFormRow(lsForm, QStringLiteral("Xlim – mechanical travel limit:"), xlimBox);
-    addFormRow(lsForm, QStringLiteral("Pₑ   – rated continuous power:"), peBox);
-    addFormRow(lsForm, QStringLiteral("Hg   – magnetic gap height:"), hgBox);
-    vdLabel = new QLabel(vdPrompt());
-    vdLabel->setWordWrap(true);
-    vdLabel->setTextFormat(Qt::RichText);
-    vdLabel->setStyleSheet(
-        Theme::expand(QStringLiteral("color:%muted%; font-size:8.5pt; font-style:italic;")));
-    lsForm->addRow(makeFormLabel(QStringLiteral("Vd  – peak volume displacement (auto):")),
-                   vdLabel);
-    content->addWidget(lsGroup);
-
-    // Notes
+void DatasheetEntryWidget::buildNotesGroup(QVBoxLayout* content)
+{
     auto* notesGroup = new QGroupBox(QStringLiteral("Notes"));
     auto* notesLayout = new QHBoxLayout(notesGroup);
     notesEdit = new QTextEdit;
+    notesEdit->setObjectName(QStringLiteral("notesEdit"));
     notesEdit->setAcceptRichText(false);
     notesEdit->setPlaceholderText(
         QStringLiteral("Datasheet URL, revision, date of issue, any known anomalies…"));
@@ -444,23 +446,29 @@ void DatasheetEntryWidget::setupUi()
     notesEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     notesLayout->addWidget(notesEdit);
     content->addWidget(notesGroup);
+}
 
-    // Buttons
+void DatasheetEntryWidget::buildButtons(QVBoxLayout* content)
+{
     auto* buttons = new QHBoxLayout;
     integrityButton = new QPushButton(QStringLiteral("  Integrity Check  "));
+    integrityButton->setObjectName(QStringLiteral("integrityButton"));
     integrityButton->setStyleSheet(
         Theme::expand(QStringLiteral("QPushButton{background:%accentLt%;color:%onAccent%;"
                                      "border-radius:4px;padding:8px 24px;font-weight:bold;}")));
     saveButton = new QPushButton(QStringLiteral("  Save to Database  "));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
     // A green dark enough for white text.
     saveButton->setStyleSheet(QStringLiteral("QPushButton{background:#1e864a;color:white;border-"
                                              "radius:4px;padding:8px 24px;font-weight:bold;}"));
     saveAsNewButton = new QPushButton(QStringLiteral("  Save as New  "));
+    saveAsNewButton->setObjectName(QStringLiteral("saveAsNewButton"));
     saveAsNewButton->setStyleSheet(QStringLiteral("QPushButton{background:#1a7db5;color:white;"
                                                   "border-radius:4px;padding:8px 24px;font-"
                                                   "weight:bold;}"));
     saveAsNewButton->setVisible(false);
     clearButton = new QPushButton(QStringLiteral("Clear"));
+    clearButton->setObjectName(QStringLiteral("clearButton"));
     clearButton->setStyleSheet(Theme::expand(QStringLiteral(
         "QPushButton{background:%border%;color:%text%;border-radius:4px;padding:8px 16px;}")));
     buttons->addWidget(integrityButton);
@@ -471,135 +479,57 @@ void DatasheetEntryWidget::setupUi()
     content->addLayout(buttons);
 
     statusLabel = new QLabel;
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setWordWrap(true);
     // The status repeats the make and model as typed; never render them as markup.
     statusLabel->setTextFormat(Qt::PlainText);
     content->addWidget(statusLabel);
 
     resultsGroup = new QGroupBox(QStringLiteral("Integrity Check Results"));
+    resultsGroup->setObjectName(QStringLiteral("resultsGroup"));
     auto* resultsLayout = new QHBoxLayout(resultsGroup);
     resultsLabel = new QLabel;
+    resultsLabel->setObjectName(QStringLiteral("resultsLabel"));
     resultsLabel->setWordWrap(true);
     resultsLabel->setTextFormat(Qt::RichText);
     resultsLabel->setStyleSheet(QStringLiteral("font-size:9.5pt; padding:4px;"));
     resultsLayout->addWidget(resultsLabel);
     resultsGroup->setVisible(false);
     content->addWidget(resultsGroup);
-    content->addStretch();
+}
 
-    // Object names are the hooks for styling and for the tests.
-    const QList<QPair<QObject*, const char*>> names = {
-        {makeEdit, "makeEdit"},
-        {modelEdit, "modelEdit"},
-        {dateEdit, "dateEdit"},
-        {sourceEdit, "sourceEdit"},
-        {reBox, "ReBox"},
-        {leBox, "LeBox"},
-        {fsBox, "fsBox"},
-        {qmsBox, "QmsBox"},
-        {qesBox, "QesBox"},
-        {qtsBox, "QtsBox"},
-        {mmsBox, "mmsBox"},
-        {cmsBox, "CmsBox"},
-        {rmsBox, "RmsBox"},
-        {blBox, "BLBox"},
-        {ddBox, "DdBox"},
-        {sdBox, "SdBox"},
-        {vasBox, "VasBox"},
-        {splBox, "splBox"},
-        {znomBox, "ZnomBox"},
-        {fLeBox, "fLeBox"},
-        {kleBox, "KLeBox"},
-        {xmaxBox, "XmaxBox"},
-        {xlimBox, "XlimBox"},
-        {peBox, "PeBox"},
-        {hgBox, "HgBox"},
-        {reButton, "ReButton"},
-        {qmsButton, "QmsButton"},
-        {qesButton, "QesButton"},
-        {qesFromSplButton, "QesFromSplButton"},
-        {qtsButton, "QtsButton"},
-        {mmsButton, "mmsButton"},
-        {cmsButton, "CmsButton"},
-        {rmsButton, "RmsButton"},
-        {blButton, "BLButton"},
-        {blFromSplButton, "BLFromSplButton"},
-        {ddButton, "DdButton"},
-        {sdButton, "SdButton"},
-        {vasButton, "VasButton"},
-        {vasFromSplButton, "VasFromSplButton"},
-        {splButton, "splButton"},
-        {svcRadio, "svcRadio"},
-        {dvcRadio, "dvcRadio"},
-        {seriesRadio, "seriesRadio"},
-        {parallelRadio, "parallelRadio"},
-        {wiringRow, "wiringRow"},
-        {perCoilLabel, "perCoilLabel"},
-        {vdLabel, "VdLabel"},
-        {notesEdit, "notesEdit"},
-        {integrityButton, "integrityButton"},
-        {saveButton, "saveButton"},
-        {saveAsNewButton, "saveAsNewButton"},
-        {clearButton, "clearButton"},
-        {statusLabel, "statusLabel"},
-        {resultsGroup, "resultsGroup"},
-        {resultsLabel, "resultsLabel"},
-    };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
-
-    // Compute buttons write their box and mark it calculated.
-    const QList<std::tuple<QPushButton*, QDoubleSpinBox*, qint64>> computed = {
-        {reButton, reBox, FieldBit::Re},    {qmsButton, qmsBox, FieldBit::Qms},
-        {qesButton, qesBox, FieldBit::Qes}, {qesFromSplButton, qesBox, FieldBit::Qes},
-        {qtsButton, qtsBox, FieldBit::Qts}, {mmsButton, mmsBox, FieldBit::mms},
-        {cmsButton, cmsBox, FieldBit::Cms}, {rmsButton, rmsBox, FieldBit::Rms},
-        {blButton, blBox, FieldBit::BL},    {blFromSplButton, blBox, FieldBit::BL},
-        {ddButton, ddBox, FieldBit::Dd},    {sdButton, sdBox, FieldBit::Sd},
-        {vasButton, vasBox, FieldBit::Vas}, {vasFromSplButton, vasBox, FieldBit::Vas},
-        {splButton, splBox, FieldBit::spl},
-    };
-    for (const auto& [button, box, bit] : computed) {
-        QPushButton* b = button;
-        QDoubleSpinBox* x = box;
-        const qint64 f = bit;
-        connect(b, &QPushButton::clicked, this, [this, b, x, f] { applyComputedValue(b, x, f); });
+void DatasheetEntryWidget::connectSignals()
+{
+    // Compute buttons write their box and mark it calculated; a box the user
+    // types into updates the buttons and forgets that it was calculated.
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        const qint64 bit = row.bit;
+        for (QPushButton* DatasheetEntryWidget::*member : {row.button, row.splButton}) {
+            if (!member)
+                continue;
+            QPushButton* button = this->*member;
+            connect(button, &QPushButton::clicked, this,
+                    [this, button, box, bit] { applyComputedValue(button, box, bit); });
+        }
     }
-
-    auto hints = [this](QDoubleSpinBox* box) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, &DatasheetEntryWidget::updateHints);
-    };
-    auto track = [this](QDoubleSpinBox* box, qint64 bit) {
-        connect(box, &QDoubleSpinBox::valueChanged, this,
-                [this, box, bit] { trackUserEdit(box, bit); });
-    };
-    hints(reBox);
-    hints(leBox);
-    track(reBox, FieldBit::Re);
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        const qint64 bit = row.bit;
+        if (row.updatesHints)
+            connect(box, &QDoubleSpinBox::valueChanged, this, &DatasheetEntryWidget::updateHints);
+        if (bit)
+            connect(box, &QDoubleSpinBox::valueChanged, this,
+                    [this, box, bit] { trackUserEdit(box, bit); });
+        if (!row.updatesHints && !bit)
+            connect(box, &QDoubleSpinBox::valueChanged, this,
+                    &DatasheetEntryWidget::updateOriginColors);
+    }
     connect(dvcRadio, &QRadioButton::toggled, this, [this](bool checked) {
         wiringRow->setVisible(checked);
         updateHints();
     });
     connect(parallelRadio, &QRadioButton::toggled, this, &DatasheetEntryWidget::updateHints);
-    for (QDoubleSpinBox* box : {fsBox, qmsBox, qesBox, qtsBox})
-        hints(box);
-    track(qtsBox, FieldBit::Qts);
-    track(qmsBox, FieldBit::Qms);
-    track(qesBox, FieldBit::Qes);
-    const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
-        {mmsBox, FieldBit::mms}, {cmsBox, FieldBit::Cms}, {rmsBox, FieldBit::Rms},
-        {blBox, FieldBit::BL},   {ddBox, FieldBit::Dd},   {sdBox, FieldBit::Sd},
-        {vasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
-    };
-    for (const auto& t : tracked) {
-        hints(t.first);
-        track(t.first, t.second);
-    }
-    for (QDoubleSpinBox* box : {znomBox, fLeBox, kleBox, peBox, hgBox})
-        connect(box, &QDoubleSpinBox::valueChanged, this,
-                &DatasheetEntryWidget::updateOriginColors);
-    hints(xmaxBox);
-    hints(xlimBox);
     connect(integrityButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onIntegrityCheck);
     connect(saveButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSave);
     connect(saveAsNewButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSaveAsNew);
@@ -617,15 +547,14 @@ void DatasheetEntryWidget::clearForm()
     dateEdit->setDate(QDate::currentDate());
     notesEdit->clear();
 
-    for (QDoubleSpinBox* box :
-         {reBox, leBox,  fsBox,  qmsBox,  qesBox, qtsBox, mmsBox,  cmsBox,  rmsBox, blBox, ddBox,
-          sdBox, vasBox, splBox, znomBox, fLeBox, kleBox, xmaxBox, xlimBox, peBox,  hgBox})
-        box->setValue(0);
-
-    for (QPushButton* button : {reButton, qmsButton, qesButton, qesFromSplButton, qtsButton,
-                                mmsButton, cmsButton, rmsButton, blButton, blFromSplButton,
-                                ddButton, sdButton, vasButton, vasFromSplButton, splButton})
-        clearComputeButton(button);
+    for (const NumberRow& row : numberRows)
+        (this->*row.box)->setValue(0);
+    for (const NumberRow& row : numberRows) {
+        for (QPushButton* DatasheetEntryWidget::*button : {row.button, row.splButton}) {
+            if (button)
+                clearComputeButton(this->*button);
+        }
+    }
 
     calcMask = 0;
     userMask = 0;
@@ -931,17 +860,13 @@ void DatasheetEntryWidget::setOriginStyle(QWidget* box, qint64 bit)
 
 void DatasheetEntryWidget::updateOriginColors()
 {
-    const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
-        {reBox, FieldBit::Re},   {qtsBox, FieldBit::Qts}, {qmsBox, FieldBit::Qms},
-        {qesBox, FieldBit::Qes}, {mmsBox, FieldBit::mms}, {cmsBox, FieldBit::Cms},
-        {rmsBox, FieldBit::Rms}, {blBox, FieldBit::BL},   {sdBox, FieldBit::Sd},
-        {ddBox, FieldBit::Dd},   {vasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
-    };
-    for (const auto& t : tracked)
-        setOriginStyle(t.first, t.second);
-    for (QDoubleSpinBox* box :
-         {fsBox, leBox, znomBox, fLeBox, kleBox, xmaxBox, xlimBox, peBox, hgBox})
-        box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        if (row.bit)
+            setOriginStyle(box, row.bit);
+        else
+            box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
+    }
 }
 
 void DatasheetEntryWidget::onIntegrityCheck()

@@ -9,12 +9,14 @@
 class DriverDatabase;
 class QDateEdit;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 
 // The page on which a driver's parameters are typed from a datasheet, or a
 // calculated or stored driver is reviewed, and then stored. Dependent values
@@ -43,7 +45,52 @@ private slots:
     void updateOriginColors();
 
 private:
+    enum NumberGroup {
+        Electrical,
+        Resonance,
+        Mechanical,
+        ForceFactor,
+        Geometry,
+        Sensitivity,
+        Linear,
+        LargeSignal
+    };
+    // One number box of the form; a compute row when it has a formula, with
+    // a second, SPL-based button when it has an SPL text.
+    struct NumberRow {
+        NumberGroup group;
+        const char* label;
+        QDoubleSpinBox* DatasheetEntryWidget::*box;
+        const char* objectName;
+        double maximum;
+        int decimals;
+        double step;
+        const char* suffix;
+        qint64 bit; // FieldBit whose origin is tracked; 0 for none
+        // Typing here updates the compute buttons; a box that neither updates
+        // them nor is tracked recolours the origins.
+        bool updatesHints;
+        const char* formula = nullptr;
+        QPushButton* DatasheetEntryWidget::*button = nullptr;
+        QLabel* DatasheetEntryWidget::*hint = nullptr;
+        const char* buttonName = nullptr;
+        const char* splText = nullptr;
+        QPushButton* DatasheetEntryWidget::*splButton = nullptr;
+        QLabel* DatasheetEntryWidget::*splHint = nullptr;
+        const char* splButtonName = nullptr;
+    };
+    static const NumberRow numberRows[];
+
     void setupUi();
+    void buildIdentityGroup(QVBoxLayout* content);
+    QFormLayout* addNumberGroup(QVBoxLayout* content, NumberGroup group, const QString& title);
+    void addNumberRow(QFormLayout* form, const NumberRow& row);
+    // Vd is shown, not entered: Sd × Xmax, or what is missing for it.
+    void addDisplacementRow(QFormLayout* form);
+    void buildCoilGroup(QVBoxLayout* content);
+    void buildNotesGroup(QVBoxLayout* content);
+    void buildButtons(QVBoxLayout* content);
+    void connectSignals();
     DriverRecord recordFromForm() const;
     DatasheetInputs inputsFromForm() const;
     void saveRecord(bool asNew);
