@@ -55,7 +55,7 @@ private:
     void buildResultsGroup();
     void connectSignals();
     DriverRecord buildRecord() const;
-    void showResults(const DriverRecord& record);
+    void showResults(const DriverRecord& r);
     void applyThemeColors();
 
     DriverRecord record;
