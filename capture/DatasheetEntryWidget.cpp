@@ -22,7 +22,6 @@
 
 #include <cmath>
 #include <optional>
-#include <tuple>
 
 namespace {
 
@@ -63,7 +62,7 @@ QString splHintStyle()
         .arg(Theme::instance()->calculatedText().name(QColor::HexRgb));
 }
 
-QString VdPrompt()
+QString vdPrompt()
 {
     return QStringLiteral("<i style='color:%1;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>")
         .arg(Theme::instance()->textMuted().name(QColor::HexRgb));
@@ -99,11 +98,6 @@ NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double step, con
     box->setSizePolicy(QSizePolicy());
     box->setSpecialValueText(dash());
     return box;
-}
-
-NoScrollSpinBox* makeEntrySpinBox(double maximum, double step, const QString& suffix)
-{
-    return makeEntrySpinBox(maximum, 3, step, suffix);
 }
 
 QLabel* makeFormLabel(const QString& text)
@@ -154,17 +148,14 @@ QWidget* buildComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hin
     return row;
 }
 
-QWidget* makeComputeRow(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
-                        const QString& formula)
+QLabel* makeNote(const QString& text, bool wordWrap)
 {
-    return buildComputeRow(box, button, hint, formula, nullptr, nullptr, QString());
-}
-
-QWidget* makeComputeRowWithSpl(QDoubleSpinBox* box, QPushButton*& button, QLabel*& hint,
-                               const QString& formula, QPushButton*& splButton, QLabel*& splHint,
-                               const QString& splText)
-{
-    return buildComputeRow(box, button, hint, formula, &splButton, &splHint, splText);
+    auto* note = new QLabel(text);
+    if (wordWrap)
+        note->setWordWrap(true);
+    note->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
+    return note;
 }
 
 QFormLayout* makeFormLayout(QGroupBox* group)
@@ -202,6 +193,55 @@ void clearComputeButton(QPushButton* button)
 
 } // namespace
 
+using W = DatasheetEntryWidget;
+
+// Every number box of the form in page order; rows with a bit have their
+// origin tracked, the others are coloured as typed whenever they hold a value.
+const DatasheetEntryWidget::NumberRow DatasheetEntryWidget::numberRows[] = {
+    {Electrical, "Rₑ – DC resistance:", &W::reBox, "ReBox", 200, 3, 0.01, " Ω", FieldBit::Re, true,
+     "= BL²·Qes / (2π·fₛ·mms)", &W::reButton, &W::reHint, "ReButton"},
+    {Electrical, "Lₑ – voice-coil inductance:", &W::leBox, "LeBox", 100, 3, 0.01, " mH", 0, true},
+    {Resonance, "fₛ  – free-air resonance:", &W::fsBox, "fsBox", 2000, 2, 0.1, " Hz", 0, true},
+    {Resonance, "Qms – mechanical Q-factor:", &W::qmsBox, "QmsBox", 100, 3, 0.01, "", FieldBit::Qms,
+     true, "= Qts·Qes / (Qes−Qts)", &W::qmsButton, &W::qmsHint, "QmsButton"},
+    {Resonance, "Qes – electrical Q-factor:", &W::qesBox, "QesBox", 100, 3, 0.01, "", FieldBit::Qes,
+     true, "= Qts·Qms / (Qms−Qts)", &W::qesButton, &W::qesHint, "QesButton", "← from SPL+fs+Vas",
+     &W::qesFromSplButton, &W::qesFromSplHint, "QesFromSplButton"},
+    {Resonance, "Qts – total Q-factor:", &W::qtsBox, "QtsBox", 100, 3, 0.01, "", FieldBit::Qts,
+     true, "= Qms·Qes / (Qms+Qes)", &W::qtsButton, &W::qtsHint, "QtsButton"},
+    {Mechanical, "mms – moving mass (incl. air):", &W::mmsBox, "mmsBox", 2000, 3, 0.1, " g",
+     FieldBit::mms, true, "= 1 / (4π²·fs²·Cms)", &W::mmsButton, &W::mmsHint, "mmsButton"},
+    {Mechanical, "Cms – suspension compliance:", &W::cmsBox, "CmsBox", 10000, 3, 0.1, " mm/N",
+     FieldBit::Cms, true, "= 1 / (4π²·fs²·mms)", &W::cmsButton, &W::cmsHint, "CmsButton"},
+    {Mechanical, "Rms – mechanical resistance:", &W::rmsBox, "RmsBox", 100, 4, 0.0001, " kg/s",
+     FieldBit::Rms, true, "= 2π·fs·mms / Qms", &W::rmsButton, &W::rmsHint, "RmsButton"},
+    {ForceFactor, "BL – force factor:", &W::blBox, "BLBox", 500, 3, 0.01, " Tm", FieldBit::BL, true,
+     "= √(2π·fs·mms·Re / Qes)", &W::blButton, &W::blHint, "BLButton", "← from SPL+Re+mms+Sd",
+     &W::blFromSplButton, &W::blFromSplHint, "BLFromSplButton"},
+    {Geometry, "Dᵈ – effective piston diameter:", &W::ddBox, "DdBox", 800, 1, 0.5, " mm",
+     FieldBit::Dd, true, "= 2·√(Sd/π)", &W::ddButton, &W::ddHint, "DdButton"},
+    {Geometry, "Sᵈ – effective piston area:", &W::sdBox, "SdBox", 5000, 2, 0.5, " cm²",
+     FieldBit::Sd, true, "= π·(Dd/2)²", &W::sdButton, &W::sdHint, "SdButton"},
+    {Geometry, "Vas – equivalent air volume:", &W::vasBox, "VasBox", 99999, 3, 0.001, " L",
+     FieldBit::Vas, true, "= Cms·ρ·c²·Sd²", &W::vasButton, &W::vasHint, "VasButton",
+     "← from SPL+fs+Qes", &W::vasFromSplButton, &W::vasFromSplHint, "VasFromSplButton"},
+    {Sensitivity, "SPL – reference sensitivity:", &W::splBox, "splBox", 200, 1, 0.1, " dB",
+     FieldBit::spl, true, "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint,
+     "splButton"},
+    {Linear, "Znom – nominal impedance:", &W::znomBox, "ZnomBox", 1000, 1, 0.5, " Ω", 0, false},
+    {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, "fLeBox", 100000, 1, 10, " Hz", 0,
+     false},
+    {Linear, "KLe  – semi-inductance coeff.:", &W::kleBox, "KLeBox", 100, 5, 0.0001, " H·s^(1-n)",
+     0, false},
+    {LargeSignal, "Xmax – peak linear excursion:", &W::xmaxBox, "XmaxBox", 200, 2, 0.1, " mm", 0,
+     true},
+    {LargeSignal, "Xlim – mechanical travel limit:", &W::xlimBox, "XlimBox", 200, 2, 0.1, " mm", 0,
+     true},
+    {LargeSignal, "Pₑ   – rated continuous power:", &W::peBox, "PeBox", 10000, 1, 1, " W", 0,
+     false},
+    {LargeSignal, "Hg   – magnetic gap height:", &W::hgBox, "HgBox", 50, 2, 0.1, " mm", 0, false},
+};
+
 DatasheetEntryWidget::DatasheetEntryWidget(DriverDatabase* database, QWidget* parent)
     : QWidget(parent), db(database)
 {
@@ -237,15 +277,61 @@ void DatasheetEntryWidget::setupUi()
     intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
     content->addWidget(intro);
 
-    // Driver identification
+    buildIdentityGroup(content);
+    addNumberGroup(content, Electrical, QStringLiteral("Electrical Parameters"));
+    buildCoilGroup(content);
+    addNumberGroup(content, Resonance, QStringLiteral("Resonance && Q-factors"));
+    addNumberGroup(content, Mechanical, QStringLiteral("Mechanical Parameters"));
+    addNumberGroup(content, ForceFactor, QStringLiteral("Force Factor"));
+    QFormLayout* geoForm =
+        addNumberGroup(content, Geometry, QStringLiteral("Geometry && Equivalent Volume"));
+    geoForm->addRow(
+        makeNote(QStringLiteral(
+                     "Enter either Dᵈ or Sᵈ — click the button beside the other to compute it, or "
+                     "leave it empty and it is computed when you save."),
+                 false));
+    QFormLayout* splForm = addNumberGroup(content, Sensitivity, QStringLiteral("Sensitivity"));
+    splForm->addRow(makeNote(
+        QStringLiteral("1W / 1m  (half-space, ρ=1.2 kg/m³, c=344 m/s). Enter from datasheet or "
+                       "click the button beside the box to compute. Blue buttons on Qes, Vas and "
+                       "BL derive those values from this SPL."),
+        true));
+    addNumberGroup(content, Linear, QStringLiteral("Additional Linear Parameters"));
+    QFormLayout* lsForm =
+        addNumberGroup(content, LargeSignal, QStringLiteral("Large Signal Parameters"));
+    addDisplacementRow(lsForm);
+    buildNotesGroup(content);
+    buildButtons(content);
+    content->addStretch();
+
+    connectSignals();
+}
+
+void DatasheetEntryWidget::addDisplacementRow(QFormLayout* form)
+{
+    vdLabel = new QLabel(vdPrompt());
+    vdLabel->setObjectName(QStringLiteral("VdLabel"));
+    vdLabel->setWordWrap(true);
+    vdLabel->setTextFormat(Qt::RichText);
+    vdLabel->setStyleSheet(
+        Theme::expand(QStringLiteral("color:%muted%; font-size:8.5pt; font-style:italic;")));
+    form->addRow(makeFormLabel(QStringLiteral("Vd  – peak volume displacement (auto):")), vdLabel);
+}
+
+void DatasheetEntryWidget::buildIdentityGroup(QVBoxLayout* content)
+{
     auto* idGroup = new QGroupBox(QStringLiteral("Driver Identification"));
     auto* idForm = makeFormLayout(idGroup);
     makeEdit = new QLineEdit;
+    makeEdit->setObjectName(QStringLiteral("makeEdit"));
     modelEdit = new QLineEdit;
+    modelEdit->setObjectName(QStringLiteral("modelEdit"));
     dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit->setObjectName(QStringLiteral("dateEdit"));
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     sourceEdit = new QLineEdit;
+    sourceEdit->setObjectName(QStringLiteral("sourceEdit"));
     sourceEdit->setPlaceholderText(
         QStringLiteral("e.g. manufacturer datasheet rev 1.2, or your name"));
     addFormRow(idForm, QStringLiteral("Manufacturer / Make:"), makeEdit);
@@ -253,19 +339,44 @@ void DatasheetEntryWidget::setupUi()
     addFormRow(idForm, QStringLiteral("Date entered:"), dateEdit);
     addFormRow(idForm, QStringLiteral("Source:"), sourceEdit);
     content->addWidget(idGroup);
+}
 
-    // Electrical parameters
-    auto* elGroup = new QGroupBox(QStringLiteral("Electrical Parameters"));
-    auto* elForm = makeFormLayout(elGroup);
-    ReBox = makeEntrySpinBox(200, 0.01, QStringLiteral(" Ω"));
-    LeBox = makeEntrySpinBox(100, 0.01, QStringLiteral(" mH"));
-    addFormRow(elForm, QStringLiteral("Rₑ – DC resistance:"),
-               makeComputeRow(ReBox, ReButton, ReHint, QStringLiteral("= BL²·Qes / (2π·fₛ·mms)")),
-               ReBox);
-    addFormRow(elForm, QStringLiteral("Lₑ – voice-coil inductance:"), LeBox);
-    content->addWidget(elGroup);
+QFormLayout* DatasheetEntryWidget::addNumberGroup(QVBoxLayout* content, NumberGroup group,
+                                                  const QString& title)
+{
+    auto* box = new QGroupBox(title);
+    auto* form = makeFormLayout(box);
+    for (const NumberRow& row : numberRows) {
+        if (row.group == group)
+            addNumberRow(form, row);
+    }
+    content->addWidget(box);
+    return form;
+}
 
-    // Voice coil configuration
+void DatasheetEntryWidget::addNumberRow(QFormLayout* form, const NumberRow& row)
+{
+    NoScrollSpinBox* box =
+        makeEntrySpinBox(row.maximum, row.decimals, row.step, QString::fromUtf8(row.suffix));
+    box->setObjectName(QLatin1String(row.objectName));
+    this->*row.box = box;
+    const QString label = QString::fromUtf8(row.label);
+    if (!row.button) {
+        addFormRow(form, label, box);
+        return;
+    }
+    QWidget* computeRow = buildComputeRow(
+        box, this->*row.button, this->*row.hint, QString::fromUtf8(row.formula),
+        row.splButton ? &(this->*row.splButton) : nullptr,
+        row.splButton ? &(this->*row.splHint) : nullptr, QString::fromUtf8(row.splText));
+    (this->*row.button)->setObjectName(QLatin1String(row.buttonName));
+    if (row.splButton)
+        (this->*row.splButton)->setObjectName(QLatin1String(row.splButtonName));
+    addFormRow(form, label, computeRow, box);
+}
+
+void DatasheetEntryWidget::buildCoilGroup(QVBoxLayout* content)
+{
     auto* vcGroup = new QGroupBox(QStringLiteral("Voice Coil Configuration"));
     auto* vcLayout = new QHBoxLayout(vcGroup);
     vcLayout->setSpacing(6);
@@ -274,8 +385,16 @@ void DatasheetEntryWidget::setupUi()
     dvcRadio = new QRadioButton(QStringLiteral("DVC – Dual Voice Coil"));
     seriesRadio = new QRadioButton(QStringLiteral("Series   (Reff = 2·Rvc)"));
     parallelRadio = new QRadioButton(QStringLiteral("Parallel  (Reff = Rvc/2)"));
-    for (QRadioButton* radio : {svcRadio, dvcRadio, seriesRadio, parallelRadio})
+    const std::pair<QRadioButton*, const char*> radios[] = {
+        {svcRadio, "svcRadio"},
+        {dvcRadio, "dvcRadio"},
+        {seriesRadio, "seriesRadio"},
+        {parallelRadio, "parallelRadio"},
+    };
+    for (const auto& [radio, name] : radios) {
+        radio->setObjectName(QLatin1String(name));
         radio->setStyleSheet(radioSheet);
+    }
     auto* coilGroup = new QButtonGroup(this);
     coilGroup->setExclusive(true);
     coilGroup->addButton(svcRadio, 0);
@@ -287,6 +406,7 @@ void DatasheetEntryWidget::setupUi()
     svcRadio->setChecked(true);
     seriesRadio->setChecked(true);
     wiringRow = new QWidget;
+    wiringRow->setObjectName(QStringLiteral("wiringRow"));
     auto* wiringLayout = new QHBoxLayout(wiringRow);
     wiringLayout->setContentsMargins(18, 0, 0, 0);
     wiringLayout->setSpacing(4);
@@ -297,6 +417,7 @@ void DatasheetEntryWidget::setupUi()
     wiringRadios->addStretch();
     wiringLayout->addLayout(wiringRadios);
     perCoilLabel = new QLabel(QStringLiteral("Per-coil Rvc: —"));
+    perCoilLabel->setObjectName(QStringLiteral("perCoilLabel"));
     perCoilLabel->setTextFormat(Qt::PlainText);
     perCoilLabel->setStyleSheet(
         Theme::expand(QStringLiteral("color:%muted%; font-size:9pt; padding-left:4px;")));
@@ -306,133 +427,14 @@ void DatasheetEntryWidget::setupUi()
     vcLayout->addWidget(dvcRadio);
     vcLayout->addWidget(wiringRow);
     content->addWidget(vcGroup);
+}
 
-    // Resonance and Q-factors
-    auto* qGroup = new QGroupBox(QStringLiteral("Resonance && Q-factors"));
-    auto* qForm = makeFormLayout(qGroup);
-    fsBox = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    QmsBox = makeEntrySpinBox(100, 0.01, QString());
-    QesBox = makeEntrySpinBox(100, 0.01, QString());
-    QtsBox = makeEntrySpinBox(100, 0.01, QString());
-    addFormRow(qForm, QStringLiteral("fₛ  – free-air resonance:"), fsBox);
-    addFormRow(qForm, QStringLiteral("Qms – mechanical Q-factor:"),
-               makeComputeRow(QmsBox, QmsButton, QmsHint, QStringLiteral("= Qts·Qes / (Qes−Qts)")),
-               QmsBox);
-    addFormRow(qForm, QStringLiteral("Qes – electrical Q-factor:"),
-               makeComputeRowWithSpl(QesBox, QesButton, QesHint,
-                                     QStringLiteral("= Qts·Qms / (Qms−Qts)"), QesFromSplButton,
-                                     QesFromSplHint, QStringLiteral("← from SPL+fs+Vas")),
-               QesBox);
-    addFormRow(qForm, QStringLiteral("Qts – total Q-factor:"),
-               makeComputeRow(QtsBox, QtsButton, QtsHint, QStringLiteral("= Qms·Qes / (Qms+Qes)")),
-               QtsBox);
-    content->addWidget(qGroup);
-
-    // Mechanical parameters
-    auto* mechGroup = new QGroupBox(QStringLiteral("Mechanical Parameters"));
-    auto* mechForm = makeFormLayout(mechGroup);
-    mmsBox = makeEntrySpinBox(2000, 0.1, QStringLiteral(" g"));
-    CmsBox = makeEntrySpinBox(10000, 0.1, QStringLiteral(" mm/N"));
-    RmsBox = makeEntrySpinBox(100, 4, 0.0001, QStringLiteral(" kg/s"));
-    addFormRow(mechForm, QStringLiteral("mms – moving mass (incl. air):"),
-               makeComputeRow(mmsBox, mmsButton, mmsHint, QStringLiteral("= 1 / (4π²·fs²·Cms)")),
-               mmsBox);
-    addFormRow(mechForm, QStringLiteral("Cms – suspension compliance:"),
-               makeComputeRow(CmsBox, CmsButton, CmsHint, QStringLiteral("= 1 / (4π²·fs²·mms)")),
-               CmsBox);
-    addFormRow(mechForm, QStringLiteral("Rms – mechanical resistance:"),
-               makeComputeRow(RmsBox, RmsButton, RmsHint, QStringLiteral("= 2π·fs·mms / Qms")),
-               RmsBox);
-    content->addWidget(mechGroup);
-
-    // Force factor
-    auto* blGroup = new QGroupBox(QStringLiteral("Force Factor"));
-    auto* blForm = makeFormLayout(blGroup);
-    BLBox = makeEntrySpinBox(500, 0.01, QStringLiteral(" Tm"));
-    addFormRow(blForm, QStringLiteral("BL – force factor:"),
-               makeComputeRowWithSpl(BLBox, BLButton, BLHint,
-                                     QStringLiteral("= √(2π·fs·mms·Re / Qes)"), BLFromSplButton,
-                                     BLFromSplHint, QStringLiteral("← from SPL+Re+mms+Sd")),
-               BLBox);
-    content->addWidget(blGroup);
-
-    // Geometry and equivalent volume
-    auto* geoGroup = new QGroupBox(QStringLiteral("Geometry && Equivalent Volume"));
-    auto* geoForm = makeFormLayout(geoGroup);
-    DdBox = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
-    SdBox = makeEntrySpinBox(5000, 2, 0.5, QStringLiteral(" cm²"));
-    VasBox = makeEntrySpinBox(99999, 0.001, QStringLiteral(" L"));
-    addFormRow(geoForm, QStringLiteral("Dᵈ – effective piston diameter:"),
-               makeComputeRow(DdBox, DdButton, DdHint, QStringLiteral("= 2·√(Sd/π)")), DdBox);
-    addFormRow(geoForm, QStringLiteral("Sᵈ – effective piston area:"),
-               makeComputeRow(SdBox, SdButton, SdHint, QStringLiteral("= π·(Dd/2)²")), SdBox);
-    addFormRow(geoForm, QStringLiteral("Vas – equivalent air volume:"),
-               makeComputeRowWithSpl(VasBox, VasButton, VasHint, QStringLiteral("= Cms·ρ·c²·Sd²"),
-                                     VasFromSplButton, VasFromSplHint,
-                                     QStringLiteral("← from SPL+fs+Qes")),
-               VasBox);
-    auto* geoNote =
-        new QLabel(QStringLiteral("Enter either Dᵈ or Sᵈ — click the button beside the other to "
-                                  "compute it, or leave it empty and it is computed when you "
-                                  "save."));
-    geoNote->setStyleSheet(
-        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
-    geoForm->addRow(geoNote);
-    content->addWidget(geoGroup);
-
-    // Sensitivity
-    auto* splGroup = new QGroupBox(QStringLiteral("Sensitivity"));
-    auto* splForm = makeFormLayout(splGroup);
-    splBox = makeEntrySpinBox(200, 1, 0.1, QStringLiteral(" dB"));
-    addFormRow(splForm, QStringLiteral("SPL – reference sensitivity:"),
-               makeComputeRow(splBox, splButton, splHint,
-                              QStringLiteral("= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))")),
-               splBox);
-    auto* splNote = new QLabel(QStringLiteral(
-        "1W / 1m  (half-space, ρ=1.2 kg/m³, c=344 m/s). Enter from datasheet or click the "
-        "button beside the box to compute. Blue buttons on Qes, Vas and BL derive those values "
-        "from this SPL."));
-    splNote->setWordWrap(true);
-    splNote->setStyleSheet(
-        Theme::expand(QStringLiteral("color:%muted%; font-size:8pt; font-style:italic;")));
-    splForm->addRow(splNote);
-    content->addWidget(splGroup);
-
-    // Additional linear parameters
-    auto* linGroup = new QGroupBox(QStringLiteral("Additional Linear Parameters"));
-    auto* linForm = makeFormLayout(linGroup);
-    ZnomBox = makeEntrySpinBox(1000, 1, 0.5, QStringLiteral(" Ω"));
-    fLeBox = makeEntrySpinBox(100000, 1, 10, QStringLiteral(" Hz"));
-    KLeBox = makeEntrySpinBox(100, 5, 0.0001, QStringLiteral(" H·s^(1-n)"));
-    addFormRow(linForm, QStringLiteral("Znom – nominal impedance:"), ZnomBox);
-    addFormRow(linForm, QStringLiteral("fLe  – Le measurement frequency:"), fLeBox);
-    addFormRow(linForm, QStringLiteral("KLe  – semi-inductance coeff.:"), KLeBox);
-    content->addWidget(linGroup);
-
-    // Large signal parameters
-    auto* lsGroup = new QGroupBox(QStringLiteral("Large Signal Parameters"));
-    auto* lsForm = makeFormLayout(lsGroup);
-    XmaxBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
-    XlimBox = makeEntrySpinBox(200, 2, 0.1, QStringLiteral(" mm"));
-    PeBox = makeEntrySpinBox(10000, 1, 1, QStringLiteral(" W"));
-    HgBox = makeEntrySpinBox(50, 2, 0.1, QStringLiteral(" mm"));
-    addFormRow(lsForm, QStringLiteral("Xmax – peak linear excursion:"), XmaxBox);
-    addFormRow(lsForm, QStringLiteral("Xlim – mechanical travel limit:"), XlimBox);
-    addFormRow(lsForm, QStringLiteral("Pₑ   – rated continuous power:"), PeBox);
-    addFormRow(lsForm, QStringLiteral("Hg   – magnetic gap height:"), HgBox);
-    VdLabel = new QLabel(VdPrompt());
-    VdLabel->setWordWrap(true);
-    VdLabel->setTextFormat(Qt::RichText);
-    VdLabel->setStyleSheet(
-        Theme::expand(QStringLiteral("color:%muted%; font-size:8.5pt; font-style:italic;")));
-    lsForm->addRow(makeFormLabel(QStringLiteral("Vd  – peak volume displacement (auto):")),
-                   VdLabel);
-    content->addWidget(lsGroup);
-
-    // Notes
+void DatasheetEntryWidget::buildNotesGroup(QVBoxLayout* content)
+{
     auto* notesGroup = new QGroupBox(QStringLiteral("Notes"));
     auto* notesLayout = new QHBoxLayout(notesGroup);
     notesEdit = new QTextEdit;
+    notesEdit->setObjectName(QStringLiteral("notesEdit"));
     notesEdit->setAcceptRichText(false);
     notesEdit->setPlaceholderText(
         QStringLiteral("Datasheet URL, revision, date of issue, any known anomalies…"));
@@ -444,23 +446,29 @@ void DatasheetEntryWidget::setupUi()
     notesEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     notesLayout->addWidget(notesEdit);
     content->addWidget(notesGroup);
+}
 
-    // Buttons
+void DatasheetEntryWidget::buildButtons(QVBoxLayout* content)
+{
     auto* buttons = new QHBoxLayout;
     integrityButton = new QPushButton(QStringLiteral("  Integrity Check  "));
+    integrityButton->setObjectName(QStringLiteral("integrityButton"));
     integrityButton->setStyleSheet(
         Theme::expand(QStringLiteral("QPushButton{background:%accentLt%;color:%onAccent%;"
                                      "border-radius:4px;padding:8px 24px;font-weight:bold;}")));
     saveButton = new QPushButton(QStringLiteral("  Save to Database  "));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
     // A green dark enough for white text.
     saveButton->setStyleSheet(QStringLiteral("QPushButton{background:#1e864a;color:white;border-"
                                              "radius:4px;padding:8px 24px;font-weight:bold;}"));
     saveAsNewButton = new QPushButton(QStringLiteral("  Save as New  "));
+    saveAsNewButton->setObjectName(QStringLiteral("saveAsNewButton"));
     saveAsNewButton->setStyleSheet(QStringLiteral("QPushButton{background:#1a7db5;color:white;"
                                                   "border-radius:4px;padding:8px 24px;font-"
                                                   "weight:bold;}"));
     saveAsNewButton->setVisible(false);
     clearButton = new QPushButton(QStringLiteral("Clear"));
+    clearButton->setObjectName(QStringLiteral("clearButton"));
     clearButton->setStyleSheet(Theme::expand(QStringLiteral(
         "QPushButton{background:%border%;color:%text%;border-radius:4px;padding:8px 16px;}")));
     buttons->addWidget(integrityButton);
@@ -471,135 +479,57 @@ void DatasheetEntryWidget::setupUi()
     content->addLayout(buttons);
 
     statusLabel = new QLabel;
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setWordWrap(true);
     // The status repeats the make and model as typed; never render them as markup.
     statusLabel->setTextFormat(Qt::PlainText);
     content->addWidget(statusLabel);
 
     resultsGroup = new QGroupBox(QStringLiteral("Integrity Check Results"));
+    resultsGroup->setObjectName(QStringLiteral("resultsGroup"));
     auto* resultsLayout = new QHBoxLayout(resultsGroup);
     resultsLabel = new QLabel;
+    resultsLabel->setObjectName(QStringLiteral("resultsLabel"));
     resultsLabel->setWordWrap(true);
     resultsLabel->setTextFormat(Qt::RichText);
     resultsLabel->setStyleSheet(QStringLiteral("font-size:9.5pt; padding:4px;"));
     resultsLayout->addWidget(resultsLabel);
     resultsGroup->setVisible(false);
     content->addWidget(resultsGroup);
-    content->addStretch();
+}
 
-    // Object names are the hooks for styling and for the tests.
-    const QList<QPair<QObject*, const char*>> names = {
-        {makeEdit, "makeEdit"},
-        {modelEdit, "modelEdit"},
-        {dateEdit, "dateEdit"},
-        {sourceEdit, "sourceEdit"},
-        {ReBox, "ReBox"},
-        {LeBox, "LeBox"},
-        {fsBox, "fsBox"},
-        {QmsBox, "QmsBox"},
-        {QesBox, "QesBox"},
-        {QtsBox, "QtsBox"},
-        {mmsBox, "mmsBox"},
-        {CmsBox, "CmsBox"},
-        {RmsBox, "RmsBox"},
-        {BLBox, "BLBox"},
-        {DdBox, "DdBox"},
-        {SdBox, "SdBox"},
-        {VasBox, "VasBox"},
-        {splBox, "splBox"},
-        {ZnomBox, "ZnomBox"},
-        {fLeBox, "fLeBox"},
-        {KLeBox, "KLeBox"},
-        {XmaxBox, "XmaxBox"},
-        {XlimBox, "XlimBox"},
-        {PeBox, "PeBox"},
-        {HgBox, "HgBox"},
-        {ReButton, "ReButton"},
-        {QmsButton, "QmsButton"},
-        {QesButton, "QesButton"},
-        {QesFromSplButton, "QesFromSplButton"},
-        {QtsButton, "QtsButton"},
-        {mmsButton, "mmsButton"},
-        {CmsButton, "CmsButton"},
-        {RmsButton, "RmsButton"},
-        {BLButton, "BLButton"},
-        {BLFromSplButton, "BLFromSplButton"},
-        {DdButton, "DdButton"},
-        {SdButton, "SdButton"},
-        {VasButton, "VasButton"},
-        {VasFromSplButton, "VasFromSplButton"},
-        {splButton, "splButton"},
-        {svcRadio, "svcRadio"},
-        {dvcRadio, "dvcRadio"},
-        {seriesRadio, "seriesRadio"},
-        {parallelRadio, "parallelRadio"},
-        {wiringRow, "wiringRow"},
-        {perCoilLabel, "perCoilLabel"},
-        {VdLabel, "VdLabel"},
-        {notesEdit, "notesEdit"},
-        {integrityButton, "integrityButton"},
-        {saveButton, "saveButton"},
-        {saveAsNewButton, "saveAsNewButton"},
-        {clearButton, "clearButton"},
-        {statusLabel, "statusLabel"},
-        {resultsGroup, "resultsGroup"},
-        {resultsLabel, "resultsLabel"},
-    };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
-
-    // Compute buttons write their box and mark it calculated.
-    const QList<std::tuple<QPushButton*, QDoubleSpinBox*, qint64>> computed = {
-        {ReButton, ReBox, FieldBit::Re},    {QmsButton, QmsBox, FieldBit::Qms},
-        {QesButton, QesBox, FieldBit::Qes}, {QesFromSplButton, QesBox, FieldBit::Qes},
-        {QtsButton, QtsBox, FieldBit::Qts}, {mmsButton, mmsBox, FieldBit::mms},
-        {CmsButton, CmsBox, FieldBit::Cms}, {RmsButton, RmsBox, FieldBit::Rms},
-        {BLButton, BLBox, FieldBit::BL},    {BLFromSplButton, BLBox, FieldBit::BL},
-        {DdButton, DdBox, FieldBit::Dd},    {SdButton, SdBox, FieldBit::Sd},
-        {VasButton, VasBox, FieldBit::Vas}, {VasFromSplButton, VasBox, FieldBit::Vas},
-        {splButton, splBox, FieldBit::spl},
-    };
-    for (const auto& [button, box, bit] : computed) {
-        QPushButton* b = button;
-        QDoubleSpinBox* x = box;
-        const qint64 f = bit;
-        connect(b, &QPushButton::clicked, this, [this, b, x, f] { applyComputedValue(b, x, f); });
+void DatasheetEntryWidget::connectSignals()
+{
+    // Compute buttons write their box and mark it calculated; a box the user
+    // types into updates the buttons and forgets that it was calculated.
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        const qint64 bit = row.bit;
+        for (QPushButton* DatasheetEntryWidget::*member : {row.button, row.splButton}) {
+            if (!member)
+                continue;
+            QPushButton* button = this->*member;
+            connect(button, &QPushButton::clicked, this,
+                    [this, button, box, bit] { applyComputedValue(button, box, bit); });
+        }
     }
-
-    auto hints = [this](QDoubleSpinBox* box) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, &DatasheetEntryWidget::updateHints);
-    };
-    auto track = [this](QDoubleSpinBox* box, qint64 bit) {
-        connect(box, &QDoubleSpinBox::valueChanged, this,
-                [this, box, bit] { trackUserEdit(box, bit); });
-    };
-    hints(ReBox);
-    hints(LeBox);
-    track(ReBox, FieldBit::Re);
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        const qint64 bit = row.bit;
+        if (row.updatesHints)
+            connect(box, &QDoubleSpinBox::valueChanged, this, &DatasheetEntryWidget::updateHints);
+        if (bit)
+            connect(box, &QDoubleSpinBox::valueChanged, this,
+                    [this, box, bit] { trackUserEdit(box, bit); });
+        if (!row.updatesHints && !bit)
+            connect(box, &QDoubleSpinBox::valueChanged, this,
+                    &DatasheetEntryWidget::updateOriginColors);
+    }
     connect(dvcRadio, &QRadioButton::toggled, this, [this](bool checked) {
         wiringRow->setVisible(checked);
         updateHints();
     });
     connect(parallelRadio, &QRadioButton::toggled, this, &DatasheetEntryWidget::updateHints);
-    for (QDoubleSpinBox* box : {fsBox, QmsBox, QesBox, QtsBox})
-        hints(box);
-    track(QtsBox, FieldBit::Qts);
-    track(QmsBox, FieldBit::Qms);
-    track(QesBox, FieldBit::Qes);
-    const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
-        {mmsBox, FieldBit::mms}, {CmsBox, FieldBit::Cms}, {RmsBox, FieldBit::Rms},
-        {BLBox, FieldBit::BL},   {DdBox, FieldBit::Dd},   {SdBox, FieldBit::Sd},
-        {VasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
-    };
-    for (const auto& t : tracked) {
-        hints(t.first);
-        track(t.first, t.second);
-    }
-    for (QDoubleSpinBox* box : {ZnomBox, fLeBox, KLeBox, PeBox, HgBox})
-        connect(box, &QDoubleSpinBox::valueChanged, this,
-                &DatasheetEntryWidget::updateOriginColors);
-    hints(XmaxBox);
-    hints(XlimBox);
     connect(integrityButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onIntegrityCheck);
     connect(saveButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSave);
     connect(saveAsNewButton, &QPushButton::clicked, this, &DatasheetEntryWidget::onSaveAsNew);
@@ -617,15 +547,14 @@ void DatasheetEntryWidget::clearForm()
     dateEdit->setDate(QDate::currentDate());
     notesEdit->clear();
 
-    for (QDoubleSpinBox* box :
-         {ReBox, LeBox,  fsBox,  QmsBox,  QesBox, QtsBox, mmsBox,  CmsBox,  RmsBox, BLBox, DdBox,
-          SdBox, VasBox, splBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox,  HgBox})
-        box->setValue(0);
-
-    for (QPushButton* button : {ReButton, QmsButton, QesButton, QesFromSplButton, QtsButton,
-                                mmsButton, CmsButton, RmsButton, BLButton, BLFromSplButton,
-                                DdButton, SdButton, VasButton, VasFromSplButton, splButton})
-        clearComputeButton(button);
+    for (const NumberRow& row : numberRows)
+        (this->*row.box)->setValue(0);
+    for (const NumberRow& row : numberRows) {
+        for (QPushButton* DatasheetEntryWidget::*button : {row.button, row.splButton}) {
+            if (button)
+                clearComputeButton(this->*button);
+        }
+    }
 
     calcMask = 0;
     userMask = 0;
@@ -633,7 +562,7 @@ void DatasheetEntryWidget::clearForm()
 
     svcRadio->setChecked(true);
     seriesRadio->setChecked(true);
-    VdLabel->setText(VdPrompt());
+    vdLabel->setText(vdPrompt());
     resultsGroup->setVisible(false);
     statusLabel->clear();
     savedTone = NoSave;
@@ -659,27 +588,27 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
         dateEdit->setDate(record.date_measured);
     notesEdit->setPlainText(record.notes);
 
-    ReBox->setValue(record.Re);
-    LeBox->setValue(record.Le * 1000);
+    reBox->setValue(record.Re);
+    leBox->setValue(record.Le * 1000);
     fsBox->setValue(record.fs);
-    QmsBox->setValue(record.Qms);
-    QesBox->setValue(record.Qes);
-    QtsBox->setValue(record.Qts);
+    qmsBox->setValue(record.Qms);
+    qesBox->setValue(record.Qes);
+    qtsBox->setValue(record.Qts);
     mmsBox->setValue(record.mms * 1000);
-    CmsBox->setValue(record.Cms * 1000);
-    RmsBox->setValue(record.Rms);
-    BLBox->setValue(record.BL);
-    DdBox->setValue(record.Dd * 1000);
-    SdBox->setValue(record.Sd * 1e4);
-    VasBox->setValue(record.Vas * 1000);
+    cmsBox->setValue(record.Cms * 1000);
+    rmsBox->setValue(record.Rms);
+    blBox->setValue(record.BL);
+    ddBox->setValue(record.Dd * 1000);
+    sdBox->setValue(record.Sd * 1e4);
+    vasBox->setValue(record.Vas * 1000);
     splBox->setValue(record.spl);
-    ZnomBox->setValue(record.Znom);
+    znomBox->setValue(record.Znom);
     fLeBox->setValue(record.fLe);
-    KLeBox->setValue(record.KLe);
-    XmaxBox->setValue(record.Xmax);
-    XlimBox->setValue(record.Xlim);
-    PeBox->setValue(record.Pe);
-    HgBox->setValue(record.Hg);
+    kleBox->setValue(record.KLe);
+    xmaxBox->setValue(record.Xmax);
+    xlimBox->setValue(record.Xlim);
+    peBox->setValue(record.Pe);
+    hgBox->setValue(record.Hg);
 
     if (record.is_dvc)
         dvcRadio->setChecked(true);
@@ -699,20 +628,20 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
 DatasheetInputs DatasheetEntryWidget::inputsFromForm() const
 {
     DatasheetInputs in;
-    in.Re = ReBox->value();
+    in.Re = reBox->value();
     in.fs = fsBox->value();
-    in.Qms = QmsBox->value();
-    in.Qes = QesBox->value();
-    in.Qts = QtsBox->value();
+    in.Qms = qmsBox->value();
+    in.Qes = qesBox->value();
+    in.Qts = qtsBox->value();
     in.mms = mmsBox->value();
-    in.Cms = CmsBox->value();
-    in.Rms = RmsBox->value();
-    in.BL = BLBox->value();
-    in.Dd = DdBox->value();
-    in.Sd = SdBox->value();
-    in.Vas = VasBox->value();
+    in.Cms = cmsBox->value();
+    in.Rms = rmsBox->value();
+    in.BL = blBox->value();
+    in.Dd = ddBox->value();
+    in.Sd = sdBox->value();
+    in.Vas = vasBox->value();
     in.spl = splBox->value();
-    in.Xmax = XmaxBox->value();
+    in.Xmax = xmaxBox->value();
     in.dvc = dvcRadio->isChecked();
     in.parallel = parallelRadio->isChecked();
     return in;
@@ -728,28 +657,28 @@ DriverRecord DatasheetEntryWidget::recordFromForm() const
     r.date_measured = dateEdit->date();
     r.notes = notesEdit->toPlainText();
 
-    r.Re = ReBox->value();
-    r.Le = LeBox->value() * 0.001;
+    r.Re = reBox->value();
+    r.Le = leBox->value() * 0.001;
     r.fs = fsBox->value();
-    r.Qms = QmsBox->value();
-    r.Qes = QesBox->value();
-    r.Qts = QtsBox->value();
+    r.Qms = qmsBox->value();
+    r.Qes = qesBox->value();
+    r.Qts = qtsBox->value();
     r.mms = mmsBox->value() / 1000;
-    r.Cms = CmsBox->value() * 0.001;
-    r.Rms = RmsBox->value();
-    r.BL = BLBox->value();
-    r.Vas = VasBox->value() * 0.001;
+    r.Cms = cmsBox->value() * 0.001;
+    r.Rms = rmsBox->value();
+    r.BL = blBox->value();
+    r.Vas = vasBox->value() * 0.001;
     r.spl = splBox->value();
-    r.Znom = ZnomBox->value();
+    r.Znom = znomBox->value();
     r.fLe = fLeBox->value();
-    r.KLe = KLeBox->value();
-    r.Xmax = XmaxBox->value();
-    r.Xlim = XlimBox->value();
-    r.Pe = PeBox->value();
-    r.Hg = HgBox->value();
+    r.KLe = kleBox->value();
+    r.Xmax = xmaxBox->value();
+    r.Xlim = xlimBox->value();
+    r.Pe = peBox->value();
+    r.Hg = hgBox->value();
 
     const PistonGeometry piston =
-        PistonGeometry::fromForm(DdBox->value() / 1000, SdBox->value() * 1e-4, r.Xmax);
+        PistonGeometry::fromForm(ddBox->value() / 1000, sdBox->value() * 1e-4, r.Xmax);
     r.Dd = piston.Dd;
     r.Sd = piston.Sd;
     r.Vd = piston.Vd;
@@ -789,7 +718,7 @@ void DatasheetEntryWidget::applyThemeColors()
     updateOriginColors();
     // The Vd label's prompt is rebuilt there.
     updateHints();
-    for (QLabel* hint : {QesFromSplHint, BLFromSplHint, VasFromSplHint})
+    for (QLabel* hint : {qesFromSplHint, blFromSplHint, vasFromSplHint})
         hint->setStyleSheet(splHintStyle());
     if (savedTone != NoSave)
         statusLabel->setStyleSheet(savedStyle());
@@ -861,21 +790,21 @@ void DatasheetEntryWidget::updateHints()
         QDoubleSpinBox* compared;
     };
     const Row rows[] = {
-        {h.Qts, QtsButton, "%1", 4, 3, QtsBox},
-        {h.Qms, QmsButton, "%1", 4, 3, QmsBox},
-        {h.Qes, QesButton, "%1", 4, 3, QesBox},
+        {h.Qts, qtsButton, "%1", 4, 3, qtsBox},
+        {h.Qms, qmsButton, "%1", 4, 3, qmsBox},
+        {h.Qes, qesButton, "%1", 4, 3, qesBox},
         {h.mms, mmsButton, "%1 g", 3, 3, mmsBox},
-        {h.Cms, CmsButton, "%1 mm/N", 4, 3, CmsBox},
-        {h.Rms, RmsButton, "%1 kg/s", 5, 4, RmsBox},
-        {h.Re, ReButton, "%1 Ω", 3, 3, ReBox},
-        {h.BL, BLButton, "%1 Tm", 3, 3, BLBox},
-        {h.Sd, SdButton, "%1 cm²", 2, 2, SdBox},
-        {h.Dd, DdButton, "%1 mm", 1, 1, DdBox},
-        {h.Vas, VasButton, "%1 L", 3, 3, VasBox},
+        {h.Cms, cmsButton, "%1 mm/N", 4, 3, cmsBox},
+        {h.Rms, rmsButton, "%1 kg/s", 5, 4, rmsBox},
+        {h.Re, reButton, "%1 Ω", 3, 3, reBox},
+        {h.BL, blButton, "%1 Tm", 3, 3, blBox},
+        {h.Sd, sdButton, "%1 cm²", 2, 2, sdBox},
+        {h.Dd, ddButton, "%1 mm", 1, 1, ddBox},
+        {h.Vas, vasButton, "%1 L", 3, 3, vasBox},
         {h.spl, splButton, "%1 dB", 1, 1, splBox},
-        {h.QesFromSpl, QesFromSplButton, "%1", 3, 3, QesBox},
-        {h.VasFromSpl, VasFromSplButton, "%1 L", 3, 3, VasBox},
-        {h.BLFromSpl, BLFromSplButton, "%1 Tm", 3, 3, BLBox},
+        {h.QesFromSpl, qesFromSplButton, "%1", 3, 3, qesBox},
+        {h.VasFromSpl, vasFromSplButton, "%1 L", 3, 3, vasBox},
+        {h.BLFromSpl, blFromSplButton, "%1 Tm", 3, 3, blBox},
     };
     for (const Row& row : rows) {
         if (row.value)
@@ -892,9 +821,9 @@ void DatasheetEntryWidget::updateHints()
         perCoilLabel->setText(QStringLiteral("Per-coil Rvc: —"));
 
     if (h.Vd)
-        VdLabel->setText(QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(*h.Vd, 0, 'f', 2));
+        vdLabel->setText(QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(*h.Vd, 0, 'f', 2));
     else
-        VdLabel->setText(VdPrompt());
+        vdLabel->setText(vdPrompt());
 }
 
 void DatasheetEntryWidget::applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit)
@@ -931,17 +860,13 @@ void DatasheetEntryWidget::setOriginStyle(QWidget* box, qint64 bit)
 
 void DatasheetEntryWidget::updateOriginColors()
 {
-    const QList<QPair<QDoubleSpinBox*, qint64>> tracked = {
-        {ReBox, FieldBit::Re},   {QtsBox, FieldBit::Qts}, {QmsBox, FieldBit::Qms},
-        {QesBox, FieldBit::Qes}, {mmsBox, FieldBit::mms}, {CmsBox, FieldBit::Cms},
-        {RmsBox, FieldBit::Rms}, {BLBox, FieldBit::BL},   {SdBox, FieldBit::Sd},
-        {DdBox, FieldBit::Dd},   {VasBox, FieldBit::Vas}, {splBox, FieldBit::spl},
-    };
-    for (const auto& t : tracked)
-        setOriginStyle(t.first, t.second);
-    for (QDoubleSpinBox* box :
-         {fsBox, LeBox, ZnomBox, fLeBox, KLeBox, XmaxBox, XlimBox, PeBox, HgBox})
-        box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        if (row.bit)
+            setOriginStyle(box, row.bit);
+        else
+            box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
+    }
 }
 
 void DatasheetEntryWidget::onIntegrityCheck()

@@ -9,12 +9,14 @@
 class DriverDatabase;
 class QDateEdit;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 
 // The page on which a driver's parameters are typed from a datasheet, or a
 // calculated or stored driver is reviewed, and then stored. Dependent values
@@ -43,7 +45,52 @@ private slots:
     void updateOriginColors();
 
 private:
+    enum NumberGroup {
+        Electrical,
+        Resonance,
+        Mechanical,
+        ForceFactor,
+        Geometry,
+        Sensitivity,
+        Linear,
+        LargeSignal
+    };
+    // One number box of the form; a compute row when it has a formula, with
+    // a second, SPL-based button when it has an SPL text.
+    struct NumberRow {
+        NumberGroup group;
+        const char* label;
+        QDoubleSpinBox* DatasheetEntryWidget::*box;
+        const char* objectName;
+        double maximum;
+        int decimals;
+        double step;
+        const char* suffix;
+        qint64 bit; // FieldBit whose origin is tracked; 0 for none
+        // Typing here updates the compute buttons; a box that neither updates
+        // them nor is tracked recolours the origins.
+        bool updatesHints;
+        const char* formula = nullptr;
+        QPushButton* DatasheetEntryWidget::*button = nullptr;
+        QLabel* DatasheetEntryWidget::*hint = nullptr;
+        const char* buttonName = nullptr;
+        const char* splText = nullptr;
+        QPushButton* DatasheetEntryWidget::*splButton = nullptr;
+        QLabel* DatasheetEntryWidget::*splHint = nullptr;
+        const char* splButtonName = nullptr;
+    };
+    static const NumberRow numberRows[];
+
     void setupUi();
+    void buildIdentityGroup(QVBoxLayout* content);
+    QFormLayout* addNumberGroup(QVBoxLayout* content, NumberGroup group, const QString& title);
+    void addNumberRow(QFormLayout* form, const NumberRow& row);
+    // Vd is shown, not entered: Sd × Xmax, or what is missing for it.
+    void addDisplacementRow(QFormLayout* form);
+    void buildCoilGroup(QVBoxLayout* content);
+    void buildNotesGroup(QVBoxLayout* content);
+    void buildButtons(QVBoxLayout* content);
+    void connectSignals();
     DriverRecord recordFromForm() const;
     DatasheetInputs inputsFromForm() const;
     void saveRecord(bool asNew);
@@ -73,57 +120,57 @@ private:
     QDateEdit* dateEdit = nullptr;
     QLineEdit* sourceEdit = nullptr;
 
-    QDoubleSpinBox* ReBox = nullptr;
-    QDoubleSpinBox* LeBox = nullptr;
+    QDoubleSpinBox* reBox = nullptr;
+    QDoubleSpinBox* leBox = nullptr;
     QDoubleSpinBox* fsBox = nullptr;
-    QDoubleSpinBox* QmsBox = nullptr;
-    QDoubleSpinBox* QesBox = nullptr;
-    QDoubleSpinBox* QtsBox = nullptr;
+    QDoubleSpinBox* qmsBox = nullptr;
+    QDoubleSpinBox* qesBox = nullptr;
+    QDoubleSpinBox* qtsBox = nullptr;
     QDoubleSpinBox* mmsBox = nullptr;
-    QDoubleSpinBox* CmsBox = nullptr;
-    QDoubleSpinBox* RmsBox = nullptr;
-    QDoubleSpinBox* BLBox = nullptr;
-    QDoubleSpinBox* DdBox = nullptr;
-    QDoubleSpinBox* SdBox = nullptr;
-    QDoubleSpinBox* VasBox = nullptr;
+    QDoubleSpinBox* cmsBox = nullptr;
+    QDoubleSpinBox* rmsBox = nullptr;
+    QDoubleSpinBox* blBox = nullptr;
+    QDoubleSpinBox* ddBox = nullptr;
+    QDoubleSpinBox* sdBox = nullptr;
+    QDoubleSpinBox* vasBox = nullptr;
     QDoubleSpinBox* splBox = nullptr;
-    QDoubleSpinBox* ZnomBox = nullptr;
+    QDoubleSpinBox* znomBox = nullptr;
     QDoubleSpinBox* fLeBox = nullptr;
-    QDoubleSpinBox* KLeBox = nullptr;
-    QDoubleSpinBox* XmaxBox = nullptr;
-    QDoubleSpinBox* XlimBox = nullptr;
-    QDoubleSpinBox* PeBox = nullptr;
-    QDoubleSpinBox* HgBox = nullptr;
+    QDoubleSpinBox* kleBox = nullptr;
+    QDoubleSpinBox* xmaxBox = nullptr;
+    QDoubleSpinBox* xlimBox = nullptr;
+    QDoubleSpinBox* peBox = nullptr;
+    QDoubleSpinBox* hgBox = nullptr;
 
-    QPushButton* ReButton = nullptr;
-    QPushButton* QmsButton = nullptr;
-    QPushButton* QesButton = nullptr;
-    QPushButton* QesFromSplButton = nullptr;
-    QPushButton* QtsButton = nullptr;
+    QPushButton* reButton = nullptr;
+    QPushButton* qmsButton = nullptr;
+    QPushButton* qesButton = nullptr;
+    QPushButton* qesFromSplButton = nullptr;
+    QPushButton* qtsButton = nullptr;
     QPushButton* mmsButton = nullptr;
-    QPushButton* CmsButton = nullptr;
-    QPushButton* RmsButton = nullptr;
-    QPushButton* BLButton = nullptr;
-    QPushButton* BLFromSplButton = nullptr;
-    QPushButton* DdButton = nullptr;
-    QPushButton* SdButton = nullptr;
-    QPushButton* VasButton = nullptr;
-    QPushButton* VasFromSplButton = nullptr;
+    QPushButton* cmsButton = nullptr;
+    QPushButton* rmsButton = nullptr;
+    QPushButton* blButton = nullptr;
+    QPushButton* blFromSplButton = nullptr;
+    QPushButton* ddButton = nullptr;
+    QPushButton* sdButton = nullptr;
+    QPushButton* vasButton = nullptr;
+    QPushButton* vasFromSplButton = nullptr;
     QPushButton* splButton = nullptr;
-    QLabel* ReHint = nullptr;
-    QLabel* QmsHint = nullptr;
-    QLabel* QesHint = nullptr;
-    QLabel* QesFromSplHint = nullptr;
-    QLabel* QtsHint = nullptr;
+    QLabel* reHint = nullptr;
+    QLabel* qmsHint = nullptr;
+    QLabel* qesHint = nullptr;
+    QLabel* qesFromSplHint = nullptr;
+    QLabel* qtsHint = nullptr;
     QLabel* mmsHint = nullptr;
-    QLabel* CmsHint = nullptr;
-    QLabel* RmsHint = nullptr;
-    QLabel* BLHint = nullptr;
-    QLabel* BLFromSplHint = nullptr;
-    QLabel* DdHint = nullptr;
-    QLabel* SdHint = nullptr;
-    QLabel* VasHint = nullptr;
-    QLabel* VasFromSplHint = nullptr;
+    QLabel* cmsHint = nullptr;
+    QLabel* rmsHint = nullptr;
+    QLabel* blHint = nullptr;
+    QLabel* blFromSplHint = nullptr;
+    QLabel* ddHint = nullptr;
+    QLabel* sdHint = nullptr;
+    QLabel* vasHint = nullptr;
+    QLabel* vasFromSplHint = nullptr;
     QLabel* splHint = nullptr;
 
     QRadioButton* svcRadio = nullptr;
@@ -132,7 +179,7 @@ private:
     QRadioButton* parallelRadio = nullptr;
     QWidget* wiringRow = nullptr;
     QLabel* perCoilLabel = nullptr;
-    QLabel* VdLabel = nullptr;
+    QLabel* vdLabel = nullptr;
     QTextEdit* notesEdit = nullptr;
 
     QPushButton* integrityButton = nullptr;

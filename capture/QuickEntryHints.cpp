@@ -13,11 +13,6 @@ QString fixed(double value, int decimals)
 
 namespace QuickEntryHints {
 
-QString meterUnit(bool peakToPeak)
-{
-    return peakToPeak ? QStringLiteral("V pp") : QStringLiteral("V rms");
-}
-
 QString freeAirImpedanceText(const FreeAir& hint)
 {
     return QStringLiteral("Zmax = Rₛ · Vpeak / (V − Vpeak) = <b>%1 Ω</b>  →  "
@@ -32,12 +27,6 @@ QString freeAirTargetText(const FreeAir& hint, const QString& unit, const QStrin
                           "either side of the resonance peak and mark the two frequencies where "
                           "your meter reads this value.")
         .arg(fixed(hint.target, 4), unit, targetColor);
-}
-
-QString physicalZminText(const Physical& hint)
-{
-    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
-        .arg(fixed(hint.Zmin, 3));
 }
 
 QString physicalTargetText(const Physical& hint, const QString& unit, const QString& targetColor)
@@ -56,7 +45,7 @@ QString verifyColor(double deviation, const QString& good, const QString& bad)
 
 QString verifyText(double fs, double fsVerify, const QString& good, const QString& bad)
 {
-    const double dev = deviation(fs, fsVerify);
+    const double dev = fsDeviation(fs, fsVerify);
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3%4 % deviation)</span>")
         .arg(verifyColor(dev, good, bad), fixed(fsVerify, 2),
              dev >= 0 ? QStringLiteral("+") : QString(), fixed(dev, 2));

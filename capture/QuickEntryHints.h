@@ -10,22 +10,14 @@
 // the page only shows them.
 namespace QuickEntryHints {
 
-// "V pp" for a peak-to-peak instrument, else "V rms".
-QString meterUnit(bool peakToPeak);
-
-using SweepTargets::deviation;
-using SweepTargets::FreeAir;
-using SweepTargets::freeAir;
-using SweepTargets::impedanceFromVoltage;
-using SweepTargets::Physical;
-using SweepTargets::physical;
+// The shared figures, the meter unit and the Zmin hint, by this namespace's name too.
+using namespace SweepTargets;
 
 QString freeAirImpedanceText(const FreeAir& hint);
 // The target voltage is set in the colour given.
 QString freeAirTargetText(const FreeAir& hint, const QString& unit,
                           const QString& targetColor = QStringLiteral("#c0392b"));
 
-QString physicalZminText(const Physical& hint);
 QString physicalTargetText(const Physical& hint, const QString& unit,
                            const QString& targetColor = QStringLiteral("#c0392b"));
 

@@ -2,6 +2,7 @@
 
 #include "HintColors.h"
 #include "QuickEntryHints.h"
+#include "ResultFigures.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
@@ -19,6 +20,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double singleStep,
@@ -33,6 +36,48 @@ NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double singleSte
     // An empty reading is 0 and shows as a dash rather than a number.
     box->setSpecialValueText(QStringLiteral("—"));
     return box;
+}
+
+// The set-up values start at their usual bench figures, not at a dash.
+NoScrollSpinBox* makeSetupSpinBox(double minimum, double maximum, int decimals, double singleStep,
+                                  const QString& suffix, double value)
+{
+    auto* box = new NoScrollSpinBox;
+    box->setDecimals(decimals);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(singleStep);
+    box->setSuffix(suffix);
+    box->setValue(value);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+// The checked choice of a pair stands out in the accent colour.
+QString radioStyle(const QString& padding)
+{
+    return Theme::expand(
+        QStringLiteral("QRadioButton { color:%text2%; padding:%1; border-radius:4px; }"
+                       "QRadioButton:checked { background:%accent%; color:%onAccent%; "
+                       "font-weight:bold; }")
+            .arg(padding));
+}
+
+QRadioButton* makeRadio(const QString& text, const QString& objectName, const QString& style)
+{
+    auto* radio = new QRadioButton(text);
+    radio->setObjectName(objectName);
+    radio->setStyleSheet(style);
+    return radio;
+}
+
+// The first button has id 0, the second 1.
+QButtonGroup* makeButtonGroup(QObject* parent, QRadioButton* first, QRadioButton* second)
+{
+    auto* group = new QButtonGroup(parent);
+    group->setExclusive(true);
+    group->addButton(first, 0);
+    group->addButton(second, 1);
+    return group;
 }
 
 QLabel* makeFormLabel(const QString& text)
@@ -93,11 +138,6 @@ QFormLayout* makeForm(QGroupBox* group, bool spaced)
     return form;
 }
 
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
 } // namespace
 
 QuickEntryWidget::QuickEntryWidget(DriverDatabase* /*db*/, QWidget* parent) : QWidget(parent)
@@ -133,47 +173,53 @@ void QuickEntryWidget::setupUi()
     intro->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; margin-bottom:4px;")));
     page->addWidget(intro);
 
-    // Driver identification
+    buildIdentityGroup(page);
+    buildSetupGroup(page);
+    buildCoilGroup(page);
+    buildStepGroups(page);
+    buildNotesGroup(page);
+    buildButtons(page);
+
+    buildResultsGroup();
+    page->addWidget(resultsGroup);
+    page->addStretch();
+
+    scroll->setWidget(content);
+    connectSignals();
+}
+
+void QuickEntryWidget::buildIdentityGroup(QVBoxLayout* page)
+{
     auto* idGroup = new QGroupBox(QStringLiteral("Driver Identification"));
     QFormLayout* idForm = makeForm(idGroup, true);
-    m_make = new QLineEdit;
-    m_make->setObjectName(QStringLiteral("quickMake"));
-    m_model = new QLineEdit;
-    m_model->setObjectName(QStringLiteral("quickModel"));
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("quickDate"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_measuredBy = new QLineEdit;
-    m_measuredBy->setObjectName(QStringLiteral("quickMeasuredBy"));
-    idForm->addRow(makeFormLabel(QStringLiteral("Manufacturer / Make:")), m_make);
-    idForm->addRow(makeFormLabel(QStringLiteral("Model:")), m_model);
-    idForm->addRow(makeFormLabel(QStringLiteral("Date measured:")), m_date);
-    idForm->addRow(makeFormLabel(QStringLiteral("Measured by:")), m_measuredBy);
+    makeEdit = new QLineEdit;
+    makeEdit->setObjectName(QStringLiteral("quickMake"));
+    modelEdit = new QLineEdit;
+    modelEdit->setObjectName(QStringLiteral("quickModel"));
+    dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit->setObjectName(QStringLiteral("quickDate"));
+    dateEdit->setCalendarPopup(true);
+    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    measuredByEdit = new QLineEdit;
+    measuredByEdit->setObjectName(QStringLiteral("quickMeasuredBy"));
+    idForm->addRow(makeFormLabel(QStringLiteral("Manufacturer / Make:")), makeEdit);
+    idForm->addRow(makeFormLabel(QStringLiteral("Model:")), modelEdit);
+    idForm->addRow(makeFormLabel(QStringLiteral("Date measured:")), dateEdit);
+    idForm->addRow(makeFormLabel(QStringLiteral("Measured by:")), measuredByEdit);
     page->addWidget(idGroup);
+}
 
-    // Measurement set-up
+void QuickEntryWidget::buildSetupGroup(QVBoxLayout* page)
+{
     auto* setupGroup = new QGroupBox(
         QStringLiteral("Measurement Setup  (set once — do not change during measurements)"));
     QFormLayout* setupForm = makeForm(setupGroup, true);
-    m_rSeries = new NoScrollSpinBox;
-    m_rSeries->setObjectName(QStringLiteral("quickRSeries"));
-    m_rSeries->setDecimals(1);
-    m_rSeries->setRange(1, 1000);
-    m_rSeries->setSingleStep(1);
-    m_rSeries->setSuffix(QStringLiteral(" Ω"));
-    m_rSeries->setValue(50);
-    m_rSeries->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_vApplied = new NoScrollSpinBox;
-    m_vApplied->setObjectName(QStringLiteral("quickVApplied"));
-    m_vApplied->setDecimals(3);
-    m_vApplied->setRange(0.01, 50);
-    m_vApplied->setSingleStep(0.1);
-    m_vApplied->setSuffix(QStringLiteral(" V"));
-    m_vApplied->setValue(1);
-    m_vApplied->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setupForm->addRow(makeFormLabel(QStringLiteral("Series resistor R_s:")), m_rSeries);
-    setupForm->addRow(makeFormLabel(QStringLiteral("Applied voltage V:")), m_vApplied);
+    rSeriesBox = makeSetupSpinBox(1, 1000, 1, 1, QStringLiteral(" Ω"), 50);
+    rSeriesBox->setObjectName(QStringLiteral("quickRSeries"));
+    vAppliedBox = makeSetupSpinBox(0.01, 50, 3, 0.1, QStringLiteral(" V"), 1);
+    vAppliedBox->setObjectName(QStringLiteral("quickVApplied"));
+    setupForm->addRow(makeFormLabel(QStringLiteral("Series resistor R_s:")), rSeriesBox);
+    setupForm->addRow(makeFormLabel(QStringLiteral("Applied voltage V:")), vAppliedBox);
 
     auto* formatBox = new QVBoxLayout;
     // A style sheet rather than a colour in the text, so that a switch of
@@ -182,200 +228,192 @@ void QuickEntryWidget::setupUi()
     formatLabel->setTextFormat(Qt::PlainText);
     formatLabel->setStyleSheet(
         Theme::expand(QStringLiteral("color:%text2%; font-weight:bold; background:transparent;")));
-    const QString formatRadioStyle = Theme::expand(
-        QStringLiteral("QRadioButton { color:%text2%; padding:4px 8px; border-radius:4px; }"
-                       "QRadioButton:checked { background:%accent%; color:%onAccent%; "
-                       "font-weight:bold; }"));
-    m_rms = new QRadioButton(QStringLiteral("RMS  (true-RMS meter / oscilloscope rms mode)"));
-    m_rms->setObjectName(QStringLiteral("quickRms"));
-    m_rms->setStyleSheet(formatRadioStyle);
-    m_rms->setChecked(true);
-    m_peakToPeak = new QRadioButton(QStringLiteral("Peak-to-peak  (oscilloscope Vpp mode)"));
-    m_peakToPeak->setObjectName(QStringLiteral("quickPeakToPeak"));
-    m_peakToPeak->setStyleSheet(formatRadioStyle);
-    m_voltageFormat = new QButtonGroup(this);
-    m_voltageFormat->setExclusive(true);
-    m_voltageFormat->addButton(m_rms, 0);
-    m_voltageFormat->addButton(m_peakToPeak, 1);
+    const QString formatRadioStyle = radioStyle(QStringLiteral("4px 8px"));
+    rmsRadio = makeRadio(QStringLiteral("RMS  (true-RMS meter / oscilloscope rms mode)"),
+                         QStringLiteral("quickRms"), formatRadioStyle);
+    rmsRadio->setChecked(true);
+    peakToPeakRadio = makeRadio(QStringLiteral("Peak-to-peak  (oscilloscope Vpp mode)"),
+                                QStringLiteral("quickPeakToPeak"), formatRadioStyle);
+    voltageFormatGroup = makeButtonGroup(this, rmsRadio, peakToPeakRadio);
     formatBox->addWidget(formatLabel);
-    formatBox->addWidget(m_rms);
-    formatBox->addWidget(m_peakToPeak);
+    formatBox->addWidget(rmsRadio);
+    formatBox->addWidget(peakToPeakRadio);
     setupForm->addRow(formatBox);
     page->addWidget(setupGroup);
+}
 
-    // Voice coil
+void QuickEntryWidget::buildCoilGroup(QVBoxLayout* page)
+{
     auto* coilGroupBox = new QGroupBox(QStringLiteral("Voice Coil Configuration"));
     auto* coilBox = new QVBoxLayout(coilGroupBox);
     coilBox->setSpacing(6);
-    const QString coilRadioStyle = Theme::expand(
-        QStringLiteral("QRadioButton { color:%text2%; padding:3px 6px; border-radius:4px; }"
-                       "QRadioButton:checked { background:%accent%; color:%onAccent%; "
-                       "font-weight:bold; }"));
-    m_svc = new QRadioButton(QStringLiteral("SVC – Single Voice Coil"));
-    m_svc->setObjectName(QStringLiteral("quickSvc"));
-    m_svc->setStyleSheet(coilRadioStyle);
-    m_svc->setChecked(true);
-    m_dvc = new QRadioButton(QStringLiteral("DVC – Dual Voice Coil"));
-    m_dvc->setObjectName(QStringLiteral("quickDvc"));
-    m_dvc->setStyleSheet(coilRadioStyle);
-    m_coilGroup = new QButtonGroup(this);
-    m_coilGroup->setExclusive(true);
-    m_coilGroup->addButton(m_svc, 0);
-    m_coilGroup->addButton(m_dvc, 1);
+    const QString coilRadioStyle = radioStyle(QStringLiteral("3px 6px"));
+    svcRadio = makeRadio(QStringLiteral("SVC – Single Voice Coil"), QStringLiteral("quickSvc"),
+                         coilRadioStyle);
+    svcRadio->setChecked(true);
+    dvcRadio = makeRadio(QStringLiteral("DVC – Dual Voice Coil"), QStringLiteral("quickDvc"),
+                         coilRadioStyle);
+    coilGroup = makeButtonGroup(this, svcRadio, dvcRadio);
 
-    m_wiringRow = new QWidget;
-    m_wiringRow->setObjectName(QStringLiteral("quickWiringRow"));
-    auto* wiringBox = new QHBoxLayout(m_wiringRow);
+    wiringRow = new QWidget;
+    wiringRow->setObjectName(QStringLiteral("quickWiringRow"));
+    auto* wiringBox = new QHBoxLayout(wiringRow);
     wiringBox->setContentsMargins(18, 0, 0, 0);
     wiringBox->setSpacing(8);
-    m_seriesWiring = new QRadioButton(QStringLiteral("Series wiring  (Reff = 2·Rₑ)"));
-    m_seriesWiring->setObjectName(QStringLiteral("quickSeriesWiring"));
-    m_seriesWiring->setStyleSheet(coilRadioStyle);
-    m_seriesWiring->setChecked(true);
-    m_parallelWiring = new QRadioButton(QStringLiteral("Parallel wiring  (Reff = Rₑ/2)"));
-    m_parallelWiring->setObjectName(QStringLiteral("quickParallelWiring"));
-    m_parallelWiring->setStyleSheet(coilRadioStyle);
-    m_wiringGroup = new QButtonGroup(this);
-    m_wiringGroup->setExclusive(true);
-    m_wiringGroup->addButton(m_seriesWiring, 0);
-    m_wiringGroup->addButton(m_parallelWiring, 1);
-    wiringBox->addWidget(m_seriesWiring);
-    wiringBox->addWidget(m_parallelWiring);
+    seriesRadio = makeRadio(QStringLiteral("Series wiring  (Reff = 2·Rₑ)"),
+                            QStringLiteral("quickSeriesWiring"), coilRadioStyle);
+    seriesRadio->setChecked(true);
+    parallelRadio = makeRadio(QStringLiteral("Parallel wiring  (Reff = Rₑ/2)"),
+                              QStringLiteral("quickParallelWiring"), coilRadioStyle);
+    wiringGroup = makeButtonGroup(this, seriesRadio, parallelRadio);
+    wiringBox->addWidget(seriesRadio);
+    wiringBox->addWidget(parallelRadio);
     wiringBox->addStretch();
-    m_wiringRow->hide();
-    coilBox->addWidget(m_svc);
-    coilBox->addWidget(m_dvc);
-    coilBox->addWidget(m_wiringRow);
+    wiringRow->hide();
+    coilBox->addWidget(svcRadio);
+    coilBox->addWidget(dvcRadio);
+    coilBox->addWidget(wiringRow);
     page->addWidget(coilGroupBox);
+}
 
-    // Step 1
-    auto* step1 = new QGroupBox(QStringLiteral("Step 1 – DC Resistance"));
-    QFormLayout* step1Form = makeForm(step1, false);
-    m_Re = makeEntrySpinBox(200, 3, 0.01, QStringLiteral(" Ω"));
-    m_Re->setObjectName(QStringLiteral("quickRe"));
-    step1Form->addRow(makeFormLabel(QStringLiteral("Rₑ – voice coil DC resistance:")), m_Re);
-    step1Form->addRow(
-        makeNote(QStringLiteral("4-wire ohmmeter, range 0–20 Ω, accuracy ±0.1 Ω or better.")));
-    page->addWidget(step1);
+void QuickEntryWidget::buildStepGroups(QVBoxLayout* page)
+{
+    struct Step {
+        const char* title;
+        bool spaced;
+        const char* note;
+    };
+    const Step steps[] = {
+        {"Step 1 – DC Resistance", false,
+         "4-wire ohmmeter, range 0–20 Ω, accuracy ±0.1 Ω or better."},
+        {"Step 2 – Free-Air Impedance Curve", true,
+         "Z₁ = Z₂ = √(Rₑ·Zmax).  Verify: √(f₁·f₂) ≈ fₛ."},
+        {"Step 3 – Delta Mass (Δm)", true,
+         "Add ~70 % of expected mms to cone centre. f₀ must be < fₛ."},
+        {"Step 4 – Physical Dimensions && f₃", true,
+         "Enter the voltage measured at the impedance minimum above fₛ.\n"
+         "Zmin and target voltage for f₃ are calculated automatically."},
+    };
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        auto* group = new QGroupBox(QString::fromUtf8(steps[i].title));
+        QFormLayout* form = makeForm(group, steps[i].spaced);
+        addStepReadings(form, i + 1);
+        form->addRow(makeNote(QString::fromUtf8(steps[i].note)));
+        page->addWidget(group);
+    }
+}
 
-    // Step 2
-    auto* step2 = new QGroupBox(QStringLiteral("Step 2 – Free-Air Impedance Curve"));
-    QFormLayout* step2Form = makeForm(step2, true);
-    m_fs = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    m_fs->setObjectName(QStringLiteral("quickFs"));
-    m_vPeak = makeEntrySpinBox(50, 4, 0.001, QStringLiteral(" V"));
-    m_vPeak->setObjectName(QStringLiteral("quickVPeak"));
-    m_f1 = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    m_f1->setObjectName(QStringLiteral("quickF1"));
-    m_f2 = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    m_f2->setObjectName(QStringLiteral("quickF2"));
-    m_freeAirZHint = makeQuickHintLabel();
-    m_freeAirZHint->setObjectName(QStringLiteral("quickFreeAirZHint"));
-    m_freeAirTargetHint = makeQuickHintLabel();
-    m_freeAirTargetHint->setObjectName(QStringLiteral("quickFreeAirTargetHint"));
-    step2Form->addRow(makeFormLabel(QStringLiteral("fₛ  – free-air resonance:")), m_fs);
-    step2Form->addRow(makeFormLabel(QStringLiteral("V at peak (voltage across driver at fₛ):")),
-                      m_vPeak);
-    step2Form->addRow(m_freeAirZHint);
-    step2Form->addRow(m_freeAirTargetHint);
-    step2Form->addRow(makeFormLabel(QStringLiteral("f₁  – lower side frequency (Z = Z₁):")), m_f1);
-    step2Form->addRow(makeFormLabel(QStringLiteral("f₂  – upper side frequency (Z = Z₂):")), m_f2);
-    step2Form->addRow(makeNote(QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax).  Verify: √(f₁·f₂) ≈ fₛ.")));
-    page->addWidget(step2);
+void QuickEntryWidget::addStepReadings(QFormLayout* form, int step)
+{
+    // A row without a label holds the hint instead of a reading.
+    struct StepRow {
+        int step;
+        const char* label;
+        NoScrollSpinBox* QuickEntryWidget::*box;
+        QLabel* QuickEntryWidget::*hint;
+        const char* objectName;
+        double maximum = 0;
+        int decimals = 0;
+        double singleStep = 0;
+        const char* suffix = nullptr;
+    };
+    using W = QuickEntryWidget;
+    const StepRow rows[] = {
+        {1, "Rₑ – voice coil DC resistance:", &W::reBox, nullptr, "quickRe", 200, 3, 0.01, " Ω"},
+        {2, "fₛ  – free-air resonance:", &W::fsBox, nullptr, "quickFs", 2000, 2, 0.1, " Hz"},
+        {2, "V at peak (voltage across driver at fₛ):", &W::vPeakBox, nullptr, "quickVPeak", 50, 4,
+         0.001, " V"},
+        {2, nullptr, nullptr, &W::freeAirZHint, "quickFreeAirZHint"},
+        {2, nullptr, nullptr, &W::freeAirTargetHint, "quickFreeAirTargetHint"},
+        {2, "f₁  – lower side frequency (Z = Z₁):", &W::f1Box, nullptr, "quickF1", 2000, 2, 0.1,
+         " Hz"},
+        {2, "f₂  – upper side frequency (Z = Z₂):", &W::f2Box, nullptr, "quickF2", 2000, 2, 0.1,
+         " Hz"},
+        {3, "Δm  – added mass (plasticine):", &W::deltaMBox, nullptr, "quickDeltaM", 500, 2, 0.5,
+         " g"},
+        {3, "f₀  – resonance with mass:", &W::foBox, nullptr, "quickFo", 2000, 2, 0.1, " Hz"},
+        {4, "Dᵈ  – piston diameter (mid-surround):", &W::ddBox, nullptr, "quickDd", 800, 1, 0.5,
+         " mm"},
+        {4, "V at Zmin – voltage at impedance minimum:", &W::vZminBox, nullptr, "quickVZmin", 50, 4,
+         0.001, " V rms"},
+        {4, nullptr, nullptr, &W::zminHint, "quickZminHint"},
+        {4, nullptr, nullptr, &W::f3TargetHint, "quickF3TargetHint"},
+        {4, "f₃  – frequency at Zmin + 3 dB:", &W::f3Box, nullptr, "quickF3", 100000, 0, 100,
+         " Hz"},
+    };
+    for (const StepRow& row : rows) {
+        if (row.step != step)
+            continue;
+        if (!row.label) {
+            QLabel* hint = makeQuickHintLabel();
+            hint->setObjectName(QLatin1String(row.objectName));
+            this->*row.hint = hint;
+            form->addRow(hint);
+            continue;
+        }
+        NoScrollSpinBox* box = makeEntrySpinBox(row.maximum, row.decimals, row.singleStep,
+                                                QString::fromUtf8(row.suffix));
+        box->setObjectName(QLatin1String(row.objectName));
+        this->*row.box = box;
+        form->addRow(makeFormLabel(QString::fromUtf8(row.label)), box);
+    }
+}
 
-    // Step 3
-    auto* step3 = new QGroupBox(QStringLiteral("Step 3 – Delta Mass (Δm)"));
-    QFormLayout* step3Form = makeForm(step3, true);
-    m_deltaM = makeEntrySpinBox(500, 2, 0.5, QStringLiteral(" g"));
-    m_deltaM->setObjectName(QStringLiteral("quickDeltaM"));
-    m_fo = makeEntrySpinBox(2000, 2, 0.1, QStringLiteral(" Hz"));
-    m_fo->setObjectName(QStringLiteral("quickFo"));
-    step3Form->addRow(makeFormLabel(QStringLiteral("Δm  – added mass (plasticine):")), m_deltaM);
-    step3Form->addRow(makeFormLabel(QStringLiteral("f₀  – resonance with mass:")), m_fo);
-    step3Form->addRow(
-        makeNote(QStringLiteral("Add ~70 % of expected mms to cone centre. f₀ must be < fₛ.")));
-    page->addWidget(step3);
-
-    // Step 4
-    auto* step4 = new QGroupBox(QStringLiteral("Step 4 – Physical Dimensions && f₃"));
-    QFormLayout* step4Form = makeForm(step4, true);
-    m_Dd = makeEntrySpinBox(800, 1, 0.5, QStringLiteral(" mm"));
-    m_Dd->setObjectName(QStringLiteral("quickDd"));
-    m_vZmin = makeEntrySpinBox(50, 4, 0.001, QStringLiteral(" V rms"));
-    m_vZmin->setObjectName(QStringLiteral("quickVZmin"));
-    m_f3 = makeEntrySpinBox(100000, 0, 100, QStringLiteral(" Hz"));
-    m_f3->setObjectName(QStringLiteral("quickF3"));
-    m_zminHint = makeQuickHintLabel();
-    m_zminHint->setObjectName(QStringLiteral("quickZminHint"));
-    m_f3TargetHint = makeQuickHintLabel();
-    m_f3TargetHint->setObjectName(QStringLiteral("quickF3TargetHint"));
-    step4Form->addRow(makeFormLabel(QStringLiteral("Dᵈ  – piston diameter (mid-surround):")), m_Dd);
-    step4Form->addRow(makeFormLabel(QStringLiteral("V at Zmin – voltage at impedance minimum:")),
-                      m_vZmin);
-    step4Form->addRow(m_zminHint);
-    step4Form->addRow(m_f3TargetHint);
-    step4Form->addRow(makeFormLabel(QStringLiteral("f₃  – frequency at Zmin + 3 dB:")), m_f3);
-    step4Form->addRow(
-        makeNote(QStringLiteral("Enter the voltage measured at the impedance minimum above fₛ.\n"
-                                "Zmin and target voltage for f₃ are calculated automatically.")));
-    page->addWidget(step4);
-
-    // Notes
+void QuickEntryWidget::buildNotesGroup(QVBoxLayout* page)
+{
     auto* notesGroup = new QGroupBox(QStringLiteral("Measurement Notes"));
     auto* notesBox = new QVBoxLayout(notesGroup);
-    m_notes = new QTextEdit;
-    m_notes->setObjectName(QStringLiteral("quickNotes"));
-    m_notes->setPlaceholderText(
+    notesEdit = new QTextEdit;
+    notesEdit->setObjectName(QStringLiteral("quickNotes"));
+    notesEdit->setPlaceholderText(
         QStringLiteral("Setup details, driver condition, temperature, equipment used…"));
-    m_notes->setFixedHeight(80);
+    notesEdit->setFixedHeight(80);
     // Tab moves on to the buttons instead of being typed into the notes.
-    m_notes->setTabChangesFocus(true);
-    notesBox->addWidget(m_notes);
+    notesEdit->setTabChangesFocus(true);
+    notesBox->addWidget(notesEdit);
     page->addWidget(notesGroup);
+}
 
-    // Buttons and status
+void QuickEntryWidget::buildButtons(QVBoxLayout* page)
+{
     auto* buttons = new QHBoxLayout;
-    m_calculate = new QPushButton(QStringLiteral("  Calculate && Continue to Entry  "));
-    m_calculate->setObjectName(QStringLiteral("quickCalculate"));
-    m_calculate->setStyleSheet(
+    calculateButton = new QPushButton(QStringLiteral("  Calculate && Continue to Entry  "));
+    calculateButton->setObjectName(QStringLiteral("quickCalculate"));
+    calculateButton->setStyleSheet(
         Theme::expand(QStringLiteral("QPushButton{background:%accentHov%;color:%onAccent%;"
                                      "border-radius:4px;padding:8px 24px;font-weight:bold;}")));
-    m_clear = new QPushButton(QStringLiteral("Clear"));
-    m_clear->setObjectName(QStringLiteral("quickClear"));
-    m_clear->setStyleSheet(Theme::expand(QStringLiteral(
+    clearButton = new QPushButton(QStringLiteral("Clear"));
+    clearButton->setObjectName(QStringLiteral("quickClear"));
+    clearButton->setStyleSheet(Theme::expand(QStringLiteral(
         "QPushButton{background:%border%;color:%text%;border-radius:4px;padding:8px 16px;}")));
-    buttons->addWidget(m_calculate);
-    buttons->addWidget(m_clear);
+    buttons->addWidget(calculateButton);
+    buttons->addWidget(clearButton);
     buttons->addStretch();
     page->addLayout(buttons);
 
-    m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("quickStatus"));
-    m_status->setWordWrap(true);
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(QStringLiteral("quickStatus"));
+    statusLabel->setWordWrap(true);
     // Validation messages contain "<" and ">"; they must show as written.
-    m_status->setTextFormat(Qt::PlainText);
-    page->addWidget(m_status);
+    statusLabel->setTextFormat(Qt::PlainText);
+    page->addWidget(statusLabel);
+}
 
-    buildResultsGroup();
-    page->addWidget(m_results);
-    page->addStretch();
-
-    scroll->setWidget(content);
-
-    // Connections
-    for (NoScrollSpinBox* box : {m_vApplied, m_rSeries}) {
+void QuickEntryWidget::connectSignals()
+{
+    for (NoScrollSpinBox* box : {vAppliedBox, rSeriesBox}) {
         connect(box, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updateFreeAirHints);
         connect(box, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updatePhysicalHints);
     }
-    connect(m_peakToPeak, &QRadioButton::toggled, this, &QuickEntryWidget::updateFreeAirHints);
-    connect(m_peakToPeak, &QRadioButton::toggled, this, &QuickEntryWidget::updatePhysicalHints);
-    connect(m_dvc, &QRadioButton::toggled, this,
-            [this](bool checked) { m_wiringRow->setVisible(checked); });
-    connect(m_Re, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updateFreeAirHints);
-    connect(m_vPeak, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updateFreeAirHints);
-    connect(m_vZmin, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updatePhysicalHints);
-    connect(m_calculate, &QPushButton::clicked, this, &QuickEntryWidget::onCalculate);
-    connect(m_clear, &QPushButton::clicked, this, &QuickEntryWidget::clearForm);
+    connect(peakToPeakRadio, &QRadioButton::toggled, this, &QuickEntryWidget::updateFreeAirHints);
+    connect(peakToPeakRadio, &QRadioButton::toggled, this, &QuickEntryWidget::updatePhysicalHints);
+    connect(dvcRadio, &QRadioButton::toggled, this,
+            [this](bool checked) { wiringRow->setVisible(checked); });
+    connect(reBox, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updateFreeAirHints);
+    connect(vPeakBox, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updateFreeAirHints);
+    connect(vZminBox, &QDoubleSpinBox::valueChanged, this, &QuickEntryWidget::updatePhysicalHints);
+    connect(calculateButton, &QPushButton::clicked, this, &QuickEntryWidget::onCalculate);
+    connect(clearButton, &QPushButton::clicked, this, &QuickEntryWidget::clearForm);
     // The hints, the verify figure and the status carry colours that are no
     // palette colours, which the theme's switch cannot rewrite.
     connect(Theme::instance(), &Theme::themeChanged, this, &QuickEntryWidget::applyThemeColors);
@@ -385,17 +423,17 @@ void QuickEntryWidget::applyThemeColors()
 {
     updateFreeAirHints();
     updatePhysicalHints();
-    if (!m_results->isHidden())
-        showResults(m_record);
-    if (m_calculated)
-        m_status->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
+    if (!resultsGroup->isHidden())
+        showResults(record);
+    if (calculated)
+        statusLabel->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
 }
 
 void QuickEntryWidget::buildResultsGroup()
 {
-    m_results = new QGroupBox(QStringLiteral("Calculated Thiele/Small Parameters"));
-    m_results->setObjectName(QStringLiteral("quickResults"));
-    auto* grid = new QGridLayout(m_results);
+    resultsGroup = new QGroupBox(QStringLiteral("Calculated Thiele/Small Parameters"));
+    resultsGroup->setObjectName(QStringLiteral("quickResults"));
+    auto* grid = new QGridLayout(resultsGroup);
     grid->setSpacing(4);
     grid->setColumnStretch(1, 2);
 
@@ -408,183 +446,169 @@ void QuickEntryWidget::buildResultsGroup()
         grid->addWidget(header, 0, column);
     }
 
-    int row = 1;
-    addQuickResultRow(grid, row, QStringLiteral("Rₑ"), QStringLiteral("DC resistance"),
-                      QStringLiteral("Ω"), m_resRe);
-    addQuickResultRow(grid, row, QStringLiteral("fₛ"), QStringLiteral("Free-air resonance"),
-                      QStringLiteral("Hz"), m_resFs);
-    addQuickResultRow(grid, row, QStringLiteral("Qms"), QStringLiteral("Mechanical Q-factor"),
-                      QStringLiteral("–"), m_resQms);
-    addQuickResultRow(grid, row, QStringLiteral("Qes"), QStringLiteral("Electrical Q-factor"),
-                      QStringLiteral("–"), m_resQes);
-    addQuickResultRow(grid, row, QStringLiteral("Qts"), QStringLiteral("Total Q-factor"),
-                      QStringLiteral("–"), m_resQts);
-    addQuickResultRow(grid, row, QStringLiteral("mms"), QStringLiteral("Moving mass incl. air"),
-                      QStringLiteral("g"), m_resMms);
-    addQuickResultRow(grid, row, QStringLiteral("Cms"), QStringLiteral("Suspension compliance"),
-                      QStringLiteral("mm/N"), m_resCms);
-    addQuickResultRow(grid, row, QStringLiteral("Rms"), QStringLiteral("Mechanical resistance"),
-                      QStringLiteral("kg/s"), m_resRms);
-    addQuickResultRow(grid, row, QStringLiteral("BL"), QStringLiteral("Force factor"),
-                      QStringLiteral("Tm"), m_resBL);
-    addQuickResultRow(grid, row, QStringLiteral("Sᵈ"), QStringLiteral("Effective piston area"),
-                      QStringLiteral("cm²"), m_resSd);
-    addQuickResultRow(grid, row, QStringLiteral("Vas"), QStringLiteral("Equivalent air volume"),
-                      QStringLiteral("litres"), m_resVas);
-    addQuickResultRow(grid, row, QStringLiteral("Lₑ"), QStringLiteral("Voice-coil inductance"),
-                      QStringLiteral("mH"), m_resLe);
-    const QPair<QLabel*, const char*> names[] = {
-        {m_resRe, "quickResultRe"},   {m_resFs, "quickResultFs"},   {m_resQms, "quickResultQms"},
-        {m_resQes, "quickResultQes"}, {m_resQts, "quickResultQts"}, {m_resMms, "quickResultMms"},
-        {m_resCms, "quickResultCms"}, {m_resRms, "quickResultRms"}, {m_resBL, "quickResultBL"},
-        {m_resSd, "quickResultSd"},   {m_resVas, "quickResultVas"}, {m_resLe, "quickResultLe"},
+    struct ResultRow {
+        const char* symbol;
+        const char* name;
+        const char* unit;
+        const char* objectName;
     };
-    for (const auto& [label, name] : names)
-        label->setObjectName(QLatin1String(name));
+    // In the order of the figures' texts.
+    const ResultRow rows[ResultFigures::count] = {
+        {"Rₑ", "DC resistance", "Ω", "quickResultRe"},
+        {"fₛ", "Free-air resonance", "Hz", "quickResultFs"},
+        {"Qms", "Mechanical Q-factor", "–", "quickResultQms"},
+        {"Qes", "Electrical Q-factor", "–", "quickResultQes"},
+        {"Qts", "Total Q-factor", "–", "quickResultQts"},
+        {"mms", "Moving mass incl. air", "g", "quickResultMms"},
+        {"Cms", "Suspension compliance", "mm/N", "quickResultCms"},
+        {"Rms", "Mechanical resistance", "kg/s", "quickResultRms"},
+        {"BL", "Force factor", "Tm", "quickResultBL"},
+        {"Sᵈ", "Effective piston area", "cm²", "quickResultSd"},
+        {"Vas", "Equivalent air volume", "litres", "quickResultVas"},
+        {"Lₑ", "Voice-coil inductance", "mH", "quickResultLe"},
+    };
+    int row = 1;
+    for (int i = 0; i < ResultFigures::count; ++i) {
+        addQuickResultRow(grid, row, QString::fromUtf8(rows[i].symbol),
+                          QString::fromUtf8(rows[i].name), QString::fromUtf8(rows[i].unit),
+                          resultValues[i]);
+        resultValues[i]->setObjectName(QLatin1String(rows[i].objectName));
+    }
 
     grid->addWidget(new QLabel(QStringLiteral("<b>√(f₁·f₂)</b>")), row, 0);
     grid->addWidget(new QLabel(QStringLiteral("Resonance verify")), row, 1);
-    m_resVerify = new QLabel(QStringLiteral("–"));
-    m_resVerify->setObjectName(QStringLiteral("quickResultVerify"));
-    m_resVerify->setTextFormat(Qt::RichText);
-    grid->addWidget(m_resVerify, row, 2, 1, 2);
+    resultVerify = new QLabel(QStringLiteral("–"));
+    resultVerify->setObjectName(QStringLiteral("quickResultVerify"));
+    resultVerify->setTextFormat(Qt::RichText);
+    grid->addWidget(resultVerify, row, 2, 1, 2);
 
-    m_results->hide();
+    resultsGroup->hide();
 }
 
 void QuickEntryWidget::updateFreeAirHints()
 {
     const QuickEntryHints::FreeAir hint = QuickEntryHints::freeAir(
-        m_Re->value(), m_vPeak->value(), m_vApplied->value(), m_rSeries->value());
+        reBox->value(), vPeakBox->value(), vAppliedBox->value(), rSeriesBox->value());
     if (!hint.shown) {
-        m_freeAirZHint->hide();
-        m_freeAirTargetHint->hide();
+        freeAirZHint->hide();
+        freeAirTargetHint->hide();
         return;
     }
-    const QString unit = QuickEntryHints::meterUnit(m_peakToPeak->isChecked());
-    m_freeAirZHint->setText(QuickEntryHints::freeAirImpedanceText(hint));
-    m_freeAirZHint->show();
-    m_freeAirTargetHint->setText(
+    const QString unit = QuickEntryHints::meterUnit(peakToPeakRadio->isChecked());
+    freeAirZHint->setText(QuickEntryHints::freeAirImpedanceText(hint));
+    freeAirZHint->show();
+    freeAirTargetHint->setText(
         QuickEntryHints::freeAirTargetText(hint, unit, HintColors::targetVoltage()));
-    m_freeAirTargetHint->show();
+    freeAirTargetHint->show();
 }
 
 void QuickEntryWidget::updatePhysicalHints()
 {
-    const QString unit = QuickEntryHints::meterUnit(m_peakToPeak->isChecked());
+    const QString unit = QuickEntryHints::meterUnit(peakToPeakRadio->isChecked());
     // Setting a suffix rewrites the box's text, so doing it while the user types a
     // reading there would throw their cursor behind the suffix; only a change of
     // format may touch it.
     const QString suffix = QLatin1Char(' ') + unit;
-    if (m_vZmin->suffix() != suffix)
-        m_vZmin->setSuffix(suffix);
+    if (vZminBox->suffix() != suffix)
+        vZminBox->setSuffix(suffix);
     const QuickEntryHints::Physical hint =
-        QuickEntryHints::physical(m_vZmin->value(), m_vApplied->value(), m_rSeries->value());
+        QuickEntryHints::physical(vZminBox->value(), vAppliedBox->value(), rSeriesBox->value());
     if (!hint.shown) {
-        m_zminHint->hide();
-        m_f3TargetHint->hide();
+        zminHint->hide();
+        f3TargetHint->hide();
         return;
     }
-    m_zminHint->setText(QuickEntryHints::physicalZminText(hint));
-    m_zminHint->show();
-    m_f3TargetHint->setText(
+    zminHint->setText(QuickEntryHints::physicalZminText(hint));
+    zminHint->show();
+    f3TargetHint->setText(
         QuickEntryHints::physicalTargetText(hint, unit, HintColors::targetVoltage()));
-    m_f3TargetHint->show();
+    f3TargetHint->show();
 }
 
 DriverRecord QuickEntryWidget::buildRecord() const
 {
     DriverRecord r;
     r.id = -1;
-    r.make = m_make->text().trimmed();
-    r.model = m_model->text().trimmed();
-    r.measured_by = m_measuredBy->text().trimmed();
-    r.date_measured = m_date->date();
-    r.notes = m_notes->toPlainText();
-    r.v_meas = m_vApplied->value();
-    r.r_series = m_rSeries->value();
-    r.voltage_mode = m_peakToPeak->isChecked() ? 1 : 0;
-    r.Re = m_Re->value();
-    r.fs = m_fs->value();
-    r.f1 = m_f1->value();
-    r.f2 = m_f2->value();
-    r.fo = m_fo->value();
-    r.f3 = m_f3->value();
-    r.Zmax = QuickEntryHints::impedanceFromVoltage(m_vPeak->value(), r.v_meas, r.r_series);
-    r.delta_m = m_deltaM->value() / 1000; // g → kg
-    r.Dd = m_Dd->value() / 1000;          // mm → m
-    r.Zmin = QuickEntryHints::impedanceFromVoltage(m_vZmin->value(), r.v_meas, r.r_series);
-    r.is_dvc = m_dvc->isChecked();
-    r.dvc_wiring = m_parallelWiring->isChecked() ? 1 : 0;
+    r.make = makeEdit->text().trimmed();
+    r.model = modelEdit->text().trimmed();
+    r.measured_by = measuredByEdit->text().trimmed();
+    r.date_measured = dateEdit->date();
+    r.notes = notesEdit->toPlainText();
+    r.v_meas = vAppliedBox->value();
+    r.r_series = rSeriesBox->value();
+    r.voltage_mode = peakToPeakRadio->isChecked() ? 1 : 0;
+    r.Re = reBox->value();
+    r.fs = fsBox->value();
+    r.f1 = f1Box->value();
+    r.f2 = f2Box->value();
+    r.fo = foBox->value();
+    r.f3 = f3Box->value();
+    r.Zmax = QuickEntryHints::impedanceFromVoltage(vPeakBox->value(), r.v_meas, r.r_series);
+    r.delta_m = deltaMBox->value() / 1000; // g → kg
+    r.Dd = ddBox->value() / 1000;          // mm → m
+    r.Zmin = QuickEntryHints::impedanceFromVoltage(vZminBox->value(), r.v_meas, r.r_series);
+    r.is_dvc = dvcRadio->isChecked();
+    r.dvc_wiring = parallelRadio->isChecked() ? 1 : 0;
     return r;
 }
 
 void QuickEntryWidget::onCalculate()
 {
-    m_status->clear();
-    m_calculated = false;
+    statusLabel->clear();
+    calculated = false;
     DriverRecord r = buildRecord();
     QString error;
     if (!r.validate(&error)) {
-        m_status->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
-        m_status->setText(QStringLiteral("Validation error: ") + error);
+        statusLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
+        statusLabel->setText(QStringLiteral("Validation error: ") + error);
         return;
     }
     r.computeDerived();
     r.field_origins = FieldBit::Derived;
-    m_record = r;
-    showResults(m_record);
-    m_status->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
-    m_status->setText(QStringLiteral("Calculated — opening entry form for review."));
-    m_calculated = true;
-    emit recordCalculated(m_record);
+    record = r;
+    showResults(record);
+    statusLabel->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
+    statusLabel->setText(QStringLiteral("Calculated — opening entry form for review."));
+    calculated = true;
+    emit recordCalculated(record);
 }
 
 void QuickEntryWidget::showResults(const DriverRecord& r)
 {
-    m_resRe->setText(fixed(r.Re, 3));
-    m_resFs->setText(fixed(r.fs, 2));
-    m_resQms->setText(fixed(r.Qms, 3));
-    m_resQes->setText(fixed(r.Qes, 3));
-    m_resQts->setText(fixed(r.Qts, 3));
-    m_resMms->setText(fixed(r.mms * 1000, 3));
-    m_resCms->setText(fixed(r.Cms * 1000, 3));
-    m_resRms->setText(fixed(r.Rms, 4));
-    m_resBL->setText(fixed(r.BL, 3));
-    m_resSd->setText(fixed(r.Sd * 10000, 2));
-    m_resVas->setText(fixed(r.Vas * 1000, 3));
-    m_resLe->setText(fixed(r.Le * 1000, 4));
-    m_resVerify->setText(
+    const std::array<QString, ResultFigures::count> texts = ResultFigures::texts(r);
+    for (int i = 0; i < ResultFigures::count; ++i)
+        resultValues[i]->setText(texts[i]);
+    resultVerify->setText(
         QuickEntryHints::verifyText(r.fs, r.fs_verify, HintColors::good(), HintColors::bad()));
-    m_results->show();
+    resultsGroup->show();
 }
 
 void QuickEntryWidget::clearForm()
 {
-    m_make->clear();
-    m_model->clear();
-    m_measuredBy->clear();
-    m_date->setDate(QDate::currentDate());
-    m_notes->clear();
+    makeEdit->clear();
+    modelEdit->clear();
+    measuredByEdit->clear();
+    dateEdit->setDate(QDate::currentDate());
+    notesEdit->clear();
 
-    m_vApplied->setValue(1);
-    m_rSeries->setValue(50);
-    m_rms->setChecked(true);
+    vAppliedBox->setValue(1);
+    rSeriesBox->setValue(50);
+    rmsRadio->setChecked(true);
 
     for (NoScrollSpinBox* box :
-         {m_Re, m_fs, m_vPeak, m_f1, m_f2, m_deltaM, m_fo, m_Dd, m_vZmin, m_f3})
+         {reBox, fsBox, vPeakBox, f1Box, f2Box, deltaMBox, foBox, ddBox, vZminBox, f3Box})
         box->setValue(0);
 
-    m_results->hide();
-    m_status->clear();
-    m_calculated = false;
-    m_freeAirZHint->hide();
-    m_freeAirTargetHint->hide();
-    m_zminHint->hide();
-    m_f3TargetHint->hide();
+    resultsGroup->hide();
+    statusLabel->clear();
+    calculated = false;
+    freeAirZHint->hide();
+    freeAirTargetHint->hide();
+    zminHint->hide();
+    f3TargetHint->hide();
 
-    m_svc->setChecked(true);
-    m_seriesWiring->setChecked(true);
+    svcRadio->setChecked(true);
+    seriesRadio->setChecked(true);
 
-    m_record = DriverRecord();
+    record = DriverRecord();
 }

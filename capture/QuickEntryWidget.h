@@ -1,19 +1,24 @@
 #pragma once
 
 #include "DriverRecord.h"
+#include "ResultFigures.h"
 
 #include <QWidget>
+
+#include <array>
 
 class DriverDatabase;
 class NoScrollSpinBox;
 class QButtonGroup;
 class QDateEdit;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 
 // The one-page measurement form: the raw readings of the delta-mass /
 // constant-voltage method, live hints for the voltages to look for, and a
@@ -39,67 +44,66 @@ private slots:
 
 private:
     void setupUi();
+    void buildIdentityGroup(QVBoxLayout* page);
+    void buildSetupGroup(QVBoxLayout* page);
+    void buildCoilGroup(QVBoxLayout* page);
+    void buildStepGroups(QVBoxLayout* page);
+    // The readings and hints of one measuring step, in form order.
+    void addStepReadings(QFormLayout* form, int step);
+    void buildNotesGroup(QVBoxLayout* page);
+    void buildButtons(QVBoxLayout* page);
     void buildResultsGroup();
+    void connectSignals();
     DriverRecord buildRecord() const;
-    void showResults(const DriverRecord& record);
+    void showResults(const DriverRecord& r);
     void applyThemeColors();
 
-    DriverRecord m_record;
+    DriverRecord record;
     // The status reports a calculation, in the success colour.
-    bool m_calculated = false;
+    bool calculated = false;
 
-    QLineEdit* m_make = nullptr;
-    QLineEdit* m_model = nullptr;
-    QDateEdit* m_date = nullptr;
-    QLineEdit* m_measuredBy = nullptr;
-    QTextEdit* m_notes = nullptr;
+    QLineEdit* makeEdit = nullptr;
+    QLineEdit* modelEdit = nullptr;
+    QDateEdit* dateEdit = nullptr;
+    QLineEdit* measuredByEdit = nullptr;
+    QTextEdit* notesEdit = nullptr;
 
-    NoScrollSpinBox* m_rSeries = nullptr;
-    NoScrollSpinBox* m_vApplied = nullptr;
-    QButtonGroup* m_voltageFormat = nullptr;
-    QRadioButton* m_rms = nullptr;
-    QRadioButton* m_peakToPeak = nullptr;
+    NoScrollSpinBox* rSeriesBox = nullptr;
+    NoScrollSpinBox* vAppliedBox = nullptr;
+    QButtonGroup* voltageFormatGroup = nullptr;
+    QRadioButton* rmsRadio = nullptr;
+    QRadioButton* peakToPeakRadio = nullptr;
 
-    QButtonGroup* m_coilGroup = nullptr;
-    QRadioButton* m_svc = nullptr;
-    QRadioButton* m_dvc = nullptr;
-    QWidget* m_wiringRow = nullptr;
-    QButtonGroup* m_wiringGroup = nullptr;
-    QRadioButton* m_seriesWiring = nullptr;
-    QRadioButton* m_parallelWiring = nullptr;
+    QButtonGroup* coilGroup = nullptr;
+    QRadioButton* svcRadio = nullptr;
+    QRadioButton* dvcRadio = nullptr;
+    QWidget* wiringRow = nullptr;
+    QButtonGroup* wiringGroup = nullptr;
+    QRadioButton* seriesRadio = nullptr;
+    QRadioButton* parallelRadio = nullptr;
 
-    NoScrollSpinBox* m_Re = nullptr;
-    NoScrollSpinBox* m_fs = nullptr;
-    NoScrollSpinBox* m_vPeak = nullptr;
-    NoScrollSpinBox* m_f1 = nullptr;
-    NoScrollSpinBox* m_f2 = nullptr;
-    NoScrollSpinBox* m_deltaM = nullptr;
-    NoScrollSpinBox* m_fo = nullptr;
-    NoScrollSpinBox* m_Dd = nullptr;
-    NoScrollSpinBox* m_vZmin = nullptr;
-    NoScrollSpinBox* m_f3 = nullptr;
+    NoScrollSpinBox* reBox = nullptr;
+    NoScrollSpinBox* fsBox = nullptr;
+    NoScrollSpinBox* vPeakBox = nullptr;
+    NoScrollSpinBox* f1Box = nullptr;
+    NoScrollSpinBox* f2Box = nullptr;
+    NoScrollSpinBox* deltaMBox = nullptr;
+    NoScrollSpinBox* foBox = nullptr;
+    NoScrollSpinBox* ddBox = nullptr;
+    NoScrollSpinBox* vZminBox = nullptr;
+    NoScrollSpinBox* f3Box = nullptr;
 
-    QLabel* m_freeAirZHint = nullptr;
-    QLabel* m_freeAirTargetHint = nullptr;
-    QLabel* m_zminHint = nullptr;
-    QLabel* m_f3TargetHint = nullptr;
+    QLabel* freeAirZHint = nullptr;
+    QLabel* freeAirTargetHint = nullptr;
+    QLabel* zminHint = nullptr;
+    QLabel* f3TargetHint = nullptr;
 
-    QPushButton* m_calculate = nullptr;
-    QPushButton* m_clear = nullptr;
-    QLabel* m_status = nullptr;
+    QPushButton* calculateButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QLabel* statusLabel = nullptr;
 
-    QGroupBox* m_results = nullptr;
-    QLabel* m_resRe = nullptr;
-    QLabel* m_resFs = nullptr;
-    QLabel* m_resQms = nullptr;
-    QLabel* m_resQes = nullptr;
-    QLabel* m_resQts = nullptr;
-    QLabel* m_resMms = nullptr;
-    QLabel* m_resCms = nullptr;
-    QLabel* m_resRms = nullptr;
-    QLabel* m_resBL = nullptr;
-    QLabel* m_resSd = nullptr;
-    QLabel* m_resVas = nullptr;
-    QLabel* m_resLe = nullptr;
-    QLabel* m_resVerify = nullptr;
+    QGroupBox* resultsGroup = nullptr;
+    // The figures, in the order ResultFigures gives their texts.
+    std::array<QLabel*, ResultFigures::count> resultValues{};
+    QLabel* resultVerify = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ResultsPage.h"
 
 #include "Prompter.h"
+#include "ResultFigures.h"
 #include "Theme.h"
 #include "WizardCalc.h"
 #include "WizardInputs.h"
@@ -21,11 +22,6 @@ const char* const groupStyle =
     "QGroupBox{font-weight:bold;border:1px solid %border%;border-radius:5px;margin-top:16px;"
     "padding:12px 6px 6px 6px;background:%panel%;}QGroupBox::title{subcontrol-origin:margin;"
     "left:10px;padding:0 6px;color:%accent%;}";
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
 
 } // namespace
 
@@ -67,31 +63,25 @@ ResultsPage::ResultsPage(QWidget* parent) : QWizardPage(parent)
         header->setStyleSheet(headerStyle);
         grid->addWidget(header, 0, column);
     }
+    struct ResultRow {
+        const char* symbol;
+        const char* name;
+        const char* unit;
+    };
+    // In the order of the figures' texts.
+    const ResultRow rows[ResultFigures::count] = {
+        {"Rₑ", "DC resistance", "Ω"},      {"fₛ", "Free-air resonance", "Hz"},
+        {"Qms", "Mechanical Q", "–"},      {"Qes", "Electrical Q", "–"},
+        {"Qts", "Total Q", "–"},           {"mms", "Moving mass (incl. air)", "g"},
+        {"Cms", "Compliance", "mm/N"},     {"Rms", "Mech. resistance", "kg/s"},
+        {"BL", "Force factor", "Tm"},      {"Sᵈ", "Piston area", "cm²"},
+        {"Vas", "Equivalent volume", "L"}, {"Lₑ", "Voice-coil inductance", "mH"},
+    };
     int row = 1;
-    addWizardResultRow(grid, row, QStringLiteral("Rₑ"), QStringLiteral("DC resistance"),
-                       QStringLiteral("Ω"), reValue);
-    addWizardResultRow(grid, row, QStringLiteral("fₛ"), QStringLiteral("Free-air resonance"),
-                       QStringLiteral("Hz"), fsValue);
-    addWizardResultRow(grid, row, QStringLiteral("Qms"), QStringLiteral("Mechanical Q"),
-                       QStringLiteral("–"), qmsValue);
-    addWizardResultRow(grid, row, QStringLiteral("Qes"), QStringLiteral("Electrical Q"),
-                       QStringLiteral("–"), qesValue);
-    addWizardResultRow(grid, row, QStringLiteral("Qts"), QStringLiteral("Total Q"),
-                       QStringLiteral("–"), qtsValue);
-    addWizardResultRow(grid, row, QStringLiteral("mms"), QStringLiteral("Moving mass (incl. air)"),
-                       QStringLiteral("g"), mmsValue);
-    addWizardResultRow(grid, row, QStringLiteral("Cms"), QStringLiteral("Compliance"),
-                       QStringLiteral("mm/N"), cmsValue);
-    addWizardResultRow(grid, row, QStringLiteral("Rms"), QStringLiteral("Mech. resistance"),
-                       QStringLiteral("kg/s"), rmsValue);
-    addWizardResultRow(grid, row, QStringLiteral("BL"), QStringLiteral("Force factor"),
-                       QStringLiteral("Tm"), blValue);
-    addWizardResultRow(grid, row, QStringLiteral("Sᵈ"), QStringLiteral("Piston area"),
-                       QStringLiteral("cm²"), sdValue);
-    addWizardResultRow(grid, row, QStringLiteral("Vas"), QStringLiteral("Equivalent volume"),
-                       QStringLiteral("L"), vasValue);
-    addWizardResultRow(grid, row, QStringLiteral("Lₑ"), QStringLiteral("Voice-coil inductance"),
-                       QStringLiteral("mH"), leValue);
+    for (int i = 0; i < ResultFigures::count; ++i)
+        addWizardResultRow(grid, row, QString::fromUtf8(rows[i].symbol),
+                           QString::fromUtf8(rows[i].name), QString::fromUtf8(rows[i].unit),
+                           resultValues[i]);
     grid->addWidget(new QLabel(Theme::expand(QStringLiteral(
                         "<span style='color:%muted%;font-size:8pt;'><b>√(f₁·f₂)</b></span>"))),
                     row, 0);
@@ -147,20 +137,11 @@ void ResultsPage::initializePage()
 
 void ResultsPage::displayResults(const DriverRecord& r)
 {
-    reValue->setText(fixed(r.Re, 3));
-    fsValue->setText(fixed(r.fs, 2));
-    qmsValue->setText(fixed(r.Qms, 3));
-    qesValue->setText(fixed(r.Qes, 3));
-    qtsValue->setText(fixed(r.Qts, 3));
-    mmsValue->setText(fixed(r.mms * 1000, 3));
-    cmsValue->setText(fixed(r.Cms * 1000, 3));
-    rmsValue->setText(fixed(r.Rms, 4));
-    blValue->setText(fixed(r.BL, 3));
-    sdValue->setText(fixed(r.Sd * 10000, 2));
-    vasValue->setText(fixed(r.Vas * 1000, 3));
-    leValue->setText(fixed(r.Le * 1000, 4));
+    const std::array<QString, ResultFigures::count> texts = ResultFigures::texts(r);
+    for (int i = 0; i < ResultFigures::count; ++i)
+        resultValues[i]->setText(texts[i]);
 
-    const double d = WizardCalc::deviation(r.fs, r.fs_verify);
+    const double d = fsDeviation(r.fs, r.fs_verify);
     const Theme* theme = Theme::instance();
     const QString color =
         WizardCalc::resultVerifyColor(d, theme->mode() == Theme::Light, theme->error().name());

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DriverRecord.h"
+#include "ResultFigures.h"
 
 #include <QWizardPage>
+
+#include <array>
 
 class QLabel;
 class QTextEdit;
@@ -26,18 +29,8 @@ public:
 
 private:
     QTextEdit* notesEdit;
-    QLabel* qtsValue;
-    QLabel* qmsValue;
-    QLabel* qesValue;
-    QLabel* fsValue;
-    QLabel* mmsValue;
-    QLabel* blValue;
-    QLabel* cmsValue;
-    QLabel* rmsValue;
-    QLabel* vasValue;
-    QLabel* sdValue;
-    QLabel* leValue;
-    QLabel* reValue;
+    // The figures, in the order ResultFigures gives their texts.
+    std::array<QLabel*, ResultFigures::count> resultValues{};
     QLabel* verifyValue;
     DriverRecord record;
 };

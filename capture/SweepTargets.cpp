@@ -10,6 +10,11 @@ constexpr double sqrt2 = 1.4142135623730951;
 
 namespace SweepTargets {
 
+QString meterUnit(bool peakToPeak)
+{
+    return peakToPeak ? QStringLiteral("V pp") : QStringLiteral("V rms");
+}
+
 double impedanceFromVoltage(double vAcross, double v, double rSeries)
 {
     // Divider: vAcross / v = Z / (Rs + Z)  →  Z = Rs · vAcross / (v − vAcross)
@@ -42,11 +47,10 @@ Physical physical(double vZmin, double v, double rSeries)
     return hint;
 }
 
-double deviation(double fs, double fsVerify)
+QString physicalZminText(const Physical& hint)
 {
-    if (fs <= 0)
-        return 0;
-    return (fsVerify - fs) * 100 / fs;
+    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
+        .arg(QString::number(hint.Zmin, 'f', 3));
 }
 
 } // namespace SweepTargets

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QString>
+
 // The figures both measurement paths (the quick page and the wizard) work out
-// from the voltages read across the driver while the user sweeps. Texts stay
-// with each page; the maths is shared.
+// from the voltages read across the driver while the user sweeps. The maths is
+// shared, and so is the one hint both paths word alike; the other texts stay
+// with each path.
 namespace SweepTargets {
+
+// "V pp" for a peak-to-peak instrument, else "V rms".
+QString meterUnit(bool peakToPeak);
 
 // The impedance across which vAcross is read when v is applied through
 // rSeries; 0 unless 0 < vAcross < v.
@@ -28,8 +34,7 @@ struct Physical {
     double target = 0;
 };
 Physical physical(double vZmin, double v, double rSeries);
-
-// Deviation of fsVerify = √(f1·f2) from fs in per cent; 0 without a resonance.
-double deviation(double fs, double fsVerify);
+// The Zmin the reading gives, with the divider formula it comes from.
+QString physicalZminText(const Physical& hint);
 
 } // namespace SweepTargets

@@ -20,7 +20,7 @@ namespace WizardCalc {
 
 QString unitText(int voltageMode)
 {
-    return voltageMode == 1 ? QStringLiteral("V pp") : QStringLiteral("V rms");
+    return meterUnit(voltageMode == 1);
 }
 
 QString freeAirImpedanceText(const FreeAir& live)
@@ -46,7 +46,7 @@ VerifyLive verifyLive(double fs, double f1, double f2, const QString& good, cons
         return live;
     live.shown = true;
     live.fv = std::sqrt(f1 * f2);
-    live.deviation = deviation(fs, live.fv);
+    live.deviation = fsDeviation(fs, live.fv);
     live.color = std::fabs(live.deviation) < 5 ? good : doubtful;
     return live;
 }
@@ -55,12 +55,6 @@ QString verifyLiveText(const VerifyLive& live)
 {
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3 %)</span>")
         .arg(live.color, fixed(live.fv, 2), signedFixed(live.deviation, 1));
-}
-
-QString physicalZminText(const Physical& live)
-{
-    return QStringLiteral("Computed Zmin = Rₛ · V / (V_applied − V) = <b>%1 Ω</b>")
-        .arg(fixed(live.Zmin, 3));
 }
 
 QString physicalTargetText(const Physical& live, const QString& unit, const QString& targetColor)

@@ -12,12 +12,8 @@ namespace WizardCalc {
 // "V pp" for the peak-to-peak format (1), else "V rms".
 QString unitText(int voltageMode);
 
-using SweepTargets::deviation;
-using SweepTargets::FreeAir;
-using SweepTargets::freeAir;
-using SweepTargets::impedanceFromVoltage;
-using SweepTargets::Physical;
-using SweepTargets::physical;
+// The shared figures, the meter unit and the Zmin hint, by this namespace's name too.
+using namespace SweepTargets;
 
 QString freeAirImpedanceText(const FreeAir& live);
 // The target voltage is set in the colour given.
@@ -37,7 +33,6 @@ VerifyLive verifyLive(double fs, double f1, double f2,
                       const QString& doubtful = QStringLiteral("#e67e22"));
 QString verifyLiveText(const VerifyLive& live);
 
-QString physicalZminText(const Physical& live);
 QString physicalTargetText(const Physical& live, const QString& unit,
                            const QString& targetColor = QStringLiteral("#c0392b"));
 

@@ -131,3 +131,10 @@ double dividerVoltage(double v, double rSeries, double z)
         return 0;
     return z * v / (rSeries + z);
 }
+
+double fsDeviation(double fs, double fsVerify)
+{
+    if (fs <= 0)
+        return 0;
+    return (fsVerify - fs) * 100 / fs;
+}

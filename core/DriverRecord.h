@@ -108,3 +108,7 @@ void registerDriverRecordMetaType();
 
 // Voltage across z when v is applied to z in series with rSeries.
 double dividerVoltage(double v, double rSeries, double z);
+
+// How far fsVerify = √(f1·f2) lies from fs, in per cent; 0 without a
+// resonance.
+double fsDeviation(double fs, double fsVerify);

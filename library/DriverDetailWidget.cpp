@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -100,6 +101,78 @@ QString textOrDash(const QString& text)
     return text.isEmpty() ? dash : text;
 }
 
+// The grids of figures, in the order they stand on the page.
+enum Section { Raw, ThieleSmall, Linear, LargeSignal };
+
+struct SectionSpec {
+    const char* title;
+    // A Sym/Parameter/Value/Unit header above the rows.
+    bool header;
+    bool stretchDescription;
+};
+
+const SectionSpec sections[] = {
+    {"Raw Measurements", false, false},
+    {"Thiele/Small Parameters", true, true},
+    {"Additional Linear Parameters", false, true},
+    {"Large Signal Parameters", false, true},
+};
+
+struct Figure {
+    Section section;
+    const char* symbol;
+    const char* description;
+    const char* unit; // nullptr: none, shown as the dash
+    const char* objectName;
+    double DriverRecord::*value;
+    double scale; // from the record's unit to the one shown
+    int decimals;
+};
+
+// One row per figure shown: where it stands, what it is called and how its
+// value is printed.
+const Figure figures[] = {
+    {Raw, "Rₑ", "DC resistance", "Ω", "valueRe", &DriverRecord::Re, 1, 3},
+    {Raw, "fₛ", "Free-air resonance", "Hz", "valueFs", &DriverRecord::fs, 1, 2},
+    {Raw, "Zmax", "Peak impedance", "Ω", "valueZmax", &DriverRecord::Zmax, 1, 2},
+    {Raw, "f₁", "Lower side frequency", "Hz", "valueF1", &DriverRecord::f1, 1, 2},
+    {Raw, "f₂", "Upper side frequency", "Hz", "valueF2", &DriverRecord::f2, 1, 2},
+    {Raw, "Δm", "Added mass (plasticine)", "g", "valueDeltaM", &DriverRecord::delta_m, 1000, 2},
+    {Raw, "f₀", "Shifted resonance (with Δm)", "Hz", "valueFo", &DriverRecord::fo, 1, 2},
+    {Raw, "Dᵈ", "Piston diameter", "mm", "valueDd", &DriverRecord::Dd, 1000, 1},
+    {Raw, "Zmin", "Min impedance above resonance", "Ω", "valueZmin", &DriverRecord::Zmin, 1, 3},
+    {Raw, "f₃", "Frequency at Zmin + 3 dB", "Hz", "valueF3", &DriverRecord::f3, 1, 0},
+    {ThieleSmall, "Z₁₂", "Side-freq impedance √(Rₑ·Zmax)", "Ω", "valueZ12", &DriverRecord::Z12, 1,
+     3},
+    // Shown as the resonance check, not by its decimals.
+    {ThieleSmall, "√f₁f₂", "Resonance verification", "Hz", "valueFsVerify",
+     &DriverRecord::fs_verify, 1, 2},
+    {ThieleSmall, "R₀", "Zmax / Rₑ", nullptr, "valueR0", &DriverRecord::R0, 1, 3},
+    {ThieleSmall, "Qms", "Mechanical Q-factor", nullptr, "valueQms", &DriverRecord::Qms, 1, 3},
+    {ThieleSmall, "Qes", "Electrical Q-factor", nullptr, "valueQes", &DriverRecord::Qes, 1, 3},
+    {ThieleSmall, "Qts", "Total Q-factor", nullptr, "valueQts", &DriverRecord::Qts, 1, 3},
+    {ThieleSmall, "mms", "Moving mass (incl. air)", "g", "valueMms", &DriverRecord::mms, 1000, 3},
+    {ThieleSmall, "Cms", "Suspension compliance", "mm/N", "valueCms", &DriverRecord::Cms, 1000, 3},
+    {ThieleSmall, "Rms", "Mechanical loss resistance", "kg/s", "valueRms", &DriverRecord::Rms, 1,
+     4},
+    {ThieleSmall, "BL", "Force factor", "Tm", "valueBL", &DriverRecord::BL, 1, 3},
+    {ThieleSmall, "Sᵈ", "Effective piston area", "cm²", "valueSd", &DriverRecord::Sd, 10000, 2},
+    {ThieleSmall, "Vas", "Equivalent air volume", "litres", "valueVas", &DriverRecord::Vas, 1000,
+     3},
+    {ThieleSmall, "SPL", "Reference sensitivity (1W/1m)", "dB", "valueSpl", &DriverRecord::spl, 1,
+     1},
+    {ThieleSmall, "Lₑ", "Voice-coil inductance (emp.)", "mH", "valueLe", &DriverRecord::Le, 1000,
+     4},
+    {Linear, "Znom", "Nominal impedance", "Ω", "valueZnom", &DriverRecord::Znom, 1, 1},
+    {Linear, "fLe", "Le measurement frequency", "Hz", "valueFLe", &DriverRecord::fLe, 1, 1},
+    {Linear, "KLe", "Semi-inductance coefficient", "H·s^(1-n)", "valueKLe", &DriverRecord::KLe, 1,
+     5},
+    {LargeSignal, "Xmax", "Peak linear excursion", "mm", "valueXmax", &DriverRecord::Xmax, 1, 2},
+    {LargeSignal, "Xlim", "Mechanical travel limit", "mm", "valueXlim", &DriverRecord::Xlim, 1, 2},
+    {LargeSignal, "Pₑ", "Rated continuous power", "W", "valuePe", &DriverRecord::Pe, 1, 1},
+    {LargeSignal, "Hg", "Magnetic gap height", "mm", "valueHg", &DriverRecord::Hg, 1, 2},
+    {LargeSignal, "Vd", "Peak volume displacement", "cm³", "valueVd", &DriverRecord::Vd, 1, 2},
+};
 } // namespace
 
 DriverDetailWidget::DriverDetailWidget(QWidget* parent) : QWidget(parent)
@@ -114,6 +187,24 @@ void DriverDetailWidget::setupUi()
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
+    buildHeader(layout);
+    buildIdentity(layout);
+    buildSetup(layout);
+    buildFigures(layout);
+    buildNotes(layout);
+    layout->addStretch();
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+}
+
+void DriverDetailWidget::buildHeader(QVBoxLayout* layout)
+{
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Driver Detail"));
     title->setStyleSheet(
@@ -166,176 +257,85 @@ void DriverDetailWidget::setupUi()
         if (showing)
             setDriver(current);
     });
+}
 
+void DriverDetailWidget::buildIdentity(QVBoxLayout* layout)
+{
     auto* identity = makeDetailGroupBox(QStringLiteral("Identity"));
-    auto* identityForm = makeFormLayout(identity);
-    identityForm->addRow(QStringLiteral("Manufacturer:"),
-                         makeLabel = plain(makeDetailValueLabel()));
-    identityForm->addRow(QStringLiteral("Model:"), modelLabel = plain(makeDetailValueLabel()));
-    identityForm->addRow(QStringLiteral("Date measured:"),
-                         dateLabel = plain(makeDetailValueLabel()));
-    identityForm->addRow(QStringLiteral("Measured by:"),
-                         measuredByLabel = plain(makeDetailValueLabel()));
+    auto* form = makeFormLayout(identity);
+    const FormRow rows[] = {
+        {"Manufacturer:", &DriverDetailWidget::makeLabel, "valueMake"},
+        {"Model:", &DriverDetailWidget::modelLabel, "valueModel"},
+        {"Date measured:", &DriverDetailWidget::dateLabel, "valueDate"},
+        {"Measured by:", &DriverDetailWidget::measuredByLabel, "valueMeasuredBy"},
+    };
+    for (const FormRow& row : rows)
+        form->addRow(QString::fromUtf8(row.text), plain(addValueLabel(row)));
     layout->addWidget(identity);
+}
 
+void DriverDetailWidget::buildSetup(QVBoxLayout* layout)
+{
     auto* setup = makeDetailGroupBox(QStringLiteral("Measurement Setup"));
     setup->setObjectName(QStringLiteral("setupGroup"));
-    auto* setupForm = makeFormLayout(setup);
-    setupForm->addRow(QStringLiteral("Applied voltage:"), vMeasLabel = makeDetailValueLabel());
-    setupForm->addRow(QStringLiteral("Series resistor:"), rSeriesLabel = makeDetailValueLabel());
-    setupForm->addRow(QStringLiteral("Voltage format:"), voltageModeLabel = makeDetailValueLabel());
+    auto* form = makeFormLayout(setup);
+    const FormRow rows[] = {
+        {"Applied voltage:", &DriverDetailWidget::vMeasLabel, "valueVMeas"},
+        {"Series resistor:", &DriverDetailWidget::rSeriesLabel, "valueRSeries"},
+        {"Voltage format:", &DriverDetailWidget::voltageModeLabel, "valueVoltageMode"},
+    };
+    for (const FormRow& row : rows)
+        form->addRow(QString::fromUtf8(row.text), addValueLabel(row));
     layout->addWidget(setup);
+}
 
-    auto* raw = makeDetailGroupBox(QStringLiteral("Raw Measurements"));
-    auto* rawGrid = makeGridLayout(raw, false);
-    int row = 0;
-    addDetailRow(rawGrid, row, QStringLiteral("Rₑ"), QStringLiteral("DC resistance"),
-                 QStringLiteral("Ω"), ReLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("fₛ"), QStringLiteral("Free-air resonance"),
-                 QStringLiteral("Hz"), fsLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("Zmax"), QStringLiteral("Peak impedance"),
-                 QStringLiteral("Ω"), ZmaxLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("f₁"), QStringLiteral("Lower side frequency"),
-                 QStringLiteral("Hz"), f1Label);
-    addDetailRow(rawGrid, row, QStringLiteral("f₂"), QStringLiteral("Upper side frequency"),
-                 QStringLiteral("Hz"), f2Label);
-    addDetailRow(rawGrid, row, QStringLiteral("Δm"), QStringLiteral("Added mass (plasticine)"),
-                 QStringLiteral("g"), deltaMLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("f₀"), QStringLiteral("Shifted resonance (with Δm)"),
-                 QStringLiteral("Hz"), foLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("Dᵈ"), QStringLiteral("Piston diameter"),
-                 QStringLiteral("mm"), DdLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("Zmin"),
-                 QStringLiteral("Min impedance above resonance"), QStringLiteral("Ω"), ZminLabel);
-    addDetailRow(rawGrid, row, QStringLiteral("f₃"), QStringLiteral("Frequency at Zmin + 3 dB"),
-                 QStringLiteral("Hz"), f3Label);
-    layout->addWidget(raw);
+QLabel* DriverDetailWidget::addValueLabel(const FormRow& row)
+{
+    QLabel* label = makeDetailValueLabel();
+    label->setObjectName(QLatin1String(row.objectName));
+    this->*row.label = label;
+    return label;
+}
 
-    auto* ts = makeDetailGroupBox(QStringLiteral("Thiele/Small Parameters"));
-    auto* tsGrid = makeGridLayout(ts, true);
-    addDetailHeaderCell(tsGrid, 0, QStringLiteral("Sym"));
-    addDetailHeaderCell(tsGrid, 1, QStringLiteral("Parameter"));
-    addDetailHeaderCell(tsGrid, 2, QStringLiteral("Value"));
-    addDetailHeaderCell(tsGrid, 3, QStringLiteral("Unit"));
-    row = 1;
-    addDetailRow(tsGrid, row, QStringLiteral("Z₁₂"),
-                 QStringLiteral("Side-freq impedance √(Rₑ·Zmax)"), QStringLiteral("Ω"), Z12Label);
-    addDetailRow(tsGrid, row, QStringLiteral("√f₁f₂"), QStringLiteral("Resonance verification"),
-                 QStringLiteral("Hz"), fsVerifyLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("R₀"), QStringLiteral("Zmax / Rₑ"), dash, R0Label);
-    addDetailRow(tsGrid, row, QStringLiteral("Qms"), QStringLiteral("Mechanical Q-factor"), dash,
-                 QmsLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Qes"), QStringLiteral("Electrical Q-factor"), dash,
-                 QesLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Qts"), QStringLiteral("Total Q-factor"), dash,
-                 QtsLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("mms"), QStringLiteral("Moving mass (incl. air)"),
-                 QStringLiteral("g"), mmsLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Cms"), QStringLiteral("Suspension compliance"),
-                 QStringLiteral("mm/N"), CmsLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Rms"), QStringLiteral("Mechanical loss resistance"),
-                 QStringLiteral("kg/s"), RmsLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("BL"), QStringLiteral("Force factor"),
-                 QStringLiteral("Tm"), BLLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Sᵈ"), QStringLiteral("Effective piston area"),
-                 QStringLiteral("cm²"), SdLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Vas"), QStringLiteral("Equivalent air volume"),
-                 QStringLiteral("litres"), VasLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("SPL"),
-                 QStringLiteral("Reference sensitivity (1W/1m)"), QStringLiteral("dB"), splLabel);
-    addDetailRow(tsGrid, row, QStringLiteral("Lₑ"), QStringLiteral("Voice-coil inductance (emp.)"),
-                 QStringLiteral("mH"), LeLabel);
-    layout->addWidget(ts);
+void DriverDetailWidget::buildFigures(QVBoxLayout* layout)
+{
+    static_assert(std::size(figures) == figureCount);
+    std::size_t next = 0;
+    for (int section = Raw; section <= LargeSignal; ++section) {
+        const SectionSpec& spec = sections[section];
+        auto* group = makeDetailGroupBox(QString::fromUtf8(spec.title));
+        auto* grid = makeGridLayout(group, spec.stretchDescription);
+        int row = 0;
+        if (spec.header) {
+            addDetailHeaderCell(grid, 0, QStringLiteral("Sym"));
+            addDetailHeaderCell(grid, 1, QStringLiteral("Parameter"));
+            addDetailHeaderCell(grid, 2, QStringLiteral("Value"));
+            addDetailHeaderCell(grid, 3, QStringLiteral("Unit"));
+            row = 1;
+        }
+        for (; next < std::size(figures) && figures[next].section == section; ++next) {
+            const Figure& f = figures[next];
+            QLabel*& label = figureLabels[next];
+            addDetailRow(grid, row, QString::fromUtf8(f.symbol), QString::fromUtf8(f.description),
+                         f.unit ? QString::fromUtf8(f.unit) : dash, label);
+            label->setObjectName(QLatin1String(f.objectName));
+            if (f.value == &DriverRecord::fs_verify)
+                fsVerifyLabel = label;
+        }
+        layout->addWidget(group);
+    }
+}
 
-    auto* linear = makeDetailGroupBox(QStringLiteral("Additional Linear Parameters"));
-    auto* linearGrid = makeGridLayout(linear, true);
-    row = 0;
-    addDetailRow(linearGrid, row, QStringLiteral("Znom"), QStringLiteral("Nominal impedance"),
-                 QStringLiteral("Ω"), ZnomLabel);
-    addDetailRow(linearGrid, row, QStringLiteral("fLe"), QStringLiteral("Le measurement frequency"),
-                 QStringLiteral("Hz"), fLeLabel);
-    addDetailRow(linearGrid, row, QStringLiteral("KLe"),
-                 QStringLiteral("Semi-inductance coefficient"), QStringLiteral("H·s^(1-n)"),
-                 KLeLabel);
-    layout->addWidget(linear);
-
-    auto* large = makeDetailGroupBox(QStringLiteral("Large Signal Parameters"));
-    auto* largeGrid = makeGridLayout(large, true);
-    row = 0;
-    addDetailRow(largeGrid, row, QStringLiteral("Xmax"), QStringLiteral("Peak linear excursion"),
-                 QStringLiteral("mm"), XmaxLabel);
-    addDetailRow(largeGrid, row, QStringLiteral("Xlim"), QStringLiteral("Mechanical travel limit"),
-                 QStringLiteral("mm"), XlimLabel);
-    addDetailRow(largeGrid, row, QStringLiteral("Pₑ"), QStringLiteral("Rated continuous power"),
-                 QStringLiteral("W"), PeLabel);
-    addDetailRow(largeGrid, row, QStringLiteral("Hg"), QStringLiteral("Magnetic gap height"),
-                 QStringLiteral("mm"), HgLabel);
-    addDetailRow(largeGrid, row, QStringLiteral("Vd"), QStringLiteral("Peak volume displacement"),
-                 QStringLiteral("cm³"), VdLabel);
-    layout->addWidget(large);
-
+void DriverDetailWidget::buildNotes(QVBoxLayout* layout)
+{
     auto* notes = makeDetailGroupBox(QStringLiteral("Notes"));
     auto* notesLayout = new QVBoxLayout(notes);
     notesLabel = plain(new QLabel(dash));
+    notesLabel->setObjectName(QStringLiteral("valueNotes"));
     notesLabel->setWordWrap(true);
     notesLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%text2%; padding:4px;")));
     notesLayout->addWidget(notesLabel);
     layout->addWidget(notes);
-    layout->addStretch();
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    // Object names let tests and style rules find each value.
-    const std::pair<QLabel*, const char*> names[] = {
-        {makeLabel, "valueMake"},
-        {modelLabel, "valueModel"},
-        {dateLabel, "valueDate"},
-        {measuredByLabel, "valueMeasuredBy"},
-        {notesLabel, "valueNotes"},
-        {vMeasLabel, "valueVMeas"},
-        {rSeriesLabel, "valueRSeries"},
-        {voltageModeLabel, "valueVoltageMode"},
-        {ReLabel, "valueRe"},
-        {fsLabel, "valueFs"},
-        {ZmaxLabel, "valueZmax"},
-        {f1Label, "valueF1"},
-        {f2Label, "valueF2"},
-        {deltaMLabel, "valueDeltaM"},
-        {foLabel, "valueFo"},
-        {DdLabel, "valueDd"},
-        {ZminLabel, "valueZmin"},
-        {f3Label, "valueF3"},
-        {Z12Label, "valueZ12"},
-        {R0Label, "valueR0"},
-        {fsVerifyLabel, "valueFsVerify"},
-        {QmsLabel, "valueQms"},
-        {QesLabel, "valueQes"},
-        {QtsLabel, "valueQts"},
-        {mmsLabel, "valueMms"},
-        {CmsLabel, "valueCms"},
-        {RmsLabel, "valueRms"},
-        {BLLabel, "valueBL"},
-        {SdLabel, "valueSd"},
-        {VasLabel, "valueVas"},
-        {splLabel, "valueSpl"},
-        {LeLabel, "valueLe"},
-        {ZnomLabel, "valueZnom"},
-        {fLeLabel, "valueFLe"},
-        {KLeLabel, "valueKLe"},
-        {XmaxLabel, "valueXmax"},
-        {XlimLabel, "valueXlim"},
-        {PeLabel, "valuePe"},
-        {HgLabel, "valueHg"},
-        {VdLabel, "valueVd"},
-    };
-    for (const auto& [label, name] : names)
-        label->setObjectName(QLatin1String(name));
 }
 
 void DriverDetailWidget::setDriver(const DriverRecord& r)
@@ -362,29 +362,14 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
         r.r_series > 0 ? QStringLiteral("%1 Ω").arg(QString::number(r.r_series, 'f', 1)) : dash);
     voltageModeLabel->setText(format);
 
-    const std::tuple<QLabel*, double, int> rows[] = {
-        {ReLabel, r.Re, 3},          {fsLabel, r.fs, 2},
-        {ZmaxLabel, r.Zmax, 2},      {f1Label, r.f1, 2},
-        {f2Label, r.f2, 2},          {deltaMLabel, r.delta_m * 1000, 2},
-        {foLabel, r.fo, 2},          {DdLabel, r.Dd * 1000, 1},
-        {ZminLabel, r.Zmin, 3},      {f3Label, r.f3, 0},
-        {Z12Label, r.Z12, 3},        {R0Label, r.R0, 3},
-        {QmsLabel, r.Qms, 3},        {QesLabel, r.Qes, 3},
-        {QtsLabel, r.Qts, 3},        {mmsLabel, r.mms * 1000, 3},
-        {CmsLabel, r.Cms * 1000, 3}, {RmsLabel, r.Rms, 4},
-        {BLLabel, r.BL, 3},          {SdLabel, r.Sd * 10000, 2},
-        {VasLabel, r.Vas * 1000, 3}, {splLabel, r.spl, 1},
-        {LeLabel, r.Le * 1000, 4},   {ZnomLabel, r.Znom, 1},
-        {fLeLabel, r.fLe, 1},        {KLeLabel, r.KLe, 5},
-        {XmaxLabel, r.Xmax, 2},      {XlimLabel, r.Xlim, 2},
-        {PeLabel, r.Pe, 1},          {HgLabel, r.Hg, 2},
-        {VdLabel, r.Vd, 2},
-    };
-    for (const auto& [label, value, decimals] : rows)
-        label->setText(numberOrDash(value, decimals));
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const Figure& f = figures[i];
+        if (figureLabels[i] != fsVerifyLabel)
+            figureLabels[i]->setText(numberOrDash(r.*f.value * f.scale, f.decimals));
+    }
 
     if (r.fs_verify > 0 && r.fs > 0) {
-        const double d = (r.fs_verify - r.fs) * 100 / r.fs;
+        const double d = fsDeviation(r.fs, r.fs_verify);
         const Theme* theme = Theme::instance();
         const QString colour =
             (std::fabs(d) < 3 ? theme->successText() : theme->error()).name(QColor::HexRgb);
@@ -402,13 +387,9 @@ void DriverDetailWidget::clear()
     currentId = -1;
     current = DriverRecord();
     showing = false;
-    for (QLabel* label :
-         {makeLabel,    modelLabel,       dateLabel,     measuredByLabel, notesLabel, vMeasLabel,
-          rSeriesLabel, voltageModeLabel, ReLabel,       fsLabel,         ZmaxLabel,  f1Label,
-          f2Label,      deltaMLabel,      foLabel,       DdLabel,         ZminLabel,  f3Label,
-          Z12Label,     R0Label,          fsVerifyLabel, QmsLabel,        QesLabel,   QtsLabel,
-          mmsLabel,     CmsLabel,         RmsLabel,      BLLabel,         SdLabel,    VasLabel,
-          splLabel,     LeLabel,          ZnomLabel,     fLeLabel,        KLeLabel,   XmaxLabel,
-          XlimLabel,    PeLabel,          HgLabel,       VdLabel})
+    for (QLabel* label : {makeLabel, modelLabel, dateLabel, measuredByLabel, notesLabel, vMeasLabel,
+                          rSeriesLabel, voltageModeLabel})
+        label->setText(dash);
+    for (QLabel* label : figureLabels)
         label->setText(dash);
 }

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QLabel;
+class QVBoxLayout;
 
 // The read-only, sectioned view of one driver. It reads no database: all it
 // shows comes from the record it is given.
@@ -24,54 +27,33 @@ signals:
     void useRequested(int id);
 
 private:
-    void setupUi();
+    // A labelled value of the identity and set-up forms.
+    struct FormRow {
+        const char* text;
+        QLabel* DriverDetailWidget::*label;
+        const char* objectName;
+    };
 
-    // identity
+    void setupUi();
+    void buildHeader(QVBoxLayout* layout);
+    void buildIdentity(QVBoxLayout* layout);
+    void buildSetup(QVBoxLayout* layout);
+    void buildFigures(QVBoxLayout* layout);
+    void buildNotes(QVBoxLayout* layout);
+    QLabel* addValueLabel(const FormRow& row);
+
     QLabel* makeLabel = nullptr;
     QLabel* modelLabel = nullptr;
     QLabel* dateLabel = nullptr;
     QLabel* measuredByLabel = nullptr;
     QLabel* notesLabel = nullptr;
-    // measurement set-up
     QLabel* vMeasLabel = nullptr;
     QLabel* rSeriesLabel = nullptr;
     QLabel* voltageModeLabel = nullptr;
-    // raw measurements
-    QLabel* ReLabel = nullptr;
-    QLabel* fsLabel = nullptr;
-    QLabel* ZmaxLabel = nullptr;
-    QLabel* f1Label = nullptr;
-    QLabel* f2Label = nullptr;
-    QLabel* deltaMLabel = nullptr;
-    QLabel* foLabel = nullptr;
-    QLabel* DdLabel = nullptr;
-    QLabel* ZminLabel = nullptr;
-    QLabel* f3Label = nullptr;
-    // Thiele/Small
-    QLabel* Z12Label = nullptr;
-    QLabel* R0Label = nullptr;
+    // The grids' values, in the order of the figure table.
+    static constexpr int figureCount = 32;
+    std::array<QLabel*, figureCount> figureLabels{};
     QLabel* fsVerifyLabel = nullptr;
-    QLabel* QmsLabel = nullptr;
-    QLabel* QesLabel = nullptr;
-    QLabel* QtsLabel = nullptr;
-    QLabel* mmsLabel = nullptr;
-    QLabel* CmsLabel = nullptr;
-    QLabel* RmsLabel = nullptr;
-    QLabel* BLLabel = nullptr;
-    QLabel* SdLabel = nullptr;
-    QLabel* VasLabel = nullptr;
-    QLabel* splLabel = nullptr;
-    QLabel* LeLabel = nullptr;
-    // additional linear
-    QLabel* ZnomLabel = nullptr;
-    QLabel* fLeLabel = nullptr;
-    QLabel* KLeLabel = nullptr;
-    // large signal
-    QLabel* XmaxLabel = nullptr;
-    QLabel* XlimLabel = nullptr;
-    QLabel* PeLabel = nullptr;
-    QLabel* HgLabel = nullptr;
-    QLabel* VdLabel = nullptr;
 
     int currentId = -1;
     // The driver shown, kept to be shown again in a new theme's colours.

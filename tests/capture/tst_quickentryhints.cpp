@@ -1,3 +1,4 @@
+#include "DriverRecord.h"
 #include "QuickEntryHints.h"
 #include "TestSupport.h"
 
@@ -233,7 +234,7 @@ void TestQuickEntryHints::verifyColour()
     QFETCH(double, deviation);
     QFETCH(QString, colour);
 
-    const double dev = QuickEntryHints::deviation(fs, fsVerify);
+    const double dev = fsDeviation(fs, fsVerify);
     COMPARE_NEAR(dev, deviation, 1e-9, 1e-12);
     QCOMPARE(verifyColor(dev), colour);
 }

@@ -258,7 +258,7 @@ private slots:
         QFETCH(bool, light);
         QFETCH(QString, color);
         QFETCH(QString, figures);
-        const double d = WizardCalc::deviation(fs, fsVerify);
+        const double d = fsDeviation(fs, fsVerify);
         const QString c = WizardCalc::resultVerifyColor(d, light, QStringLiteral("#b91c1c"));
         QCOMPARE(c, color);
         QCOMPARE(WizardCalc::resultVerifyText(fsVerify, d, c),

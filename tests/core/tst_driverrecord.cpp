@@ -398,6 +398,26 @@ private slots:
         COMPARE_NEAR(dividerVoltage(v, r, z), expected, 1e-12, 1e-15);
     }
 
+    void fsDeviationTable_data()
+    {
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("fsVerify");
+        QTest::addColumn<double>("percent");
+        QTest::newRow("on resonance") << 50.0 << 50.0 << 0.0;
+        QTest::newRow("1.5 Hz above 50 Hz") << 50.0 << 51.5 << 3.0;
+        QTest::newRow("20 Hz below 100 Hz") << 100.0 << 80.0 << -20.0;
+        QTest::newRow("√(30·55) against 40 Hz") << 40.0 << std::sqrt(1650.0) << 1.55048;
+        QTest::newRow("no resonance") << 0.0 << 40.0 << 0.0;
+        QTest::newRow("negative resonance") << -5.0 << 40.0 << 0.0;
+    }
+    void fsDeviationTable()
+    {
+        QFETCH(double, fs);
+        QFETCH(double, fsVerify);
+        QFETCH(double, percent);
+        COMPARE_NEAR(fsDeviation(fs, fsVerify), percent, 1e-5, 1e-12);
+    }
+
     void survivesVariantAndQueuedSignal()
     {
         const DriverRecord sent = everyMemberSet();
