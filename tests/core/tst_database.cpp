@@ -1288,7 +1288,7 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return openAndReport(QString::fromLocal8Bit(argv[2]));
     }
-    TestSupport::prepareEnvironment();
+    TestSupport::Environment environment;
     QApplication app(argc, argv);
     TestSupport::prepareApplication(app);
     TestDatabase tc;

@@ -16,8 +16,6 @@
 
 namespace {
 
-QTemporaryDir* temporaryHome = nullptr;
-
 // Fails the running test when a modal dialog stays open, then closes it, so
 // a forgotten real dialog can never hang the suite.
 class ModalWatchdog : public QObject {
@@ -69,15 +67,14 @@ void setPath(const char* variable, const QString& path)
 
 namespace TestSupport {
 
-void prepareEnvironment()
+Environment::Environment()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
-    temporaryHome = new QTemporaryDir();
-    const QString home = temporaryHome->path();
+    const QString home = temporaryHome.path();
     setPath("HOME", home);
     setPath("XDG_CONFIG_HOME", home + "/config");
     setPath("XDG_DATA_HOME", home + "/data");
@@ -95,10 +92,6 @@ void prepareApplication(QApplication& app)
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationDomain(QStringLiteral("corvane.invalid"));
     new ModalWatchdog(&app);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        delete temporaryHome;
-        temporaryHome = nullptr;
-    });
 }
 
 void clearSettings()

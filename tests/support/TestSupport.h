@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtGlobal>
 
@@ -16,9 +17,19 @@ class QApplication;
 
 namespace TestSupport {
 
-// Prepares the process before QApplication exists: offscreen platform,
-// 96 dpi, C locale, and a temporary home for settings and data.
-void prepareEnvironment();
+// The process as every test sees it: offscreen platform, 96 dpi, C locale,
+// and a temporary home for settings and data. Made before QApplication and
+// dropped after it, so the home goes once nothing writes into it any more.
+class Environment {
+public:
+    Environment();
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    QTemporaryDir temporaryHome;
+};
+
 // After QApplication exists: names, test-mode paths and the modal watchdog.
 void prepareApplication(QApplication& app);
 // Removes every stored setting of the temporary home.
@@ -134,7 +145,7 @@ private:
 #define CORVANE_TEST_MAIN(TestObject)                                                              \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
-        TestSupport::prepareEnvironment();                                                         \
+        TestSupport::Environment environment;                                                      \
         QApplication app(argc, argv);                                                              \
         TestSupport::prepareApplication(app);                                                      \
         TestObject tc;                                                                             \
