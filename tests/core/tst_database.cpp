@@ -1,7 +1,7 @@
 #include "DriverDatabase.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1289,8 +1289,8 @@ int main(int argc, char** argv)
         return openAndReport(QString::fromLocal8Bit(argv[2]));
     }
     TestSupport::Environment environment;
-    QApplication app(argc, argv);
-    TestSupport::prepareApplication(app);
+    QCoreApplication app(argc, argv);
+    TestSupport::prepareCoreApplication(app);
     TestDatabase tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -1,7 +1,7 @@
 #include "DriverRecord.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <complex>
@@ -415,5 +415,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestDriverRecord)
+CORVANE_CORE_TEST_MAIN(TestDriverRecord)
 #include "tst_driverrecord.moc"

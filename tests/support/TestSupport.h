@@ -1,15 +1,14 @@
 #pragma once
 
 #include "Prompter.h"
+#include "TestEnvironment.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtGlobal>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -17,48 +16,11 @@ class QApplication;
 
 namespace TestSupport {
 
-// The process as every test sees it: offscreen platform, 96 dpi, C locale,
-// and a temporary home for settings and data. Made before QApplication and
-// dropped after it, so the home goes once nothing writes into it any more.
-class Environment {
-public:
-    Environment();
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-private:
-    QTemporaryDir temporaryHome;
-};
-
-// After QApplication exists: names, test-mode paths and the modal watchdog.
+// After QApplication exists: the names settings are stored under and the
+// modal watchdog.
 void prepareApplication(QApplication& app);
-// Removes every stored setting of the temporary home.
-void clearSettings();
-
-// |actual − expected| within abs, or within rel of |expected|.
-inline bool near(double actual, double expected, double rel, double abs = 0.0)
-{
-    if (std::isnan(actual) || std::isnan(expected))
-        return std::isnan(actual) && std::isnan(expected);
-    const double diff = std::fabs(actual - expected);
-    return diff <= abs || diff <= rel * std::fabs(expected);
-}
 
 } // namespace TestSupport
-
-// Fails with both values shown when actual is not near expected.
-#define COMPARE_NEAR(actual, expected, rel, abs)                                                   \
-    do {                                                                                           \
-        const double a_ = (actual);                                                                \
-        const double e_ = (expected);                                                              \
-        if (!TestSupport::near(a_, e_, (rel), (abs)))                                              \
-            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 (rel %4, abs %5)")               \
-                                 .arg(QStringLiteral(#actual))                                     \
-                                 .arg(a_, 0, 'g', 17)                                              \
-                                 .arg(e_, 0, 'g', 17)                                              \
-                                 .arg(double(rel))                                                 \
-                                 .arg(double(abs))));                                              \
-    } while (false)
 
 // Answers the program's dialogs from a script and records what was asked.
 // Installed as the current prompter for its lifetime. A message box with only
