@@ -57,6 +57,7 @@ public:
             overwrite->click();
         return QDialog::Accepted;
     }
+    QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
 };
 
 QList<DriverRecord> makeDrivers()

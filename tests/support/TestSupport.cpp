@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -142,4 +143,32 @@ int ScriptedPrompter::exec(QDialog* dialog)
     if (dialog)
         dialog->setResult(result);
     return result;
+}
+
+QAction* ScriptedPrompter::menu(QMenu* menu, const QPoint&)
+{
+    MenuShown seen{menu->objectName(), {}};
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions)
+        seen.texts << a->text();
+    menus.append(seen);
+    if (menuChoices.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted menu \"%1\"").arg(seen.name)), __FILE__,
+                     __LINE__);
+        return nullptr;
+    }
+    const QString start = menuChoices.takeFirst();
+    if (start.isEmpty())
+        return nullptr;
+    for (QAction* a : actions) {
+        if (!a->isSeparator() && a->isEnabled() && a->text().startsWith(start)) {
+            // As a real menu does, the choice is triggered before it is returned.
+            a->trigger();
+            return a;
+        }
+    }
+    QTest::qFail(
+        qPrintable(QStringLiteral("menu \"%1\" has no entry \"%2\"").arg(seen.name, start)),
+        __FILE__, __LINE__);
+    return nullptr;
 }

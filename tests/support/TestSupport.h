@@ -49,11 +49,20 @@ public:
     void queueColor(const QColor& color) { colors.append(color); }
     // The handler sees the dialog (not yet shown) and returns its result code.
     void queueDialog(std::function<int(QDialog*)> handler) { dialogs.append(std::move(handler)); }
+    // The next menu is answered with its first action whose text starts with
+    // start; an empty start closes it without a choice.
+    void queueMenuChoice(const QString& start) { menuChoices.append(start); }
 
     QList<Shown> shown;
     QList<FileRequest> fileRequests;
     QStringList textLabels;
     int dialogsRun = 0;
+    // Object name and action texts of every menu popped up, in order.
+    struct MenuShown {
+        QString name;
+        QStringList texts;
+    };
+    QList<MenuShown> menus;
 
     // Titles of every message box shown, in order.
     QStringList titles() const;
@@ -70,6 +79,7 @@ public:
                  const QString& initial, bool* ok) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
+    QAction* menu(QMenu* menu, const QPoint& at) override;
 
 private:
     QList<QMessageBox::StandardButton> buttons;
@@ -77,6 +87,7 @@ private:
     QList<QPair<QString, bool>> texts;
     QList<QColor> colors;
     QList<std::function<int(QDialog*)>> dialogs;
+    QStringList menuChoices;
     Prompter* previous = nullptr;
 };
 
