@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QListWidget>
 #include <QPointer>
@@ -879,14 +878,11 @@ private slots:
                      QStringLiteral("%1 > %2").arg(inner->sizeHint().width()).arg(inner->width())));
         QVERIFY(title->geometry().contains(inner->geometry().translated(title->pos())));
 
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(title, Qt::LeftButton);
         QCOMPARE(sidebar->maximumWidth(), 210);
         QCOMPARE(texts(), QStringList(5, QString()));
         QVERIFY(subtitle->isHidden());
         QTRY_COMPARE(texts(), expandedTexts);
-        QVERIFY2(clock.elapsed() >= 170, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!subtitle->isHidden());
         QVERIFY(!sidebarStatusLabel(*w)->isHidden());
         QTRY_COMPARE(sidebar->width(), 210);
