@@ -871,11 +871,11 @@ private slots:
         for (QPushButton* b : nav)
             QVERIFY(!b->icon().isNull());
         QTRY_COMPARE(sidebar->width(), 48);
-        // The short mark is drawn whole inside the narrow bar.
+        // The short mark is drawn whole inside the narrow bar: as tall as it
+        // asks to be, and given the bar's whole width to centre in.
         QTRY_VERIFY(inner->height() >= inner->sizeHint().height());
-        QVERIFY2(inner->sizeHint().width() <= inner->width(),
-                 qPrintable(
-                     QStringLiteral("%1 > %2").arg(inner->sizeHint().width()).arg(inner->width())));
+        QCOMPARE(inner->x(), 0);
+        QCOMPARE(inner->width(), title->width());
         QVERIFY(title->geometry().contains(inner->geometry().translated(title->pos())));
 
         QTest::mouseClick(title, Qt::LeftButton);
