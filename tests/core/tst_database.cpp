@@ -951,13 +951,13 @@ private slots:
         DriverDatabase db(file());
         QVERIFY(db.open());
         const QList<DriverRecord> fixture = {
-            named("SBX", "W8", "Lee", QDate(2024, 6, 1)),
-            named("Peer", "abc", "Kim", QDate(2024, 5, 1)),
-            named("Peer", "a_c", "Kim", QDate(2024, 4, 1)),
-            named("Vifa", "T25", "Osborne", QDate(2024, 3, 1)),
-            named("Tang", "O'Neil \"S\"", "Ann", QDate(2024, 2, 1)),
-            named("Aura", QString::fromUtf8("Öko"), "Ann", QDate(2024, 1, 1)),
-            named("Eton", "W12", QString(), QDate()),
+            named("SBX Loudworks", "W8", "Lee", QDate(2024, 6, 1)),
+            named("Pellam", "abc", "Kim", QDate(2024, 5, 1)),
+            named("Pellam", "a_c", "Kim", QDate(2024, 4, 1)),
+            named("Quillon", "T25", "Osborne", QDate(2024, 3, 1)),
+            named("Tarrow", "O'Neil \"S\"", "Ann", QDate(2024, 2, 1)),
+            named("Ebbmere", QString::fromUtf8("Öko"), "Ann", QDate(2024, 1, 1)),
+            named("Farrowdale", "W12", QString(), QDate()),
         };
         QVERIFY(db.saveDriversAtomically(fixture, false));
 
