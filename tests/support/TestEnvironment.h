@@ -60,14 +60,19 @@ inline bool near(double actual, double expected, double rel, double abs = 0.0)
                                  .arg(double(abs))));                                              \
     } while (false)
 
-// A QtTest main for a suite without widgets, in the prepared environment.
-#define CORVANE_CORE_TEST_MAIN(TestObject)                                                         \
+// A QtTest main: the prepared environment, then the application object made
+// ready by prepare, then the suite.
+#define CORVANE_TEST_MAIN_OF(Application, prepare, TestObject)                                     \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         TestSupport::Environment environment;                                                      \
-        QCoreApplication app(argc, argv);                                                          \
-        TestSupport::prepareCoreApplication(app);                                                  \
+        Application app(argc, argv);                                                               \
+        prepare(app);                                                                              \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
+
+// The main of a suite without widgets.
+#define CORVANE_CORE_TEST_MAIN(TestObject)                                                         \
+    CORVANE_TEST_MAIN_OF(QCoreApplication, TestSupport::prepareCoreApplication, TestObject)

@@ -114,14 +114,6 @@ private:
     }
 };
 
-// A QtTest main that runs in the prepared environment.
+// The main of a suite with widgets.
 #define CORVANE_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
-        TestSupport::Environment environment;                                                      \
-        QApplication app(argc, argv);                                                              \
-        TestSupport::prepareApplication(app);                                                      \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
-    }
+    CORVANE_TEST_MAIN_OF(QApplication, TestSupport::prepareApplication, TestObject)
