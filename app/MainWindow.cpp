@@ -210,7 +210,8 @@ void MainWindow::setupSidebar()
     menu->addSeparator();
     QAction* datasheet = menu->addAction(QStringLiteral("📋  Manual / Datasheet\tCtrl+4"));
     connect(newEntryButton, &QPushButton::clicked, this, [this, menu, newEntryButton] {
-        menu->exec(newEntryButton->mapToGlobal(QPoint(0, newEntryButton->height())));
+        Prompter::current()->menu(menu,
+                                  newEntryButton->mapToGlobal(QPoint(0, newEntryButton->height())));
         syncNavChecks();
     });
     connect(quick, &QAction::triggered, this, &MainWindow::showQuickMeasurement);

@@ -60,6 +60,7 @@ public:
             button->click();
         return QDialog::Accepted;
     }
+    QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
 };
 
 QList<DriverRecord> makeDrivers(int n)

@@ -53,6 +53,7 @@ public:
     }
     QColor color(QWidget*, const QColor&, const QString&) override { return QColor(); }
     int exec(QDialog*) override { return QDialog::Accepted; }
+    QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
 };
 
 // Ten designs of one woofer, two of each type, with the figures the page

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 
 namespace {
 Prompter* installed = nullptr;
@@ -85,4 +86,9 @@ QColor DialogPrompter::color(QWidget* parent, const QColor& initial, const QStri
 int DialogPrompter::exec(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+QAction* DialogPrompter::menu(QMenu* menu, const QPoint& at)
+{
+    return menu->exec(at);
 }

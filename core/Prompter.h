@@ -4,7 +4,10 @@
 #include <QMessageBox>
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // Every modal question, message, file dialog and custom dialog of the program
@@ -35,6 +38,10 @@ public:
 
     // Runs a dialog the program built itself modally; returns its result code.
     virtual int exec(QDialog* dialog) = 0;
+
+    // Pops up a menu at a global position; returns the chosen action, already
+    // triggered, or nullptr when the menu was closed without a choice.
+    virtual QAction* menu(QMenu* menu, const QPoint& at) = 0;
 
     // Shorthands for message().
     QMessageBox::StandardButton information(QWidget* parent, const QString& title,
@@ -68,4 +75,5 @@ public:
                  const QString& initial, bool* ok) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
+    QAction* menu(QMenu* menu, const QPoint& at) override;
 };

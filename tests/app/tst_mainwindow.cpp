@@ -405,7 +405,7 @@ private slots:
 // of the offscreen screen, so its whole area is available.
 int main(int argc, char** argv)
 {
-    TestSupport::prepareEnvironment();
+    TestSupport::Environment environment;
     QTemporaryDir configDir;
     const QString config = configDir.filePath(QStringLiteral("screens.json"));
     QFile file(config);

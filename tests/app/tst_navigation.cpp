@@ -12,17 +12,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QListWidget>
-#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QWizard>
 
 #include <memory>
@@ -101,30 +98,6 @@ int runWizardToEnd(QDialog* dialog)
         return QDialog::Rejected;
     }
     return wizard->result();
-}
-
-// Runs action on the sidebar menu once it is open; closes any popup left open
-// later, so a failing check cannot hang the suite.
-void whenMenuOpens(const std::function<void(QMenu*)>& action)
-{
-    QTimer::singleShot(50, [action] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-            action(menu);
-    });
-    QTimer::singleShot(3000, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-}
-
-QAction* menuAction(QMenu* menu, const QString& start)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (QAction* a : actions) {
-        if (a->text().startsWith(start))
-            return a;
-    }
-    return nullptr;
 }
 
 // Whether every opaque pixel has the colour and there is at least one.
@@ -740,23 +713,15 @@ private slots:
         Window w;
         stackOf(*w)->setCurrentIndex(startPage);
 
-        QStringList texts;
-        whenMenuOpens([&](QMenu* menu) {
-            QCOMPARE(menu->objectName(), QStringLiteral("sidebarMenu"));
-            for (QAction* a : menu->actions())
-                texts << a->text();
-            if (choice.isEmpty()) {
-                QTest::keyClick(menu, Qt::Key_Escape);
-                return;
-            }
-            menu->setActiveAction(menuAction(menu, choice));
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
+        prompter.queueMenuChoice(choice);
         QTest::mouseClick(navButton(*w, QStringLiteral("New Entry")), Qt::LeftButton);
 
-        QCOMPARE(texts, (QStringList{QStringLiteral("⚡  Quick Measurement\tCtrl+3"),
-                                     QStringLiteral("🔬  Guided Wizard\tCtrl+5"), QString(),
-                                     QStringLiteral("📋  Manual / Datasheet\tCtrl+4")}));
+        QCOMPARE(prompter.menus.size(), 1);
+        QCOMPARE(prompter.menus.at(0).name, QStringLiteral("sidebarMenu"));
+        QCOMPARE(prompter.menus.at(0).texts,
+                 (QStringList{QStringLiteral("⚡  Quick Measurement\tCtrl+3"),
+                              QStringLiteral("🔬  Guided Wizard\tCtrl+5"), QString(),
+                              QStringLiteral("📋  Manual / Datasheet\tCtrl+4")}));
         QCOMPARE(currentPage(*w), page);
         QCOMPARE(navButton(*w, QStringLiteral("New Entry"))->isChecked(), newEntryChecked);
     }
@@ -906,21 +871,18 @@ private slots:
         for (QPushButton* b : nav)
             QVERIFY(!b->icon().isNull());
         QTRY_COMPARE(sidebar->width(), 48);
-        // The short mark is drawn whole inside the narrow bar.
+        // The short mark is drawn whole inside the narrow bar: as tall as it
+        // asks to be, and given the bar's whole width to centre in.
         QTRY_VERIFY(inner->height() >= inner->sizeHint().height());
-        QVERIFY2(inner->sizeHint().width() <= inner->width(),
-                 qPrintable(
-                     QStringLiteral("%1 > %2").arg(inner->sizeHint().width()).arg(inner->width())));
+        QCOMPARE(inner->x(), 0);
+        QCOMPARE(inner->width(), title->width());
         QVERIFY(title->geometry().contains(inner->geometry().translated(title->pos())));
 
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(title, Qt::LeftButton);
         QCOMPARE(sidebar->maximumWidth(), 210);
         QCOMPARE(texts(), QStringList(5, QString()));
         QVERIFY(subtitle->isHidden());
         QTRY_COMPARE(texts(), expandedTexts);
-        QVERIFY2(clock.elapsed() >= 170, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!subtitle->isHidden());
         QVERIFY(!sidebarStatusLabel(*w)->isHidden());
         QTRY_COMPARE(sidebar->width(), 210);

@@ -23,11 +23,11 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// The raw readings of a driver with Re 6 Ω, Zmax 60 Ω, f1 40 Hz, f2 62.5 Hz,
-// fs 50 Hz, 10 g added giving fo 40 Hz, Dd 200 mm and f3 2000 Hz, typed in the
-// form's own units. With Rs 60 Ω and 1 V applied, the driver reads 0.5 V at
-// the peak (Z = Rs) and 0.1 V at the minimum (Z = Rs/9).
-const QStringList workedExample = {
+// The raw readings of the reference 8-inch woofer: Re 6 Ω, Zmax 60 Ω, f1
+// 40 Hz, f2 62.5 Hz, fs 50 Hz, 10 g added giving fo 40 Hz, Dd 200 mm and f3
+// 2000 Hz, typed in the form's own units. With Rs 60 Ω and 1 V applied, the
+// driver reads 0.5 V at the peak (Z = Rs) and 0.1 V at the minimum (Z = Rs/9).
+const QStringList referenceWoofer = {
     QStringLiteral("quickMake=  Acme Audio  "),
     QStringLiteral("quickModel= W8-100 "),
     QStringLiteral("quickMeasuredBy= bench team "),
@@ -166,7 +166,7 @@ private slots:
     void freshPage();
     void liveHints_data();
     void liveHints();
-    void calculateWorkedExample();
+    void calculateReferenceWoofer();
     void results_data();
     void results();
     void resonanceVerify_data();
@@ -343,11 +343,11 @@ void TestQuickEntryWidget::liveHints()
     QCOMPARE(vZmin->suffix(), zminSuffix);
 }
 
-void TestQuickEntryWidget::calculateWorkedExample()
+void TestQuickEntryWidget::calculateReferenceWoofer()
 {
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
 
@@ -413,7 +413,7 @@ void TestQuickEntryWidget::results_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
 
-    // The worked example by hand: Qms = √10·50/22.5 = 7.0273, Qes = Qms/9,
+    // The reference woofer by hand: Qms = √10·50/22.5 = 7.0273, Qes = Qms/9,
     // Qts = Qms/10, mms = 10 g/0.5625 = 17.778 g, Rms = 2π·50·mms/Qms =
     // 0.79477 kg/s, BL = √(54·Rms) = 6.5511 T·m, Cms = 1/((100π)²·mms) =
     // 0.56993 mm/N, Sd = π·10² cm², Vas = Cms·ρc²·Sd² = 79.877 L, Le 0.5 mH.
@@ -454,7 +454,7 @@ void TestQuickEntryWidget::results()
     auto page = makePage();
     QVERIFY(page);
     QCOMPARE(labelText(page.get(), qPrintable(label)), QStringLiteral("–"));
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
     QCOMPARE(labelText(page.get(), qPrintable(label)), text);
 }
@@ -503,7 +503,7 @@ void TestQuickEntryWidget::resonanceVerify()
 
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(enter(page.get(), {"quickFs=" + fs, "quickF1=" + f1, "quickF2=" + f2, "quickFo=30"}));
     QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
@@ -539,7 +539,7 @@ void TestQuickEntryWidget::coilAndFormatChoices()
 
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(enter(page.get(), presses));
     QCOMPARE(!hidden(page.get(), "quickWiringRow"), wiringRowShown);
 
@@ -584,7 +584,7 @@ void TestQuickEntryWidget::invalidEntry()
     auto page = makePage();
     QVERIFY(page);
     if (startFromExample)
-        QVERIFY(enter(page.get(), workedExample));
+        QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(enter(page.get(), entries));
     QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
@@ -601,7 +601,7 @@ void TestQuickEntryWidget::failedValidationKeepsResults()
 {
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
     QCOMPARE(spy.count(), 1);
@@ -638,7 +638,7 @@ void TestQuickEntryWidget::clearForm()
 
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(enter(page.get(), {"quickPeakToPeak"}));
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
     QVERIFY(click(page.get(), QStringLiteral("quickClear")));
@@ -654,7 +654,7 @@ void TestQuickEntryWidget::clearFormResetsPage()
 {
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(enter(page.get(), {"quickPeakToPeak", "quickDvc", "quickParallelWiring"}));
     auto* date = page->findChild<QDateEdit*>(QStringLiteral("quickDate"));
     QVERIFY(date);
@@ -700,7 +700,7 @@ void TestQuickEntryWidget::darkModeColours()
 {
     auto page = makePage();
     QVERIFY(page);
-    QVERIFY(enter(page.get(), workedExample));
+    QVERIFY(enter(page.get(), referenceWoofer));
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
     QVERIFY(labelText(page.get(), "quickFreeAirTargetHint").contains(QLatin1String("#c0392b")));
     Theme::instance()->setMode(Theme::Dark);

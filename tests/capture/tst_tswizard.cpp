@@ -335,8 +335,9 @@ private slots:
         QCOMPARE(emitted(spy).voltage_mode, peakToPeak ? 1 : 0);
     }
 
-    // The delta-mass worked example typed in as the pages ask for it: the
-    // voltage at the peak instead of Zmax, grams and millimetres.
+    // The reference 8-inch woofer, measured by added mass, typed in as the
+    // pages ask for it: the voltage at the peak instead of Zmax, grams and
+    // millimetres.
     void fullRun_data()
     {
         QTest::addColumn<bool>("peakToPeak");

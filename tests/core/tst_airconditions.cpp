@@ -1,7 +1,7 @@
 #include "AirConditions.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -144,5 +144,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestAirConditions)
+CORVANE_CORE_TEST_MAIN(TestAirConditions)
 #include "tst_airconditions.moc"

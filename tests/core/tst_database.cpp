@@ -1,7 +1,7 @@
 #include "DriverDatabase.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -976,13 +976,13 @@ private slots:
         DriverDatabase db(file());
         QVERIFY(db.open());
         const QList<DriverRecord> fixture = {
-            named("SBX", "W8", "Lee", QDate(2024, 6, 1)),
-            named("Peer", "abc", "Kim", QDate(2024, 5, 1)),
-            named("Peer", "a_c", "Kim", QDate(2024, 4, 1)),
-            named("Vifa", "T25", "Osborne", QDate(2024, 3, 1)),
-            named("Tang", "O'Neil \"S\"", "Ann", QDate(2024, 2, 1)),
-            named("Aura", QString::fromUtf8("Öko"), "Ann", QDate(2024, 1, 1)),
-            named("Eton", "W12", QString(), QDate()),
+            named("SBX Loudworks", "W8", "Lee", QDate(2024, 6, 1)),
+            named("Pellam", "abc", "Kim", QDate(2024, 5, 1)),
+            named("Pellam", "a_c", "Kim", QDate(2024, 4, 1)),
+            named("Quillon", "T25", "Osborne", QDate(2024, 3, 1)),
+            named("Tarrow", "O'Neil \"S\"", "Ann", QDate(2024, 2, 1)),
+            named("Ebbmere", QString::fromUtf8("Öko"), "Ann", QDate(2024, 1, 1)),
+            named("Farrowdale", "W12", QString(), QDate()),
         };
         QVERIFY(db.saveDriversAtomically(fixture, false));
 
@@ -1342,9 +1342,9 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return openAndReport(QString::fromLocal8Bit(argv[2]));
     }
-    TestSupport::prepareEnvironment();
-    QApplication app(argc, argv);
-    TestSupport::prepareApplication(app);
+    TestSupport::Environment environment;
+    QCoreApplication app(argc, argv);
+    TestSupport::prepareCoreApplication(app);
     TestDatabase tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -1,7 +1,7 @@
 #include "DriverRecord.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <complex>
@@ -59,7 +59,10 @@ struct PhysicalDriver {
     }
 };
 
-DriverRecord workedExample()
+// The reference 8-inch woofer (Dd 200 mm) as measured: Re 6 Ω, Zmax 60 Ω
+// between f1 40 Hz and f2 62.5 Hz around fs 50 Hz, fo 40 Hz with 10 g added,
+// Zmin 7 Ω at f3 2000 Hz.
+DriverRecord referenceWoofer()
 {
     DriverRecord r;
     r.Re = 6;
@@ -227,9 +230,9 @@ private slots:
         COMPARE_NEAR(r.fs_verify, d.fs(), tol, 0);
     }
 
-    void workedExampleDerives()
+    void referenceWooferDerives()
     {
-        DriverRecord r = workedExample();
+        DriverRecord r = referenceWoofer();
         QString error;
         QVERIFY(r.validate(&error));
         r.computeDerived();
@@ -258,7 +261,7 @@ private slots:
         COMPARE_NEAR(r.Le, 0.0005, 1e-12, 0);
     }
 
-    // Each row breaks one reading of the worked example.
+    // Each row breaks one reading of the reference woofer.
     void validationOrder_data()
     {
         QTest::addColumn<QString>("field");
@@ -288,7 +291,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(double, value);
         QFETCH(QString, message);
-        DriverRecord r = workedExample();
+        DriverRecord r = referenceWoofer();
         QMap<QString, double*> fields{{"Re", &r.Re}, {"fs", &r.fs}, {"Zmax", &r.Zmax},
                                       {"f1", &r.f1}, {"f2", &r.f2}, {"delta_m", &r.delta_m},
                                       {"fo", &r.fo}, {"Dd", &r.Dd}, {"Zmin", &r.Zmin},
@@ -309,7 +312,7 @@ private slots:
     void passingValidationKeepsTheCallersText()
     {
         QString error = QStringLiteral("pre-filled");
-        QVERIFY(workedExample().validate(&error));
+        QVERIFY(referenceWoofer().validate(&error));
         QCOMPARE(error, QStringLiteral("pre-filled"));
     }
 
@@ -324,7 +327,7 @@ private slots:
     void partialInput()
     {
         QFETCH(QString, change);
-        DriverRecord r = workedExample();
+        DriverRecord r = referenceWoofer();
         const double sentinel = 123.0;
         r.Qms = r.Qes = r.Le = r.mms = r.Rms = r.BL = r.Cms = r.Vas = sentinel;
         r.Sd = 0.02;
@@ -340,7 +343,7 @@ private slots:
             r.fo = r.fs;
             r.computeDerived();
             QCOMPARE(r.mms, sentinel);
-            DriverRecord fresh = workedExample();
+            DriverRecord fresh = referenceWoofer();
             fresh.fo = fresh.fs;
             fresh.computeDerived();
             QCOMPARE(fresh.mms, 0.0);
@@ -363,7 +366,7 @@ private slots:
         QTest::newRow("0.47 mH") << 0.47e-3 << 0.45e-3;
         QTest::newRow("0.48 mH") << 0.48e-3 << 0.50e-3;
         QTest::newRow("0.02 mH") << 0.02e-3 << 0.0;
-        QTest::newRow("worked example") << 6 / (2 * pi * 2000) << 0.5e-3;
+        QTest::newRow("reference woofer") << 6 / (2 * pi * 2000) << 0.5e-3;
         QTest::newRow("1.2 mH exact") << 1.2e-3 << 1.2e-3;
     }
     void leRounding()
@@ -435,5 +438,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestDriverRecord)
+CORVANE_CORE_TEST_MAIN(TestDriverRecord)
 #include "tst_driverrecord.moc"

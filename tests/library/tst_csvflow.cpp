@@ -545,8 +545,8 @@ private slots:
         const QByteArray bytes =
             "\xEF\xBB\xBF"
             "make,model,Re,fs,Qts,Vas_m3,date,notes\r\n"
-            "\"Dayton, Audio\",RS150,6.2,45.5,0.52,0.0045,2023-11-02,\"line one\r\nline two\"\r\n"
-            "Seas,\"W18 \"\"Excel\"\"\",5.8,38,0.38,,2024-01-15,\r\n"
+            "\"Hollin, Vale\",HV150,6.2,45.5,0.52,0.0045,2023-11-02,\"line one\r\nline two\"\r\n"
+            "Aldenmoor,\"AM18 \"\"Prime\"\"\",5.8,38,0.38,,2024-01-15,\r\n"
             "\r\n";
         LibraryFixture f;
         const QTemporaryDir in;
@@ -563,17 +563,17 @@ private slots:
         QCOMPARE(log.titles, QStringList({"Import CSV", "Import complete"}));
         QList<DriverRecord> all = f.db.allDrivers(); // newest first
         QCOMPARE(all.size(), 2);
-        const DriverRecord& seas = all.at(0);
-        const DriverRecord& dayton = all.at(1);
-        QCOMPARE(dayton.make, QStringLiteral("Dayton, Audio"));
-        QCOMPARE(dayton.model, QStringLiteral("RS150"));
-        COMPARE_NEAR(dayton.fs, 45.5, 1e-15, 0);
-        COMPARE_NEAR(dayton.Vas, 0.0045, 1e-15, 0);
-        QCOMPARE(dayton.date_measured, QDate(2023, 11, 2));
-        QCOMPARE(dayton.notes, QStringLiteral("line one\nline two"));
-        QCOMPARE(seas.model, QStringLiteral("W18 \"Excel\""));
-        QCOMPARE(seas.notes, QString());
-        QCOMPARE(seas.Vas, 0.0);
+        const DriverRecord& aldenmoor = all.at(0);
+        const DriverRecord& hollin = all.at(1);
+        QCOMPARE(hollin.make, QStringLiteral("Hollin, Vale"));
+        QCOMPARE(hollin.model, QStringLiteral("HV150"));
+        COMPARE_NEAR(hollin.fs, 45.5, 1e-15, 0);
+        COMPARE_NEAR(hollin.Vas, 0.0045, 1e-15, 0);
+        QCOMPARE(hollin.date_measured, QDate(2023, 11, 2));
+        QCOMPARE(hollin.notes, QStringLiteral("line one\nline two"));
+        QCOMPARE(aldenmoor.model, QStringLiteral("AM18 \"Prime\""));
+        QCOMPARE(aldenmoor.notes, QString());
+        QCOMPARE(aldenmoor.Vas, 0.0);
     }
 
     // Files that end their lines with CR alone still have one driver a line.
@@ -598,7 +598,7 @@ private slots:
     void exportThenImport()
     {
         LibraryFixture f;
-        DriverRecord r = namedDriver("Mäker, \"Pro\"", "W18\nrev 2", 41.123456789012345);
+        DriverRecord r = namedDriver("Mäker, \"Pro\"", "AM18\nrev 2", 41.123456789012345);
         r.date_measured = QDate(2022, 7, 9);
         r.notes = QStringLiteral("  spaced, \"quoted\"\nnext line  ");
         r.Vas = 0.0123456789;

@@ -144,11 +144,11 @@ private slots:
         QTest::addColumn<QString>("wantModel");
         QTest::addColumn<QString>("wantBy");
         QTest::addColumn<int>("rows");
-        QTest::newRow("blanks around texts are trimmed") << " Seas "
-                                                         << "\tW18 "
+        QTest::newRow("blanks around texts are trimmed") << " Aldenmoor "
+                                                         << "\tAM18 "
                                                          << " me "
-                                                         << "Seas"
-                                                         << "W18"
+                                                         << "Aldenmoor"
+                                                         << "AM18"
                                                          << "me" << 1;
         // A driver without a make would not be valid.
         QTest::newRow("empty make, left out") << ""
@@ -230,12 +230,12 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("empty") << ""
                                << "";
-        QTest::newRow("plain") << "Scan-Speak"
-                               << "Scan-Speak";
+        QTest::newRow("plain") << "Marlow-Tern"
+                               << "Marlow-Tern";
         QTest::newRow("blanks alone stay unquoted") << "  a b  "
                                                     << "  a b  ";
-        QTest::newRow("comma") << "Dayton, Audio"
-                               << "\"Dayton, Audio\"";
+        QTest::newRow("comma") << "Hollin, Vale"
+                               << "\"Hollin, Vale\"";
         QTest::newRow("quote doubled") << "8\" woofer"
                                        << "\"8\"\" woofer\"";
         QTest::newRow("only a quote") << "\""

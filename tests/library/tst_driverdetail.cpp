@@ -37,8 +37,8 @@ DriverRecord fullySet()
 {
     DriverRecord r;
     r.id = 7;
-    r.make = QStringLiteral("Seas");
-    r.model = QStringLiteral("<b>W18</b>");
+    r.make = QStringLiteral("Aldenmoor");
+    r.model = QStringLiteral("<b>AM18</b>");
     r.date_measured = QDate(2024, 3, 5);
     r.measured_by = QStringLiteral("Jo");
     r.notes = QStringLiteral("Two-way, 100% tested");
@@ -117,8 +117,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
         const QList<QPair<const char*, const char*>> rows = {
-            {"valueMake", "Seas"},
-            {"valueModel", "<b>W18</b>"},
+            {"valueMake", "Aldenmoor"},
+            {"valueModel", "<b>AM18</b>"},
             {"valueDate", "05 Mar 2024"},
             {"valueMeasuredBy", "Jo"},
             {"valueNotes", "Two-way, 100% tested"},

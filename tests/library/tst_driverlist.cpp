@@ -127,7 +127,7 @@ private slots:
 
         auto rec = [](double fs, double Qts, double Vas, double BL, double Re, qint64 calculated,
                       qint64 typed) {
-            DriverRecord r = namedDriver(QStringLiteral("Seas"), QStringLiteral("W18"), fs);
+            DriverRecord r = namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"), fs);
             r.Qts = Qts;
             r.Vas = Vas;
             r.BL = BL;
@@ -190,9 +190,9 @@ private slots:
         QTableWidget* table = tableOf(w);
         QCOMPARE(table->rowCount(), 1);
 
-        QCOMPARE(table->item(0, MakeCol)->text(), QStringLiteral("Seas"));
+        QCOMPARE(table->item(0, MakeCol)->text(), QStringLiteral("Aldenmoor"));
         QCOMPARE(table->item(0, MakeCol)->data(Qt::UserRole).toInt(), records.first().id);
-        QCOMPARE(table->item(0, ModelCol)->text(), QStringLiteral("W18"));
+        QCOMPARE(table->item(0, ModelCol)->text(), QStringLiteral("AM18"));
         QCOMPARE(table->item(0, DateCol)->text(), QStringLiteral("2024-05-01"));
         QCOMPARE(table->item(0, ByCol)->text(), QStringLiteral("Jo"));
         for (int col = MakeCol; col <= ByCol; ++col)
@@ -248,9 +248,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("rows");
         QTest::newRow("spaces list every driver") << "   " << 3;
-        QTest::newRow("make") << "sea" << 1;
+        QTest::newRow("make") << "ald" << 1;
         QTest::newRow("measured by") << "osb" << 1;
-        QTest::newRow("trimmed before searching") << "  seas  " << 1;
+        QTest::newRow("trimmed before searching") << "  aldenmoor  " << 1;
         QTest::newRow("nothing") << "zzz" << 0;
     }
     void searchText()
@@ -258,8 +258,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, rows);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Seas", "W18"), namedDriver("Peerless", "SLS"),
-                                       namedDriver("Tymphany", "TC9")};
+        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18"),
+                                       namedDriver("Brisk Acoustics", "BK10"),
+                                       namedDriver("Corrowind", "CW9")};
         records[1].measured_by = QStringLiteral("Osborne");
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
@@ -497,7 +498,7 @@ private slots:
     void enterOnDeleteQuestionKeepsTheDriver()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Seas", "W18")};
+        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18")};
         QVERIFY(f.store(records));
         const QStringList before = f.rows();
         DriverListWidget w(&f.db);
@@ -516,7 +517,7 @@ private slots:
     void findShortcutFocusesSearch()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Seas", "W18")};
+        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18")};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -537,7 +538,7 @@ private slots:
     void themeSwitchRecolours()
     {
         LibraryFixture f;
-        DriverRecord r = namedDriver("Seas", "W18", 41.5);
+        DriverRecord r = namedDriver("Aldenmoor", "AM18", 41.5);
         r.Qts = 0.38;
         r.Re = 6;
         r.field_origins = FieldBit::Qts;
@@ -744,15 +745,15 @@ private slots:
     void searchAndBoundsCombine()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Seas", "W18", 30),
-                                       namedDriver("Seas", "W22", 60),
-                                       namedDriver("Peerless", "SLS", 60)};
+        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18", 30),
+                                       namedDriver("Aldenmoor", "AM22", 60),
+                                       namedDriver("Brisk Acoustics", "BK10", 60)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("searchEdit")),
-                         QStringLiteral("seas"));
+                         QStringLiteral("aldenmoor"));
         spin(w, "fsMinSpin")->setValue(50);
-        QCOMPARE(column(tableOf(w), ModelCol), QStringList{"W22"});
+        QCOMPARE(column(tableOf(w), ModelCol), QStringList{"AM22"});
         QCOMPARE(countOf(w), QStringLiteral("1 driver  (filtered)"));
     }
 

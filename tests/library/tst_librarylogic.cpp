@@ -230,13 +230,13 @@ private slots:
     {
         QTest::addColumn<QString>("firstMake");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("plain names") << "Seas"
-                                     << "Parameter,Seas W18,Peerless SLS";
+        QTest::newRow("plain names") << "Aldenmoor"
+                                     << "Parameter,Aldenmoor AM18,Brisk Acoustics BK10";
         // quoted as in the driver file, so the columns stay aligned
-        QTest::newRow("comma in a make") << "Dayton, Audio"
-                                         << "Parameter,\"Dayton, Audio W18\",Peerless SLS";
+        QTest::newRow("comma in a make") << "Hollin, Vale"
+                                         << "Parameter,\"Hollin, Vale AM18\",Brisk Acoustics BK10";
         QTest::newRow("quote in a make") << "8\" Co"
-                                         << "Parameter,\"8\"\" Co W18\",Peerless SLS";
+                                         << "Parameter,\"8\"\" Co AM18\",Brisk Acoustics BK10";
     }
     void copiedText()
     {
@@ -244,13 +244,13 @@ private slots:
         QFETCH(QString, firstLine);
         DriverRecord a;
         a.make = firstMake;
-        a.model = QStringLiteral("W18");
+        a.model = QStringLiteral("AM18");
         a.fs = 35;
         a.Znom = 8;
         a.Pe = 60;
         DriverRecord b;
-        b.make = QStringLiteral("Peerless");
-        b.model = QStringLiteral("SLS");
+        b.make = QStringLiteral("Brisk Acoustics");
+        b.model = QStringLiteral("BK10");
         b.fs = 27.46;
         b.BL = 9.1;
         b.Vas = 0.0502;

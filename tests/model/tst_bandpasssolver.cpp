@@ -3,9 +3,9 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "NominalDrive.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -559,5 +559,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestBandpassSolver)
+CORVANE_CORE_TEST_MAIN(TestBandpassSolver)
 #include "tst_bandpasssolver.moc"

@@ -1,7 +1,7 @@
 #include "BoxModel.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -358,5 +358,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestBoxModel)
+CORVANE_CORE_TEST_MAIN(TestBoxModel)
 #include "tst_boxmodel.moc"

@@ -3,10 +3,10 @@
 #include "MaxPower.h"
 #include "ModelFixtures.h"
 #include "PortFlare.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "VentedSolver.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -283,5 +283,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestMaxPower)
+CORVANE_CORE_TEST_MAIN(TestMaxPower)
 #include "tst_maxpower.moc"

@@ -1,7 +1,7 @@
 #include "ModelFiles.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -962,5 +962,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestModelFiles)
+CORVANE_CORE_TEST_MAIN(TestModelFiles)
 #include "tst_modelfiles.moc"

@@ -2,10 +2,10 @@
 #include "BoxModel.h"
 #include "MaxPower.h"
 #include "ModelFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "VentedSolver.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <complex>
@@ -609,5 +609,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestModelResponse)
+CORVANE_CORE_TEST_MAIN(TestModelResponse)
 #include "tst_modelresponse.moc"

@@ -1,9 +1,9 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "NominalDrive.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -159,5 +159,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestNominalDrive)
+CORVANE_CORE_TEST_MAIN(TestNominalDrive)
 #include "tst_nominaldrive.moc"

@@ -1,9 +1,9 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "SubsonicFilter.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -143,5 +143,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestSubsonicFilter)
+CORVANE_CORE_TEST_MAIN(TestSubsonicFilter)
 #include "tst_subsonicfilter.moc"

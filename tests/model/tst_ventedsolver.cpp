@@ -1,9 +1,9 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "VentedSolver.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -374,5 +374,5 @@ private slots:
     }
 };
 
-CORVANE_TEST_MAIN(TestVentedSolver)
+CORVANE_CORE_TEST_MAIN(TestVentedSolver)
 #include "tst_ventedsolver.moc"

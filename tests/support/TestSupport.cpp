@@ -2,21 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QLocale>
+#include <QMenu>
 #include <QPointer>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <clocale>
-#include <cstdlib>
-
 namespace {
-
-QTemporaryDir* temporaryHome = nullptr;
 
 // Fails the running test when a modal dialog stays open, then closes it, so
 // a forgotten real dialog can never hang the suite.
@@ -59,53 +50,14 @@ private:
     QElapsedTimer openFor;
 };
 
-void setPath(const char* variable, const QString& path)
-{
-    QDir().mkpath(path);
-    qputenv(variable, QFile::encodeName(path));
-}
-
 } // namespace
 
 namespace TestSupport {
 
-void prepareEnvironment()
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("LC_ALL", "C");
-    std::setlocale(LC_ALL, "C");
-    temporaryHome = new QTemporaryDir();
-    const QString home = temporaryHome->path();
-    setPath("HOME", home);
-    setPath("XDG_CONFIG_HOME", home + "/config");
-    setPath("XDG_DATA_HOME", home + "/data");
-    setPath("XDG_CACHE_HOME", home + "/cache");
-    setPath("XDG_RUNTIME_DIR", home + "/runtime");
-    QFile::setPermissions(home + "/runtime",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale::c());
-}
-
 void prepareApplication(QApplication& app)
 {
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setOrganizationDomain(QStringLiteral("corvane.invalid"));
+    prepareCoreApplication(app);
     new ModalWatchdog(&app);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        delete temporaryHome;
-        temporaryHome = nullptr;
-    });
-}
-
-void clearSettings()
-{
-    QSettings settings;
-    settings.clear();
-    settings.sync();
 }
 
 } // namespace TestSupport
@@ -191,4 +143,32 @@ int ScriptedPrompter::exec(QDialog* dialog)
     if (dialog)
         dialog->setResult(result);
     return result;
+}
+
+QAction* ScriptedPrompter::menu(QMenu* menu, const QPoint&)
+{
+    MenuShown seen{menu->objectName(), {}};
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions)
+        seen.texts << a->text();
+    menus.append(seen);
+    if (menuChoices.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted menu \"%1\"").arg(seen.name)), __FILE__,
+                     __LINE__);
+        return nullptr;
+    }
+    const QString start = menuChoices.takeFirst();
+    if (start.isEmpty())
+        return nullptr;
+    for (QAction* a : actions) {
+        if (!a->isSeparator() && a->isEnabled() && a->text().startsWith(start)) {
+            // As a real menu does, the choice is triggered before it is returned.
+            a->trigger();
+            return a;
+        }
+    }
+    QTest::qFail(
+        qPrintable(QStringLiteral("menu \"%1\" has no entry \"%2\"").arg(seen.name, start)),
+        __FILE__, __LINE__);
+    return nullptr;
 }

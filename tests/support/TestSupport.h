@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Prompter.h"
+#include "TestEnvironment.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <QTest>
 #include <QtGlobal>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -16,38 +16,11 @@ class QApplication;
 
 namespace TestSupport {
 
-// Prepares the process before QApplication exists: offscreen platform,
-// 96 dpi, C locale, and a temporary home for settings and data.
-void prepareEnvironment();
-// After QApplication exists: names, test-mode paths and the modal watchdog.
+// After QApplication exists: the names settings are stored under and the
+// modal watchdog.
 void prepareApplication(QApplication& app);
-// Removes every stored setting of the temporary home.
-void clearSettings();
-
-// |actual − expected| within abs, or within rel of |expected|.
-inline bool near(double actual, double expected, double rel, double abs = 0.0)
-{
-    if (std::isnan(actual) || std::isnan(expected))
-        return std::isnan(actual) && std::isnan(expected);
-    const double diff = std::fabs(actual - expected);
-    return diff <= abs || diff <= rel * std::fabs(expected);
-}
 
 } // namespace TestSupport
-
-// Fails with both values shown when actual is not near expected.
-#define COMPARE_NEAR(actual, expected, rel, abs)                                                   \
-    do {                                                                                           \
-        const double a_ = (actual);                                                                \
-        const double e_ = (expected);                                                              \
-        if (!TestSupport::near(a_, e_, (rel), (abs)))                                              \
-            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 (rel %4, abs %5)")               \
-                                 .arg(QStringLiteral(#actual))                                     \
-                                 .arg(a_, 0, 'g', 17)                                              \
-                                 .arg(e_, 0, 'g', 17)                                              \
-                                 .arg(double(rel))                                                 \
-                                 .arg(double(abs))));                                              \
-    } while (false)
 
 // Answers the program's dialogs from a script and records what was asked.
 // Installed as the current prompter for its lifetime. A message box with only
@@ -76,11 +49,20 @@ public:
     void queueColor(const QColor& color) { colors.append(color); }
     // The handler sees the dialog (not yet shown) and returns its result code.
     void queueDialog(std::function<int(QDialog*)> handler) { dialogs.append(std::move(handler)); }
+    // The next menu is answered with its first action whose text starts with
+    // start; an empty start closes it without a choice.
+    void queueMenuChoice(const QString& start) { menuChoices.append(start); }
 
     QList<Shown> shown;
     QList<FileRequest> fileRequests;
     QStringList textLabels;
     int dialogsRun = 0;
+    // Object name and action texts of every menu popped up, in order.
+    struct MenuShown {
+        QString name;
+        QStringList texts;
+    };
+    QList<MenuShown> menus;
 
     // Titles of every message box shown, in order.
     QStringList titles() const;
@@ -97,6 +79,7 @@ public:
                  const QString& initial, bool* ok) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
+    QAction* menu(QMenu* menu, const QPoint& at) override;
 
 private:
     QList<QMessageBox::StandardButton> buttons;
@@ -104,6 +87,7 @@ private:
     QList<QPair<QString, bool>> texts;
     QList<QColor> colors;
     QList<std::function<int(QDialog*)>> dialogs;
+    QStringList menuChoices;
     Prompter* previous = nullptr;
 };
 
@@ -130,14 +114,6 @@ private:
     }
 };
 
-// A QtTest main that runs in the prepared environment.
+// The main of a suite with widgets.
 #define CORVANE_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
-        TestSupport::prepareEnvironment();                                                         \
-        QApplication app(argc, argv);                                                              \
-        TestSupport::prepareApplication(app);                                                      \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
-    }
+    CORVANE_TEST_MAIN_OF(QApplication, TestSupport::prepareApplication, TestObject)
