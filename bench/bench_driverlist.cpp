@@ -1,4 +1,5 @@
 #include "BenchLibrary.h"
+#include "BenchMain.h"
 #include "DriverDatabase.h"
 #include "DriverListWidget.h"
 
@@ -104,14 +105,6 @@ BENCHMARK(BM_refreshSearchHalf)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int appArgc = 1;
-    QApplication app(appArgc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    lib.reset(); // the databases close while the application still exists
-    benchmark::Shutdown();
-    return 0;
+    // The database closes while the application still exists.
+    return runWidgetBenchmarks(argc, argv, [] { lib.reset(); });
 }
