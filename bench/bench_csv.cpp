@@ -136,8 +136,10 @@ double secondsOf(const std::function<void()>& work)
 
 void BM_allDrivers(benchmark::State& state)
 {
+    // The fixture is made before the timing starts.
+    Fixture& f = fx(state);
     for (auto _ : state) {
-        const QList<DriverRecord> rows = fx(state).db->allDrivers();
+        const QList<DriverRecord> rows = f.db->allDrivers();
         benchmark::DoNotOptimize(rows.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -169,8 +171,9 @@ BENCHMARK(BM_parseCsvRows)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond)
 
 void BM_atomicStore(benchmark::State& state)
 {
+    Fixture& f = fx(state);
     for (auto _ : state) {
-        if (!fx(state).db->saveDriversAtomically(fx(state).records, true))
+        if (!f.db->saveDriversAtomically(f.records, true))
             state.SkipWithError("the store failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -228,8 +231,9 @@ BENCHMARK(BM_importIntoEmptyLibrary)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMi
 
 void BM_driversToCsv(benchmark::State& state)
 {
+    Fixture& f = fx(state);
     for (auto _ : state) {
-        const QString text = driversToCsv(fx(state).records);
+        const QString text = driversToCsv(f.records);
         benchmark::DoNotOptimize(text.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -239,9 +243,10 @@ BENCHMARK(BM_driversToCsv)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond)
 // The user's export: read every row, write the file, report.
 void BM_exportThroughPage(benchmark::State& state)
 {
-    DriverListWidget page(fx(state).db.get());
+    Fixture& f = fx(state);
+    DriverListWidget page(f.db.get());
     AnsweringPrompter prompter;
-    prompter.path = fx(state).dir.filePath(QStringLiteral("export.csv"));
+    prompter.path = f.dir.filePath(QStringLiteral("export.csv"));
     Prompter::setCurrent(&prompter);
     auto* exportButton = page.findChild<QPushButton*>(QStringLiteral("exportButton"));
     for (auto _ : state)
