@@ -118,6 +118,43 @@ private slots:
             QCOMPARE(table->horizontalHeaderItem(col)->text(), driverTableHeaders.at(col));
     }
 
+    // A list made to fill when shown reads nothing before; a theme switch
+    // does not fill it either, and showing it or asking it to refresh does,
+    // with the current library and colours.
+    void fillsWhenFirstShown_data()
+    {
+        QTest::addColumn<bool>("byShowing");
+        QTest::newRow("shown") << true;
+        QTest::newRow("refreshed while hidden") << false;
+    }
+    void fillsWhenFirstShown()
+    {
+        QFETCH(bool, byShowing);
+        LibraryFixture f;
+        QList<DriverRecord> first = {
+            namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"))};
+        QVERIFY(f.store(first));
+        DriverListWidget w(&f.db, nullptr, DriverListWidget::FirstFill::WhenShown);
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(table->rowCount(), 0);
+        Theme::instance()->setMode(Theme::Light);
+        QCOMPARE(table->rowCount(), 0);
+
+        QList<DriverRecord> second = {
+            namedDriver(QStringLiteral("Brisk Acoustics"), QStringLiteral("B6"))};
+        QVERIFY(f.store(second));
+        if (byShowing) {
+            Shown shown(w);
+            QVERIFY(shown.ok);
+        } else {
+            w.refresh();
+        }
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(countOf(w), QStringLiteral("2 drivers"));
+        QCOMPARE(colourOf(table->item(0, FsCol)),
+                 Theme::instance()->typedText().name(QColor::HexRgb));
+    }
+
     void populate_data()
     {
         QTest::addColumn<int>("mode");
