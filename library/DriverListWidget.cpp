@@ -75,31 +75,40 @@ ListedDriver listedDriver(const DriverRecord& r)
     return d;
 }
 
+// The text a text column shows of a row.
+const QString& rowText(const ListedDriver& d, int column)
+{
+    static const QString none;
+    switch (column) {
+    case MakeCol:
+        return d.make;
+    case ModelCol:
+        return d.model;
+    case DateCol:
+        return d.date;
+    case ByCol:
+        return d.measuredBy;
+    default:
+        return none;
+    }
+}
+
+// The value a number column sorts a row by: NaN would break the sort's
+// ordering, so it sorts first instead.
+double sortKey(const ListedDriver& d, int column)
+{
+    const double v = d.numbers[column - FsCol];
+    return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
+}
+
 // How the table orders two rows by a column: numbers by value, so 100.0
-// follows 25.0 rather than preceding it, NaN first; text as the table
-// compares text, by its characters.
+// follows 25.0 rather than preceding it; text as the table compares text,
+// by its characters.
 bool rowLess(const ListedDriver& a, const ListedDriver& b, int column)
 {
-    if (column >= FsCol) {
-        auto key = [column](const ListedDriver& d) {
-            const double v = d.numbers[column - FsCol];
-            return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
-        };
-        return key(a) < key(b);
-    }
-    auto text = [column](const ListedDriver& d) -> const QString& {
-        switch (column) {
-        case MakeCol:
-            return d.make;
-        case ModelCol:
-            return d.model;
-        case DateCol:
-            return d.date;
-        default:
-            return d.measuredBy;
-        }
-    };
-    return text(a) < text(b);
+    if (column >= FsCol)
+        return sortKey(a, column) < sortKey(b, column);
+    return rowText(a, column) < rowText(b, column);
 }
 
 // One cell: it answers every role from its row, so it holds no values of
@@ -117,7 +126,8 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return isNumber() ? QString::number(number(), 'f', decimals[column - FsCol]) : text();
+            return isNumber() ? QString::number(number(), 'f', decimals[column - FsCol])
+                              : rowText(*row, column);
         case Qt::TextAlignmentRole:
             return isNumber() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         case Qt::ForegroundRole:
@@ -125,7 +135,7 @@ public:
         case Qt::UserRole:
             return column == MakeCol ? QVariant(row->id) : QVariant();
         case SortValueRole:
-            return isNumber() ? QVariant(sortValue()) : QVariant();
+            return isNumber() ? QVariant(sortKey(*row, column)) : QVariant();
         default:
             return QTableWidgetItem::data(role);
         }
@@ -144,28 +154,6 @@ private:
 
     bool isNumber() const { return column >= FsCol; }
     double number() const { return row->numbers[column - FsCol]; }
-    // NaN would break the sort's ordering; it sorts first instead.
-    double sortValue() const
-    {
-        const double v = number();
-        return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
-    }
-    const QString& text() const
-    {
-        static const QString none;
-        switch (column) {
-        case MakeCol:
-            return row->make;
-        case ModelCol:
-            return row->model;
-        case DateCol:
-            return row->date;
-        case ByCol:
-            return row->measuredBy;
-        default:
-            return none;
-        }
-    }
     // A value that is there takes the colour of where it came from; fs is
     // always typed.
     QVariant foreground() const
