@@ -1,4 +1,5 @@
 #include "Alignments.h"
+#include "BenchWoofer.h"
 #include "BoxModel.h"
 
 #include <benchmark/benchmark.h>
@@ -9,30 +10,13 @@
 
 namespace {
 
-// A 12-inch woofer of Qts 0.35 and Vas 90 L.
-BoxModel woofer(int encType)
-{
-    BoxModel m;
-    m.encType = encType;
-    m.fs = 28;
-    m.Qts = 0.35;
-    m.Qes = 0.38;
-    m.Qms = 4.5;
-    m.Re = 5.8;
-    m.mms_g = 55;
-    m.BL = 11.5;
-    m.Sd_cm2 = 330;
-    m.Vas_L = 90;
-    return m;
-}
-
 // One click on an alignment button runs the whole search on the GUI thread;
 // the goal is that it never stalls the window, so it is reported against
 // the goal in milliseconds.
 void runAlignment(benchmark::State& state, Alignment (*align)(const BoxModel&), int encType,
                   double goal_ms)
 {
-    const BoxModel m = woofer(encType);
+    const BoxModel m = benchWoofer(encType);
     double worst_ms = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

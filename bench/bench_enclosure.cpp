@@ -5,6 +5,7 @@
 #include "BenchMain.h"
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
+#include "PhysicalConstants.h"
 #include "ResponsePlot.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <memory>
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
 
 DriverRecord woofer()
 {
@@ -35,9 +34,10 @@ DriverRecord woofer()
     r.Re = 5.8;
     r.mms = 0.055;
     r.Sd = 0.033;
-    const double ws = 2 * pi * r.fs;
+    const double ws = 2 * Physics::pi * r.fs;
     r.BL = std::sqrt(ws * r.mms * r.Re / r.Qes);
-    r.Vas = 1.2 * 344.0 * 344.0 * r.Sd * r.Sd / (ws * ws * r.mms);
+    constexpr double c = Physics::soundSpeed;
+    r.Vas = Physics::airDensity * c * c * r.Sd * r.Sd / (ws * ws * r.mms);
     r.Xmax = 8;
     r.Pe = 150;
     r.date_measured = QDate(2024, 1, 1);

@@ -1,5 +1,6 @@
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
+#include "BenchWoofer.h"
 #include "BoxModel.h"
 #include "MaxPower.h"
 #include "NominalDrive.h"
@@ -21,19 +22,10 @@ std::vector<double> plotFrequencies()
     return f;
 }
 
+// The bench woofer in a 50 L box tuned to 32 Hz.
 BoxModel woofer(int encType)
 {
-    BoxModel m;
-    m.encType = encType;
-    m.fs = 28;
-    m.Qts = 0.35;
-    m.Qes = 0.38;
-    m.Qms = 4.5;
-    m.Re = 5.8;
-    m.mms_g = 55;
-    m.BL = 11.5;
-    m.Sd_cm2 = 330;
-    m.Vas_L = 90;
+    BoxModel m = benchWoofer(encType);
     m.volumeL = 50;
     m.fb = 32;
     m.QL = 7;

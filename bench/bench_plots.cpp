@@ -1,8 +1,10 @@
 #include "BenchMain.h"
+#include "BenchWoofer.h"
 #include "BoxModel.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
+#include "PhysicalConstants.h"
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "VoltagePlot.h"
@@ -21,18 +23,8 @@ QList<BoxModel> eightVented()
 {
     QList<BoxModel> models;
     for (int i = 0; i < 8; ++i) {
-        BoxModel m;
+        BoxModel m = benchWoofer(EncType::Vented);
         m.name = QStringLiteral("Vented %1 L").arg(30 + 10 * i);
-        m.encType = EncType::Vented;
-        m.fs = 28;
-        m.Qts = 0.35;
-        m.Qes = 0.38;
-        m.Qms = 4.5;
-        m.Re = 5.8;
-        m.mms_g = 55;
-        m.BL = 11.5;
-        m.Sd_cm2 = 330;
-        m.Vas_L = 90;
         m.volumeL = 30 + 10 * i;
         m.fb = 38 - 1.5 * i;
         m.QL = 7;
@@ -41,8 +33,9 @@ QList<BoxModel> eightVented()
         m.alpha = m.Vas_L / m.volumeL;
         m.fc = m.fb;
         m.f3 = m.fb * 1.1;
-        m.eta0 = 4 * 3.14159265358979 * 3.14159265358979 * std::pow(m.fs, 3) * m.Vas_L * 1e-3 /
-                 (344.0 * 344.0 * 344.0 * m.Qes);
+        constexpr double c = Physics::soundSpeed;
+        m.eta0 = 4 * Physics::pi * Physics::pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 /
+                 (c * c * c * m.Qes);
         m.refSpl_dB = 10 * std::log10(m.eta0) + 112.02;
         m.color = QColor::fromHsv(45 * i, 200, 220);
         models.append(m);

@@ -4,6 +4,7 @@
 // alone are measured beside it, to show how the time divides.
 
 #include "BenchMain.h"
+#include "BenchWoofer.h"
 #include "BoxModel.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
@@ -64,18 +65,8 @@ QList<BoxModel> tenDesigns()
                          EncType::Bandpass4, EncType::Bandpass6};
     QList<BoxModel> models;
     for (int i = 0; i < 10; ++i) {
-        BoxModel m;
-        m.encType = types[i % 5];
+        BoxModel m = benchWoofer(types[i % 5]);
         m.name = QStringLiteral("Design %1").arg(i + 1);
-        m.fs = 28;
-        m.Vas_L = 90;
-        m.Qes = 0.38;
-        m.Qms = 4.5;
-        m.Qts = m.Qes * m.Qms / (m.Qes + m.Qms);
-        m.Re = 5.8;
-        m.mms_g = 55;
-        m.BL = 11.5;
-        m.Sd_cm2 = 330;
         m.xmax_mm = 8;
         m.xlim_mm = 14;
         m.volumeL = 30 + 10 * (i / 5);
