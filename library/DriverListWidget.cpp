@@ -65,8 +65,7 @@ ListedDriver listedDriver(const DriverRecord& r)
     d.id = r.id;
     d.make = r.make;
     d.model = r.model;
-    d.date = r.date_measured.isValid() ? r.date_measured.toString(QStringLiteral("yyyy-MM-dd"))
-                                       : QString();
+    d.date = r.date_measured.isValid() ? r.date_measured.toString(Qt::ISODate) : QString();
     d.measuredBy = r.measured_by;
     const double numbers[] = {r.fs, r.Qts, r.Vas * 1000, r.BL, r.Re};
     std::copy(std::begin(numbers), std::end(numbers), d.numbers);
@@ -109,6 +108,25 @@ bool rowLess(const ListedDriver& a, const ListedDriver& b, int column)
     if (column >= FsCol)
         return sortKey(a, column) < sortKey(b, column);
     return rowText(a, column) < rowText(b, column);
+}
+
+// The origin colours as brushes, made once for each theme mode: the cells
+// ask for them on every paint.
+struct OriginBrushes {
+    QBrush calculated;
+    QBrush typed;
+};
+const OriginBrushes& originBrushes()
+{
+    static OriginBrushes byMode[2];
+    static bool made[2] = {};
+    const Theme* theme = Theme::instance();
+    const int mode = theme->mode() == Theme::Light ? 0 : 1;
+    if (!made[mode]) {
+        byMode[mode] = {QBrush(theme->calculatedText()), QBrush(theme->typedText())};
+        made[mode] = true;
+    }
+    return byMode[mode];
 }
 
 // One cell: it answers every role from its row, so it holds no values of
@@ -160,16 +178,16 @@ private:
     {
         if (!isNumber() || !(number() > 0))
             return QVariant();
-        const Theme* theme = Theme::instance();
+        const OriginBrushes& brushes = originBrushes();
         if (column == FsCol)
-            return QBrush(theme->typedText());
+            return brushes.typed;
         static constexpr qint64 bits[] = {0, FieldBit::Qts, FieldBit::Vas, FieldBit::BL,
                                           FieldBit::Re};
         const qint64 bit = bits[column - FsCol];
         if (row->origins & bit)
-            return QBrush(theme->calculatedText());
+            return brushes.calculated;
         if (row->typed & bit)
-            return QBrush(theme->typedText());
+            return brushes.typed;
         return QVariant();
     }
 
