@@ -95,25 +95,36 @@ QString createTableSql()
     return QStringLiteral("CREATE TABLE IF NOT EXISTS drivers (%1)").arg(parts.join(u','));
 }
 
-// Values are bound by position, in the order of the column list.
-QString insertSql()
+// Values are bound by position, in the order of the column list. Made once:
+// every save prepares one of these.
+const QString& insertSql()
 {
-    QStringList names;
-    for (const Column& c : columns)
-        names << QLatin1String(c.name);
-    QStringList marks(columnCount, QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO drivers (%1) VALUES (%2)")
-        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    static const QString sql = [] {
+        QStringList names;
+        for (const Column& c : columns)
+            names << QLatin1String(c.name);
+        const QStringList marks(columnCount, QStringLiteral("?"));
+        return QStringLiteral("INSERT INTO drivers (%1) VALUES (%2)")
+            .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }();
+    return sql;
 }
 
 // The id is bound last.
-QString updateSql()
+const QString& updateSql()
 {
-    QStringList sets;
-    for (const Column& c : columns)
-        sets << QLatin1String(c.name) + QStringLiteral("=?");
-    return QStringLiteral("UPDATE drivers SET %1 WHERE id=?").arg(sets.join(QStringLiteral(", ")));
+    static const QString sql = [] {
+        QStringList sets;
+        for (const Column& c : columns)
+            sets << QLatin1String(c.name) + QStringLiteral("=?");
+        return QStringLiteral("UPDATE drivers SET %1 WHERE id=?")
+            .arg(sets.join(QStringLiteral(", ")));
+    }();
+    return sql;
 }
+
+// Newest measurement first, undated last; ties by make, then model.
+const char* const libraryOrder = "date_measured DESC, make, model";
 
 // SQLite folds only ASCII letters when it compares column names; a wider
 // folding would take a column such as "\u212ALe" for KLe and skip adding it.
@@ -148,6 +159,35 @@ QString driverLabel(const DriverRecord& record)
 // Column positions of one result set, looked up once instead of per value;
 // -1 for a column the file lacks. Names match as SQLite matches them,
 // ignoring the case of ASCII letters only.
+// One value read from the database into its member.
+void store(DriverRecord& r, const Member& member, const QVariant& value)
+{
+    std::visit(Overloaded{
+                   [&](RequiredText m) { r.*m.member = value.toString(); },
+                   [&](QString DriverRecord::*m) { r.*m = value.toString(); },
+                   [&](QDate DriverRecord::*m) {
+                       r.*m = QDate::fromString(value.toString(), Qt::ISODate);
+                   },
+                   [&](int DriverRecord::*m) { r.*m = value.toInt(); },
+                   [&](bool DriverRecord::*m) { r.*m = value.toLongLong() != 0; },
+                   [&](qint64 DriverRecord::*m) { r.*m = value.toLongLong(); },
+                   [&](double DriverRecord::*m) {
+                       // Only a NULL written elsewhere gets here (rows kept
+                       // from before the column carry its default); the
+                       // series resistor must not read as a short circuit.
+                       if (m == &DriverRecord::r_series && value.isNull())
+                           r.r_series = 50.0;
+                       else
+                           r.*m = value.toDouble();
+                   },
+               },
+               member);
+}
+
+// Column positions of one result set, looked up once instead of per value.
+// Names match as SQLite matches them, ignoring the case of ASCII letters
+// only. A column the result lacks reads as NULL; that value is worked out
+// once, in blank, so a row reads only the columns it has.
 struct ColumnIndex {
     explicit ColumnIndex(const QSqlRecord& r)
     {
@@ -158,46 +198,32 @@ struct ColumnIndex {
             return positions.value(asciiLower(QString::fromLatin1(column)), -1);
         };
         id = find("id");
-        for (int i = 0; i < columnCount; ++i)
-            at[i] = find(columns[i].name);
+        blank.id = 0;
+        for (int i = 0; i < columnCount; ++i) {
+            const int at = find(columns[i].name);
+            if (at >= 0)
+                present.push_back({i, at});
+            else
+                store(blank, columns[i].member, QVariant());
+        }
     }
 
+    struct Present {
+        int column; // in columns[]
+        int at;     // in the result
+    };
     int id;
-    int at[columnCount];
+    std::vector<Present> present;
+    DriverRecord blank;
 };
-
-QVariant cell(const QSqlQuery& query, int index)
-{
-    return index < 0 ? QVariant() : query.value(index);
-}
 
 DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& index)
 {
-    DriverRecord r;
-    r.id = cell(query, index.id).toInt();
-    for (int i = 0; i < columnCount; ++i) {
-        const QVariant value = cell(query, index.at[i]);
-        std::visit(Overloaded{
-                       [&](RequiredText m) { r.*m.member = value.toString(); },
-                       [&](QString DriverRecord::*m) { r.*m = value.toString(); },
-                       [&](QDate DriverRecord::*m) {
-                           r.*m = QDate::fromString(value.toString(), Qt::ISODate);
-                       },
-                       [&](int DriverRecord::*m) { r.*m = value.toInt(); },
-                       [&](bool DriverRecord::*m) { r.*m = value.toLongLong() != 0; },
-                       [&](qint64 DriverRecord::*m) { r.*m = value.toLongLong(); },
-                       [&](double DriverRecord::*m) {
-                           // Only a NULL written elsewhere gets here (rows kept
-                           // from before the column carry its default); the
-                           // series resistor must not read as a short circuit.
-                           if (m == &DriverRecord::r_series && value.isNull())
-                               r.r_series = 50.0;
-                           else
-                               r.*m = value.toDouble();
-                       },
-                   },
-                   columns[i].member);
-    }
+    DriverRecord r = index.blank;
+    if (index.id >= 0)
+        r.id = query.value(index.id).toInt();
+    for (const ColumnIndex::Present& p : index.present)
+        store(r, columns[p.column].member, query.value(p.at));
     return r;
 }
 
@@ -559,9 +585,8 @@ void DriverDatabase::selectDrivers(const QString& columns, bool searching, const
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {
-        if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY date_measured DESC, "
-                                       "make, model")
-                            .arg(columns)))
+        if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY %2")
+                            .arg(columns, QLatin1String(libraryOrder))))
             return;
     } else {
         query.prepare(QStringLiteral("SELECT %1 FROM drivers WHERE make LIKE :p OR model LIKE "
@@ -582,8 +607,8 @@ QList<DriverSummary> DriverDatabase::driverSummaries() const
         return {};
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM drivers ORDER BY "
-                                   "date_measured DESC, make, model")))
+    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM drivers ORDER BY %1")
+                        .arg(QLatin1String(libraryOrder))))
         return {};
     QList<DriverSummary> list;
     while (query.next()) {
