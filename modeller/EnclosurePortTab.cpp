@@ -304,7 +304,7 @@ QWidget* EnclosureWidget::buildPortPanel()
     connect(portInsertSlider, &QSlider::valueChanged, this,
             [this](int v) { onInsertSliderMoved(false, v); });
     connect(portInsertSpin, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { syncInsertSliderFromSpin(false, v); });
+            [this] { syncInsertSliderFromSpin(false); });
     connect(portShapeCombo, &QComboBox::currentIndexChanged, this,
             &EnclosureWidget::onPortShapeChanged);
     connect(portWallsCombo, &QComboBox::currentIndexChanged, this,
@@ -322,7 +322,7 @@ QWidget* EnclosureWidget::buildPortPanel()
     connect(frontPortInsertSlider, &QSlider::valueChanged, this,
             [this](int v) { onInsertSliderMoved(true, v); });
     connect(frontPortInsertSpin, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { syncInsertSliderFromSpin(true, v); });
+            [this] { syncInsertSliderFromSpin(true); });
     connect(frontPortShapeCombo, &QComboBox::currentIndexChanged, this,
             &EnclosureWidget::onFrontPortShapeChanged);
     connect(frontPortWallsCombo, &QComboBox::currentIndexChanged, this,
@@ -518,12 +518,14 @@ void EnclosureWidget::rebuildPortLayout(bool dual)
         part->show();
 }
 
-void EnclosureWidget::syncInsertSliderFromSpin(bool front, double value)
+void EnclosureWidget::syncInsertSliderFromSpin(bool front)
 {
     NoScrollSpinBox* spin = front ? frontPortInsertSpin : portInsertSpin;
     QSlider* slider = front ? frontPortInsertSlider : portInsertSlider;
     QLabel* percent = front ? frontPortInsertPctLabel : portInsertPctLabel;
-    const int pct = insertPercent(value, spin->maximum());
+    // The edit that emitted the value has already run and may have limited
+    // the depth to a shorter tube, so the field's value, not the emitted one.
+    const int pct = insertPercent(spin->value(), spin->maximum());
     {
         const QSignalBlocker blocker(slider);
         slider->setValue(pct);

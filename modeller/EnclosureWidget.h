@@ -161,7 +161,7 @@ private:
     void updateAddedMassHint();
     void onTwinChanged(QDoubleSpinBox* edited);
     void onInsertSliderMoved(bool front, int value);
-    void syncInsertSliderFromSpin(bool front, double value);
+    void syncInsertSliderFromSpin(bool front);
     void onFrontPortShapeChanged(int index);
     void onSubsonicChanged(int index);
 

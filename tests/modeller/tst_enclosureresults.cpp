@@ -281,6 +281,26 @@ private slots:
         QVERIFY(child<QLabel>(page, "portBoxVolValue")->isHidden());
     }
 
+    // A tube reaching further in has a smaller inner end correction, so it is
+    // shorter: a depth equal to the tube's length leaves the tube shorter than
+    // the depth, which is then limited to it. Every read-out of it says full.
+    void depthAtTheTubesEndReadsFull()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = designFor(EncType::Vented);
+        m.volumeL = 50;
+        m.fb = 35;
+        QVERIFY(loadModel(page, prompter, m));
+        QDoubleSpinBox* depth = spin(page, "portInsertSpin");
+        const double before = depth->maximum();
+        depth->setValue(before);
+        QVERIFY(depth->maximum() < before);
+        QCOMPARE(depth->value(), depth->maximum());
+        QCOMPARE(child<QSlider>(page, "portInsertSlider")->value(), 100);
+        QCOMPARE(label(page, "portInsertPctLabel"), QStringLiteral("100%"));
+    }
+
     // 500 L tuned to 60 Hz leaves a 75 mm tube no length at all. The depth
     // field shows 0 meanwhile, but the design keeps its depth for when the
     // tuning lets the tube fit again.
