@@ -71,13 +71,13 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
         setBlocked(frontFbSpin, a.fbFront);
         setBlocked(frontPortFbSpin, a.fbFront);
     }
-    applyAlignmentFollowUps();
+    followCurrentEdit();
 }
 
-void EnclosureWidget::applyAlignmentFollowUps()
+void EnclosureWidget::followCurrentEdit()
 {
-    // The same chain as an edit: the name shows the new volume, the hint and
-    // the port calculator the new box and tuning.
+    // The name shows the new volume, the hint and the port calculator the
+    // new box and tuning.
     markModified();
     updateAutoName(currentIndex);
     updateClosedBoxHint();

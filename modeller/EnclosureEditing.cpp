@@ -100,15 +100,8 @@ void EnclosureWidget::onParamChanged()
         m.portFrontInsertDepth_mm = m.portInsertDepth_mm;
         m.portFrontExtraSurfArea_cm2 = m.portExtraSurfArea_cm2;
     }
-    markModified();
-
     updateAddedMassHint();
-    updateAutoName(currentIndex);
-    updateClosedBoxHint();
-    updatePortLength();
-    computeResults(currentIndex);
-    refreshModelList();
-    refreshPlots();
+    followCurrentEdit();
 }
 
 void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)

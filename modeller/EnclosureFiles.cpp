@@ -90,11 +90,7 @@ void EnclosureWidget::onLoadModel()
     m.color = nextModelColor();
     models.append(m);
     currentIndex = models.size() - 1;
-    markModified();
-    computeResults(currentIndex);
-    refreshModelList();
-    loadModelToUi(currentIndex);
-    refreshPlots();
+    showNewCurrentModel();
     showFileSuccess(QStringLiteral("Loaded: ") + m.name);
 }
 

@@ -324,7 +324,6 @@ void EnclosureWidget::onEncTypeChanged(int index)
     if (updating || !m)
         return;
     m->encType = encTypeForComboIndex(index);
-    markModified();
 
     applyArrangement(m->encType);
     rebuildPortLayout(m->encType == EncType::Bandpass6);
@@ -336,14 +335,8 @@ void EnclosureWidget::onEncTypeChanged(int index)
     writeTuningFields(*m);
     writePortTabValues(*m);
 
-    updateAutoName(currentIndex);
-    updatePortLength();
-    computeResults(currentIndex);
-    refreshModelList();
-    refreshPlots();
-
+    followCurrentEdit();
     applyResultCaptions(m->encType);
-    updateClosedBoxHint();
 }
 
 void EnclosureWidget::writeResultLabels(const BoxModel& m)

@@ -209,8 +209,13 @@ void EnclosureWidget::onDuplicateModel()
         copy.name += QStringLiteral(" (copy)");
     models.insert(currentIndex + 1, copy);
     ++currentIndex;
-    markModified();
     updateAutoName(currentIndex);
+    showNewCurrentModel();
+}
+
+void EnclosureWidget::showNewCurrentModel()
+{
+    markModified();
     computeResults(currentIndex);
     refreshModelList();
     loadModelToUi(currentIndex);
@@ -232,12 +237,8 @@ void EnclosureWidget::addModelForDriver(int driverId)
 
     models.append(m);
     currentIndex = models.size() - 1;
-    markModified();
     updateAutoName(currentIndex);
-    computeResults(currentIndex);
-    refreshModelList();
-    loadModelToUi(currentIndex);
-    refreshPlots();
+    showNewCurrentModel();
 }
 
 void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)

@@ -196,7 +196,12 @@ private:
         AlignFrontTuning = 8
     };
     void applyAlignment(Alignment (*align)(const BoxModel&), int fields);
-    void applyAlignmentFollowUps();
+    // After the current model changed: its name, hints, port, figures, row
+    // and the plots follow.
+    void followCurrentEdit();
+    // After a model was added and made current: its figures, the list, its
+    // controls and the plots.
+    void showNewCurrentModel();
 
     DriverDatabase* db = nullptr;
     QList<BoxModel> models;
