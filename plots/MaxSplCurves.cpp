@@ -41,10 +41,10 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
         MaxSplCurve curve;
         curve.modelIndex = i;
         for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
-            const double P = maxPowerAt(m, f, d.drive).watts;
             const double L1 = m.smallSignalSplAt(d.reference, f);
             if (!std::isfinite(L1))
                 continue;
+            const double P = maxPowerAt(m, f, d.drive).watts;
             if (P > 0) {
                 const double s = level(L1, P);
                 if (std::isfinite(s) && s >= lowestLevel) {
@@ -62,8 +62,10 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
                 }
             }
         }
-        if (!curve.limitCurve.isEmpty())
+        if (!curve.limitCurve.isEmpty()) {
             out.curves.append(curve);
+            out.designs.append(d);
+        }
     }
     out.drawable = !out.curves.isEmpty();
     out.axis = PlotScale::maxSplAxis(out.drawable, lo, hi, in.fixedRange);

@@ -45,6 +45,9 @@ public:
         NominalDrive drive;   // what the nominal power refers to
         double thermal = 0;   // W, the rating of all drivers; 0 without one
     };
+    // Parallel to curves: what each was worked out from, kept for the hover
+    // read-out, which would otherwise run a design's sweeps on every move.
+    QVector<Design> designs;
     static bool takesPart(const BoxModel& model);
     static Design design(const BoxModel& model);
     static Reading readingAt(const BoxModel& model, const Design& d, double f);

@@ -29,10 +29,11 @@ QList<HoverEntry> MaxSplPlot::hoverEntries() const
         return entries;
     const MaxSplCurves& data = curves();
     const QRectF r = plotRect();
-    for (const MaxSplCurve& c : data.curves) {
+    for (int k = 0; k < data.curves.size(); ++k) {
+        const MaxSplCurve& c = data.curves[k];
         const BoxModel& m = models[c.modelIndex];
         const MaxSplCurves::Reading reading =
-            MaxSplCurves::readingAt(m, MaxSplCurves::design(m), hoverFrequency);
+            MaxSplCurves::readingAt(m, data.designs[k], hoverFrequency);
         if (!std::isfinite(reading.level))
             continue;
         entries.append({modelColor(c.modelIndex), m.name,

@@ -54,29 +54,63 @@ double PortVelocityCurves::velocityAt(const BoxModel& m, int portKind, double P,
     return velocityAt(m, nominalDrive(m), portKind, P, f);
 }
 
+int PortVelocityCurves::modelCurvesEnd(const QVector<PortCurve>& curves, int first)
+{
+    int last = first + 1;
+    while (last < curves.size() && curves[last].modelIndex == curves[first].modelIndex)
+        ++last;
+    return last;
+}
+
+void PortVelocityCurves::velocitiesAt(const BoxModel& m, const QVector<PortCurve>& curves,
+                                      int first, int last, double f, double* velocities)
+{
+    // One model's curves share its drive and power.
+    const PortCurve& c = curves[first];
+    if (c.portKind == PortCurve::VentedPort) {
+        velocities[0] = velocityAt(m, c.drive, c.portKind, c.power, f);
+        return;
+    }
+    const DriveVoltage V = c.drive.voltage(c.power * hpfPowerGain(m.hpfOrder, m.hpfFreq, f));
+    const BandpassSolution s = solveBandpassIterated(m, f, V);
+    for (int k = first; k < last; ++k)
+        velocities[k - first] =
+            curves[k].portKind == PortCurve::FrontPort ? s.frontPortVelocity : s.rearPortVelocity;
+}
+
 PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
 {
     PortVelocityCurves out;
     out.curves = curveList(in);
     out.drawable = !out.curves.isEmpty();
     double vMax = 1;
-    for (const PortCurve& c : out.curves) {
-        const BoxModel& m = in.models[c.modelIndex];
+    double v[3]; // a model has at most one curve of each kind
+    for (int first = 0; first < out.curves.size();) {
+        const int last = modelCurvesEnd(out.curves, first);
+        const BoxModel& m = in.models[out.curves[first].modelIndex];
         for (double f : PlotScale::sampleGrid<PortVelocityCurves::scanPoints>()) {
-            const double v = velocityAt(m, c.drive, c.portKind, c.power, f);
-            if (std::isfinite(v))
-                vMax = std::max(vMax, v);
+            velocitiesAt(m, out.curves, first, last, f, v);
+            for (int k = 0; k < last - first; ++k) {
+                if (std::isfinite(v[k]))
+                    vMax = std::max(vMax, v[k]);
+            }
         }
+        first = last;
     }
     out.axis = PlotScale::portVelocityAxis(vMax, in.fixedRange);
-    for (PortCurve& c : out.curves) {
-        const BoxModel& m = in.models[c.modelIndex];
-        c.curve.reserve(curvePoints);
+    for (int first = 0; first < out.curves.size();) {
+        const int last = modelCurvesEnd(out.curves, first);
+        const BoxModel& m = in.models[out.curves[first].modelIndex];
+        for (int k = first; k < last; ++k)
+            out.curves[k].curve.reserve(curvePoints);
         for (double f : PlotScale::sampleGrid<PortVelocityCurves::curvePoints>()) {
-            const double v = velocityAt(m, c.drive, c.portKind, c.power, f);
-            if (std::isfinite(v))
-                c.curve.append(QPointF(f, v));
+            velocitiesAt(m, out.curves, first, last, f, v);
+            for (int k = first; k < last; ++k) {
+                if (std::isfinite(v[k - first]))
+                    out.curves[k].curve.append(QPointF(f, v[k - first]));
+            }
         }
+        first = last;
     }
     return out;
 }

@@ -44,6 +44,13 @@ public:
                              double P, double f);
     // The same, taking the drive itself.
     static double velocityAt(const BoxModel& model, int portKind, double P, double f);
+    // The velocities of every curve of curves[first, last), which are one
+    // model's, at f: a bandpass design's front and rear port come from one
+    // solve of its circuit.
+    static void velocitiesAt(const BoxModel& model, const QVector<PortCurve>& curves, int first,
+                             int last, double f, double* velocities);
+    // The end of the run of curves of curves[first]'s model.
+    static int modelCurvesEnd(const QVector<PortCurve>& curves, int first);
     // The distinct velocity limits of the ports of one model's curves, in
     // curve order, that lie within the axis.
     static QVector<double> limits(const QList<BoxModel>& models, const QVector<PortCurve>& curves,

@@ -35,15 +35,20 @@ QList<HoverEntry> PortVelocityPlot::hoverEntries() const
         return entries;
     const PortVelocityCurves& data = curves();
     const QRectF r = plotRect();
-    for (const PortCurve& c : data.curves) {
-        const BoxModel& m = models[c.modelIndex];
-        const double v =
-            PortVelocityCurves::velocityAt(m, c.drive, c.portKind, c.power, hoverFrequency);
-        if (!std::isfinite(v))
-            continue;
-        entries.append({modelColor(c.modelIndex), m.name + c.suffix,
-                        PlotScale::valueToY(r, v, data.axis.min, data.axis.max),
-                        QStringLiteral("%1 m/s").arg(v, 0, 'f', 2)});
+    double v[3]; // a model has at most one curve of each kind
+    for (int first = 0; first < data.curves.size();) {
+        const int last = PortVelocityCurves::modelCurvesEnd(data.curves, first);
+        const int modelIndex = data.curves[first].modelIndex;
+        const BoxModel& m = models[modelIndex];
+        PortVelocityCurves::velocitiesAt(m, data.curves, first, last, hoverFrequency, v);
+        for (int k = first; k < last; ++k) {
+            if (!std::isfinite(v[k - first]))
+                continue;
+            entries.append({modelColor(modelIndex), m.name + data.curves[k].suffix,
+                            PlotScale::valueToY(r, v[k - first], data.axis.min, data.axis.max),
+                            QStringLiteral("%1 m/s").arg(v[k - first], 0, 'f', 2)});
+        }
+        first = last;
     }
     return entries;
 }
