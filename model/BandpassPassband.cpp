@@ -17,18 +17,27 @@ double geometricMean(double a, double b)
 
 } // namespace
 
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
+PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double fMax, int points)
 {
-    PassbandShape r;
-    const double logTop = std::log10(s.fMax);
-    for (int i = 0; i < s.sweepPoints; ++i) {
-        const double f = std::pow(10.0, i * logTop / (s.sweepPoints - 1));
+    PassbandPeak r;
+    const double logTop = std::log10(fMax);
+    for (int i = 0; i < points; ++i) {
+        const double f = std::pow(10.0, i * logTop / (points - 1));
         const double o = out(f);
         if (o > r.peak) {
             r.peak = o;
             r.fPeak = f;
         }
     }
+    return r;
+}
+
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
+{
+    PassbandShape r;
+    const PassbandPeak peak = findPassbandPeak(out, s.fMax, s.sweepPoints);
+    r.peak = peak.peak;
+    r.fPeak = peak.fPeak;
     if (!(r.peak > 0))
         return r;
     const double T = minus3dB * r.peak;

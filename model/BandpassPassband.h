@@ -41,3 +41,12 @@ struct PassbandShape {
     bool valid = false; // a peak above 0 and 0 < fLow < fHigh
 };
 PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s);
+
+// The first step of findPassband alone: the largest output on the log-spaced
+// sweep of points from 1 Hz to fMax, the lowest of equal maxima. Without a
+// positive output, peak is 0 and fPeak 1 Hz.
+struct PassbandPeak {
+    double peak = 0;
+    double fPeak = 1; // Hz
+};
+PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double fMax, int points);

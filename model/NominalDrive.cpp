@@ -1,5 +1,6 @@
 #include "NominalDrive.h"
 
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 
@@ -8,24 +9,15 @@
 
 namespace {
 
-constexpr double log10Of500 = 2.6989700043360187;
-
 // The frequency of the largest small-signal bandpass output on the sweep that
 // sets the passband level; the lowest of equal maxima, 1 Hz when none is
 // positive.
 double passbandPeakFrequency(const BoxModel& m, bool& found)
 {
-    double peak = 0, fPeak = 1;
-    for (int i = 0; i < 400; ++i) {
-        const double f = std::pow(10.0, i * log10Of500 / 399);
-        const double o = bandpassOutput(m, f, 0);
-        if (o > peak) {
-            peak = o;
-            fPeak = f;
-        }
-    }
-    found = peak > 0;
-    return fPeak;
+    const PassbandPeak p =
+        findPassbandPeak([&m](double f) { return bandpassOutput(m, f, 0); }, 500, 400);
+    found = p.peak > 0;
+    return p.fPeak;
 }
 
 } // namespace
