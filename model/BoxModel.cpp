@@ -100,6 +100,11 @@ bool BoxModel::isPorted() const
            encType == EncType::Bandpass6;
 }
 
+bool BoxModel::isBandpass() const
+{
+    return encType == EncType::Bandpass4 || encType == EncType::Bandpass6;
+}
+
 bool BoxModel::hasPort(bool front) const
 {
     if (encType == EncType::Bandpass6) {

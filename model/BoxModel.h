@@ -120,6 +120,8 @@ struct BoxModel {
     // Vented and bandpass designs, whose response comes from the solved
     // circuit; every other type behaves as sealed.
     bool isPorted() const;
+    // Fourth- and sixth-order bandpass designs.
+    bool isBandpass() const;
     // Whether a bandpass design has a front (true) or rear (false) port.
     bool hasPort(bool front) const;
 

@@ -47,7 +47,7 @@ NominalDrive nominalDrive(const BoxModel& m)
     NominalDrive d;
     d.channels = m.wiringMode == Wiring::Separate ? std::max(1, m.numDrivers) : 1;
     d.resistance = wiredResistance(m);
-    const bool bandpass = m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+    const bool bandpass = m.isBandpass();
     if (bandpass && m.canSimulate()) {
         bool found = false;
         const double fPeak = passbandPeakFrequency(m, found);

@@ -29,7 +29,7 @@ void EnclosureWidget::onParamChanged()
     if (updating || !current)
         return;
     BoxModel& m = *current;
-    const bool bandpass = m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+    const bool bandpass = m.isBandpass();
     const bool bp6 = m.encType == EncType::Bandpass6;
 
     m.fs = fsSpin->value();

@@ -566,8 +566,7 @@ void EnclosureWidget::updatePortLength()
     }
 
     const BoxModel snapshot = *m;
-    const bool bandpass =
-        snapshot.encType == EncType::Bandpass4 || snapshot.encType == EncType::Bandpass6;
+    const bool bandpass = snapshot.isBandpass();
     if (bandpass)
         diagramView->setPaintFunction([snapshot](DiagramPainter& p) { p.drawBandpass(snapshot); });
     else

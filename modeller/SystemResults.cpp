@@ -28,11 +28,6 @@ double geometricMean(double a, double b)
     return std::sqrt(a * b);
 }
 
-bool isBandpass(int encType)
-{
-    return encType == EncType::Bandpass4 || encType == EncType::Bandpass6;
-}
-
 void clearClosedBoxFigures(BoxModel& m)
 {
     m.alpha = 0;
@@ -99,8 +94,7 @@ BoxModel withAddedMass(const BoxModel& m)
 BandpassMetrics analyzeBandpass(const BoxModel& m)
 {
     BandpassMetrics r;
-    const bool sixth = m.encType == EncType::Bandpass6;
-    if (!(sixth ? m.hasBandpass6Params() : m.hasBandpass4Params()))
+    if (!m.hasBandpassParams())
         return r;
     const PassbandShape p = findPassband([&m](double f) { return bandpassOutput(m, f, 0); },
                                          {500, 400, 64, 400, rippleTrim});
@@ -163,7 +157,7 @@ bool computeSystemResults(BoxModel& m)
     const bool complete = w.fs > 0 && w.Qts > 0 && w.Qes > 0 && Vas > 0 && (ib || Vb > 0);
     if (!complete) {
         clearClosedBoxFigures(m);
-        if (isBandpass(m.encType))
+        if (m.isBandpass())
             clearBandpassFigures(m);
         return false;
     }
@@ -181,7 +175,7 @@ bool computeSystemResults(BoxModel& m)
     }
 
     m.alpha = NVas / Vb;
-    if (isBandpass(m.encType)) {
+    if (m.isBandpass()) {
         const BandpassMetrics r = analyzeBandpass(w);
         m.alpha = 0;
         m.Qtc = 0;
@@ -218,7 +212,7 @@ ResultTexts resultTexts(const BoxModel& m)
 {
     ResultTexts t;
     t.fc = positiveOrDash(m.fc, 2);
-    if (isBandpass(m.encType)) {
+    if (m.isBandpass()) {
         t.alpha = dash;
         t.qtc = m.bpRipple_dB > 0 && std::isfinite(m.bpRipple_dB)
                     ? QStringLiteral("%1 dB").arg(fixed(m.bpRipple_dB, 2))

@@ -13,7 +13,7 @@ QVector<PortCurve> PortVelocityCurves::curveList(const PlotInputs& in)
     QVector<PortCurve> out;
     for (int i = 0; i < in.models.size(); ++i) {
         const BoxModel& m = in.models[i];
-        const bool bandpass = m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
+        const bool bandpass = m.isBandpass();
         const bool vented =
             m.encType == EncType::Vented && m.hasVentedParams() && m.onePortArea(false) > 0;
         const bool front = bandpass && m.hasPort(true);

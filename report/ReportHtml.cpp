@@ -12,17 +12,6 @@ namespace {
 
 const QString dash = QStringLiteral("&mdash;");
 
-bool isPorted(const BoxModel& m)
-{
-    return m.encType == EncType::Vented || m.encType == EncType::Bandpass4 ||
-           m.encType == EncType::Bandpass6;
-}
-
-bool isBandpass(const BoxModel& m)
-{
-    return m.encType == EncType::Bandpass4 || m.encType == EncType::Bandpass6;
-}
-
 // Only type 0 counts: the closed-box figures mean nothing for an unknown type.
 bool isSealed(const BoxModel& m)
 {
@@ -120,12 +109,12 @@ QList<ComparisonRow> enclosureRows()
          [](const BoxModel& m) { return fixedIf(hasBoxTuning(m), m.fb, 1); }},
         {QStringLiteral("QL"),
          [](const BoxModel& m) {
-             return fixedIf(isPorted(m), m.encType == EncType::Bandpass4 ? m.QLFront : m.QL, 2);
+             return fixedIf(m.isPorted(), m.encType == EncType::Bandpass4 ? m.QLFront : m.QL, 2);
          }},
         {QStringLiteral("Front vol (L)"),
-         [](const BoxModel& m) { return fixedIf(isBandpass(m), m.volumeFront_L, 2); }},
+         [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.volumeFront_L, 2); }},
         {QStringLiteral("Front fb (Hz)"),
-         [](const BoxModel& m) { return fixedIf(isBandpass(m), m.fbFront, 1); }},
+         [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.fbFront, 1); }},
         {QStringLiteral("alpha"),
          [](const BoxModel& m) { return fixedIf(isSealed(m), m.alpha, 3); }},
         {QStringLiteral("Fc (Hz)"),
@@ -133,7 +122,7 @@ QList<ComparisonRow> enclosureRows()
         {QStringLiteral("Qtc"), [](const BoxModel& m) { return fixedIf(isSealed(m), m.Qtc, 3); }},
         {QStringLiteral("Port shape"),
          [](const BoxModel& m) {
-             if (!isPorted(m))
+             if (!m.isPorted())
                  return dash;
              return reportedPort(m).shape != 0 ? QStringLiteral("Rectangular")
                                                : QStringLiteral("Round");
@@ -142,14 +131,14 @@ QList<ComparisonRow> enclosureRows()
         {QStringLiteral("Shared walls"),
          [](const BoxModel& m) {
              const ReportedPort port = reportedPort(m);
-             return isPorted(m) && port.shape != 0 ? QString::number(port.walls) : dash;
+             return m.isPorted() && port.shape != 0 ? QString::number(port.walls) : dash;
          }},
         {QStringLiteral("# ports"),
          [](const BoxModel& m) {
-             return isPorted(m) ? QString::number(reportedPort(m).count) : dash;
+             return m.isPorted() ? QString::number(reportedPort(m).count) : dash;
          }},
         {QStringLiteral("2nd harmonic (Hz)"),
-         [](const BoxModel& m) { return fixedIf(isPorted(m) && m.f2H > 0, m.f2H, 1); }},
+         [](const BoxModel& m) { return fixedIf(m.isPorted() && m.f2H > 0, m.f2H, 1); }},
     };
 }
 
@@ -168,7 +157,7 @@ QList<ComparisonRow> resultRows(double P)
         // the driver's reference level.
         {QStringLiteral("Passband SPL (dB)"),
          [gain_dB](const BoxModel& m) {
-             return fixed((isBandpass(m) ? m.bpSpl_dB : m.refSpl_dB) + gain_dB, 1);
+             return fixed((m.isBandpass() ? m.bpSpl_dB : m.refSpl_dB) + gain_dB, 1);
          }},
         {QStringLiteral("Xmax (mm)"),
          [](const BoxModel& m) { return fixedIf(m.xmax_mm > 0, m.xmax_mm, 2); }},
@@ -281,7 +270,7 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
 
 QString portSizeText(const BoxModel& model)
 {
-    if (!isPorted(model))
+    if (!model.isPorted())
         return dash;
     const ReportedPort port = reportedPort(model);
     if (port.shape != 0)
