@@ -94,8 +94,12 @@ namespace {
 class CsvRows {
 public:
     explicit CsvRows(const QString& text) : buffer(text) {}
-    // CR LF becomes LF as the stream is read.
-    CsvRows(QTextStream& in, qint64 pieceLength) : stream(&in), pieceLength(pieceLength) {}
+    // A CR LF inside a quoted cell reads as LF; outside one it ends a row
+    // either way.
+    CsvRows(QTextStream& in, qint64 pieceLength)
+        : stream(&in), pieceLength(pieceLength), foldCrLf(true)
+    {
+    }
 
     // The next row that is not blank; false at the end of the text.
     bool next(QStringList& row)
@@ -105,14 +109,22 @@ public:
         bool quoting = false;
         while (available()) {
             if (quoting) {
-                // Up to the next quote as one piece.
-                const qsizetype quote = buffer.indexOf(QLatin1Char('"'), pos);
-                const qsizetype end = quote < 0 ? buffer.size() : quote;
-                cell += QStringView(buffer).mid(pos, end - pos);
+                // Up to the next quote (or CR, when folding) as one piece.
+                const QChar* text = buffer.constData();
+                qsizetype end = pos;
+                while (end < buffer.size() && text[end] != QLatin1Char('"') &&
+                       !(foldCrLf && text[end] == QLatin1Char('\r')))
+                    ++end;
+                cell += QStringView(text + pos, end - pos);
                 pos = end;
-                if (quote < 0)
+                if (pos == buffer.size())
                     continue;
-                ++pos;
+                if (buffer.at(pos++) == QLatin1Char('\r')) {
+                    const bool lf = available() && buffer.at(pos) == QLatin1Char('\n');
+                    cell += lf ? QLatin1Char('\n') : QLatin1Char('\r');
+                    pos += lf ? 1 : 0;
+                    continue;
+                }
                 // A quote that ends the text closes its cell.
                 if (available() && buffer.at(pos) == QLatin1Char('"')) {
                     cell += QLatin1Char('"');
@@ -172,23 +184,10 @@ private:
         while (pos >= buffer.size()) {
             if (!stream)
                 return false;
-            QString piece = stream->read(pieceLength);
-            if (piece.isEmpty()) {
-                stream = nullptr;
-                buffer = heldCr ? QStringLiteral("\r") : QString();
-                pos = 0;
-                heldCr = false;
-                continue;
-            }
-            if (heldCr)
-                piece.prepend(QLatin1Char('\r'));
-            // A CR that ends a piece may begin a CR LF.
-            heldCr = piece.endsWith(QLatin1Char('\r'));
-            if (heldCr)
-                piece.chop(1);
-            piece.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            buffer = piece;
+            buffer = stream->read(pieceLength);
             pos = 0;
+            if (buffer.isEmpty())
+                stream = nullptr;
         }
         return true;
     }
@@ -197,7 +196,7 @@ private:
     qsizetype pos = 0;
     QTextStream* stream = nullptr;
     qint64 pieceLength = 0;
-    bool heldCr = false;
+    bool foldCrLf = false;
 };
 
 // QString::toDouble's answer, without its cost for the plain decimal forms a

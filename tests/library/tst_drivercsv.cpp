@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <cmath>
@@ -324,6 +325,32 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("pieces of %1 characters:\n%2\ninstead of\n%3")
                                      .arg(piece)
                                      .arg(streamed.join('\n'), expected.join('\n'))));
+        }
+    }
+
+    // The same over texts made of nothing but the characters that mean
+    // something, where the corners meet most often.
+    void streamedReadingMatchesOnRandomTexts()
+    {
+        const char alphabet[] = {'a', '1', ',', '"', '\r', '\n'};
+        QRandomGenerator random(20261216);
+        for (int n = 0; n < 3000; ++n) {
+            QString text = QStringLiteral("make,model,Re,fs,Qts,notes\n");
+            const int length = random.bounded(40);
+            for (int i = 0; i < length; ++i)
+                text += QLatin1Char(alphabet[random.bounded(int(sizeof alphabet))]);
+            QString joined = text;
+            joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const QStringList expected = resultLines(::parseDriversCsv(joined));
+            for (const qint64 piece : {1, 2, 5}) {
+                QString source = text;
+                QTextStream in(&source, QIODevice::ReadOnly);
+                if (resultLines(::readDriversCsv(in, piece)) != expected)
+                    QFAIL(qPrintable(
+                        QStringLiteral("pieces of %1 characters differ on %2")
+                            .arg(piece)
+                            .arg(QString::fromLatin1(text.toLatin1().toPercentEncoding()))));
+            }
         }
     }
 
