@@ -186,8 +186,13 @@ void importBench(benchmark::State& state, const char* choice, bool emptyFirst)
 {
     Fixture& f = fx(state);
     const int n = int(state.range(0));
-    const double floor = secondsOf([&] { parseDriversCsv(f.csv); }) +
-                         secondsOf([&] { f.db->saveDriversAtomically(f.records, true); });
+    // The mean of two rounds: one store alone varies with what the
+    // database's journal holds.
+    double floor = 0;
+    for (int round = 0; round < 2; ++round)
+        floor += (secondsOf([&] { parseDriversCsv(f.csv); }) +
+                  secondsOf([&] { f.db->saveDriversAtomically(f.records, true); })) /
+                 2;
     DriverListWidget page(f.db.get());
     AnsweringPrompter prompter;
     prompter.path = f.csvPath;
