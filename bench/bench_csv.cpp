@@ -1,5 +1,6 @@
 #include "BenchLibrary.h"
 #include "BenchMain.h"
+#include "BenchPrompter.h"
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
 #include "DriverListWidget.h"
@@ -25,44 +26,6 @@
 // ("peak_kib_per_driver", goal 2); export is set beside reading the rows.
 
 namespace {
-
-// Answers the page's dialogs without showing any: the chosen file, the
-// "Overwrite database" choice and Yes to every question.
-class AnsweringPrompter : public Prompter {
-public:
-    QString path;
-    const char* choice = "overwriteButton";
-
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton) override
-    {
-        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return path;
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return path;
-    }
-    QString text(QWidget*, const QString&, const QString&, const QString& initial,
-                 bool* ok) override
-    {
-        if (ok)
-            *ok = false;
-        return initial;
-    }
-    QColor color(QWidget*, const QColor&, const QString&) override { return QColor(); }
-    int exec(QDialog* dialog) override
-    {
-        if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(choice)))
-            button->click();
-        return QDialog::Accepted;
-    }
-    QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
-};
 
 QList<DriverRecord> makeDrivers(int n)
 {
@@ -194,7 +157,7 @@ void importBench(benchmark::State& state, const char* choice, bool emptyFirst)
                   secondsOf([&] { f.db->saveDriversAtomically(f.records, true); })) /
                  2;
     DriverListWidget page(f.db.get());
-    AnsweringPrompter prompter;
+    BenchPrompter prompter;
     prompter.path = f.csvPath;
     prompter.choice = choice;
     Prompter::setCurrent(&prompter);
@@ -250,7 +213,7 @@ void BM_exportThroughPage(benchmark::State& state)
 {
     Fixture& f = fx(state);
     DriverListWidget page(f.db.get());
-    AnsweringPrompter prompter;
+    BenchPrompter prompter;
     prompter.path = f.dir.filePath(QStringLiteral("export.csv"));
     Prompter::setCurrent(&prompter);
     auto* exportButton = page.findChild<QPushButton*>(QStringLiteral("exportButton"));

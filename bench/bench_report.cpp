@@ -4,6 +4,7 @@
 // alone are measured beside it, to show how the time divides.
 
 #include "BenchMain.h"
+#include "BenchPrompter.h"
 #include "BenchWoofer.h"
 #include "BoxModel.h"
 #include "ExcursionPlot.h"
@@ -22,40 +23,6 @@
 #include <cmath>
 
 namespace {
-
-// Accepts the choice dialog as it opens (all models), names the file and
-// takes every message; counts the failures it is told of.
-class AnsweringPrompter : public Prompter {
-public:
-    QString path;
-    int errors = 0;
-
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString&,
-                                        const QString&, QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override
-    {
-        if (icon == QMessageBox::Critical)
-            ++errors;
-        return QMessageBox::Ok;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return QString();
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return path;
-    }
-    QString text(QWidget*, const QString&, const QString&, const QString& initial,
-                 bool* ok) override
-    {
-        *ok = false;
-        return initial;
-    }
-    QColor color(QWidget*, const QColor&, const QString&) override { return QColor(); }
-    int exec(QDialog*) override { return QDialog::Accepted; }
-    QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
-};
 
 // Ten designs of one woofer, two of each type, with the figures the page
 // would cache for them.
@@ -89,7 +56,7 @@ QList<BoxModel> tenDesigns()
 void BM_exportTenDesigns(benchmark::State& state)
 {
     QTemporaryDir dir;
-    AnsweringPrompter prompter;
+    BenchPrompter prompter;
     prompter.path = dir.filePath(QStringLiteral("report.pdf"));
     Prompter::setCurrent(&prompter);
     const QList<BoxModel> models = tenDesigns();

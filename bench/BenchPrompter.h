@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QPushButton>
+
+// Answers a page's questions without showing anything: the given path to
+// either file dialog, Yes wherever Yes is offered, a click on the button
+// named choice in a dialog that has it. Critical messages are counted, so a
+// benchmark can tell a failed run from a slow one.
+class BenchPrompter : public Prompter {
+public:
+    QString path;
+    const char* choice = nullptr;
+    int errors = 0;
+
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString&,
+                                        const QString&, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton) override
+    {
+        if (icon == QMessageBox::Critical)
+            ++errors;
+        return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return path;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return path;
+    }
+    QString text(QWidget*, const QString&, const QString&, const QString& initial,
+                 bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return initial;
+    }
+    QColor color(QWidget*, const QColor&, const QString&) override { return QColor(); }
+    int exec(QDialog* dialog) override
+    {
+        if (choice) {
+            if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(choice)))
+                button->click();
+        }
+        return QDialog::Accepted;
+    }
+    QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
+};
