@@ -848,24 +848,20 @@ void DatasheetEntryWidget::trackUserEdit(QDoubleSpinBox* box, qint64 bit)
     updateOriginColors();
 }
 
-void DatasheetEntryWidget::setOriginStyle(QWidget* box, qint64 bit)
-{
-    if (calcMask & bit)
-        box->setStyleSheet(calculatedStyle());
-    else if (userMask & bit)
-        box->setStyleSheet(typedStyle());
-    else
-        box->setStyleSheet(QString());
-}
-
 void DatasheetEntryWidget::updateOriginColors()
 {
+    // Runs on every keystroke: each sheet is made once, and a box is
+    // restyled only when its sheet changes, since setting one repolishes it.
+    const QString calculated = calculatedStyle();
+    const QString typed = typedStyle();
     for (const NumberRow& row : numberRows) {
         QDoubleSpinBox* box = this->*row.box;
-        if (row.bit)
-            setOriginStyle(box, row.bit);
-        else
-            box->setStyleSheet(box->value() > 0 ? typedStyle() : QString());
+        const QString sheet = row.bit ? ((calcMask & row.bit)   ? calculated
+                                         : (userMask & row.bit) ? typed
+                                                                : QString())
+                                      : (box->value() > 0 ? typed : QString());
+        if (box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
     }
 }
 

@@ -99,7 +99,6 @@ private:
     void applyThemeColors();
     void applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit);
     void trackUserEdit(QDoubleSpinBox* box, qint64 bit);
-    void setOriginStyle(QWidget* box, qint64 bit);
 
     DriverDatabase* db = nullptr;
     int editId = -1;
