@@ -83,7 +83,7 @@ void EnclosureWidget::followCurrentEdit()
     updateClosedBoxHint();
     updatePortLength();
     computeResults(currentIndex);
-    refreshModelList();
+    refreshModelRow(currentIndex);
     refreshPlots();
 }
 

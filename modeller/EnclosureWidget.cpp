@@ -109,6 +109,37 @@ bool EnclosureWidget::hasUnsavedDesigns() const
     return modified && !models.isEmpty();
 }
 
+namespace {
+
+QString modelRowText(const BoxModel& m)
+{
+    return QStringLiteral("%1  %2").arg(m.name, modelSummary(m));
+}
+
+QString modelRowToolTip(const BoxModel& m)
+{
+    return plainToolTip(modelRowText(m) +
+                        (m.visible
+                             ? QStringLiteral("\nVisible — click the swatch to hide from plots")
+                             : QStringLiteral("\nHidden — click the swatch to show on plots")));
+}
+
+} // namespace
+
+void EnclosureWidget::refreshModelRow(int row)
+{
+    QListWidgetItem* item = modelList->item(row);
+    if (!item || modelList->count() != models.size()) {
+        refreshModelList();
+        return;
+    }
+    // An edit changes a design's name and figures, never its colour or
+    // whether it is shown, so the swatch and the look of the row stay.
+    const QSignalBlocker blocker(modelList);
+    item->setText(modelRowText(models[row]));
+    item->setToolTip(modelRowToolTip(models[row]));
+}
+
 void EnclosureWidget::refreshModelList()
 {
     {
@@ -117,21 +148,17 @@ void EnclosureWidget::refreshModelList()
         const Theme* theme = Theme::instance();
         for (int i = 0; i < models.size(); ++i) {
             const BoxModel& m = models[i];
-            const QString text = QStringLiteral("%1  %2").arg(m.name, modelSummary(m));
-            auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), text);
+            auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), modelRowText(m));
             item->setData(Qt::UserRole, i);
             if (m.visible) {
                 item->setForeground(QBrush(theme->textPrimary()));
-                item->setToolTip(plainToolTip(
-                    text + QStringLiteral("\nVisible — click the swatch to hide from plots")));
             } else {
                 item->setForeground(QBrush(theme->textDisabled()));
                 QFont font = item->font();
                 font.setItalic(true);
                 item->setFont(font);
-                item->setToolTip(plainToolTip(
-                    text + QStringLiteral("\nHidden — click the swatch to show on plots")));
             }
+            item->setToolTip(modelRowToolTip(m));
             modelList->addItem(item);
         }
         if (currentIndex >= 0 && currentIndex < models.size())

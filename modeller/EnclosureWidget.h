@@ -199,6 +199,8 @@ private:
     // After the current model changed: its name, hints, port, figures, row
     // and the plots follow.
     void followCurrentEdit();
+    // The text of one row of the model list, after an edit of its design.
+    void refreshModelRow(int row);
     // After a model was added and made current: its figures, the list, its
     // controls and the plots.
     void showNewCurrentModel();
