@@ -185,32 +185,35 @@ void EnclosureWidget::updateAddedMassHint()
 
 void EnclosureWidget::lockDriverParams()
 {
-    tsLocked = true;
-    const QString sheet = Theme::expand(QStringLiteral(
-        "QDoubleSpinBox{  background:%sunken%; color:%disabled%;  border:1px solid %border%; "
-        "border-radius:0px;  font-family:'IBM Plex Mono',monospace; padding:4px 8px;}"));
-    for (NoScrollSpinBox* spin :
-         {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin, reSpin, mmsSpin, blSpin, sdSpin}) {
-        if (!spin)
-            continue;
-        spin->setReadOnly(true);
-        spin->setStyleSheet(sheet);
-    }
+    setDriverParamsLocked(true);
 }
 
 void EnclosureWidget::unlockDriverParams()
 {
-    tsLocked = false;
-    const QString sheet = Theme::expand(QStringLiteral(
-        "QDoubleSpinBox{  background:%inputFocus%; color:%accentLt%;  border:1px solid %border%; "
-        "border-bottom:2px solid %accent%;  border-radius:0px;  font-family:'IBM Plex "
-        "Mono',monospace; padding:4px 8px;}"));
+    setDriverParamsLocked(false);
+}
+
+void EnclosureWidget::setDriverParamsLocked(bool locked)
+{
+    tsLocked = locked;
+    const QString sheet = Theme::expand(
+        locked
+            ? QStringLiteral("QDoubleSpinBox{  background:%sunken%; color:%disabled%;  border:1px "
+                             "solid %border%; border-radius:0px;  font-family:'IBM Plex "
+                             "Mono',monospace; padding:4px 8px;}")
+            : QStringLiteral("QDoubleSpinBox{  background:%inputFocus%; color:%accentLt%;  "
+                             "border:1px solid %border%; border-bottom:2px solid %accent%;  "
+                             "border-radius:0px;  font-family:'IBM Plex Mono',monospace; "
+                             "padding:4px 8px;}"));
     for (NoScrollSpinBox* spin :
          {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin, reSpin, mmsSpin, blSpin, sdSpin}) {
         if (!spin)
             continue;
-        spin->setReadOnly(false);
-        spin->setStyleSheet(sheet);
+        spin->setReadOnly(locked);
+        // Every model shown locks them again; setting the same sheet would
+        // repolish all nine each time.
+        if (spin->styleSheet() != sheet)
+            spin->setStyleSheet(sheet);
     }
 }
 

@@ -158,6 +158,7 @@ private:
     void updateAutoName(int row);
     void lockDriverParams();
     void unlockDriverParams();
+    void setDriverParamsLocked(bool locked);
     void updateAddedMassHint();
     void onTwinChanged(QDoubleSpinBox* edited);
     void onInsertSliderMoved(bool front, int value);
