@@ -5,6 +5,7 @@
 #include "DriverDatabase.h"
 #include "EnclosureUse.h"
 #include "Prompter.h"
+#include "SafeFiles.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
@@ -719,8 +720,8 @@ void DriverListWidget::onExportCsv()
     QTextStream out(&file);
     out << driversToCsv(drivers);
     out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        const QString reason = file.errorString();
+    QString reason = file.errorString();
+    if (out.status() != QTextStream::Ok || !commitWhenWritten(file, &reason)) {
         file.cancelWriting();
         prompter->critical(this, QStringLiteral("Export error"),
                            QStringLiteral("Cannot write the file:\n%1").arg(reason));

@@ -2,6 +2,7 @@
 
 #include "DriverDatabase.h"
 #include "Prompter.h"
+#include "SafeFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -101,15 +102,9 @@ bool writeJsonFile(const QString& path, const QJsonObject& root, QString* error)
         setError(error, QStringLiteral("Cannot open file for writing.\n") + file.errorString());
         return false;
     }
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeAndCommit(file, QJsonDocument(root).toJson(QJsonDocument::Indented), &reason)) {
         setError(error, incompleteWriteError(reason));
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, incompleteWriteError(file.errorString()));
         return false;
     }
     return true;

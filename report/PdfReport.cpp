@@ -6,6 +6,7 @@
 #include "Prompter.h"
 #include "ReportPlots.h"
 #include "ResponsePlot.h"
+#include "SafeFiles.h"
 #include "VoltagePlot.h"
 
 #include <QDialog>
@@ -236,7 +237,7 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
         return false;
     }
     QString error;
-    if (!printReport(file, chosen, options, &error) || !file.commit()) {
+    if (!printReport(file, chosen, options, &error) || !commitWhenWritten(file, &error)) {
         if (error.isEmpty())
             error = file.errorString();
         file.cancelWriting();

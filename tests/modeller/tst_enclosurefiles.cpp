@@ -1,5 +1,6 @@
 #include "EnclosureFixture.h"
 
+#include "FullDisk.h"
 #include "PlotBase.h"
 #include "Theme.h"
 
@@ -262,6 +263,57 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{"Save error"});
         QCOMPARE(statusLine(page), status);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.corvp"))).isDir());
+        QVERIFY(page.hasUnsavedDesigns());
+    }
+
+    // On a full disk every save fails before it touches the old file: what
+    // is still buffered when the last write returns is checked too.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("model") << "saveModelButton"
+                               << "design.corvm"
+                               << "Save error";
+        QTest::newRow("project") << "saveProjectButton"
+                                 << "design.corvp"
+                                 << "Save error";
+        QTest::newRow("report") << "exportPdfButton"
+                                << "design.pdf"
+                                << "PDF Export";
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        FULL_DISK_OR_SKIP(disk);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Full"), EncType::Vented, 30)));
+        const QString status = statusLine(page);
+        const QString path = disk.filePath(file);
+        const QByteArray old("the design saved before\n");
+        {
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            QCOMPARE(before.write(old), old.size());
+        }
+        QVERIFY(disk.fill());
+
+        prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); });
+        prompter.queueFileName(path);
+        click(page, button.toLatin1().constData());
+        QCOMPARE(prompter.titles(), QStringList{title});
+        QVERIFY2(prompter.shown.first().text.contains(QStringLiteral("No space left on device")),
+                 qPrintable(prompter.shown.first().text));
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), old);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".filler", file}));
+        QCOMPARE(statusLine(page), status);
         QVERIFY(page.hasUnsavedDesigns());
     }
 
