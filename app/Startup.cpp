@@ -7,8 +7,15 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include <csignal>
+
 void setupApplication(QApplication& app)
 {
+    // Past the file-size limit (ulimit -f) a write would end the program, and
+    // every unsaved design with it; ignored, the write fails with EFBIG and
+    // the save reports it like any other failure.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // The names come first: every QSettings of the program is keyed by them,
     // and the theme reads its stored mode on first use.
     QApplication::setApplicationName(QStringLiteral("Corvane"));

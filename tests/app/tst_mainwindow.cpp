@@ -1,6 +1,7 @@
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
 #include "MainWindow.h"
+#include "ProjectFiles.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "Theme.h"
@@ -18,6 +19,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +129,33 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("IBM Plex Sans"));
         QCOMPARE(font.pointSize(), 10);
         QCOMPARE(font.styleHint(), QFont::SansSerif);
+    }
+
+    // Under a file-size limit a save fails and says why; the program lives on.
+    void saveBeyondFileSizeLimitFails()
+    {
+        std::signal(SIGXFSZ, SIG_DFL);
+        setupApplication(*qApp);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.corvp"));
+        QList<BoxModel> many(40);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only the write under the limit runs here, then the child ends.
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QString error;
+            const bool saved = writeJsonFile(path, projectFileToJson(many), &error);
+            const bool told = error.contains(QStringLiteral("File too large"));
+            _exit(!saved && told ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(!WIFSIGNALED(status), "the save ended the process");
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!QFile::exists(path));
     }
 
     void freshStart()
