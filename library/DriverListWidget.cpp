@@ -741,6 +741,10 @@ void DriverListWidget::onImportCsv()
     if (path.isEmpty())
         return;
 
+    if (const QString special = notARegularFile(path); !special.isEmpty()) {
+        prompter->critical(this, QStringLiteral("Import error"), special);
+        return;
+    }
     // Not in text mode: that drops every carriage return, which would merge
     // all lines of a file that ends its lines with CR alone.
     QFile file(path);

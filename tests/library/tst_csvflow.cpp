@@ -1,5 +1,6 @@
 #include "DriverCsv.h"
 #include "DriverListWidget.h"
+#include "FullDisk.h"
 #include "LibraryFixture.h"
 #include "TestSupport.h"
 
@@ -15,6 +16,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -181,6 +185,77 @@ private slots:
         QVERIFY(prompter.shown.first().text.startsWith("Cannot write the file:\n"));
         QCOMPARE(readFile(path), QByteArray("old content\n"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"drivers.csv"});
+    }
+
+    // On a full disk the last buffered bytes fail too: the export says so
+    // and the old file stays.
+    void exportOnFullDiskKeepsTheOldFile()
+    {
+        FULL_DISK_OR_SKIP(disk);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Full", "A"), namedDriver("Full", "B")};
+        QVERIFY(f.store(records));
+        const QString path = disk.filePath(QStringLiteral("drivers.csv"));
+        QVERIFY(writeFile(path, "old content\n"));
+        QVERIFY(disk.fill());
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Export error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Cannot write the file:\nNo space left on device"));
+        QCOMPARE(readFile(path), QByteArray("old content\n"));
+    }
+
+    // Only a regular file is opened: a named pipe would hang the window,
+    // a device would never end.
+    void importRefusesSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("named pipe") << "a named pipe"
+                                    << "pipe.csv";
+        QTest::newRow("folder") << "a folder"
+                                << "folder.csv";
+        QTest::newRow("device") << "a device"
+                                << "null";
+        QTest::newRow("socket") << "a socket"
+                                << "socket.csv";
+    }
+    void importRefusesSpecialFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A")};
+        QVERIFY(f.store(records));
+        QTemporaryDir dir;
+        const QString path =
+            name == QLatin1String("null") ? QStringLiteral("/dev/null") : dir.filePath(name);
+        int socketFd = -1;
+        if (kind == QLatin1String("a named pipe")) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("a folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("a socket")) {
+            socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
+                     sizeof address.sun_path);
+            QCOMPARE(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        }
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        if (socketFd >= 0)
+            ::close(socketFd);
+        QCOMPARE(prompter.titles(), QStringList{"Import error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\"%1\" is %2, not a file; it was not opened.").arg(name, kind));
+        QCOMPARE(f.rows(), QStringList{"1:Old A"});
     }
 
     void importFlow_data()
