@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVariant>
 
 #include <cmath>
@@ -227,6 +228,58 @@ DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& index)
     return r;
 }
 
+// Empty when the file may be used as the library: it holds no table yet, or
+// a drivers table with the columns a driver is known by (every layout this
+// program ever wrote has them; later columns are added by migration).
+// Otherwise what was found, in words. Only reads.
+QString foreignContent(const QSqlDatabase& connection, const QString& path)
+{
+    QStringList tables;
+    bool hasDrivers = false;
+    {
+        QSqlQuery list(connection);
+        if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                      "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
+            return list.lastError().text();
+        while (list.next()) {
+            const QString name = list.value(0).toString();
+            tables << name;
+            hasDrivers = hasDrivers || asciiLower(name) == QLatin1String("drivers");
+        }
+    }
+    if (tables.isEmpty())
+        return QString();
+    const QString notOurs = QStringLiteral("%1 is not a Corvane driver library: ").arg(path);
+    const QString leftAlone = QStringLiteral(" The file was left as it was.");
+    if (!hasDrivers)
+        return notOurs +
+               QStringLiteral("it holds the tables %1 of another program and no drivers table.")
+                   .arg(tables.join(QStringLiteral(", "))) +
+               leftAlone;
+
+    QStringList found;
+    QSet<QString> present;
+    {
+        QSqlQuery info(connection);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)")))
+            return info.lastError().text();
+        while (info.next()) {
+            found << info.value(1).toString();
+            present.insert(asciiLower(info.value(1).toString()));
+        }
+    }
+    QStringList missing;
+    for (const char* key : {"id", "make", "model", "fs", "Qts", "Vas"})
+        if (!present.contains(asciiLower(QLatin1String(key))))
+            missing << QLatin1String(key);
+    if (missing.isEmpty())
+        return QString();
+    return notOurs +
+           QStringLiteral("its drivers table has the columns %1 and lacks %2.")
+               .arg(found.join(QStringLiteral(", ")), missing.join(QStringLiteral(", "))) +
+           leftAlone;
+}
+
 } // namespace
 
 DriverDatabase::DriverDatabase(const QString& path) : dbPath(path)
@@ -274,6 +327,13 @@ bool DriverDatabase::open()
             error = probe.lastError().text();
     }
     if (!readable) {
+        close();
+        return false;
+    }
+    // Nothing is written, not even the journal mode, until the file is
+    // known to be a library of this program.
+    if (const QString foreign = foreignContent(connection, dbPath); !foreign.isEmpty()) {
+        error = foreign;
         close();
         return false;
     }

@@ -38,7 +38,8 @@ public:
 
     // Opens the file and creates or migrates the table. When only the table
     // step fails the connection stays open (isOpen() is true) and the file is
-    // used with the columns it has.
+    // used with the columns it has. A file holding anything but this
+    // program's drivers table is not opened, and not changed in any way.
     bool open();
     // Safe when never opened or already closed.
     void close();

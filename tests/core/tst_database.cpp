@@ -696,6 +696,62 @@ private slots:
         }
     }
 
+    // A file of another program at the library's path is neither taken nor
+    // changed: the program goes on without a library, as for a damaged file.
+    void foreignFileLeftAlone_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("drivers table of another layout")
+            << QStringList{"CREATE TABLE drivers (id INTEGER PRIMARY KEY, name TEXT, size REAL)",
+                           "INSERT INTO drivers (name, size) VALUES ('W10', 10)"}
+            << "its drivers table has the columns id, name, size and lacks make, model, fs, "
+               "Qts, Vas.";
+        QTest::newRow("only another program's tables")
+            << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL)",
+                           "CREATE TABLE clients (name TEXT)",
+                           "INSERT INTO invoices (total) VALUES (12.5)"}
+            << "it holds the tables clients, invoices of another program and no drivers table.";
+    }
+    void foreignFileLeftAlone()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, found);
+        QCOMPARE(runRaw(file(), setup), QString());
+        QFile before(file());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        DriverDatabase db(file());
+        QVERIFY(!db.open());
+        QVERIFY(!db.isOpen());
+        QCOMPARE(db.lastError(), file() + " is not a Corvane driver library: " + found +
+                                     " The file was left as it was.");
+        QCOMPARE(db.driverCount(), 0);
+        DriverRecord r = named("A", "B");
+        QVERIFY(!db.saveDriver(r));
+        db.close();
+
+        QFile after(file());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        QVERIFY(!QFileInfo::exists(file() + "-wal"));
+        QVERIFY(!QFileInfo::exists(file() + "-journal"));
+    }
+
+    // A file SQLite made but nothing wrote into yet becomes the library.
+    void emptyFileBecomesTheLibrary()
+    {
+        QFile empty(file());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        DriverDatabase db(file());
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        db.close();
+        QCOMPARE(columnsOf(file()), tableColumns);
+    }
+
     void migratedFileStoresEverything()
     {
         QCOMPARE(runRaw(file(), {oldTable({})}), QString());
