@@ -83,10 +83,13 @@ void checkResult(const FileLoadResult& r)
         check(!r.error.isEmpty(), "refusal without a message");
         check(r.version == 1, "refusal with a version");
         check(r.models.isEmpty(), "refusal with models");
+        check(r.unreadFields.isEmpty() && r.versionText.isEmpty(), "refusal with findings");
         return;
     }
     check(r.error.isEmpty(), "acceptance with a message");
     check(r.models.size() <= maxProjectModels, "too many models");
+    check(r.unreadFields.size() <= r.models.size(), "more unread lines than models");
+    check(r.versionText.isEmpty() == (r.version <= currentFileVersion), "newer without its text");
     for (const BoxModel& m : r.models)
         checkModel(m);
 }
@@ -99,6 +102,7 @@ void checkReadsBackTheSame(const FileLoadResult& first)
     const FileLoadResult second = readProjectFile(written);
     check(second.ok, "own project refused");
     check(second.version == currentFileVersion, "own project version");
+    check(second.unreadFields.isEmpty(), "own project with values of the wrong kind");
     check(second.models.size() == first.models.size(), "own project model count");
     for (qsizetype i = 0; i < first.models.size(); ++i)
         check(boxModelToJson(second.models.at(i)) == boxModelToJson(first.models.at(i)),

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -11,48 +12,81 @@
 
 namespace {
 
-double readNumber(const QJsonObject& obj, const char* key, double fallback)
+// One model object being read, and the keys found holding another kind of
+// value than the one they are read as (they take their defaults).
+struct Fields {
+    const QJsonObject& obj;
+    QStringList unread = {};
+
+    QJsonValue value(const char* key) const { return obj.value(QLatin1String(key)); }
+    void wrongKind(const char* key)
+    {
+        if (obj.contains(QLatin1String(key)))
+            unread << QLatin1String(key);
+    }
+};
+
+double readNumber(Fields& f, const char* key, double fallback)
 {
-    const QJsonValue v = obj.value(QLatin1String(key));
+    const QJsonValue v = f.value(key);
     // An object built in code can carry NaN or infinity, which no formula
     // downstream should ever see.
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+    if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+        f.wrongKind(key);
         return fallback;
+    }
     return v.toDouble();
 }
 
 // Only an integral number that fits an int counts; 2.5 or 1e10 take the
 // fallback rather than being truncated.
-int readInt(const QJsonObject& obj, const char* key, int fallback)
+bool integral(const QJsonValue& v, int* out)
 {
-    const QJsonValue v = obj.value(QLatin1String(key));
     if (!v.isDouble())
-        return fallback;
+        return false;
     const double d = v.toDouble();
     if (!std::isfinite(d) || d != std::trunc(d) || d < double(INT_MIN) || d > double(INT_MAX))
+        return false;
+    *out = int(d);
+    return true;
+}
+
+int readInt(Fields& f, const char* key, int fallback)
+{
+    int n = fallback;
+    if (!integral(f.value(key), &n)) {
+        f.wrongKind(key);
         return fallback;
-    return int(d);
+    }
+    return n;
 }
 
-int readClamped(const QJsonObject& obj, const char* key, int fallback, int lo, int hi)
+int readClamped(Fields& f, const char* key, int fallback, int lo, int hi)
 {
-    return std::clamp(readInt(obj, key, fallback), lo, hi);
+    return std::clamp(readInt(f, key, fallback), lo, hi);
 }
 
-int readCount(const QJsonObject& obj, const char* key)
+int readCount(Fields& f, const char* key)
 {
-    return std::max(1, readInt(obj, key, 1));
+    return std::max(1, readInt(f, key, 1));
 }
 
-bool readBool(const QJsonObject& obj, const char* key, bool fallback)
+bool readBool(Fields& f, const char* key, bool fallback)
 {
-    const QJsonValue v = obj.value(QLatin1String(key));
-    return v.isBool() ? v.toBool() : fallback;
+    const QJsonValue v = f.value(key);
+    if (!v.isBool()) {
+        f.wrongKind(key);
+        return fallback;
+    }
+    return v.toBool();
 }
 
-QString readString(const QJsonObject& obj, const char* key)
+QString readString(Fields& f, const char* key)
 {
-    return obj.value(QLatin1String(key)).toString();
+    const QJsonValue v = f.value(key);
+    if (!v.isString())
+        f.wrongKind(key);
+    return v.toString();
 }
 
 QString cappedName(const QString& name)
@@ -82,10 +116,10 @@ QString encTypeWord(int encType)
     }
 }
 
-int readEncType(const QJsonObject& obj)
+int readEncType(Fields& f)
 {
-    if (obj.contains(QLatin1String("encType"))) {
-        const QString word = readString(obj, "encType");
+    if (f.obj.contains(QLatin1String("encType"))) {
+        const QString word = readString(f, "encType");
         if (word == QLatin1String("vented"))
             return EncType::Vented;
         if (word == QLatin1String("ib"))
@@ -97,14 +131,14 @@ int readEncType(const QJsonObject& obj)
         return EncType::Sealed;
     }
     // Files of the first format knew only these two flags.
-    if (readBool(obj, "isInfiniteBaffle", false))
+    if (readBool(f, "isInfiniteBaffle", false))
         return EncType::InfiniteBaffle;
-    return readBool(obj, "isVented", false) ? EncType::Vented : EncType::Sealed;
+    return readBool(f, "isVented", false) ? EncType::Vented : EncType::Sealed;
 }
 
-int readHpfOrder(const QJsonObject& obj)
+int readHpfOrder(Fields& f)
 {
-    const int order = readInt(obj, "hpfOrder", 0);
+    const int order = readInt(f, "hpfOrder", 0);
     if (order > 3)
         return 4;
     if (order < 2)
@@ -112,9 +146,9 @@ int readHpfOrder(const QJsonObject& obj)
     return 2;
 }
 
-QColor readColor(const QJsonObject& obj)
+QColor readColor(Fields& f)
 {
-    const QString text = readString(obj, "color");
+    const QString text = readString(f, "color");
     // Checked first so that an unknown name gives an invalid colour quietly.
     if (text.isEmpty() || !QColor::isValidColor(text))
         return QColor();
@@ -128,9 +162,75 @@ FileLoadResult failed(const QString& error)
     return result;
 }
 
-QString notValidFile(const char* type)
+// A JSON value as a message names it.
+QString described(const QJsonValue& v)
 {
-    return QStringLiteral("Not a valid .%1 file.").arg(QLatin1String(type));
+    switch (v.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QStringLiteral("the number %1").arg(v.toDouble(), 0, 'g', 6);
+    case QJsonValue::String: {
+        const QString text = v.toString();
+        return QStringLiteral("the text \"%1\"")
+            .arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text);
+    }
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    default:
+        return QStringLiteral("nothing");
+    }
+}
+
+QString wrongKindOfFile(const char* expectedType, const QJsonValue& type)
+{
+    const bool wantProject = qstrcmp(expectedType, "corvp") == 0;
+    if (type.isString() && type.toString() == QLatin1String(wantProject ? "corvm" : "corvp"))
+        return wantProject ? QStringLiteral("It is a model file (.corvm), not a project: open it "
+                                            "with Load Model.")
+                           : QStringLiteral("It is a project file (.corvp), not a model: open it "
+                                            "with Load Project.");
+    return wantProject ? QStringLiteral("It is not a Corvane project file (.corvp).")
+                       : QStringLiteral("It is not a Corvane model file (.corvm).");
+}
+
+// The format version: absent means 1. Any number above the current version,
+// written as a number or as text, is a newer format; a version that is not a
+// number at all cannot be read.
+bool readVersion(const QJsonObject& root, FileLoadResult& result)
+{
+    const QJsonValue v = root.value(QLatin1String("version"));
+    if (v.isUndefined()) {
+        result.version = 1;
+        return true;
+    }
+    bool number = v.isDouble();
+    double d = v.toDouble();
+    if (v.isString())
+        d = v.toString().trimmed().toDouble(&number);
+    if (!number || !std::isfinite(d)) {
+        result.error = QStringLiteral("Its format version is %1, not a number.").arg(described(v));
+        return false;
+    }
+    int whole = 1;
+    const bool exact = integral(QJsonValue(d), &whole);
+    if (d > currentFileVersion) {
+        result.version = exact ? whole : currentFileVersion + 1;
+        result.versionText = QString::number(d, 'g', 6);
+    } else {
+        result.version = exact ? whole : 1;
+    }
+    return true;
+}
+
+QString unreadLine(int place, const BoxModel& m, const QStringList& keys)
+{
+    return QStringLiteral("design %1 \"%2\": %3")
+        .arg(QString::number(place), m.name, keys.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -199,64 +299,72 @@ QJsonObject boxModelToJson(const BoxModel& m)
 
 BoxModel boxModelFromJson(const QJsonObject& obj)
 {
-    BoxModel m;
-    m.name = cappedName(readString(obj, "name"));
-    m.driverId = readInt(obj, "driverId", -1);
-    m.fs = readNumber(obj, "fs", 0);
-    m.Vas_L = readNumber(obj, "Vas_L", 0);
-    m.Qts = readNumber(obj, "Qts", 0);
-    m.Qes = readNumber(obj, "Qes", 0);
-    m.Qms = readNumber(obj, "Qms", 0);
-    m.Re = readNumber(obj, "Re", 0);
-    m.mms_g = readNumber(obj, "mms_g", 0);
-    m.BL = readNumber(obj, "BL", 0);
-    m.Sd_cm2 = readNumber(obj, "Sd_cm2", 0);
-    m.volumeL = readNumber(obj, "volumeL", 40);
-    m.encType = readEncType(obj);
-    m.fb = readNumber(obj, "fb", 35);
-    m.QL = readNumber(obj, "QL", 7);
-    m.volumeFront_L = readNumber(obj, "volumeFront_L", 40);
-    m.fbFront = readNumber(obj, "fbFront", 60);
-    m.QLFront = readNumber(obj, "QLFront", 7);
+    return boxModelFromJson(obj, nullptr);
+}
 
-    m.portFrontShape = readClamped(obj, "portFrontShape", 0, 0, 1);
-    m.portFrontWidth_mm = readNumber(obj, "portFrontWidth_mm", 75);
-    m.portFrontHeight_mm = readNumber(obj, "portFrontHeight_mm", 50);
-    m.portFrontWalls = readClamped(obj, "portFrontWalls", 0, 0, 3);
-    m.numPortsFront = readCount(obj, "numPortsFront");
-    m.portFrontWallThick_mm = readNumber(obj, "portFrontWallThick_mm", 3);
-    m.portFrontInsertDepth_mm = readNumber(obj, "portFrontInsertDepth_mm", 0);
-    m.portFrontExtraSurfArea_cm2 = readNumber(obj, "portFrontExtraSurfArea_cm2", 0);
-    m.portFrontFlare = readClamped(obj, "portFrontFlare", 0, 0, 2);
+BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread)
+{
+    Fields f{obj};
+    BoxModel m;
+    m.name = cappedName(readString(f, "name"));
+    m.driverId = readInt(f, "driverId", -1);
+    m.fs = readNumber(f, "fs", 0);
+    m.Vas_L = readNumber(f, "Vas_L", 0);
+    m.Qts = readNumber(f, "Qts", 0);
+    m.Qes = readNumber(f, "Qes", 0);
+    m.Qms = readNumber(f, "Qms", 0);
+    m.Re = readNumber(f, "Re", 0);
+    m.mms_g = readNumber(f, "mms_g", 0);
+    m.BL = readNumber(f, "BL", 0);
+    m.Sd_cm2 = readNumber(f, "Sd_cm2", 0);
+    m.volumeL = readNumber(f, "volumeL", 40);
+    m.encType = readEncType(f);
+    m.fb = readNumber(f, "fb", 35);
+    m.QL = readNumber(f, "QL", 7);
+    m.volumeFront_L = readNumber(f, "volumeFront_L", 40);
+    m.fbFront = readNumber(f, "fbFront", 60);
+    m.QLFront = readNumber(f, "QLFront", 7);
+
+    m.portFrontShape = readClamped(f, "portFrontShape", 0, 0, 1);
+    m.portFrontWidth_mm = readNumber(f, "portFrontWidth_mm", 75);
+    m.portFrontHeight_mm = readNumber(f, "portFrontHeight_mm", 50);
+    m.portFrontWalls = readClamped(f, "portFrontWalls", 0, 0, 3);
+    m.numPortsFront = readCount(f, "numPortsFront");
+    m.portFrontWallThick_mm = readNumber(f, "portFrontWallThick_mm", 3);
+    m.portFrontInsertDepth_mm = readNumber(f, "portFrontInsertDepth_mm", 0);
+    m.portFrontExtraSurfArea_cm2 = readNumber(f, "portFrontExtraSurfArea_cm2", 0);
+    m.portFrontFlare = readClamped(f, "portFrontFlare", 0, 0, 2);
 
     // Left unclamped: every value but 0 already means rectangular.
-    m.portShape = readInt(obj, "portShape", 0);
-    m.portWidth_mm = readNumber(obj, "portWidth_mm", 75);
-    m.portHeight_mm = readNumber(obj, "portHeight_mm", 50);
+    m.portShape = readInt(f, "portShape", 0);
+    m.portWidth_mm = readNumber(f, "portWidth_mm", 75);
+    m.portHeight_mm = readNumber(f, "portHeight_mm", 50);
     if (obj.contains(QLatin1String("portWalls")))
-        m.portWalls = readClamped(obj, "portWalls", 0, 0, 3);
+        m.portWalls = readClamped(f, "portWalls", 0, 0, 3);
     else
-        m.portWalls = readBool(obj, "portSharedWall", false) ? 1 : 0;
-    m.numPorts = readCount(obj, "numPorts");
-    m.numDrivers = readCount(obj, "numDrivers");
-    m.wiringMode = readClamped(obj, "wiringMode", Wiring::Series, Wiring::Series, Wiring::Separate);
-    m.portWallThick_mm = readNumber(obj, "portWallThick_mm", 3);
-    m.portInsertDepth_mm = readNumber(obj, "portInsertDepth_mm", 0);
-    m.portExtraSurfArea_cm2 = readNumber(obj, "portExtraSurfArea_cm2", 0);
-    m.portFlare = readClamped(obj, "portFlare", 0, 0, 2);
+        m.portWalls = readBool(f, "portSharedWall", false) ? 1 : 0;
+    m.numPorts = readCount(f, "numPorts");
+    m.numDrivers = readCount(f, "numDrivers");
+    m.wiringMode = readClamped(f, "wiringMode", Wiring::Series, Wiring::Series, Wiring::Separate);
+    m.portWallThick_mm = readNumber(f, "portWallThick_mm", 3);
+    m.portInsertDepth_mm = readNumber(f, "portInsertDepth_mm", 0);
+    m.portExtraSurfArea_cm2 = readNumber(f, "portExtraSurfArea_cm2", 0);
+    m.portFlare = readClamped(f, "portFlare", 0, 0, 2);
 
     // A record from a file that does not say otherwise keeps its name.
-    m.autoName = readBool(obj, "autoName", false);
-    m.color = readColor(obj);
-    m.isDVC = readBool(obj, "isDVC", false);
-    m.dvcWiring = readInt(obj, "dvcWiring", 0);
-    m.xmax_mm = readNumber(obj, "xmax_mm", 0);
-    m.xlim_mm = readNumber(obj, "xlim_mm", 0);
-    m.pe_W = readNumber(obj, "pe_W", 0);
-    m.addedMass_g = readNumber(obj, "addedMass_g", 0);
-    m.hpfOrder = readHpfOrder(obj);
-    m.hpfFreq = readNumber(obj, "hpfFreq", 20);
-    m.visible = readBool(obj, "visible", true);
+    m.autoName = readBool(f, "autoName", false);
+    m.color = readColor(f);
+    m.isDVC = readBool(f, "isDVC", false);
+    m.dvcWiring = readInt(f, "dvcWiring", 0);
+    m.xmax_mm = readNumber(f, "xmax_mm", 0);
+    m.xlim_mm = readNumber(f, "xlim_mm", 0);
+    m.pe_W = readNumber(f, "pe_W", 0);
+    m.addedMass_g = readNumber(f, "addedMass_g", 0);
+    m.hpfOrder = readHpfOrder(f);
+    m.hpfFreq = readNumber(f, "hpfFreq", 20);
+    m.visible = readBool(f, "visible", true);
+    if (unread)
+        *unread = f.unread;
     return m;
 }
 
@@ -291,21 +399,31 @@ bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char
                            .arg(maxFileBytes / (1024 * 1024));
         return false;
     }
+    if (bytes.trimmed().isEmpty()) {
+        result.error = QStringLiteral("The file is empty.");
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        result.error = QStringLiteral("Not valid JSON: ") + parseError.errorString();
+        result.error = QStringLiteral("The file is damaged or cut short: its text stops being "
+                                      "valid JSON at character %1 (%2).")
+                           .arg(QString::number(parseError.offset), parseError.errorString());
         return false;
     }
     root = doc.object();
     const QJsonValue type = root.value(QLatin1String("type"));
-    if (type.isString() && type.toString() == QLatin1String(expectedType) &&
-        root.contains(QLatin1String(payloadKey))) {
-        result.version = readInt(root, "version", 1);
-        return true;
+    if (!type.isString() || type.toString() != QLatin1String(expectedType) ||
+        !root.contains(QLatin1String(payloadKey))) {
+        result.error = wrongKindOfFile(expectedType, type);
+        return false;
     }
-    result.error = notValidFile(expectedType);
-    return false;
+    if (!readVersion(root, result)) {
+        result.version = 1;
+        result.versionText.clear();
+        return false;
+    }
+    return true;
 }
 
 FileLoadResult readModelFile(const QByteArray& bytes)
@@ -314,7 +432,15 @@ FileLoadResult readModelFile(const QByteArray& bytes)
     QJsonObject root;
     if (!parseFileRoot(bytes, "corvm", "model", result, root))
         return result;
-    result.models.append(boxModelFromJson(root.value(QLatin1String("model")).toObject()));
+    const QJsonValue payload = root.value(QLatin1String("model"));
+    if (!payload.isObject())
+        return failed(
+            QStringLiteral("Its model is %1, not a design; nothing was loaded from the file.")
+                .arg(described(payload)));
+    QStringList unread;
+    result.models.append(boxModelFromJson(payload.toObject(), &unread));
+    if (!unread.isEmpty())
+        result.unreadFields << unreadLine(1, result.models.first(), unread);
     result.ok = true;
     return result;
 }
@@ -329,14 +455,26 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
     // Read as an empty project, a damaged list would make the page drop every
     // model it holds and report success.
     if (!payload.isArray())
-        return failed(notValidFile("corvp"));
+        return failed(QStringLiteral("Its list of models is %1, not a list; nothing was loaded "
+                                     "from the file.")
+                          .arg(described(payload)));
     const QJsonArray list = payload.toArray();
     if (list.size() > maxProjectModels)
         return failed(QStringLiteral("The project holds more than %1 models and cannot be read.")
                           .arg(maxProjectModels));
     result.models.reserve(list.size());
-    for (const QJsonValue& element : list)
-        result.models.append(boxModelFromJson(element.toObject()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonValue element = list.at(i);
+        // A stray value is damage, not a blank design to be saved over the file.
+        if (!element.isObject())
+            return failed(QStringLiteral("Entry %1 of its list of models is %2, not a design; "
+                                         "nothing was loaded from the file.")
+                              .arg(QString::number(i + 1), described(element)));
+        QStringList unread;
+        result.models.append(boxModelFromJson(element.toObject(), &unread));
+        if (!unread.isEmpty())
+            result.unreadFields << unreadLine(int(i + 1), result.models.last(), unread);
+    }
     result.ok = true;
     return result;
 }

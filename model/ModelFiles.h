@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The format version the writers put into model and project files.
 constexpr int currentFileVersion = 2;
@@ -22,13 +23,21 @@ struct FileLoadResult {
     QString error;
     int version = 1; // 1 when the file names none
     QList<BoxModel> models;
+    // One line per design with values of the wrong kind, which took their
+    // defaults: its place in the file, its name and those keys.
+    QStringList unreadFields;
+    // A version above this build's as the file writes it ("2.5", "1e+300");
+    // empty otherwise.
+    QString versionText;
 };
 
 // One model as the JSON object stored in both file kinds.
 QJsonObject boxModelToJson(const BoxModel& m);
 // A default record overwritten from the object; wrong kinds take defaults,
-// counts and selectors are clamped.
+// counts and selectors are clamped. *unread (when given) receives the keys
+// that held a value of the wrong kind.
 BoxModel boxModelFromJson(const QJsonObject& obj);
+BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread);
 
 // Root objects of a model file (".corvm") and a project file (".corvp").
 QJsonObject modelFileToJson(const BoxModel& m);

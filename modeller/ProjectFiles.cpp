@@ -89,7 +89,8 @@ void warnIfNewerFormat(QWidget* parent, const FileLoadResult& result)
         parent, QStringLiteral("Newer file format"),
         QStringLiteral("This file was saved by a newer Corvane (format v%1; this build reads "
                        "v%2). Unknown settings were ignored.")
-            .arg(result.version)
+            .arg(result.versionText.isEmpty() ? QString::number(result.version)
+                                              : result.versionText)
             .arg(currentFileVersion));
 }
 

@@ -530,15 +530,26 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("count");
 
-        const QString corvm = QStringLiteral("Not a valid .corvm file.");
-        const QString corvp = QStringLiteral("Not a valid .corvp file.");
-        const QString json = QStringLiteral("Not valid JSON: ");
+        const QString corvm = QStringLiteral("It is not a Corvane model file (.corvm).");
+        const QString corvp = QStringLiteral("It is not a Corvane project file (.corvp).");
+        const QString json = QStringLiteral("The file is damaged or cut short: ");
+        const QString toModelLoader =
+            QStringLiteral("It is a model file (.corvm), not a project: open it with Load Model.");
+        const QString toProjectLoader = QStringLiteral(
+            "It is a project file (.corvp), not a model: open it with Load Project.");
+        const QString noList = QStringLiteral(
+            "Its list of models is %1, not a list; nothing was loaded from the file.");
+        const QString noModel =
+            QStringLiteral("Its model is %1, not a design; nothing was loaded from the file.");
         const Reader M = Reader::Model;
         const Reader P = Reader::Project;
 
         QTest::newRow("model: not JSON") << M << QByteArray("abc") << false << json << 1 << 0;
         QTest::newRow("project: not JSON") << P << QByteArray("abc") << false << json << 1 << 0;
-        QTest::newRow("model: empty file") << M << QByteArray() << false << json << 1 << 0;
+        QTest::newRow("model: empty file")
+            << M << QByteArray() << false << QStringLiteral("The file is empty.") << 1 << 0;
+        QTest::newRow("project: only white space")
+            << P << QByteArray(" \n\t") << false << QStringLiteral("The file is empty.") << 1 << 0;
         QTest::newRow("model: trailing garbage")
             << M << QByteArray(R"({"type":"corvm","version":2,"model":{}} x)") << false << json << 1
             << 0;
@@ -565,50 +576,82 @@ private slots:
             << P << QByteArray(R"({"type":"corvp","version":2})") << false << corvp << 1 << 0;
 
         QTest::newRow("project file to model reader")
-            << M << QByteArray(R"({"type":"corvp","version":2,"models":[{}]})") << false << corvm
-            << 1 << 0;
+            << M << QByteArray(R"({"type":"corvp","version":2,"models":[{}]})") << false
+            << toProjectLoader << 1 << 0;
         QTest::newRow("model file to project reader")
-            << P << QByteArray(R"({"type":"corvm","version":2,"model":{}})") << false << corvp << 1
-            << 0;
+            << P << QByteArray(R"({"type":"corvm","version":2,"model":{}})") << false
+            << toModelLoader << 1 << 0;
         QTest::newRow("model file with models key to project reader")
-            << P << QByteArray(R"({"type":"corvm","version":2,"models":[]})") << false << corvp << 1
-            << 0;
+            << P << QByteArray(R"({"type":"corvm","version":2,"models":[]})") << false
+            << toModelLoader << 1 << 0;
 
         // A list that is not a list must not empty the page.
         QTest::newRow("project: models an object")
-            << P << QByteArray(R"({"type":"corvp","version":2,"models":{}})") << false << corvp << 1
-            << 0;
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":{}})") << false
+            << noList.arg("an object") << 1 << 0;
         QTest::newRow("project: models null")
-            << P << QByteArray(R"({"type":"corvp","version":2,"models":null})") << false << corvp
-            << 1 << 0;
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":null})") << false
+            << noList.arg("null") << 1 << 0;
         QTest::newRow("project: models a string")
-            << P << QByteArray(R"({"type":"corvp","version":3,"models":"[]"})") << false << corvp
-            << 1 << 0;
+            << P << QByteArray(R"({"type":"corvp","version":3,"models":"[]"})") << false
+            << noList.arg("the text \"[]\"") << 1 << 0;
         QTest::newRow("project: empty list")
             << P << QByteArray(R"({"type":"corvp","version":2,"models":[]})") << true << QString()
             << 2 << 0;
-        QTest::newRow("project: non-object elements kept")
-            << P << QByteArray(R"({"type":"corvp","version":2,"models":[1,{},null,"x"]})") << true
-            << QString() << 2 << 4;
+        // Stray values are damage: loaded as blank designs they would be saved
+        // over the file.
+        QTest::newRow("project: non-object elements refused")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[1,{},null,"x"]})") << false
+            << QStringLiteral("Entry 1 of its list of models is the number 1, not a design; "
+                              "nothing was loaded from the file.")
+            << 1 << 0;
+        QTest::newRow("project: a later element refused")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[{},{},true]})") << false
+            << QStringLiteral("Entry 3 of its list of models is true, not a design; nothing was "
+                              "loaded from the file.")
+            << 1 << 0;
 
         QTest::newRow("model: empty model object")
             << M << modelFileWith("{}") << true << QString() << 2 << 1;
         QTest::newRow("model: model a number")
-            << M << modelFileWith("5") << true << QString() << 2 << 1;
+            << M << modelFileWith("42") << false << noModel.arg("the number 42") << 1 << 0;
         QTest::newRow("model: model null")
-            << M << modelFileWith("null") << true << QString() << 2 << 1;
+            << M << modelFileWith("null") << false << noModel.arg("null") << 1 << 0;
+        QTest::newRow("model: model a list")
+            << M << modelFileWith("[]") << false << noModel.arg("a list") << 1 << 0;
         QTest::newRow("unknown keys ignored")
             << M << QByteArray(R"({"extra":[1,2],"type":"corvm","model":{"future":true}})") << true
             << QString() << 1 << 1;
 
         QTest::newRow("version absent")
             << M << QByteArray(R"({"type":"corvm","model":{}})") << true << QString() << 1 << 1;
+        // Above this build's version in any form is newer; below it, a
+        // fraction is the first format.
         QTest::newRow("version 2.5")
             << M << QByteArray(R"({"type":"corvm","version":2.5,"model":{}})") << true << QString()
+            << 3 << 1;
+        QTest::newRow("version 1.5")
+            << M << QByteArray(R"({"type":"corvm","version":1.5,"model":{}})") << true << QString()
             << 1 << 1;
+        QTest::newRow("version 1e300")
+            << M << QByteArray(R"({"type":"corvm","version":1e300,"model":{}})") << true
+            << QString() << 3 << 1;
         QTest::newRow("version as text")
             << M << QByteArray(R"({"type":"corvm","version":"2","model":{}})") << true << QString()
-            << 1 << 1;
+            << 2 << 1;
+        QTest::newRow("version 3 as text")
+            << P << QByteArray(R"({"type":"corvp","version":"3","models":[]})") << true << QString()
+            << 3 << 0;
+        const QString badVersion = QStringLiteral("Its format version is %1, not a number.");
+        QTest::newRow("version not a number")
+            << M << QByteArray(R"({"type":"corvm","version":"abc","model":{}})") << false
+            << badVersion.arg("the text \"abc\"") << 1 << 0;
+        QTest::newRow("version null")
+            << P << QByteArray(R"({"type":"corvp","version":null,"models":[]})") << false
+            << badVersion.arg("null") << 1 << 0;
+        QTest::newRow("version a list")
+            << P << QByteArray(R"({"type":"corvp","version":[3],"models":[]})") << false
+            << badVersion.arg("a list") << 1 << 0;
         QTest::newRow("version 2.0")
             << M << QByteArray(R"({"type":"corvm","version":2.0,"model":{}})") << true << QString()
             << 2 << 1;
@@ -636,7 +679,39 @@ private slots:
             QCOMPARE(r.error, error);
         }
         QCOMPARE(r.version, version);
+        QCOMPARE(r.versionText.isEmpty(), version <= currentFileVersion);
         QCOMPARE(r.models.size(), count);
+    }
+
+    // Values of the wrong kind take their defaults, and the reader names
+    // them: which keys of which design. Values of the right kind, and keys
+    // the reader does not consult, are not named.
+    void wrongKindsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("unread");
+        QTest::newRow("project, two designs")
+            << QByteArray(R"({"type":"corvp","version":2,"models":[{"name":"A","fs":30},)"
+                          R"({"name":"B","fs":"30","Qts":null,"numPorts":2.5,"visible":1}]})")
+            << QStringList{"design 2 \"B\": fs, Qts, numPorts, visible"};
+        QTest::newRow("model file") << modelFileWith(R"({"name":7,"encType":3,"color":16711680})")
+                                    << QStringList{"design 1 \"\": name, encType, color"};
+        QTest::newRow("legacy keys read only without encType")
+            << modelFileWith(
+                   R"({"encType":"vented","isVented":"yes","portWalls":1,"portSharedWall":1})")
+            << QStringList{};
+        QTest::newRow("clamped and unknown values are not wrong kinds")
+            << modelFileWith(R"({"hpfOrder":7,"wiringMode":9,"encType":"horn","future":[1]})")
+            << QStringList{};
+    }
+    void wrongKindsAreNamed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, unread);
+        const FileLoadResult r =
+            bytes.contains("corvp") ? readProjectFile(bytes) : readModelFile(bytes);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.unreadFields, unread);
     }
 
     // Every element a reader takes from an empty object holds the defaults of
@@ -646,11 +721,8 @@ private slots:
         QTest::addColumn<Reader>("reader");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("model {}") << Reader::Model << modelFileWith("{}");
-        QTest::newRow("model not an object") << Reader::Model << modelFileWith("[]");
         QTest::newRow("project element {}")
             << Reader::Project << QByteArray(R"({"type":"corvp","models":[{}]})");
-        QTest::newRow("project element 1")
-            << Reader::Project << QByteArray(R"({"type":"corvp","models":[1]})");
     }
     void emptyObjectGivesDefaults()
     {
