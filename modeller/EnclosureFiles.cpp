@@ -7,6 +7,7 @@
 #include "PdfReport.h"
 #include "ProjectFiles.h"
 #include "Prompter.h"
+#include "SafeFiles.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
@@ -58,17 +59,23 @@ bool EnclosureWidget::openDesignFile(const QString& caption, const QString& filt
     const QString path = Prompter::current()->openFileName(this, caption, QDir::homePath(), filter);
     if (path.isEmpty())
         return false;
+    if (const QString special = notARegularFile(path); !special.isEmpty()) {
+        Prompter::current()->critical(this, QStringLiteral("Load error"), special);
+        return false;
+    }
+    const auto refuse = [&](const QString& why) {
+        Prompter::current()->critical(
+            this, QStringLiteral("Load error"),
+            QStringLiteral("\"%1\" cannot be loaded.\n%2").arg(QFileInfo(path).fileName(), why));
+        return false;
+    };
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, &bytes, &error)) {
-        Prompter::current()->critical(this, QStringLiteral("Load error"), error);
-        return false;
-    }
+    if (!readWholeFile(path, &bytes, &error))
+        return refuse(error);
     *result = reader(bytes);
-    if (!result->ok) {
-        Prompter::current()->critical(this, QStringLiteral("Load error"), result->error);
-        return false;
-    }
+    if (!result->ok)
+        return refuse(result->error);
     if (chosen)
         *chosen = path;
     return true;

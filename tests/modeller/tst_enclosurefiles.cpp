@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 using namespace EnclosureFixture;
 
@@ -135,14 +138,31 @@ private slots:
     }
 
     // Files that cannot be taken change nothing on the page.
+    // Files that cannot be taken change nothing on the page; the message
+    // names the file and says what is wrong with it.
     void refusedFiles_data()
     {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // what the box begins with
+        const QString cannot = QStringLiteral("\"bad.corvp\" cannot be loaded.\n");
         QTest::newRow("a model file given to the project loader")
+            << "loadProjectButton"
             << QJsonDocument(modelFileToJson(named(QStringLiteral("x"), 0, 20))).toJson()
-            << QString();
-        QTest::newRow("not JSON") << QByteArray("garbage{") << QString();
+            << cannot + "It is a model file (.corvm), not a project: open it with Load Model.";
+        QTest::newRow("a project given to the model loader")
+            << "loadModelButton"
+            << QJsonDocument(projectFileToJson({named(QStringLiteral("x"), 0, 20)})).toJson()
+            << cannot + "It is a project file (.corvp), not a model: open it with Load Project.";
+        QTest::newRow("not JSON")
+            << "loadProjectButton" << QByteArray("garbage{")
+            << cannot + "The file is damaged or cut short: its text stops being valid JSON at "
+                        "character ";
+        QTest::newRow("a list entry that is not a design")
+            << "loadProjectButton"
+            << QByteArray(R"({"type":"corvp","version":2,"models":[{"name":"A"},"x"]})")
+            << cannot + "Entry 2 of its list of models is the text \"x\", not a design; nothing "
+                        "was loaded from the file.";
     }
     void refusedFiles()
     {
@@ -161,6 +181,38 @@ private slots:
         QCOMPARE(statusLine(page), status);
     }
 
+    // A named pipe chosen as a file would block the window until something
+    // writes into it; it is refused before it is opened, as is a folder.
+    void specialFilesRefusedUnopened_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("model from a pipe") << "loadModelButton" << true;
+        QTest::newRow("project from a pipe") << "loadProjectButton" << true;
+        QTest::newRow("project from a folder") << "loadProjectButton" << false;
+    }
+    void specialFilesRefusedUnopened()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, pipe);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), 0, 20)));
+        const QString path = dir.filePath(QStringLiteral("special.corvp"));
+        if (pipe)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        prompter.queueFileName(path);
+        click(page, button.toLatin1().constData());
+        QCOMPARE(prompter.titles(), QStringList{"Load error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\"special.corvp\" is %1, not a file; it was not opened.")
+                     .arg(pipe ? QStringLiteral("a named pipe") : QStringLiteral("a folder")));
+        QCOMPARE(designs(page).size(), 1);
+    }
+
     void oversizedFileRefusedUnread()
     {
         QTemporaryDir dir;
@@ -177,8 +229,21 @@ private slots:
         QVERIFY(designs(page).isEmpty());
     }
 
+    // A version above this build's, whatever its form, warns with the
+    // version as the file writes it.
+    void newerFormatWarnsThenLoads_data()
+    {
+        QTest::addColumn<QJsonValue>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("3") << QJsonValue(3) << "v3";
+        QTest::newRow("3 as text") << QJsonValue(QStringLiteral("3")) << "v3";
+        QTest::newRow("2.5") << QJsonValue(2.5) << "v2.5";
+        QTest::newRow("1e300") << QJsonValue(1e300) << "v1e+300";
+    }
     void newerFormatWarnsThenLoads()
     {
+        QFETCH(QJsonValue, version);
+        QFETCH(QString, shown);
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
