@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldRanges.h"
+
 #include <QComboBox>
 #include <QLatin1String>
 #include <QSignalBlocker>
@@ -24,6 +26,17 @@ class WheelWhenFocusedSpinBox;
 NoScrollSpinBox* makeSpin(double min, double max, int decimals, double step, const QString& suffix);
 WheelWhenFocusedSpinBox* makeFocusSpin(double min, double max, int decimals, double step,
                                        const QString& suffix);
+// The same over one of the page's field ranges.
+inline NoScrollSpinBox* makeSpin(const FieldRange& range, int decimals, double step,
+                                 const QString& suffix)
+{
+    return makeSpin(range.min, range.max, decimals, step, suffix);
+}
+inline WheelWhenFocusedSpinBox* makeFocusSpin(const FieldRange& range, int decimals, double step,
+                                              const QString& suffix)
+{
+    return makeFocusSpin(range.min, range.max, decimals, step, suffix);
+}
 NoScrollSpinBox* makePowerSpin();
 QPushButton* makeAlignButton(const QString& text);
 QPushButton* makeFileButton(const QString& text);

@@ -2,8 +2,11 @@
 // that were never saved are replaced or thrown away.
 #include "EnclosureWidget.h"
 
+#include "DriverDatabase.h"
 #include "EnclosureFactories.h"
+#include "FieldRanges.h"
 #include "ModelFiles.h"
+#include "ModelNaming.h"
 #include "PdfReport.h"
 #include "ProjectFiles.h"
 #include "Prompter.h"
@@ -16,12 +19,76 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace {
 
 const QString modelFilter = QStringLiteral("Corvane Model (*.corvm)");
 const QString projectFilter = QStringLiteral("Corvane Project (*.corvp)");
 
+// Files name their driver by id alone, and ids of another library name other
+// drivers. The id's driver is taken only when the design shows it is the
+// same one: by the make and model its automatic name begins with, or by
+// carrying that driver's values.
+bool isDriverOf(const BoxModel& m, const DriverRecord& r)
+{
+    if (!r.isValid())
+        return false;
+    const QString part =
+        driverNamePart(driverItemText({r.id, r.make, r.model, r.fs, r.Qts, r.Vas}));
+    if (m.autoName && m.name.startsWith(part + QStringLiteral(" / ")))
+        return true;
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
+    return same(m.fs, r.fs) && same(m.Qts, r.Qts) && same(m.Vas_L, r.Vas * 1000) &&
+           same(m.Re, r.Re);
+}
+
+QString bulletLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += QStringLiteral("\n• ") + line;
+    return text;
+}
+
 } // namespace
+
+bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
+                                          const QString& path)
+{
+    QStringList unbound;
+    QStringList brought;
+    const bool library = db && db->isOpen();
+    for (int i = 0; i < loaded.size(); ++i) {
+        BoxModel& m = loaded[i];
+        const QString design =
+            QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
+        if (library && m.driverId >= 0 && !isDriverOf(m, db->getDriver(m.driverId))) {
+            m.driverId = -1;
+            unbound << design;
+        }
+        const QStringList changed = bringIntoFieldRanges(m);
+        if (!changed.isEmpty())
+            brought << design + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
+    }
+    if (result.unreadFields.isEmpty() && unbound.isEmpty() && brought.isEmpty())
+        return false;
+
+    QString text = QStringLiteral("Some designs in \"%1\" could not be taken as they were saved:")
+                       .arg(QFileInfo(path).fileName());
+    if (!result.unreadFields.isEmpty())
+        text += QStringLiteral("\n\nValues of the wrong kind, read as their defaults:") +
+                bulletLines(result.unreadFields);
+    if (!brought.isEmpty())
+        text += QStringLiteral("\n\nValues outside the fields' ranges, brought into them:") +
+                bulletLines(brought);
+    if (!unbound.isEmpty())
+        text += QStringLiteral("\n\nDriver not in this library, kept as a manual entry with "
+                               "its own values:") +
+                bulletLines(unbound);
+    Prompter::current()->warning(this, QStringLiteral("Designs changed on loading"), text);
+    return !brought.isEmpty() || !unbound.isEmpty();
+}
 
 void EnclosureWidget::showFileSuccess(const QString& text)
 {
@@ -84,7 +151,8 @@ bool EnclosureWidget::openDesignFile(const QString& caption, const QString& filt
 void EnclosureWidget::onLoadModel()
 {
     FileLoadResult result;
-    if (!openDesignFile(QStringLiteral("Load Model"), modelFilter, readModelFile, &result))
+    QString path;
+    if (!openDesignFile(QStringLiteral("Load Model"), modelFilter, readModelFile, &result, &path))
         return;
     if (result.models.isEmpty()) {
         Prompter::current()->critical(this, QStringLiteral("Load error"),
@@ -92,6 +160,7 @@ void EnclosureWidget::onLoadModel()
         return;
     }
     warnIfNewerFormat(this, result);
+    settleLoadedDesigns(result.models, result, path);
 
     BoxModel m = result.models.first();
     m.color = nextModelColor();
@@ -161,6 +230,7 @@ void EnclosureWidget::onLoadProject()
     if (!mayReplaceDesigns())
         return;
     warnIfNewerFormat(this, result);
+    const bool changed = settleLoadedDesigns(result.models, result, path);
 
     models = result.models;
     const QList<QColor> palette = Theme::instance()->seriesColors();
@@ -177,7 +247,8 @@ void EnclosureWidget::onLoadProject()
     else
         clearControls();
     refreshPlots();
-    modified = false;
+    // Designs changed on loading differ from the file: closing asks first.
+    modified = changed;
     showFileSuccess(QStringLiteral("Project loaded: ") + QFileInfo(path).fileName());
 }
 

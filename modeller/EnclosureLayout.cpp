@@ -342,7 +342,7 @@ QWidget* EnclosureWidget::buildDriverPanel()
     driversRow->setSpacing(4);
     driversRow->addWidget(makeFormCaption(QStringLiteral("# Drivers:")));
     numDriversSpin = named(new NoScrollIntSpinBox, "numDriversSpin");
-    numDriversSpin->setRange(1, 16);
+    numDriversSpin->setRange(int(FieldRanges::driverCount.min), int(FieldRanges::driverCount.max));
     numDriversSpin->setValue(1);
     numDriversSpin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     numDriversSpin->setFixedWidth(55);
@@ -379,7 +379,8 @@ QWidget* EnclosureWidget::buildDriverPanel()
     QLabel* massCaption = makeFormCaption(QStringLiteral("Added mass:"));
     massCaption->setToolTip(massTip);
     massRow->addWidget(massCaption);
-    addedMassSpin = named(makeSpin(0, 999, 2, 0.5, QStringLiteral(" g")), "addedMassSpin");
+    addedMassSpin =
+        named(makeSpin(FieldRanges::addedMass, 2, 0.5, QStringLiteral(" g")), "addedMassSpin");
     addedMassSpin->setValue(0);
     addedMassSpin->setFixedWidth(82);
     addedMassSpin->setToolTip(massTip);
@@ -406,7 +407,8 @@ QWidget* EnclosureWidget::buildDriverPanel()
         {QStringLiteral("Off"), QStringLiteral("12 dB/oct"), QStringLiteral("24 dB/oct")});
     subsonicCombo->setToolTip(subsonicTip);
     subsonicRow->addWidget(subsonicCombo);
-    subsonicFreqSpin = named(makeSpin(5, 120, 1, 1, QStringLiteral(" Hz")), "subsonicFreqSpin");
+    subsonicFreqSpin =
+        named(makeSpin(FieldRanges::subsonicFreq, 1, 1, QStringLiteral(" Hz")), "subsonicFreqSpin");
     subsonicFreqSpin->setValue(20);
     subsonicFreqSpin->setFixedWidth(82);
     subsonicFreqSpin->setEnabled(false);
@@ -457,27 +459,27 @@ QWidget* EnclosureWidget::buildDriverPanel()
         NoScrollSpinBox** member;
         const char* name;
         const char* caption;
-        double min, max;
+        FieldRange range;
         int decimals;
         double step;
         const char* suffix;
     };
     const TsField first[] = {
-        {&fsSpin, "fsSpin", "fₛ:", 1, 2000, 2, 0.1, " Hz"},
-        {&vasSpin, "vasSpin", "Vas:", 0.01, 99999, 2, 0.1, " L"},
-        {&qtsSpin, "qtsSpin", "Qts:", 0.01, 50, 3, 0.01, ""},
-        {&qesSpin, "qesSpin", "Qes:", 0.01, 50, 3, 0.01, ""},
+        {&fsSpin, "fsSpin", "fₛ:", FieldRanges::fs, 2, 0.1, " Hz"},
+        {&vasSpin, "vasSpin", "Vas:", FieldRanges::vas, 2, 0.1, " L"},
+        {&qtsSpin, "qtsSpin", "Qts:", FieldRanges::qts, 3, 0.01, ""},
+        {&qesSpin, "qesSpin", "Qes:", FieldRanges::qes, 3, 0.01, ""},
     };
     const TsField second[] = {
-        {&qmsSpin, "qmsSpin", "Qms:", 0.01, 500, 3, 0.1, ""},
-        {&reSpin, "reSpin", "Rₑ:", 0.01, 100, 2, 0.1, " Ω"},
-        {&mmsSpin, "mmsSpin", "mms:", 0.01, 999, 2, 0.1, " g"},
-        {&blSpin, "blSpin", "BL:", 0.01, 200, 2, 0.1, " Tm"},
-        {&sdSpin, "sdSpin", "Sᵈ:", 0.1, 9999, 1, 1, " cm²"},
+        {&qmsSpin, "qmsSpin", "Qms:", FieldRanges::qms, 3, 0.1, ""},
+        {&reSpin, "reSpin", "Rₑ:", FieldRanges::re, 2, 0.1, " Ω"},
+        {&mmsSpin, "mmsSpin", "mms:", FieldRanges::mms, 2, 0.1, " g"},
+        {&blSpin, "blSpin", "BL:", FieldRanges::bl, 2, 0.1, " Tm"},
+        {&sdSpin, "sdSpin", "Sᵈ:", FieldRanges::sd, 1, 1, " cm²"},
     };
     const auto makeTsField = [this](const TsField& f) {
         *f.member =
-            named(makeSpin(f.min, f.max, f.decimals, f.step, QString::fromUtf8(f.suffix)), f.name);
+            named(makeSpin(f.range, f.decimals, f.step, QString::fromUtf8(f.suffix)), f.name);
         return *f.member;
     };
     const auto watch = [this](NoScrollSpinBox* spin) {
@@ -534,35 +536,40 @@ QWidget* EnclosureWidget::buildChambersPanel()
     };
     const QString titleStyle = sectionTitleStyle();
     boxVolLabel = caption("BOX VOL", "boxVolLabel", titleStyle);
-    boxVolSpin = named(makeFocusSpin(1, 10000, 2, 1, QStringLiteral(" L")), "boxVolSpin");
+    boxVolSpin =
+        named(makeFocusSpin(FieldRanges::volume, 2, 1, QStringLiteral(" L")), "boxVolSpin");
     boxVolSpin->setValue(40);
     form->addRow(boxVolLabel, boxVolSpin);
     chamberFbLabel = caption("fb", "chamberFbLabel", titleStyle);
-    chamberFbSpin = named(makeFocusSpin(1, 1000, 1, 1, QStringLiteral(" Hz")), "chamberFbSpin");
+    chamberFbSpin =
+        named(makeFocusSpin(FieldRanges::tuning, 1, 1, QStringLiteral(" Hz")), "chamberFbSpin");
     chamberFbSpin->setValue(35);
     form->addRow(chamberFbLabel, chamberFbSpin);
     chamberQlLabel = caption("QL", "chamberQlLabel", titleStyle);
-    chamberQlSpin = named(makeFocusSpin(0.5, 50, 2, 0.1, QString()), "chamberQlSpin");
+    chamberQlSpin = named(makeFocusSpin(FieldRanges::ql, 2, 0.1, QString()), "chamberQlSpin");
     chamberQlSpin->setValue(7);
     form->addRow(chamberQlLabel, chamberQlSpin);
     rearFbLabel = caption("REAR fb", "rearFbLabel", titleStyle);
-    rearFbSpin = named(makeFocusSpin(1, 1000, 1, 0.5, QStringLiteral(" Hz")), "rearFbSpin");
+    rearFbSpin =
+        named(makeFocusSpin(FieldRanges::tuning, 1, 0.5, QStringLiteral(" Hz")), "rearFbSpin");
     rearFbSpin->setValue(35);
     form->addRow(rearFbLabel, rearFbSpin);
     rearQlLabel = caption("REAR QL", "rearQlLabel", titleStyle);
-    rearQlSpin = named(makeFocusSpin(0.5, 50, 2, 0.5, QString()), "rearQlSpin");
+    rearQlSpin = named(makeFocusSpin(FieldRanges::ql, 2, 0.5, QString()), "rearQlSpin");
     rearQlSpin->setValue(7);
     form->addRow(rearQlLabel, rearQlSpin);
     frontVolLabel = caption("FRONT VOL", "frontVolLabel", frontCaptionStyle());
-    frontVolSpin = named(makeFocusSpin(1, 10000, 2, 1, QStringLiteral(" L")), "frontVolSpin");
+    frontVolSpin =
+        named(makeFocusSpin(FieldRanges::volume, 2, 1, QStringLiteral(" L")), "frontVolSpin");
     frontVolSpin->setValue(40);
     form->addRow(frontVolLabel, frontVolSpin);
     frontFbLabel = caption("FRONT fb", "frontFbLabel", frontCaptionStyle());
-    frontFbSpin = named(makeFocusSpin(1, 1000, 1, 0.5, QStringLiteral(" Hz")), "frontFbSpin");
+    frontFbSpin =
+        named(makeFocusSpin(FieldRanges::tuning, 1, 0.5, QStringLiteral(" Hz")), "frontFbSpin");
     frontFbSpin->setValue(60);
     form->addRow(frontFbLabel, frontFbSpin);
     frontQlLabel = caption("FRONT QL", "frontQlLabel", frontCaptionStyle());
-    frontQlSpin = named(makeFocusSpin(0.5, 50, 2, 0.5, QString()), "frontQlSpin");
+    frontQlSpin = named(makeFocusSpin(FieldRanges::ql, 2, 0.5, QString()), "frontQlSpin");
     frontQlSpin->setValue(7);
     form->addRow(frontQlLabel, frontQlSpin);
     for (QWidget* w : std::initializer_list<QWidget*>{

@@ -64,7 +64,7 @@ QComboBox* wallsCombo(const char* name)
 WheelWhenFocusedIntSpinBox* portCountSpin(const char* name)
 {
     auto* spin = named(new WheelWhenFocusedIntSpinBox, name);
-    spin->setRange(1, 8);
+    spin->setRange(int(FieldRanges::portCount.min), int(FieldRanges::portCount.max));
     spin->setValue(1);
     spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     spin->setFixedWidth(55);
@@ -77,7 +77,7 @@ const QString bracingTip = QStringLiteral(
 
 NoScrollSpinBox* bracingSpin(const char* name)
 {
-    auto* spin = named(makeSpin(0, 10000, 1, 10, QStringLiteral(" cm²")), name);
+    auto* spin = named(makeSpin(FieldRanges::extraArea, 1, 10, QStringLiteral(" cm²")), name);
     spin->setSpecialValueText(QStringLiteral("–"));
     spin->setValue(0);
     spin->setToolTip(bracingTip);
@@ -188,11 +188,12 @@ QWidget* EnclosureWidget::buildPortPanel()
     portCommonBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     QFormLayout* common = portForm(portCommonBox);
     portFbLabel = named(makeFormCaption(QStringLiteral("fb:")), "portFbLabel");
-    portFbSpin = named(makeFocusSpin(1, 1000, 1, 1, QStringLiteral(" Hz")), "portFbSpin");
+    portFbSpin =
+        named(makeFocusSpin(FieldRanges::tuning, 1, 1, QStringLiteral(" Hz")), "portFbSpin");
     portFbSpin->setValue(35);
     common->addRow(portFbLabel, portFbSpin);
     portQlLabel = named(makeFormCaption(QStringLiteral("QL:")), "portQlLabel");
-    portQlSpin = named(makeFocusSpin(0.5, 50, 2, 0.1, QString()), "portQlSpin");
+    portQlSpin = named(makeFocusSpin(FieldRanges::ql, 2, 0.1, QString()), "portQlSpin");
     portQlSpin->setValue(7);
     common->addRow(portQlLabel, portQlSpin);
     numPortsSpin = portCountSpin("numPortsSpin");
@@ -204,17 +205,19 @@ QWidget* EnclosureWidget::buildPortPanel()
 
     roundPortBox = named(new QWidget, "roundPortBox");
     QFormLayout* round = portForm(roundPortBox);
-    portDiameterSpin =
-        named(makeFocusSpin(10, 400, 0, 5, QStringLiteral(" mm")), "portDiameterSpin");
+    portDiameterSpin = named(makeFocusSpin(FieldRanges::portDiameter, 0, 5, QStringLiteral(" mm")),
+                             "portDiameterSpin");
     portDiameterSpin->setValue(75);
     portDiameterSpin->setToolTip(QStringLiteral("Inner (bore) diameter of the port tube"));
     round->addRow(makeFormCaption(QStringLiteral("Inner Ø:")), portDiameterSpin);
     portWallThickSpin =
-        named(makeFocusSpin(0.5, 50, 1, 1, QStringLiteral(" mm")), "portWallThickSpin");
+        named(makeFocusSpin(FieldRanges::wallThickness, 1, 1, QStringLiteral(" mm")),
+              "portWallThickSpin");
     portWallThickSpin->setValue(3);
     portWallThickSpin->setToolTip(QStringLiteral("Wall thickness of the port tube"));
     round->addRow(makeFormCaption(QStringLiteral("Wall thickness:")), portWallThickSpin);
-    portInsertSpin = named(makeSpin(0, 1000, 0, 5, QStringLiteral(" mm")), "portInsertSpin");
+    portInsertSpin =
+        named(makeSpin(FieldRanges::insertDepth, 0, 5, QStringLiteral(" mm")), "portInsertSpin");
     portInsertSpin->setValue(0);
     portInsertSpin->setToolTip(QStringLiteral(
         "How far the port tube protrudes into the box interior.\nAffects the end correction (a "
@@ -227,9 +230,11 @@ QWidget* EnclosureWidget::buildPortPanel()
 
     rectPortBox = named(new QWidget, "rectPortBox");
     QFormLayout* rect = portForm(rectPortBox);
-    portWidthSpin = named(makeFocusSpin(10, 1000, 0, 1, QStringLiteral(" mm")), "portWidthSpin");
+    portWidthSpin =
+        named(makeFocusSpin(FieldRanges::portSide, 0, 1, QStringLiteral(" mm")), "portWidthSpin");
     portWidthSpin->setValue(100);
-    portHeightSpin = named(makeFocusSpin(10, 1000, 0, 1, QStringLiteral(" mm")), "portHeightSpin");
+    portHeightSpin =
+        named(makeFocusSpin(FieldRanges::portSide, 0, 1, QStringLiteral(" mm")), "portHeightSpin");
     portHeightSpin->setValue(50);
     rect->addRow(makeFormCaption(QStringLiteral("W × H:")), sizeRow(portWidthSpin, portHeightSpin));
     portWallsCombo = wallsCombo("portWallsCombo");
@@ -347,10 +352,11 @@ QWidget* EnclosureWidget::buildFrontPortSection()
     auto* commonBox = new QWidget;
     commonBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     QFormLayout* common = portForm(commonBox);
-    frontPortFbSpin = named(makeFocusSpin(1, 1000, 1, 1, QStringLiteral(" Hz")), "frontPortFbSpin");
+    frontPortFbSpin =
+        named(makeFocusSpin(FieldRanges::tuning, 1, 1, QStringLiteral(" Hz")), "frontPortFbSpin");
     frontPortFbSpin->setValue(60);
     common->addRow(makeFormCaption(QStringLiteral("Front fb:")), frontPortFbSpin);
-    frontPortQlSpin = named(makeFocusSpin(0.5, 50, 2, 0.1, QString()), "frontPortQlSpin");
+    frontPortQlSpin = named(makeFocusSpin(FieldRanges::ql, 2, 0.1, QString()), "frontPortQlSpin");
     frontPortQlSpin->setValue(7);
     common->addRow(makeFormCaption(QStringLiteral("Front QL:")), frontPortQlSpin);
     frontNumPortsSpin = portCountSpin("frontNumPortsSpin");
@@ -368,16 +374,18 @@ QWidget* EnclosureWidget::buildFrontPortSection()
     frontRoundPortBox = named(new QWidget, "frontRoundPortBox");
     QFormLayout* round = portForm(frontRoundPortBox);
     frontPortDiameterSpin =
-        named(makeFocusSpin(10, 400, 0, 5, QStringLiteral(" mm")), "frontPortDiameterSpin");
+        named(makeFocusSpin(FieldRanges::portDiameter, 0, 5, QStringLiteral(" mm")),
+              "frontPortDiameterSpin");
     frontPortDiameterSpin->setValue(75);
     round->addRow(makeFormCaption(QStringLiteral("Inner Ø:")), frontPortDiameterSpin);
     frontPortWallThickSpin =
-        named(makeFocusSpin(0.5, 50, 1, 1, QStringLiteral(" mm")), "frontPortWallThickSpin");
+        named(makeFocusSpin(FieldRanges::wallThickness, 1, 1, QStringLiteral(" mm")),
+              "frontPortWallThickSpin");
     frontPortWallThickSpin->setValue(3);
     frontPortWallThickSpin->setToolTip(QStringLiteral("Wall thickness of the front port tube"));
     round->addRow(makeFormCaption(QStringLiteral("Wall thickness:")), frontPortWallThickSpin);
-    frontPortInsertSpin =
-        named(makeSpin(0, 1000, 0, 5, QStringLiteral(" mm")), "frontPortInsertSpin");
+    frontPortInsertSpin = named(makeSpin(FieldRanges::insertDepth, 0, 5, QStringLiteral(" mm")),
+                                "frontPortInsertSpin");
     frontPortInsertSpin->setValue(0);
     frontPortInsertSpin->setToolTip(
         QStringLiteral("How far the port tube protrudes into the box interior.\nUsed to calculate "
@@ -391,11 +399,11 @@ QWidget* EnclosureWidget::buildFrontPortSection()
 
     frontRectPortBox = named(new QWidget, "frontRectPortBox");
     QFormLayout* rect = portForm(frontRectPortBox);
-    frontPortWidthSpin =
-        named(makeFocusSpin(10, 1000, 0, 1, QStringLiteral(" mm")), "frontPortWidthSpin");
+    frontPortWidthSpin = named(makeFocusSpin(FieldRanges::portSide, 0, 1, QStringLiteral(" mm")),
+                               "frontPortWidthSpin");
     frontPortWidthSpin->setValue(100);
-    frontPortHeightSpin =
-        named(makeFocusSpin(10, 1000, 0, 1, QStringLiteral(" mm")), "frontPortHeightSpin");
+    frontPortHeightSpin = named(makeFocusSpin(FieldRanges::portSide, 0, 1, QStringLiteral(" mm")),
+                                "frontPortHeightSpin");
     frontPortHeightSpin->setValue(50);
     rect->addRow(makeFormCaption(QStringLiteral("W × H:")),
                  sizeRow(frontPortWidthSpin, frontPortHeightSpin));

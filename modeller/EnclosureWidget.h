@@ -180,6 +180,12 @@ private:
     bool saveProject();
     // Asks for a file of the kind and reads it; false, after any message, when
     // there is nothing to load.
+    // Unbinds designs from a driver of this library that is not theirs and
+    // brings values into the fields' ranges, then tells once what changed and
+    // which values the file held in the wrong kind. True when a design now
+    // differs from the file.
+    bool settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
+                             const QString& path);
     bool openDesignFile(const QString& caption, const QString& filter,
                         FileLoadResult (*reader)(const QByteArray&), FileLoadResult* result,
                         QString* path = nullptr);

@@ -150,7 +150,7 @@ private slots:
         EnclosureWidget page(nullptr);
         BoxModel m = sealedDesign(0.35);
         m.encType = encType;
-        m.QLFront = 0; // the search assumes 7, the design keeps its own
+        m.QLFront = 3; // the search assumes 7, the design keeps its own
         QVERIFY(loadModel(page, prompter, m));
         QTest::mouseClick(page.findChild<QPushButton*>(button), Qt::LeftButton);
         QVERIFY(prompter.shown.isEmpty());
@@ -159,7 +159,7 @@ private slots:
         const double v = 50 / (std::pow(0.70710678 / 0.35, 2) - 1);
         COMPARE_NEAR(after.volumeL, v, 1e-9, 0);
         COMPARE_NEAR(after.volumeFront_L, v, 1e-9, 0);
-        QCOMPARE(after.QLFront, 0.0);
+        QCOMPARE(after.QLFront, 3.0);
         QCOMPARE(spin(page, "frontFbSpin")->value(), std::round(after.fbFront * 10) / 10);
         QCOMPARE(spin(page, "frontPortFbSpin")->value(), std::round(after.fbFront * 10) / 10);
         if (encType == EncType::Bandpass6) {
@@ -168,8 +168,6 @@ private slots:
         } else {
             QCOMPARE(spin(page, "portFbSpin")->value(), std::round(after.fbFront * 10) / 10);
         }
-        // With the design's own QL of 0 the passband cannot be figured.
-        QCOMPARE(member(page, "qtcValue")->text(), QStringLiteral("–"));
         spin(page, "frontQlSpin")->setValue(7);
         QVERIFY(member(page, "qtcValue")->text().endsWith(QStringLiteral(" dB")));
     }

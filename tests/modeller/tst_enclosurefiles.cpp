@@ -166,16 +166,19 @@ private slots:
     }
     void refusedFiles()
     {
+        QFETCH(QString, button);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), 0, 20)));
         const QString status = statusLine(page);
         prompter.queueFileName(writeFile(dir, QStringLiteral("bad.corvp"), bytes));
-        click(page, "loadProjectButton");
+        click(page, button.toLatin1().constData());
         QCOMPARE(prompter.titles(), QStringList{"Load error"});
-        QVERIFY(!prompter.shown.first().text.isEmpty());
+        QVERIFY2(prompter.shown.first().text.startsWith(message),
+                 qPrintable(prompter.shown.first().text));
         QCOMPARE(designs(page).size(), 1);
         QCOMPARE(designs(page).first().name, QStringLiteral("Kept"));
         QCOMPARE(statusLine(page), status);
@@ -248,14 +251,131 @@ private slots:
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         QJsonObject root = projectFileToJson({named(QStringLiteral("Future"), 0, 20)});
-        root.insert(QStringLiteral("version"), 3);
+        root.insert(QStringLiteral("version"), version);
         prompter.queueFileName(
             writeFile(dir, QStringLiteral("v3.corvp"), QJsonDocument(root).toJson()));
         click(page, "loadProjectButton");
         QCOMPARE(prompter.titles(), QStringList{"Newer file format"});
-        QVERIFY(
-            prompter.shown.first().text.contains(QStringLiteral("format v3; this build reads v2")));
+        QVERIFY2(prompter.shown.first().text.contains(
+                     QStringLiteral("format %1; this build reads v2").arg(shown)),
+                 qPrintable(prompter.shown.first().text));
         QCOMPARE(designs(page).size(), 1);
+    }
+
+    // A design is bound to the library driver its id names only when it is
+    // that driver; otherwise it keeps its own values as a manual entry.
+    void driverIdOfAnotherLibrary_data()
+    {
+        QTest::addColumn<bool>("autoName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("driverValues");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("automatic name of the driver")
+            << true << "Bolt T6 / 40 L / sealed" << false << true;
+        QTest::newRow("automatic name of another driver, the driver's values")
+            << true << "Zeta Z1 / 40 L / sealed" << true << true;
+        QTest::newRow("automatic name of another driver, other values")
+            << true << "Zeta Z1 / 40 L / sealed" << false << false;
+        QTest::newRow("own name, the driver's values") << false << "My box" << true << true;
+        QTest::newRow("own name, other values") << false << "My box" << false << false;
+    }
+    void driverIdOfAnotherLibrary()
+    {
+        QFETCH(bool, autoName);
+        QFETCH(QString, name);
+        QFETCH(bool, driverValues);
+        QFETCH(bool, bound);
+        Library library;
+        library.add(fullDriver(QStringLiteral("Acme"), QStringLiteral("W8")));
+        DriverRecord bolt = fullDriver(QStringLiteral("Bolt"), QStringLiteral("T6"));
+        bolt.fs = 41;
+        const int boltId = library.add(bolt);
+
+        BoxModel m = named(name, EncType::Sealed, 40);
+        m.autoName = autoName;
+        m.driverId = boltId;
+        if (driverValues) {
+            m.fs = bolt.fs;
+            m.Qts = bolt.Qts;
+            m.Vas_L = bolt.Vas * 1000;
+            m.Re = bolt.Re;
+        }
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        prompter.queueFileName(writeFile(dir, QStringLiteral("other.corvp"),
+                                         QJsonDocument(projectFileToJson({m})).toJson()));
+        click(page, "loadProjectButton");
+
+        const BoxModel loaded = current(page);
+        QCOMPARE(loaded.driverId, bound ? boltId : -1);
+        QCOMPARE(loaded.name, name);
+        QCOMPARE(loaded.fs, m.fs);
+        QCOMPARE(child<QPushButton>(page, "viewParamsButton")->isEnabled(), bound);
+        QCOMPARE(combo(page, "driverCombo")->currentIndex() == 0, !bound);
+        QCOMPARE(page.hasUnsavedDesigns(), !bound);
+        if (bound) {
+            QVERIFY(prompter.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Some designs in \"other.corvp\" could not be taken as they were "
+                                "saved:\n\nDriver not in this library, kept as a manual entry "
+                                "with its own values:\n• design 1 \"%1\"")
+                     .arg(name));
+        // Reset has no driver to go back to.
+        QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        QCOMPARE(current(page).fs, m.fs);
+        QCOMPARE(current(page).driverId, -1);
+    }
+
+    // Values a field cannot show are brought into its range in the design
+    // itself, once, with a word; values inside the ranges stay as they are.
+    void valuesOutsideTheFieldsAreBroughtIn()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel wild = named(QStringLiteral("Wild"), EncType::Vented, 40);
+        wild.fs = 5000;
+        wild.Vas_L = -20;
+        wild.volumeL = 1e308;
+        wild.numPorts = 12;
+        BoxModel tame = named(QStringLiteral("Tame"), EncType::Sealed, 20);
+        tame.fb = 1000; // at the very end of its range
+        QJsonObject root = projectFileToJson({wild, tame});
+        QJsonArray list = root.value(QStringLiteral("models")).toArray();
+        QJsonObject second = list.at(1).toObject();
+        second.insert(QStringLiteral("Qts"), QStringLiteral("0.4")); // text, not a number
+        list.replace(1, second);
+        root.insert(QStringLiteral("models"), list);
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("wild.corvp"), QJsonDocument(root).toJson()));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
+                                "saved:\n\nValues of the wrong kind, read as their defaults:\n"
+                                "• design 2 \"Tame\": Qts\n\nValues outside the fields' "
+                                "ranges, brought into them:\n• design 1 \"Wild\": fs 5000 → "
+                                "2000, Vas_L -20 → 0.01, volumeL 1e+308 → 10000, numPorts 12 → 8"));
+        const QList<BoxModel> loaded = page.designs();
+        QCOMPARE(loaded[0].fs, 2000.0);
+        QCOMPARE(loaded[0].Vas_L, 0.01);
+        QCOMPARE(loaded[0].volumeL, 10000.0);
+        QCOMPARE(loaded[0].numPorts, 8);
+        QCOMPARE(spin(page, "fsSpin")->value(), 2000.0);
+        QCOMPARE(spin(page, "boxVolSpin")->value(), 10000.0);
+        QCOMPARE(loaded[1].fb, 1000.0);
+        QCOMPARE(loaded[1].Qts, 0.0);
+        QVERIFY(page.hasUnsavedDesigns());
+
+        // What the page shows is what an edit keeps.
+        spin(page, "qesSpin")->setValue(0.5);
+        QCOMPARE(page.designs()[0].fs, 2000.0);
+        QCOMPARE(page.designs()[0].volumeL, 10000.0);
     }
 
     void emptyProjectClearsThePage()

@@ -396,6 +396,11 @@ private slots:
         if (!make.isEmpty()) {
             DriverRecord r = fullDriver(make, QStringLiteral("W8"));
             m.driverId = lib.add(r);
+            // As the page saves a design bound to a driver: with its values.
+            m.fs = r.fs;
+            m.Qts = r.Qts;
+            m.Vas_L = r.Vas * 1000;
+            m.Re = r.Re;
             page.refreshDriverList();
         }
         QVERIFY(loadModel(page, prompter, m));
