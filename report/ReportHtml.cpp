@@ -1,4 +1,5 @@
 #include "PdfReport.h"
+#include "PortCalculator.h"
 #include "ReportPlots.h"
 
 #include <QColor>
@@ -18,29 +19,37 @@ bool isSealed(const BoxModel& m)
     return m.encType == EncType::Sealed;
 }
 
-// The one port of a fourth-order bandpass is its front group, which its
-// simulation reads; every other ported type's rows describe the main group.
-struct ReportedPort {
-    int shape;
-    double width_mm;
-    double height_mm;
-    int walls;
-    int count;
-};
-
-ReportedPort reportedPort(const BoxModel& m)
-{
-    if (m.encType == EncType::Bandpass4)
-        return {m.portFrontShape, m.portFrontWidth_mm, m.portFrontHeight_mm, m.portFrontWalls,
-                m.numPortsFront};
-    return {m.portShape, m.portWidth_mm, m.portHeight_mm, m.portWalls, m.numPorts};
-}
-
-// The box tuning: a fourth-order bandpass's rear chamber is sealed, its
-// tuning is the front one.
-bool hasBoxTuning(const BoxModel& m)
+// The rows of the box, or of a bandpass's rear chamber, and those of a
+// bandpass's front chamber. A fourth-order bandpass's one port is in its
+// front chamber, and its rear chamber is sealed.
+bool hasMainPort(const BoxModel& m)
 {
     return m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
+}
+
+bool hasBoxVolume(const BoxModel& m)
+{
+    return isSealed(m) || m.encType == EncType::Vented || m.isBandpass();
+}
+
+// A port group as the page's port calculator sizes it, so the report cuts
+// the same tube as the PORT tab shows.
+struct ReportedPort {
+    bool applies = false;
+    PortGroup group;
+    PortFigures figures;
+};
+
+ReportedPort reportedPort(const BoxModel& m, bool front)
+{
+    ReportedPort p;
+    p.applies = front ? m.isBandpass() : hasMainPort(m);
+    if (!p.applies)
+        return p;
+    p.group = front ? frontPortGroup(m) : mainPortGroup(m);
+    p.figures = front ? computePortFigures(m.volumeFront_L, m.fbFront, p.group)
+                      : computePortFigures(m.volumeL, m.fb, p.group);
+    return p;
 }
 
 QString fixed(double value, int decimals)
@@ -99,47 +108,94 @@ QList<ComparisonRow> driverRows()
     };
 }
 
+QString portShapeText(const ReportedPort& p)
+{
+    if (!p.applies)
+        return dash;
+    return p.group.rectangular ? QStringLiteral("Rectangular") : QStringLiteral("Round");
+}
+
+QString portSizeText(const ReportedPort& p)
+{
+    if (!p.applies)
+        return dash;
+    if (p.group.rectangular)
+        return QStringLiteral("%1 x %2").arg(fixed(p.group.width_mm, 1),
+                                             fixed(p.group.height_mm, 1));
+    return QStringLiteral("D %1").arg(fixed(p.group.diameter_mm, 1));
+}
+
+// The length to cut, rounded as the PORT tab shows it; a tube that cannot
+// reach the tuning is said so rather than given a length.
+QString portLengthText(const ReportedPort& p)
+{
+    if (!p.applies || !p.figures.computed)
+        return dash;
+    return p.figures.tooLarge ? QStringLiteral("Too large") : fixed(p.figures.length_mm, 0);
+}
+
+// One port group's rows, labelled "Port …" for the box or rear chamber and
+// "Front port …" for a bandpass's front chamber.
+QList<ComparisonRow> portRows(bool front)
+{
+    const QString prefix = front ? QStringLiteral("Front ") : QString();
+    const QString port = front ? QStringLiteral("Front port") : QStringLiteral("Port");
+    return {
+        {port + QStringLiteral(" shape"),
+         [front](const BoxModel& m) { return portShapeText(reportedPort(m, front)); }},
+        {port + QStringLiteral(" size (mm)"),
+         [front](const BoxModel& m) { return portSizeText(reportedPort(m, front)); }},
+        {front ? QStringLiteral("Front shared walls") : QStringLiteral("Shared walls"),
+         [front](const BoxModel& m) {
+             const ReportedPort p = reportedPort(m, front);
+             return p.applies && p.group.rectangular ? QString::number(p.group.walls) : dash;
+         }},
+        {prefix + QStringLiteral("# ports"),
+         [front](const BoxModel& m) {
+             const ReportedPort p = reportedPort(m, front);
+             return p.applies ? QString::number(p.group.count) : dash;
+         }},
+        {port + QStringLiteral(" length (mm)"),
+         [front](const BoxModel& m) { return portLengthText(reportedPort(m, front)); }},
+        {prefix + QStringLiteral("2nd harmonic (Hz)"),
+         [front](const BoxModel& m) {
+             const ReportedPort p = reportedPort(m, front);
+             return fixedIf(p.applies && p.figures.harmonicHz > 0, p.figures.harmonicHz, 1);
+         }},
+    };
+}
+
+// Unprefixed rows describe the box, or a bandpass's rear chamber; "Front"
+// rows a bandpass's front chamber. A figure a type does not have is a dash.
 QList<ComparisonRow> enclosureRows()
 {
-    return {
+    QList<ComparisonRow> rows = {
         {QStringLiteral("Type"),
          [](const BoxModel& m) { return typeName(m.encType).toHtmlEscaped(); }},
-        {QStringLiteral("Volume (L)"), [](const BoxModel& m) { return fixed(m.volumeL, 2); }},
+        {QStringLiteral("Volume (L)"),
+         [](const BoxModel& m) { return fixedIf(hasBoxVolume(m), m.volumeL, 2); }},
         {QStringLiteral("fb (Hz)"),
-         [](const BoxModel& m) { return fixedIf(hasBoxTuning(m), m.fb, 1); }},
-        {QStringLiteral("QL"),
-         [](const BoxModel& m) {
-             return fixedIf(m.isPorted(), m.encType == EncType::Bandpass4 ? m.QLFront : m.QL, 2);
-         }},
+         [](const BoxModel& m) { return fixedIf(hasMainPort(m), m.fb, 1); }},
+        {QStringLiteral("QL"), [](const BoxModel& m) { return fixedIf(hasMainPort(m), m.QL, 2); }},
+    };
+    rows += portRows(false);
+    rows += {
         {QStringLiteral("Front vol (L)"),
          [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.volumeFront_L, 2); }},
         {QStringLiteral("Front fb (Hz)"),
          [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.fbFront, 1); }},
+        {QStringLiteral("Front QL"),
+         [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.QLFront, 2); }},
+    };
+    rows += portRows(true);
+    rows += {
         {QStringLiteral("alpha"),
          [](const BoxModel& m) { return fixedIf(isSealed(m), m.alpha, 3); }},
         {QStringLiteral("Fc (Hz)"),
          [](const BoxModel& m) { return fixedIf(isSealed(m), m.fc, 1); }},
         {QStringLiteral("Qtc"), [](const BoxModel& m) { return fixedIf(isSealed(m), m.Qtc, 3); }},
-        {QStringLiteral("Port shape"),
-         [](const BoxModel& m) {
-             if (!m.isPorted())
-                 return dash;
-             return reportedPort(m).shape != 0 ? QStringLiteral("Rectangular")
-                                               : QStringLiteral("Round");
-         }},
-        {QStringLiteral("Port size (mm)"), [](const BoxModel& m) { return portSizeText(m); }},
-        {QStringLiteral("Shared walls"),
-         [](const BoxModel& m) {
-             const ReportedPort port = reportedPort(m);
-             return m.isPorted() && port.shape != 0 ? QString::number(port.walls) : dash;
-         }},
-        {QStringLiteral("# ports"),
-         [](const BoxModel& m) {
-             return m.isPorted() ? QString::number(reportedPort(m).count) : dash;
-         }},
-        {QStringLiteral("2nd harmonic (Hz)"),
-         [](const BoxModel& m) { return fixedIf(m.isPorted() && m.f2H > 0, m.f2H, 1); }},
     };
+    return rows;
 }
 
 // P is the applied power as set, per driver or not: the levels are those of
@@ -148,10 +204,12 @@ QList<ComparisonRow> resultRows(double P)
 {
     const double gain_dB = 10 * std::log10(std::max(1e-6, P));
     return {
-        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixed(m.f3, 1); }},
-        {QStringLiteral("eta0 (%)"), [](const BoxModel& m) { return fixed(100 * m.eta0, 3); }},
+        // The page leaves a figure it could not determine at 0.
+        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixedIf(m.f3 > 0, m.f3, 1); }},
+        {QStringLiteral("eta0 (%)"),
+         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, 100 * m.eta0, 3); }},
         {QStringLiteral("Ref SPL 1W/1m (dB)"),
-         [](const BoxModel& m) { return fixed(m.refSpl_dB, 1); }},
+         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, m.refSpl_dB, 1); }},
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         // A bandpass box radiates only through its band, whose level is not
         // the driver's reference level.
@@ -270,10 +328,5 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
 
 QString portSizeText(const BoxModel& model)
 {
-    if (!model.isPorted())
-        return dash;
-    const ReportedPort port = reportedPort(model);
-    if (port.shape != 0)
-        return QStringLiteral("%1 x %2").arg(fixed(port.width_mm, 1), fixed(port.height_mm, 1));
-    return QStringLiteral("D %1").arg(fixed(port.width_mm, 1));
+    return portSizeText(reportedPort(model, false));
 }
