@@ -228,6 +228,12 @@ QList<ComparisonRow> resultRows(double P)
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen)
 {
+    return buildReportHtml(options, chosen, 2);
+}
+
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
+                        int plotsOnFirstPage)
+{
     QString html = QStringLiteral("<html><head><style>"
                                   "body { font-family: sans-serif; color: #111; }"
                                   "h1 { font-size: 22pt; margin-bottom: 4pt; }"
@@ -250,21 +256,27 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                  QString::number(chosen.size()), names.join(QStringLiteral(", ")).toHtmlEscaped());
 
-    // Two plots to a page; the legend leads the first.
+    // The title, the legend and the first plots share the first page; then
+    // two plots to a page.
+    const int first = std::clamp(plotsOnFirstPage, 1, 2);
     for (int i = 0; i < reportPlotCount; ++i) {
-        if (i % 2 == 0)
-            html += QStringLiteral("<div class='pagebreak'></div>");
         if (i == 0)
             html += buildLegendTable(chosen);
+        else if (i >= first && (i - first) % 2 == 0)
+            html += QStringLiteral("<div class='pagebreak'></div>");
         html += QStringLiteral("<h2>%1</h2>").arg(QLatin1String(reportPlots[i].heading));
         // A block of its own: Qt 6.4 would otherwise set the image on the
         // heading's line, where it takes twice its height and so pushes the
         // second plot of a page onto a page of its own.
-        html += QStringLiteral("<div><img class='plot' src='plot://%1' width='1000'></div>")
-                    .arg(QLatin1String(reportPlots[i].key));
+        html += QStringLiteral("<div><img class='plot' src='plot://%1' width='%2'></div>")
+                    .arg(QLatin1String(reportPlots[i].key))
+                    .arg(reportImageWidth_px);
     }
 
-    html += QStringLiteral("<div class='pagebreak'></div><h2>Model Comparison</h2>");
+    // A last plot that has a page to itself shares it with the comparison.
+    if ((reportPlotCount - first) % 2 == 0)
+        html += QStringLiteral("<div class='pagebreak'></div>");
+    html += QStringLiteral("<h2>Model Comparison</h2>");
     html += buildComparativeTables(chosen, nullptr, options.appliedPowerW);
     html += QStringLiteral("</body></html>");
     return html;
@@ -305,10 +317,13 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
     QString html = QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
     html += QStringLiteral("<table border='1' cellpadding='2' cellspacing='0' "
                            "style='font-size:8pt;'>");
-    html += QStringLiteral("<tr><td style='background:#eee;'><b>Parameter</b></td>");
+    // A header row, so a table that runs on to the next page names its
+    // columns there again.
+    html += QStringLiteral("<thead><tr><td style='background:#eee; white-space:nowrap;'>"
+                           "<b>Parameter</b></td>");
     for (int i = 0; i < models.size(); ++i)
         html += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
-    html += QStringLiteral("</tr>");
+    html += QStringLiteral("</tr></thead>");
 
     for (const ComparisonRow& row : rows) {
         QStringList values;
@@ -317,7 +332,9 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
         // A row that applies to none of the models would only fill the page.
         if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
             continue;
-        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
+        // The labels keep to one line; the designs' columns wrap instead.
+        html += QStringLiteral("<tr><td style='white-space:nowrap;'>") + row.label +
+                QStringLiteral("</td>");
         for (const QString& v : values)
             html += QStringLiteral("<td align='right'>") + v + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");

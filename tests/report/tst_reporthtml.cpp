@@ -30,7 +30,7 @@ QString tableBody(const QString& html, const QString& title)
 }
 
 const QRegularExpression
-    rowPattern(QStringLiteral("<tr><td>([^<]*)</td>((?:<td align='right'>[^<]*</td>)*)</tr>"));
+    rowPattern(QStringLiteral("<tr><td[^>]*>([^<]*)</td>((?:<td align='right'>[^<]*</td>)*)</tr>"));
 const QRegularExpression cellPattern(QStringLiteral("<td align='right'>([^<]*)</td>"));
 
 QStringList rowLabels(const QString& html, const QString& title)
@@ -515,7 +515,7 @@ private slots:
             buildComparisonTable("T", {{"row", [](const BoxModel&) { return QString("v"); }}},
                                  {sealed(40), sealed(50), sealed(60)});
         QVERIFY(html.startsWith("<h3>T</h3>"));
-        const QRegularExpression header(QStringLiteral("<td style='background:#eee;'><b>([^<]*)"));
+        const QRegularExpression header(QStringLiteral("<td style='background:#eee;[^']*'><b>([^<]*)"));
         QStringList tags;
         auto found = header.globalMatch(html);
         while (found.hasNext())
@@ -552,51 +552,66 @@ private slots:
                  qPrintable(html.left(800)));
     }
 
-    void pageBreaksStandBeforeLegendPlotPairsAndComparison()
+    // The legend and one or two plots share the first page with the title;
+    // the rest go two to a page, and a last plot alone on its page has the
+    // comparison below it.
+    void partsStandInOrderWithPageBreaks_data()
     {
+        QTest::addColumn<int>("plotsOnFirstPage");
+        QTest::addColumn<QStringList>("order");
+        const QStringList head = {"legend", "SPL Response", "plot://spl"};
+        const QStringList comparison = {"Model Comparison", "legend", "table Driver T/S",
+                                        "table Enclosure &amp; Port", "table Results & Output"};
+        QTest::newRow("two on the first page")
+            << 2
+            << head + QStringList{"Group Delay",   "plot://gd",      "break",      "Voltage Demand",
+                                  "plot://volt",   "Cone Excursion", "plot://exc", "break",
+                                  "Port Velocity", "plot://pv"} +
+                   comparison;
+        QTest::newRow("one on the first page")
+            << 1
+            << head +
+                   QStringList{"break",         "Group Delay", "plot://gd",      "Voltage Demand",
+                               "plot://volt",   "break",       "Cone Excursion", "plot://exc",
+                               "Port Velocity", "plot://pv",   "break"} +
+                   comparison;
+    }
+
+    void partsStandInOrderWithPageBreaks()
+    {
+        QFETCH(int, plotsOnFirstPage);
+        QFETCH(QStringList, order);
+
         ReportOptions options;
-        const QString html = buildReportHtml(options, threeDesigns());
+        const QString html = buildReportHtml(options, threeDesigns(), plotsOnFirstPage);
 
         const QRegularExpression part(QStringLiteral(
             "<div class='pagebreak'></div>|<table cellpadding='2'|<h2>([^<]*)</h2>|"
-            "<img class='plot' src='plot://([a-z]+)' width='1000'>|<h3>([^<]*)</h3>"));
-        QStringList order;
-        auto found = part.globalMatch(html);
-        while (found.hasNext()) {
-            const auto m = found.next();
+            "<img class='plot' src='plot://([a-z]+)' width='642'>|<h3>([^<]*)</h3>"));
+        QStringList found;
+        auto parts = part.globalMatch(html);
+        while (parts.hasNext()) {
+            const auto m = parts.next();
             if (m.captured(0).startsWith("<div"))
-                order << "break";
+                found << "break";
             else if (m.captured(0).startsWith("<table"))
-                order << "legend";
+                found << "legend";
             else if (!m.captured(1).isEmpty())
-                order << m.captured(1);
+                found << m.captured(1);
             else if (!m.captured(2).isEmpty())
-                order << "plot://" + m.captured(2);
+                found << "plot://" + m.captured(2);
             else
-                order << "table " + m.captured(3);
+                found << "table " + m.captured(3);
         }
-        QCOMPARE(order, QStringList({"break",
-                                     "legend",
-                                     "SPL Response",
-                                     "plot://spl",
-                                     "Group Delay",
-                                     "plot://gd",
-                                     "break",
-                                     "Voltage Demand",
-                                     "plot://volt",
-                                     "Cone Excursion",
-                                     "plot://exc",
-                                     "break",
-                                     "Port Velocity",
-                                     "plot://pv",
-                                     "break",
-                                     "Model Comparison",
-                                     "legend",
-                                     "table Driver T/S",
-                                     "table Enclosure &amp; Port",
-                                     "table Results & Output"}));
+        QCOMPARE(found, order);
         QVERIFY(html.startsWith("<html><head><style>body { font-family: sans-serif;"));
         QVERIFY(html.endsWith("</table></body></html>"));
+        // the two-argument form puts two plots on the first page
+        if (plotsOnFirstPage == 2) {
+            const QRegularExpression date(QStringLiteral("Exported [0-9-]+"));
+            QCOMPARE(QString(buildReportHtml(options, threeDesigns())).remove(date),
+                     QString(html).remove(date));
+        }
     }
 
     void reportUsesAppliedPowerInItsTables()
