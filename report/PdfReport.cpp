@@ -9,6 +9,7 @@
 #include "SafeFiles.h"
 #include "VoltagePlot.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,9 +31,10 @@ namespace {
 
 const QString exportTitle = QStringLiteral("PDF Export");
 
-// Images of 2000 px shown 1000 px wide. The plots are laid out at the size
-// they are shown and drawn at twice the pixel density: laid out at the full
-// 2000 px, their 8 pt labels would come out at 3 pt on paper.
+// Images of 2000 px, laid out at 1000 px and drawn at twice the density.
+// Laid out at the 642 px they are shown at, their labels would print at their
+// own point size, but the legend of ten ported designs would run off the
+// plot; at 1000 px it has the room, and the labels print at about 5 pt.
 constexpr QSize plotImageSize(2000, 1150);
 constexpr qreal plotPixelRatio = 2;
 constexpr int pdfResolution = 150; // dpi
@@ -152,23 +155,12 @@ QList<QPixmap> plotImages(const QList<BoxModel>& chosen, const ReportOptions& op
 bool printReport(QSaveFile& file, const QList<BoxModel>& chosen, const ReportOptions& options,
                  QString* error)
 {
-    QTextDocument document;
-    const QList<QPixmap> images = plotImages(chosen, options);
-    for (int i = 0; i < reportPlotCount; ++i) {
-        document.addResource(QTextDocument::ImageResource,
-                             QUrl(QStringLiteral("plot://") + QLatin1String(reportPlots[i].key)),
-                             images.at(i));
-    }
-    document.setHtml(buildReportHtml(options, chosen));
-
     ShortWriteGuard guard(&file);
     {
         QPdfWriter writer(&guard);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(pageMargin_mm, pageMargin_mm, pageMargin_mm, pageMargin_mm),
-                              QPageLayout::Millimeter);
-        writer.setResolution(pdfResolution);
-        document.setPageSize(QSizeF(writer.width(), writer.height()));
+        setUpReportWriter(writer);
+        QTextDocument document;
+        layOutReport(document, writer, chosen, options);
         // print() says nothing of failure; the device does.
         document.print(&writer);
     }
@@ -188,6 +180,52 @@ bool printReport(QSaveFile& file, const QList<BoxModel>& chosen, const ReportOpt
 }
 
 } // namespace
+
+int pageOfPlot(const QTextDocument& document, int index)
+{
+    const QString name = QStringLiteral("plot://") + QLatin1String(reportPlots[index].key);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && format.toImageFormat().name() == name) {
+                // An image that does not fit is moved on to the next page
+                // and its block grows by the gap: its foot tells the page.
+                const QRectF box = document.documentLayout()->blockBoundingRect(block);
+                return int((box.bottom() - 1) / document.pageSize().height());
+            }
+        }
+    }
+    return -1;
+}
+
+void setUpReportWriter(QPdfWriter& writer)
+{
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(pageMargin_mm, pageMargin_mm, pageMargin_mm, pageMargin_mm),
+                          QPageLayout::Millimeter);
+    writer.setResolution(pdfResolution);
+}
+
+void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
+                  const QList<BoxModel>& chosen, const ReportOptions& options)
+{
+    const QList<QPixmap> images = plotImages(chosen, options);
+    for (int i = 0; i < reportPlotCount; ++i) {
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(QStringLiteral("plot://") + QLatin1String(reportPlots[i].key)),
+                             images.at(i));
+    }
+    // Laid out for the printer itself, the text takes the printer's pixels
+    // for its point sizes; laid out for the screen and printed pixel for
+    // pixel, 8 pt would come out at about 5 pt at 150 dpi.
+    document.documentLayout()->setPaintDevice(&printer);
+    document.setPageSize(QSizeF(printer.width(), printer.height()));
+    document.setHtml(buildReportHtml(options, chosen, 2));
+    // A long legend leaves room for only one plot under it; the second would
+    // leave its heading behind at the foot of the page.
+    if (pageOfPlot(document, 1) != 0)
+        document.setHtml(buildReportHtml(options, chosen, 1));
+}
 
 bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options,
                      DriverDatabase*)

@@ -8,6 +8,9 @@
 #include <functional>
 
 class DriverDatabase;
+class QPagedPaintDevice;
+class QPdfWriter;
+class QTextDocument;
 class QWidget;
 
 // The PDF report comparing up to ten designs: five plots rendered off screen
@@ -35,7 +38,21 @@ struct ComparisonRow {
 bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options,
                      DriverDatabase* database);
 
+// A4, 20 mm margins, 150 dpi.
+void setUpReportWriter(QPdfWriter& writer);
+// Renders the plots and lays the report out in document, an empty one, in
+// pages of printer, for which it is then printed.
+void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
+                  const QList<BoxModel>& chosen, const ReportOptions& options);
+// The page, from 0, that the report laid out in document shows plot index
+// (of the five, in report order) on; -1 when it has none.
+int pageOfPlot(const QTextDocument& document, int index);
+
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen);
+// The same with one or two plots on the first page, under the title and the
+// legend; the others go two to a page. The two-argument form puts two there.
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
+                        int plotsOnFirstPage);
 QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase* database,
                                double appliedPowerW);
 QString buildLegendTable(const QList<BoxModel>& models);

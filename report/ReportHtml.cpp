@@ -1,4 +1,5 @@
 #include "PdfReport.h"
+#include "PortCalculator.h"
 #include "ReportPlots.h"
 
 #include <QColor>
@@ -18,29 +19,37 @@ bool isSealed(const BoxModel& m)
     return m.encType == EncType::Sealed;
 }
 
-// The one port of a fourth-order bandpass is its front group, which its
-// simulation reads; every other ported type's rows describe the main group.
-struct ReportedPort {
-    int shape;
-    double width_mm;
-    double height_mm;
-    int walls;
-    int count;
-};
-
-ReportedPort reportedPort(const BoxModel& m)
-{
-    if (m.encType == EncType::Bandpass4)
-        return {m.portFrontShape, m.portFrontWidth_mm, m.portFrontHeight_mm, m.portFrontWalls,
-                m.numPortsFront};
-    return {m.portShape, m.portWidth_mm, m.portHeight_mm, m.portWalls, m.numPorts};
-}
-
-// The box tuning: a fourth-order bandpass's rear chamber is sealed, its
-// tuning is the front one.
-bool hasBoxTuning(const BoxModel& m)
+// The rows of the box, or of a bandpass's rear chamber, and those of a
+// bandpass's front chamber. A fourth-order bandpass's one port is in its
+// front chamber, and its rear chamber is sealed.
+bool hasMainPort(const BoxModel& m)
 {
     return m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
+}
+
+bool hasBoxVolume(const BoxModel& m)
+{
+    return isSealed(m) || m.encType == EncType::Vented || m.isBandpass();
+}
+
+// A port group as the page's port calculator sizes it, so the report cuts
+// the same tube as the PORT tab shows.
+struct ReportedPort {
+    bool applies = false;
+    PortGroup group;
+    PortFigures figures;
+};
+
+ReportedPort reportedPort(const BoxModel& m, bool front)
+{
+    ReportedPort p;
+    p.applies = front ? m.isBandpass() : hasMainPort(m);
+    if (!p.applies)
+        return p;
+    p.group = front ? frontPortGroup(m) : mainPortGroup(m);
+    p.figures = front ? computePortFigures(m.volumeFront_L, m.fbFront, p.group)
+                      : computePortFigures(m.volumeL, m.fb, p.group);
+    return p;
 }
 
 QString fixed(double value, int decimals)
@@ -99,47 +108,94 @@ QList<ComparisonRow> driverRows()
     };
 }
 
+QString portShapeText(const ReportedPort& p)
+{
+    if (!p.applies)
+        return dash;
+    return p.group.rectangular ? QStringLiteral("Rectangular") : QStringLiteral("Round");
+}
+
+QString portSizeText(const ReportedPort& p)
+{
+    if (!p.applies)
+        return dash;
+    if (p.group.rectangular)
+        return QStringLiteral("%1 x %2").arg(fixed(p.group.width_mm, 1),
+                                             fixed(p.group.height_mm, 1));
+    return QStringLiteral("D %1").arg(fixed(p.group.diameter_mm, 1));
+}
+
+// The length to cut, rounded as the PORT tab shows it; a tube that cannot
+// reach the tuning is said so rather than given a length.
+QString portLengthText(const ReportedPort& p)
+{
+    if (!p.applies || !p.figures.computed)
+        return dash;
+    return p.figures.tooLarge ? QStringLiteral("Too large") : fixed(p.figures.length_mm, 0);
+}
+
+// One port group's rows, labelled "Port …" for the box or rear chamber and
+// "Front port …" for a bandpass's front chamber.
+QList<ComparisonRow> portRows(bool front)
+{
+    const QString prefix = front ? QStringLiteral("Front ") : QString();
+    const QString port = front ? QStringLiteral("Front port") : QStringLiteral("Port");
+    return {
+        {port + QStringLiteral(" shape"),
+         [front](const BoxModel& m) { return portShapeText(reportedPort(m, front)); }},
+        {port + QStringLiteral(" size (mm)"),
+         [front](const BoxModel& m) { return portSizeText(reportedPort(m, front)); }},
+        {front ? QStringLiteral("Front shared walls") : QStringLiteral("Shared walls"),
+         [front](const BoxModel& m) {
+             const ReportedPort p = reportedPort(m, front);
+             return p.applies && p.group.rectangular ? QString::number(p.group.walls) : dash;
+         }},
+        {prefix + QStringLiteral("# ports"),
+         [front](const BoxModel& m) {
+             const ReportedPort p = reportedPort(m, front);
+             return p.applies ? QString::number(p.group.count) : dash;
+         }},
+        {port + QStringLiteral(" length (mm)"),
+         [front](const BoxModel& m) { return portLengthText(reportedPort(m, front)); }},
+        {prefix + QStringLiteral("2nd harmonic (Hz)"),
+         [front](const BoxModel& m) {
+             const ReportedPort p = reportedPort(m, front);
+             return fixedIf(p.applies && p.figures.harmonicHz > 0, p.figures.harmonicHz, 1);
+         }},
+    };
+}
+
+// Unprefixed rows describe the box, or a bandpass's rear chamber; "Front"
+// rows a bandpass's front chamber. A figure a type does not have is a dash.
 QList<ComparisonRow> enclosureRows()
 {
-    return {
+    QList<ComparisonRow> rows = {
         {QStringLiteral("Type"),
          [](const BoxModel& m) { return typeName(m.encType).toHtmlEscaped(); }},
-        {QStringLiteral("Volume (L)"), [](const BoxModel& m) { return fixed(m.volumeL, 2); }},
+        {QStringLiteral("Volume (L)"),
+         [](const BoxModel& m) { return fixedIf(hasBoxVolume(m), m.volumeL, 2); }},
         {QStringLiteral("fb (Hz)"),
-         [](const BoxModel& m) { return fixedIf(hasBoxTuning(m), m.fb, 1); }},
-        {QStringLiteral("QL"),
-         [](const BoxModel& m) {
-             return fixedIf(m.isPorted(), m.encType == EncType::Bandpass4 ? m.QLFront : m.QL, 2);
-         }},
+         [](const BoxModel& m) { return fixedIf(hasMainPort(m), m.fb, 1); }},
+        {QStringLiteral("QL"), [](const BoxModel& m) { return fixedIf(hasMainPort(m), m.QL, 2); }},
+    };
+    rows += portRows(false);
+    rows += {
         {QStringLiteral("Front vol (L)"),
          [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.volumeFront_L, 2); }},
         {QStringLiteral("Front fb (Hz)"),
          [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.fbFront, 1); }},
+        {QStringLiteral("Front QL"),
+         [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.QLFront, 2); }},
+    };
+    rows += portRows(true);
+    rows += {
         {QStringLiteral("alpha"),
          [](const BoxModel& m) { return fixedIf(isSealed(m), m.alpha, 3); }},
         {QStringLiteral("Fc (Hz)"),
          [](const BoxModel& m) { return fixedIf(isSealed(m), m.fc, 1); }},
         {QStringLiteral("Qtc"), [](const BoxModel& m) { return fixedIf(isSealed(m), m.Qtc, 3); }},
-        {QStringLiteral("Port shape"),
-         [](const BoxModel& m) {
-             if (!m.isPorted())
-                 return dash;
-             return reportedPort(m).shape != 0 ? QStringLiteral("Rectangular")
-                                               : QStringLiteral("Round");
-         }},
-        {QStringLiteral("Port size (mm)"), [](const BoxModel& m) { return portSizeText(m); }},
-        {QStringLiteral("Shared walls"),
-         [](const BoxModel& m) {
-             const ReportedPort port = reportedPort(m);
-             return m.isPorted() && port.shape != 0 ? QString::number(port.walls) : dash;
-         }},
-        {QStringLiteral("# ports"),
-         [](const BoxModel& m) {
-             return m.isPorted() ? QString::number(reportedPort(m).count) : dash;
-         }},
-        {QStringLiteral("2nd harmonic (Hz)"),
-         [](const BoxModel& m) { return fixedIf(m.isPorted() && m.f2H > 0, m.f2H, 1); }},
     };
+    return rows;
 }
 
 // P is the applied power as set, per driver or not: the levels are those of
@@ -148,10 +204,12 @@ QList<ComparisonRow> resultRows(double P)
 {
     const double gain_dB = 10 * std::log10(std::max(1e-6, P));
     return {
-        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixed(m.f3, 1); }},
-        {QStringLiteral("eta0 (%)"), [](const BoxModel& m) { return fixed(100 * m.eta0, 3); }},
+        // The page leaves a figure it could not determine at 0.
+        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixedIf(m.f3 > 0, m.f3, 1); }},
+        {QStringLiteral("eta0 (%)"),
+         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, 100 * m.eta0, 3); }},
         {QStringLiteral("Ref SPL 1W/1m (dB)"),
-         [](const BoxModel& m) { return fixed(m.refSpl_dB, 1); }},
+         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, m.refSpl_dB, 1); }},
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         // A bandpass box radiates only through its band, whose level is not
         // the driver's reference level.
@@ -169,6 +227,12 @@ QList<ComparisonRow> resultRows(double P)
 } // namespace
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen)
+{
+    return buildReportHtml(options, chosen, 2);
+}
+
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
+                        int plotsOnFirstPage)
 {
     QString html = QStringLiteral("<html><head><style>"
                                   "body { font-family: sans-serif; color: #111; }"
@@ -192,21 +256,27 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                  QString::number(chosen.size()), names.join(QStringLiteral(", ")).toHtmlEscaped());
 
-    // Two plots to a page; the legend leads the first.
+    // The title, the legend and the first plots share the first page; then
+    // two plots to a page.
+    const int first = std::clamp(plotsOnFirstPage, 1, 2);
     for (int i = 0; i < reportPlotCount; ++i) {
-        if (i % 2 == 0)
-            html += QStringLiteral("<div class='pagebreak'></div>");
         if (i == 0)
             html += buildLegendTable(chosen);
+        else if (i >= first && (i - first) % 2 == 0)
+            html += QStringLiteral("<div class='pagebreak'></div>");
         html += QStringLiteral("<h2>%1</h2>").arg(QLatin1String(reportPlots[i].heading));
         // A block of its own: Qt 6.4 would otherwise set the image on the
         // heading's line, where it takes twice its height and so pushes the
         // second plot of a page onto a page of its own.
-        html += QStringLiteral("<div><img class='plot' src='plot://%1' width='1000'></div>")
-                    .arg(QLatin1String(reportPlots[i].key));
+        html += QStringLiteral("<div><img class='plot' src='plot://%1' width='%2'></div>")
+                    .arg(QLatin1String(reportPlots[i].key))
+                    .arg(reportImageWidth_px);
     }
 
-    html += QStringLiteral("<div class='pagebreak'></div><h2>Model Comparison</h2>");
+    // A last plot that has a page to itself shares it with the comparison.
+    if ((reportPlotCount - first) % 2 == 0)
+        html += QStringLiteral("<div class='pagebreak'></div>");
+    html += QStringLiteral("<h2>Model Comparison</h2>");
     html += buildComparativeTables(chosen, nullptr, options.appliedPowerW);
     html += QStringLiteral("</body></html>");
     return html;
@@ -247,10 +317,13 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
     QString html = QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
     html += QStringLiteral("<table border='1' cellpadding='2' cellspacing='0' "
                            "style='font-size:8pt;'>");
-    html += QStringLiteral("<tr><td style='background:#eee;'><b>Parameter</b></td>");
+    // A header row, so a table that runs on to the next page names its
+    // columns there again.
+    html += QStringLiteral("<thead><tr><td style='background:#eee; white-space:nowrap;'>"
+                           "<b>Parameter</b></td>");
     for (int i = 0; i < models.size(); ++i)
         html += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
-    html += QStringLiteral("</tr>");
+    html += QStringLiteral("</tr></thead>");
 
     for (const ComparisonRow& row : rows) {
         QStringList values;
@@ -259,7 +332,9 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
         // A row that applies to none of the models would only fill the page.
         if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
             continue;
-        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
+        // The labels keep to one line; the designs' columns wrap instead.
+        html += QStringLiteral("<tr><td style='white-space:nowrap;'>") + row.label +
+                QStringLiteral("</td>");
         for (const QString& v : values)
             html += QStringLiteral("<td align='right'>") + v + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
@@ -270,10 +345,5 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
 
 QString portSizeText(const BoxModel& model)
 {
-    if (!model.isPorted())
-        return dash;
-    const ReportedPort port = reportedPort(model);
-    if (port.shape != 0)
-        return QStringLiteral("%1 x %2").arg(fixed(port.width_mm, 1), fixed(port.height_mm, 1));
-    return QStringLiteral("D %1").arg(fixed(port.width_mm, 1));
+    return portSizeText(reportedPort(model, false));
 }

@@ -56,6 +56,16 @@ inline BoxModel sealed(double volumeL, const QString& name = QStringLiteral("Sea
     return m;
 }
 
+// No box: the driver's own resonance and Q make the closed-box high-pass.
+inline BoxModel infiniteBaffle(const QString& name = QStringLiteral("IB"))
+{
+    BoxModel m = woofer(EncType::InfiniteBaffle, name);
+    const double a = 1 / (m.Qts * m.Qts) - 2;
+    m.f3 = m.fs * std::sqrt((a + std::sqrt(a * a + 4)) / 2);
+    m.color = QColor(0x1D, 0x4E, 0xD8);
+    return m;
+}
+
 // A vented box near the B4 alignment of this driver: f3 ≈ fb.
 inline BoxModel vented(double volumeL, double fb, const QString& name = QStringLiteral("Vented"))
 {
@@ -87,6 +97,26 @@ inline BoxModel bandpass4(const QString& name = QStringLiteral("Bandpass 4th"))
     m.bpSpl_dB = m.refSpl_dB + 3.5;
     m.f3 = m.bpFLow;
     m.color = QColor(0xBE, 0x18, 0x5D);
+    return m;
+}
+
+// A sixth-order bandpass: a vented rear chamber and a vented front one,
+// each with a port of its own.
+inline BoxModel bandpass6(const QString& name = QStringLiteral("Bandpass 6th"))
+{
+    BoxModel m = woofer(EncType::Bandpass6, name);
+    m.volumeL = 40;
+    m.fb = 34;
+    m.portWidth_mm = 80;
+    m.volumeFront_L = 20;
+    m.fbFront = 70;
+    m.portFrontWidth_mm = 70;
+    m.fc = m.fbFront;
+    m.bpFLow = 30;
+    m.bpFHigh = 110;
+    m.bpSpl_dB = m.refSpl_dB + 2;
+    m.f3 = m.bpFLow;
+    m.color = QColor(0x6D, 0x28, 0xD9);
     return m;
 }
 

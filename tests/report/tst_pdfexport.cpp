@@ -2,17 +2,23 @@
 #include "ReportFixtures.h"
 #include "TestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -94,6 +100,72 @@ public:
 private:
     rlimit saved{};
     void (*previousHandler)(int) = SIG_DFL;
+};
+
+// The report laid out as the export prints it, for a writer on a buffer.
+struct LaidOutReport {
+    QBuffer buffer;
+    QPdfWriter writer{&buffer};
+    QTextDocument document;
+
+    explicit LaidOutReport(const QList<BoxModel>& models)
+    {
+        buffer.open(QIODevice::WriteOnly);
+        setUpReportWriter(writer);
+        layOutReport(document, writer, models, ReportOptions());
+    }
+
+    // Layout units to points on paper: the document prints scaled to the
+    // writer's page width, whose pixels are 1/resolution inch.
+    double toPoints(double units) const
+    {
+        const double scale = writer.width() / document.pageSize().width();
+        return units * scale / writer.resolution() * 72;
+    }
+
+    int pageAt(double y) const { return int(y / document.pageSize().height()); }
+
+    // The first block whose text is text, in the body or a table cell.
+    QTextBlock block(const QString& text) const
+    {
+        for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+            // a label kept to one line holds no-break spaces
+            if (b.text().replace(QChar::Nbsp, QLatin1Char(' ')) == text)
+                return b;
+        }
+        return {};
+    }
+
+    // The top of a block in the document, a table cell's included.
+    double top(const QTextBlock& b) const
+    {
+        const QTextLayout* layout = b.layout();
+        return layout->position().y() + (layout->lineCount() ? layout->lineAt(0).y() : 0) +
+               frameTop(b);
+    }
+
+    // The em of the text of block b as it prints: its line's ascent and
+    // descent, less the font's own share of them above its em.
+    double printedEm_pt(const QTextBlock& b) const
+    {
+        const QTextLine line = b.layout()->lineAt(0);
+        QFont em100 = b.begin().fragment().charFormat().font();
+        em100.setPixelSize(100);
+        const QFontMetricsF metrics(em100);
+        const double emShare = (metrics.ascent() + metrics.descent()) / 100;
+        return toPoints(line.ascent() + line.descent()) / emShare;
+    }
+
+private:
+    double frameTop(const QTextBlock& b) const
+    {
+        // A table cell's layout is placed within its table's frame.
+        double y = 0;
+        for (QTextFrame* f = document.frameAt(b.position()); f && f != document.rootFrame();
+             f = f->parentFrame())
+            y += document.documentLayout()->frameBoundingRect(f).top();
+        return y;
+    }
 };
 
 } // namespace
@@ -255,9 +327,84 @@ private slots:
         QVERIFY(prompter.shown.isEmpty()); // a cancelled file dialog says nothing
     }
 
-    // One full export: an old file at the target is replaced by a report of
-    // five pages (the title page, two plot pages of two, one of one, the
-    // comparison), and only the success is told.
+    // Text prints at the size it names: 8 pt in the tables and the legend,
+    // not the 5 pt of a document laid out for the screen and printed pixel
+    // for pixel at 150 dpi.
+    void tablesPrintAtTheirPointSize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::newRow("row label") << "fs (Hz)" << 8.0;
+        QTest::newRow("value") << "330.0" << 8.0;
+        QTest::newRow("column header") << "Parameter" << 8.0;
+        QTest::newRow("legend") << "Vented 60 L" << 8.0;
+    }
+
+    void tablesPrintAtTheirPointSize()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+
+        const LaidOutReport report(threeDesigns());
+        const QTextBlock block = report.block(text);
+        QVERIFY2(block.isValid(), qPrintable(text));
+        const double em = report.printedEm_pt(block);
+        QVERIFY2(std::abs(em - points) < 0.05 * points, qPrintable(QString::number(em)));
+    }
+
+    // The title page carries the legend and plots; two plots to a page as
+    // far as they fit; no plot alone on a page that another would fit
+    // beside; headings with their plots; every plot the printable width.
+    void pagesHoldWhatFits_data()
+    {
+        QTest::addColumn<int>("modelCount");
+        QTest::addColumn<QList<int>>("plotPages");
+        QTest::addColumn<int>("comparisonPage");
+        QTest::newRow("one design") << 1 << QList<int>{0, 0, 1, 1, 2} << 2;
+        QTest::newRow("three designs") << 3 << QList<int>{0, 0, 1, 1, 2} << 2;
+        // the legend of ten leaves room for one plot under it
+        QTest::newRow("ten designs") << 10 << QList<int>{0, 1, 1, 2, 2} << 3;
+    }
+
+    void pagesHoldWhatFits()
+    {
+        QFETCH(int, modelCount);
+        QFETCH(QList<int>, plotPages);
+        QFETCH(int, comparisonPage);
+
+        const QList<BoxModel> models = modelCount == 3 ? threeDesigns() : ventedSeries(modelCount);
+        const LaidOutReport report(models);
+        const QTextDocument& doc = report.document;
+
+        QList<int> pages;
+        for (int i = 0; i < 5; ++i)
+            pages << pageOfPlot(doc, i);
+        QCOMPARE(pages, plotPages);
+
+        const QStringList headings = {"SPL Response", "Group Delay", "Voltage Demand",
+                                      "Cone Excursion", "Port Velocity"};
+        for (int i = 0; i < 5; ++i) {
+            const QTextBlock heading = report.block(headings.at(i));
+            QVERIFY(heading.isValid());
+            QCOMPARE(report.pageAt(report.top(heading)), plotPages.at(i));
+            const QTextBlock image = heading.next();
+            const double width = report.toPoints(image.layout()->lineAt(0).naturalTextWidth());
+            const double printable = 170 / 25.4 * 72;
+            QVERIFY2(width <= printable && width > 0.97 * printable,
+                     qPrintable(QString::number(width)));
+        }
+        QCOMPARE(report.pageAt(report.top(report.block("Model Comparison"))), comparisonPage);
+        // the legend stands on the title page
+        QCOMPARE(report.pageAt(report.top(report.block(models.first().name))), 0);
+        // a lone plot only where the one before it could not join it
+        for (int i = 1; i < 5; ++i) {
+            if (plotPages.count(plotPages.at(i)) == 1)
+                QVERIFY(plotPages.count(plotPages.at(i - 1)) == 2 || i == 1);
+        }
+    }
+
+    // One full export: an old file at the target is replaced by the report
+    // as laid out, every page of it, and only the success is told.
     void exportWritesPdfOverOldFile()
     {
         QTemporaryDir dir;
@@ -279,7 +426,8 @@ private slots:
 
         const QByteArray pdf = readAll(path);
         QVERIFY(pdf.startsWith("%PDF-"));
-        QCOMPARE(pageCount(pdf), 5);
+        QCOMPARE(pageCount(pdf), LaidOutReport(models).document.pageCount());
+        QVERIFY(pageCount(pdf) >= 4);
         // nothing left beside it
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
     }

@@ -30,7 +30,7 @@ QString tableBody(const QString& html, const QString& title)
 }
 
 const QRegularExpression
-    rowPattern(QStringLiteral("<tr><td>([^<]*)</td>((?:<td align='right'>[^<]*</td>)*)</tr>"));
+    rowPattern(QStringLiteral("<tr><td[^>]*>([^<]*)</td>((?:<td align='right'>[^<]*</td>)*)</tr>"));
 const QRegularExpression cellPattern(QStringLiteral("<td align='right'>([^<]*)</td>"));
 
 QStringList rowLabels(const QString& html, const QString& title)
@@ -88,6 +88,8 @@ class TestReportHtml : public QObject {
     Q_OBJECT
 
 private slots:
+    // One design of each type alone shows exactly the rows that apply to
+    // it; a mix shows a row when one design has a value.
     void rowsThatApplyToNoModelAreLeftOut_data()
     {
         QTest::addColumn<QList<BoxModel>>("models");
@@ -95,6 +97,12 @@ private slots:
         QTest::addColumn<QStringList>("resultLabels");
 
         const QStringList sealedRows = {"Type", "Volume (L)", "alpha", "Fc (Hz)", "Qtc"};
+        const QStringList portRows = {"Port shape", "Port size (mm)", "# ports", "Port length (mm)",
+                                      "2nd harmonic (Hz)"};
+        const QStringList frontRows = {
+            "Front vol (L)",          "Front fb (Hz)",          "Front QL",
+            "Front port shape",       "Front port size (mm)",   "Front # ports",
+            "Front port length (mm)", "Front 2nd harmonic (Hz)"};
         const QStringList resultsNoLimits = {"f3 (Hz)", "eta0 (%)", "Ref SPL 1W/1m (dB)",
                                              "Applied power (W)", "Passband SPL (dB)"};
 
@@ -102,44 +110,69 @@ private slots:
             << QList<BoxModel>{withoutLimits(sealed(40)), withoutLimits(sealed(25))} << sealedRows
             << resultsNoLimits;
 
-        BoxModel round = withoutLimits(vented(60, 32));
-        round.f2H = 0;
-        QTest::newRow("vented only, round port, no harmonic")
+        const BoxModel round = withoutLimits(vented(60, 32));
+        QTest::newRow("vented only, round port")
             << QList<BoxModel>{round, round}
-            << QStringList{"Type",       "Volume (L)",     "fb (Hz)", "QL",
-                           "Port shape", "Port size (mm)", "# ports"}
-            << resultsNoLimits;
+            << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} + portRows << resultsNoLimits;
 
         BoxModel slot = round;
         slot.portShape = 1;
-        slot.f2H = 610;
-        QTest::newRow("vented only, one slot port with a harmonic")
-            << QList<BoxModel>{round, slot}
-            << QStringList{"Type",         "Volume (L)", "fb (Hz)",
-                           "QL",           "Port shape", "Port size (mm)",
-                           "Shared walls", "# ports",    "2nd harmonic (Hz)"}
-            << resultsNoLimits;
+        QTest::newRow("vented only, one slot port") << QList<BoxModel>{round, slot}
+                                                    << QStringList{"Type",
+                                                                   "Volume (L)",
+                                                                   "fb (Hz)",
+                                                                   "QL",
+                                                                   "Port shape",
+                                                                   "Port size (mm)",
+                                                                   "Shared walls",
+                                                                   "# ports",
+                                                                   "Port length (mm)",
+                                                                   "2nd harmonic (Hz)"}
+                                                    << resultsNoLimits;
 
         BoxModel withXmax = withoutLimits(sealed(40));
         withXmax.xmax_mm = 8;
-        QTest::newRow("sealed and vented")
-            << QList<BoxModel>{withXmax, round}
-            << QStringList{"Type", "Volume (L)", "fb (Hz)",        "QL",     "alpha", "Fc (Hz)",
-                           "Qtc",  "Port shape", "Port size (mm)", "# ports"}
-            << (resultsNoLimits + QStringList{"Xmax (mm)"});
+        QTest::newRow("sealed and vented") << QList<BoxModel>{withXmax, round}
+                                           << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} +
+                                                  portRows + QStringList{"alpha", "Fc (Hz)", "Qtc"}
+                                           << (resultsNoLimits + QStringList{"Xmax (mm)"});
 
-        BoxModel ib = withoutLimits(woofer(EncType::InfiniteBaffle, "IB"));
+        // No box: neither a volume nor any closed-box figure.
+        BoxModel ib = withoutLimits(infiniteBaffle());
         ib.xlim_mm = 14;
-        QTest::newRow("infinite baffle only")
-            << QList<BoxModel>{ib} << QStringList{"Type", "Volume (L)"}
-            << (resultsNoLimits + QStringList{"Xlim (mm)"});
+        QTest::newRow("infinite baffle only") << QList<BoxModel>{ib} << QStringList{"Type"}
+                                              << (resultsNoLimits + QStringList{"Xlim (mm)"});
+
+        // The rear chamber is sealed: its one port, tuning and QL are the
+        // front chamber's.
+        QTest::newRow("fourth-order bandpass only")
+            << QList<BoxModel>{withoutLimits(bandpass4())}
+            << QStringList{"Type", "Volume (L)"} + frontRows << resultsNoLimits;
+
+        QTest::newRow("sixth-order bandpass only")
+            << QList<BoxModel>{withoutLimits(bandpass6())}
+            << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} + portRows + frontRows
+            << resultsNoLimits;
 
         QTest::newRow("fourth-order bandpass and infinite baffle")
             << QList<BoxModel>{withoutLimits(bandpass4()), ib}
-            << QStringList{"Type",           "Volume (L)",    "QL",
-                           "Front vol (L)",  "Front fb (Hz)", "Port shape",
-                           "Port size (mm)", "# ports"}
+            << QStringList{"Type", "Volume (L)"} + frontRows
             << (resultsNoLimits + QStringList{"Xlim (mm)"});
+
+        BoxModel unknown = withoutLimits(vented(60, 32));
+        unknown.encType = 7;
+        QTest::newRow("unknown type")
+            << QList<BoxModel>{unknown} << QStringList{"Type"} << resultsNoLimits;
+
+        // A design the page could not compute keeps its figures at 0: they
+        // are not results.
+        BoxModel incomplete = withoutLimits(sealed(40));
+        incomplete.f3 = 0;
+        incomplete.eta0 = 0;
+        incomplete.refSpl_dB = 0;
+        QTest::newRow("figures not determined")
+            << QList<BoxModel>{incomplete} << sealedRows
+            << QStringList{"Applied power (W)", "Passband SPL (dB)"};
 
         QTest::newRow("no models") << QList<BoxModel>{} << QStringList{} << QStringList{};
     }
@@ -253,28 +286,59 @@ private slots:
                                                 << "Rectangular";
         QTest::newRow("shared walls") << slot << 1.0 << enclosureTable << "Shared walls"
                                       << "2";
-        QTest::newRow("second harmonic") << round << 1.0 << enclosureTable << "2nd harmonic (Hz)"
-                                         << "610.0";
 
         // A fourth-order bandpass is described by its one port, the front group
-        // its simulation uses; its sealed rear chamber has no tuning.
+        // its simulation uses, in the front chamber's rows; its sealed rear
+        // chamber has neither tuning nor port.
         BoxModel bp4Ports = bandpass4();
         bp4Ports.portShape = 0;
         bp4Ports.portWidth_mm = 90;
         bp4Ports.portFrontShape = 1;
         bp4Ports.portFrontWidth_mm = 120;
         bp4Ports.portFrontHeight_mm = 40;
+        bp4Ports.portFrontWalls = 1;
         bp4Ports.numPortsFront = 2;
+        bp4Ports.QL = 3;
         bp4Ports.QLFront = 9;
-        QTest::newRow("bandpass port size") << bp4Ports << 1.0 << enclosureTable << "Port size (mm)"
-                                            << "120.0 x 40.0";
-        QTest::newRow("bandpass port count") << bp4Ports << 1.0 << enclosureTable << "# ports"
+        QTest::newRow("bandpass port size")
+            << bp4Ports << 1.0 << enclosureTable << "Front port size (mm)"
+            << "120.0 x 40.0";
+        QTest::newRow("bandpass port shape")
+            << bp4Ports << 1.0 << enclosureTable << "Front port shape"
+            << "Rectangular";
+        QTest::newRow("bandpass shared walls")
+            << bp4Ports << 1.0 << enclosureTable << "Front shared walls"
+            << "1";
+        QTest::newRow("bandpass port count") << bp4Ports << 1.0 << enclosureTable << "Front # ports"
                                              << "2";
-        QTest::newRow("bandpass front QL") << bp4Ports << 1.0 << enclosureTable << "QL"
+        QTest::newRow("bandpass front QL") << bp4Ports << 1.0 << enclosureTable << "Front QL"
                                            << "9.00";
         QTest::newRow("bandpass front volume")
             << bp4Ports << 1.0 << enclosureTable << "Front vol (L)"
             << "25.00";
+        QTest::newRow("bandpass rear volume") << bp4Ports << 1.0 << enclosureTable << "Volume (L)"
+                                              << "30.00";
+
+        BoxModel bp6Ports = bandpass6();
+        bp6Ports.QL = 5;
+        bp6Ports.QLFront = 12;
+        bp6Ports.portFrontShape = 1;
+        bp6Ports.portFrontWidth_mm = 150;
+        bp6Ports.portFrontHeight_mm = 30;
+        bp6Ports.numPortsFront = 3;
+        QTest::newRow("sixth-order rear QL") << bp6Ports << 1.0 << enclosureTable << "QL"
+                                             << "5.00";
+        QTest::newRow("sixth-order front QL") << bp6Ports << 1.0 << enclosureTable << "Front QL"
+                                              << "12.00";
+        QTest::newRow("sixth-order rear port")
+            << bp6Ports << 1.0 << enclosureTable << "Port size (mm)"
+            << "D 80.0";
+        QTest::newRow("sixth-order front port")
+            << bp6Ports << 1.0 << enclosureTable << "Front port size (mm)"
+            << "150.0 x 30.0";
+        QTest::newRow("sixth-order front ports")
+            << bp6Ports << 1.0 << enclosureTable << "Front # ports"
+            << "3";
 
         BoxModel unknown = closed;
         unknown.encType = 7;
@@ -296,11 +360,88 @@ private slots:
         QCOMPARE(rowCells(html, table, label), QStringList{expected});
     }
 
+    // The length to cut and the pipe's second resonance, against the
+    // Helmholtz relation written out: Leff = N·Sp·c² / ((2π·fb)²·Vb); the tube
+    // is Leff less the end corrections of a flush round tube (0.732·D) or of
+    // a free-standing slot (0.732·Deq, Deq = 2·√(Sp/π)); f2 = c / Leff.
+    void portLengthIsTheLengthToCut_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("fb");
+        QTest::addColumn<double>("area_m2");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("endCorrection_m");
+
+        const auto roundArea = [](double d_mm) { return pi * std::pow(d_mm / 2000, 2); };
+
+        QTest::newRow("vented, round")
+            << vented(60, 32) << QString() << 60.0 << 32.0 << roundArea(100) << 1 << 0.732 * 0.100;
+
+        BoxModel slotPair = vented(60, 32);
+        slotPair.portShape = 1;
+        slotPair.portWidth_mm = 100;
+        slotPair.portHeight_mm = 50;
+        slotPair.numPorts = 2;
+        const double slotArea = 0.100 * 0.050;
+        QTest::newRow("vented, two slots") << slotPair << QString() << 60.0 << 32.0 << slotArea << 2
+                                           << 0.732 * 2 * std::sqrt(slotArea / pi);
+
+        QTest::newRow("fourth-order bandpass, front port")
+            << bandpass4() << QStringLiteral("Front ") << 25.0 << 55.0 << roundArea(90) << 1
+            << 0.732 * 0.090;
+        QTest::newRow("sixth-order bandpass, rear port")
+            << bandpass6() << QString() << 40.0 << 34.0 << roundArea(80) << 1 << 0.732 * 0.080;
+        QTest::newRow("sixth-order bandpass, front port")
+            << bandpass6() << QStringLiteral("Front ") << 20.0 << 70.0 << roundArea(70) << 1
+            << 0.732 * 0.070;
+    }
+
+    void portLengthIsTheLengthToCut()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(QString, prefix);
+        QFETCH(double, volumeL);
+        QFETCH(double, fb);
+        QFETCH(double, area_m2);
+        QFETCH(int, count);
+        QFETCH(double, endCorrection_m);
+
+        const double c = speedOfSound;
+        const double w = 2 * pi * fb;
+        const double Leff = count * area_m2 * c * c / (w * w * volumeL * 1e-3);
+        const QString html = buildComparativeTables({model}, nullptr, 1.0);
+
+        const QString portLabel = prefix.isEmpty() ? QStringLiteral("Port") : prefix + "port";
+        QCOMPARE(rowCells(html, enclosureTable, portLabel + " length (mm)"),
+                 QStringList{QString::number(1000 * (Leff - endCorrection_m), 'f', 0)});
+        QCOMPARE(rowCells(html, enclosureTable, prefix + "2nd harmonic (Hz)"),
+                 QStringList{QString::number(c / Leff, 'f', 1)});
+    }
+
+    // A tube too narrow for its tuning has no length; the report says so
+    // instead of giving a negative one, and a design without a port shows
+    // none.
+    void portThatCannotReachItsTuningIsSaid()
+    {
+        BoxModel narrow = vented(10, 60, "Narrow");
+        narrow.portWidth_mm = 10;
+        const QString html =
+            buildComparativeTables({narrow, sealed(40), bandpass4()}, nullptr, 1.0);
+        QCOMPARE(rowCells(html, enclosureTable, "Port length (mm)"),
+                 QStringList({"Too large", dash, dash}));
+        QCOMPARE(rowCells(html, enclosureTable, "Front port length (mm)").mid(0, 2),
+                 QStringList({dash, dash}));
+    }
+
     void portSizeOfTypesWithoutPortIsDashed()
     {
         QCOMPARE(portSizeText(sealed(40)), dash);
         QCOMPARE(portSizeText(woofer(EncType::InfiniteBaffle, "IB")), dash);
         QCOMPARE(portSizeText(woofer(7, "unknown")), dash);
+        // its one port is described in the front chamber's rows
+        QCOMPARE(portSizeText(bandpass4()), dash);
     }
 
     void namesNeverRenderAsMarkup_data()
@@ -374,7 +515,7 @@ private slots:
             buildComparisonTable("T", {{"row", [](const BoxModel&) { return QString("v"); }}},
                                  {sealed(40), sealed(50), sealed(60)});
         QVERIFY(html.startsWith("<h3>T</h3>"));
-        const QRegularExpression header(QStringLiteral("<td style='background:#eee;'><b>([^<]*)"));
+        const QRegularExpression header(QStringLiteral("<td style='background:#eee;[^']*'><b>([^<]*)"));
         QStringList tags;
         auto found = header.globalMatch(html);
         while (found.hasNext())
@@ -411,51 +552,66 @@ private slots:
                  qPrintable(html.left(800)));
     }
 
-    void pageBreaksStandBeforeLegendPlotPairsAndComparison()
+    // The legend and one or two plots share the first page with the title;
+    // the rest go two to a page, and a last plot alone on its page has the
+    // comparison below it.
+    void partsStandInOrderWithPageBreaks_data()
     {
+        QTest::addColumn<int>("plotsOnFirstPage");
+        QTest::addColumn<QStringList>("order");
+        const QStringList head = {"legend", "SPL Response", "plot://spl"};
+        const QStringList comparison = {"Model Comparison", "legend", "table Driver T/S",
+                                        "table Enclosure &amp; Port", "table Results & Output"};
+        QTest::newRow("two on the first page")
+            << 2
+            << head + QStringList{"Group Delay",   "plot://gd",      "break",      "Voltage Demand",
+                                  "plot://volt",   "Cone Excursion", "plot://exc", "break",
+                                  "Port Velocity", "plot://pv"} +
+                   comparison;
+        QTest::newRow("one on the first page")
+            << 1
+            << head +
+                   QStringList{"break",         "Group Delay", "plot://gd",      "Voltage Demand",
+                               "plot://volt",   "break",       "Cone Excursion", "plot://exc",
+                               "Port Velocity", "plot://pv",   "break"} +
+                   comparison;
+    }
+
+    void partsStandInOrderWithPageBreaks()
+    {
+        QFETCH(int, plotsOnFirstPage);
+        QFETCH(QStringList, order);
+
         ReportOptions options;
-        const QString html = buildReportHtml(options, threeDesigns());
+        const QString html = buildReportHtml(options, threeDesigns(), plotsOnFirstPage);
 
         const QRegularExpression part(QStringLiteral(
             "<div class='pagebreak'></div>|<table cellpadding='2'|<h2>([^<]*)</h2>|"
-            "<img class='plot' src='plot://([a-z]+)' width='1000'>|<h3>([^<]*)</h3>"));
-        QStringList order;
-        auto found = part.globalMatch(html);
-        while (found.hasNext()) {
-            const auto m = found.next();
+            "<img class='plot' src='plot://([a-z]+)' width='642'>|<h3>([^<]*)</h3>"));
+        QStringList found;
+        auto parts = part.globalMatch(html);
+        while (parts.hasNext()) {
+            const auto m = parts.next();
             if (m.captured(0).startsWith("<div"))
-                order << "break";
+                found << "break";
             else if (m.captured(0).startsWith("<table"))
-                order << "legend";
+                found << "legend";
             else if (!m.captured(1).isEmpty())
-                order << m.captured(1);
+                found << m.captured(1);
             else if (!m.captured(2).isEmpty())
-                order << "plot://" + m.captured(2);
+                found << "plot://" + m.captured(2);
             else
-                order << "table " + m.captured(3);
+                found << "table " + m.captured(3);
         }
-        QCOMPARE(order, QStringList({"break",
-                                     "legend",
-                                     "SPL Response",
-                                     "plot://spl",
-                                     "Group Delay",
-                                     "plot://gd",
-                                     "break",
-                                     "Voltage Demand",
-                                     "plot://volt",
-                                     "Cone Excursion",
-                                     "plot://exc",
-                                     "break",
-                                     "Port Velocity",
-                                     "plot://pv",
-                                     "break",
-                                     "Model Comparison",
-                                     "legend",
-                                     "table Driver T/S",
-                                     "table Enclosure &amp; Port",
-                                     "table Results & Output"}));
+        QCOMPARE(found, order);
         QVERIFY(html.startsWith("<html><head><style>body { font-family: sans-serif;"));
         QVERIFY(html.endsWith("</table></body></html>"));
+        // the two-argument form puts two plots on the first page
+        if (plotsOnFirstPage == 2) {
+            const QRegularExpression date(QStringLiteral("Exported [0-9-]+"));
+            QCOMPARE(QString(buildReportHtml(options, threeDesigns())).remove(date),
+                     QString(html).remove(date));
+        }
     }
 
     void reportUsesAppliedPowerInItsTables()
