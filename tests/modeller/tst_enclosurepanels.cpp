@@ -2,10 +2,14 @@
 
 #include "DriverDetailWidget.h"
 #include "PlotBase.h"
+#include "Theme.h"
 
 #include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -495,9 +499,20 @@ private slots:
         int result = -1;
         bool useHidden = false;
         QString title;
+        QSize opened, wanted, needed;
+        bool scrolls = true;
         prompter.queueDialog([&](QDialog* dialog) {
             title = dialog->windowTitle();
             auto* detail = dialog->findChild<DriverDetailWidget*>();
+            // Opened at the size the whole view needs, within the screen, and
+            // all of it fits a 1366 × 768 screen without scrolling.
+            dialog->show();
+            QCoreApplication::processEvents();
+            opened = dialog->size();
+            needed = dialog->sizeHint();
+            wanted = needed.boundedTo(page.screen()->availableGeometry().size() * 0.9)
+                         .expandedTo(dialog->minimumSize());
+            scrolls = detail->findChild<QScrollArea*>()->verticalScrollBar()->maximum() > 0;
             QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("editButton")),
                               Qt::LeftButton);
             result = dialog->result();
@@ -506,6 +521,10 @@ private slots:
         });
         QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Bolt T6 — Driver Parameters"));
+        QCOMPARE(opened, wanted);
+        QVERIFY(!scrolls);
+        QVERIFY2(needed.width() <= 1366 * 0.9 && needed.height() <= 768 * 0.9,
+                 qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(useHidden);
         QCOMPARE(edit.count(), 1);
