@@ -455,12 +455,13 @@ QWidget* EnclosureWidget::buildDriverPanel()
     layout->addLayout(column);
 
     // The nine Thiele/Small fields; each inner line edit is watched for the
-    // double-click that asks to unlock them.
+    // double-click that asks to unlock them. A value never entered shows as
+    // not set and stays 0 in the design, which then computes nothing from it.
     struct TsField {
         NoScrollSpinBox** member;
         const char* name;
         const char* caption;
-        double min, max;
+        double least, max;
         int decimals;
         double step;
         const char* suffix;
@@ -479,9 +480,13 @@ QWidget* EnclosureWidget::buildDriverPanel()
         {&sdSpin, "sdSpin", "Sᵈ:", 0.1, 9999, 1, 1, " cm²"},
     };
     const auto makeTsField = [this](const TsField& f) {
-        *f.member =
-            named(makeSpin(f.min, f.max, f.decimals, f.step, QString::fromUtf8(f.suffix)), f.name);
-        return *f.member;
+        auto* spin = named(new UnsetSpinBox(f.least, f.max), f.name);
+        spin->setDecimals(f.decimals);
+        spin->setSingleStep(f.step);
+        spin->setSuffix(QString::fromUtf8(f.suffix));
+        spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        *f.member = spin;
+        return spin;
     };
     const auto watch = [this](NoScrollSpinBox* spin) {
         if (auto* edit = spin->findChild<QLineEdit*>())

@@ -414,6 +414,75 @@ private slots:
         QCOMPARE(current(page).name, QStringLiteral("Mine"));
     }
 
+    // A blank model for a typed-in driver holds no driver values: its fields
+    // read "–", edits elsewhere leave them unset, and no figure or hint comes
+    // up until the values it needs are typed in.
+    void blankModelComputesNothingUntilEntered()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        addModel(page);
+        const char* const fields[] = {"fsSpin", "vasSpin", "qtsSpin", "qesSpin", "qmsSpin",
+                                      "reSpin", "mmsSpin", "blSpin",  "sdSpin"};
+        for (const char* name : fields)
+            QCOMPARE(spin(page, name)->text(), QStringLiteral("–"));
+
+        spin(page, "boxVolSpin")->setValue(50);
+        spin(page, "addedMassSpin")->setValue(10);
+        const BoxModel m = current(page);
+        for (double v : {m.fs, m.Vas_L, m.Qts, m.Qes, m.Qms, m.Re, m.mms_g, m.BL, m.Sd_cm2})
+            QCOMPARE(v, 0.0);
+        QCOMPARE(modelTexts(page), QStringList{"Driver / 50 L / sealed  [Fc=–, Qtc=–]"});
+        for (const char* name : {"alphaValue", "fcValue", "qtcValue", "f3Value", "eta0Value"})
+            QCOMPARE(shownText(member(page, name)), QStringLiteral("–"));
+        QVERIFY(!shown(page, "closedBoxHint"));
+        QVERIFY(!shown(page, "addedMassHint"));
+
+        prompter.queueButton(QMessageBox::Ok);
+        QTest::mouseDClick(spin(page, "fsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+        typeInto(spin(page, "qtsSpin"), QStringLiteral("0.4"));
+        QVERIFY(!shown(page, "closedBoxHint")); // needs Vas too
+        typeInto(spin(page, "vasSpin"), QStringLiteral("50"));
+        QVERIFY(shown(page, "closedBoxHint"));
+        typeInto(spin(page, "fsSpin"), QStringLiteral("30"));
+        QCOMPARE(shownText(member(page, "fcValue")), QStringLiteral("–")); // needs Qes
+        typeInto(spin(page, "qesSpin"), QStringLiteral("0.45"));
+        // Closed box: fc = fs·√(1 + Vas/Vb) with the added 10 g unknown to
+        // the driver (no mms): fs itself.
+        QCOMPARE(shownText(member(page, "fcValue")),
+                 QString::number(30 * std::sqrt(1 + 50.0 / 50), 'f', 2));
+        QVERIFY(!shown(page, "addedMassHint")); // needs mms
+    }
+
+    // A field that may be unset steps from "–" to its least value and back,
+    // and raises a typed value below the least to it.
+    void unsetFieldSteps()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        addModel(page);
+        prompter.queueButton(QMessageBox::Ok);
+        QDoubleSpinBox* fs = spin(page, "fsSpin");
+        QTest::mouseDClick(fs->findChild<QLineEdit*>(), Qt::LeftButton);
+        fs->stepBy(1);
+        QCOMPARE(fs->value(), 1.0);
+        QCOMPARE(current(page).fs, 1.0);
+        fs->stepBy(1);
+        COMPARE_NEAR(fs->value(), 1.1, 1e-9, 0);
+        fs->stepBy(-1);
+        fs->stepBy(-1);
+        QCOMPARE(fs->text(), QStringLiteral("–"));
+        QCOMPARE(current(page).fs, 0.0);
+        typeInto(fs, QStringLiteral("0.5"));
+        QCOMPARE(fs->value(), 1.0);
+        typeInto(fs, QStringLiteral("42"));
+        QCOMPARE(current(page).fs, 42.0);
+    }
+
     // The Thiele/Small fields come up locked; a double click asks first.
     void lock()
     {
