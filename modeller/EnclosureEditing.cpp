@@ -176,6 +176,7 @@ void EnclosureWidget::onPortShapeChanged(int index)
         updatePortLength();
     }
     portBoxVolValue->setVisible(index == 0);
+    portBoxVolCaption->setVisible(index == 0);
 }
 
 void EnclosureWidget::onFrontPortShapeChanged(int index)

@@ -282,6 +282,7 @@ private:
     QLabel* portAreaValue = nullptr;
     QLabel* portSurfaceValue = nullptr;
     QLabel* portAirVolValue = nullptr;
+    QLabel* portBoxVolCaption = nullptr;
     QLabel* portBoxVolValue = nullptr;
     QLabel* portLengthValue = nullptr;
     QLabel* portPerPortCaption = nullptr;
@@ -306,6 +307,7 @@ private:
     QLabel* frontPortAreaValue = nullptr;
     QLabel* frontPortSurfaceValue = nullptr;
     QLabel* frontPortAirVolValue = nullptr;
+    QLabel* frontPortBoxVolCaption = nullptr;
     QLabel* frontPortBoxVolValue = nullptr;
     QLabel* frontPortLengthValue = nullptr;
     QLabel* frontPortPerPortValue = nullptr;

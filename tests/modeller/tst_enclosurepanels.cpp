@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(shown(page, "portFbSpin"), !portFbCaption.isEmpty());
         QCOMPARE(shown(page, "portQlSpin"), !portFbCaption.isEmpty());
         if (!portFbCaption.isEmpty())
-            QCOMPARE(text(page, "portFbLabel"), portFbCaption);
+            QCOMPARE(member(page, "portFbLabel")->text(), portFbCaption);
         QCOMPARE(shown(page, "portHeading"), !portHeading.isEmpty());
         if (!portHeading.isEmpty())
             QCOMPARE(text(page, "portHeading"), portHeading);
@@ -369,6 +369,84 @@ private slots:
         QCOMPARE(current(page).portWidth_mm, 120.0);
     }
 
+    // Each port label reads once and in the font of its neighbours: the size
+    // row names width and height once, a rectangular port has no box-volume
+    // row at all, and the per-port length is set like the other read-outs.
+    void portLabelsReadOnce_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("front");
+        QTest::newRow("vented, round") << int(EncType::Vented) << 0 << false;
+        QTest::newRow("vented, rectangular") << int(EncType::Vented) << 1 << false;
+        QTest::newRow("sixth order, front rectangular") << int(EncType::Bandpass6) << 1 << true;
+        QTest::newRow("sixth order, front round") << int(EncType::Bandpass6) << 0 << true;
+    }
+    void portLabelsReadOnce()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, shape);
+        QFETCH(bool, front);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m = tunedModel(encType);
+        m.fs = 30;
+        m.Vas_L = 60;
+        m.Qts = 0.35;
+        m.Qes = 0.4;
+        (front ? m.portFrontShape : m.portShape) = shape;
+        (front ? m.numPortsFront : m.numPorts) = 2;
+        QVERIFY(loadModel(page, prompter, m));
+        child<QTabWidget>(page, "encParamTabs")->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+
+        QStringList sizeRow;
+        for (QLabel* label : child<QWidget>(page, front ? "frontRectPortBox" : "rectPortBox")
+                                 ->findChildren<QLabel*>())
+            sizeRow << label->text();
+        QCOMPARE(sizeRow.filter(QStringLiteral("W")), QStringList{"W × H:"});
+        QCOMPARE(sizeRow.filter(QStringLiteral("H")), QStringList{"W × H:"});
+
+        QWidget* readout = front ? child<QWidget>(page, "frontPortSection")
+                                 : child<QWidget>(page, "portReadoutBox");
+        QLabel* boxVolCaption = nullptr;
+        for (QLabel* label : readout->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Vol. in box:"))
+                boxVolCaption = label;
+        QVERIFY(boxVolCaption);
+        QLabel* boxVol = child<QLabel>(page, front ? "frontPortBoxVolValue" : "portBoxVolValue");
+        QCOMPARE(boxVolCaption->isVisible(), shape == 0);
+        QCOMPARE(boxVol->isVisible(), shape == 0);
+
+        QLabel* perPort = child<QLabel>(page, front ? "frontPortPerPortValue" : "portPerPortValue");
+        QLabel* area = child<QLabel>(page, front ? "frontPortAreaValue" : "portAreaValue");
+        QVERIFY(perPort->isVisible());
+        QCOMPARE(perPort->font().pointSizeF(), area->font().pointSizeF());
+        QCOMPARE(perPort->font().family(), area->font().family());
+        // Its caption and the tuning captions are set like every caption.
+        Theme::instance()->applyTo(qApp);
+        QCoreApplication::processEvents();
+        QLabel* harmonic = nullptr;
+        for (QLabel* label : readout->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("2nd harmonic:"))
+                harmonic = label;
+        QVERIFY(harmonic);
+        QLabel* perPortCaption = nullptr;
+        for (QLabel* label : readout->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("(per port):"))
+                perPortCaption = label;
+        QVERIFY(perPortCaption);
+        for (QLabel* caption : {perPortCaption, member(page, "portFbLabel")}) {
+            QCOMPARE(caption->font().pointSizeF(), harmonic->font().pointSizeF());
+            QCOMPARE(caption->palette().color(QPalette::WindowText),
+                     harmonic->palette().color(QPalette::WindowText));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
     void autoNames_data()
     {
         QTest::addColumn<int>("encType");
@@ -383,7 +461,7 @@ private slots:
         QTest::newRow("BP6, library driver") << 4 << "Acme"
                                              << "Acme W8 / 30+20 L / BP6";
         QTest::newRow("infinite baffle") << 2 << ""
-                                         << "Driver / IB / IB";
+                                         << "Driver / IB";
         QTest::newRow("placeholder in make") << 0 << "Ma%1ke"
                                              << "Ma%1ke W8 / 30 L / sealed";
     }
