@@ -447,6 +447,45 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
+    // On a 1366 × 768 screen (the page gets what the sidebar, title and
+    // status bar leave) a sixth-order design shows both port lengths in the
+    // PORT tab without scrolling.
+    void bothPortLengthsAboveTheFold_data()
+    {
+        QTest::addColumn<QSize>("pageSize");
+        QTest::newRow("1366 x 768") << QSize(1366 - 210, 768 - 60);
+        QTest::newRow("1280 x 800") << QSize(1280 - 210, 800 - 60);
+    }
+    void bothPortLengthsAboveTheFold()
+    {
+        QFETCH(QSize, pageSize);
+        Theme::instance()->applyTo(qApp);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(pageSize);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m = tunedModel(EncType::Bandpass6);
+        QVERIFY(loadModel(page, prompter, m));
+        child<QTabWidget>(page, "encParamTabs")->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        auto* area =
+            qobject_cast<QScrollArea*>(child<QTabWidget>(page, "encParamTabs")->currentWidget());
+        QVERIFY(area);
+        const QRect view = area->viewport()->rect();
+        for (const char* name : {"portLengthValue", "frontPortLengthValue"}) {
+            QLabel* length = child<QLabel>(page, name);
+            QVERIFY2(length->isVisible(), name);
+            const QRect at(length->mapTo(area->viewport(), QPoint(0, 0)), length->size());
+            QVERIFY2(view.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 in %4 px")
+                                                       .arg(QLatin1String(name))
+                                                       .arg(at.top())
+                                                       .arg(at.bottom())
+                                                       .arg(view.height())));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
     void autoNames_data()
     {
         QTest::addColumn<int>("encType");
