@@ -303,6 +303,8 @@ void MainWindow::restoreUiState()
     restoreGeometry(settings.value(QStringLiteral("ui/mainGeometry")).toByteArray());
     // The geometry may come from a larger screen than the one it lands on.
     limitToScreen();
+    enclosurePage->restoreSplitterState(
+        settings.value(QStringLiteral("ui/enclosureSplitter")).toByteArray());
     if (!settings.value(QStringLiteral("ui/sidebarExpanded"), true).toBool()) {
         sidebarExpanded = false;
         if (sidebar)
@@ -665,5 +667,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QSettings settings;
     settings.setValue(QStringLiteral("ui/mainGeometry"), saveGeometry());
     settings.setValue(QStringLiteral("ui/sidebarExpanded"), sidebarExpanded);
+    settings.setValue(QStringLiteral("ui/enclosureSplitter"), enclosurePage->splitterState());
     QMainWindow::closeEvent(event);
 }

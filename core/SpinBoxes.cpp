@@ -116,3 +116,40 @@ void WheelWhenFocusedIntSpinBox::wheelEvent(QWheelEvent* event)
     else
         event->ignore();
 }
+
+UnsetSpinBox::UnsetSpinBox(double least, double max, QWidget* parent)
+    : NoScrollSpinBox(parent), m_least(least)
+{
+    setRange(0, max);
+    setSpecialValueText(QStringLiteral("–"));
+    setValue(0);
+}
+
+void UnsetSpinBox::stepBy(int steps)
+{
+    const double v = value();
+    if (steps > 0 && v < m_least)
+        setValue(m_least);
+    else if (steps < 0 && v + steps * singleStep() < m_least)
+        setValue(v > m_least ? m_least : 0);
+    else
+        NoScrollSpinBox::stepBy(steps);
+}
+
+QValidator::State UnsetSpinBox::validate(QString& input, int& pos) const
+{
+    const QValidator::State state = NoScrollSpinBox::validate(input, pos);
+    if (state != QValidator::Acceptable || input == specialValueText())
+        return state;
+    const double v = valueFromText(input);
+    return v > 0 && v < m_least ? QValidator::Intermediate : state;
+}
+
+void UnsetSpinBox::fixup(QString& input) const
+{
+    const double v = valueFromText(input);
+    if (v > 0 && v < m_least)
+        input = prefix() + textFromValue(m_least) + suffix();
+    else
+        NoScrollSpinBox::fixup(input);
+}

@@ -20,6 +20,23 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
+// A NoScrollSpinBox for a value that may not be known yet: 0 stands for
+// "not set" and shows as "–"; any value it holds is at least `least`. Steps
+// go from "not set" straight to `least` and back, and a typed value between
+// the two is raised to `least`.
+class UnsetSpinBox : public NoScrollSpinBox {
+public:
+    UnsetSpinBox(double least, double max, QWidget* parent = nullptr);
+
+    double least() const { return m_least; }
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+private:
+    double m_least;
+};
+
 class NoScrollIntSpinBox : public QSpinBox {
 public:
     explicit NoScrollIntSpinBox(QWidget* parent = nullptr);

@@ -229,6 +229,10 @@ QTabBar::tab:selected {
     background: %PANEL_BG%;
     border-bottom: 2px solid %ACCENT%;
 }
+QTabBar::tab:disabled {
+    color: %TEXT_DISABLED%;
+    background: %SUNKEN_BG%;
+}
 
 /* Splitter handles */
 QSplitter::handle {

@@ -8,11 +8,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -101,6 +104,15 @@ QString textOrDash(const QString& text)
     return text.isEmpty() ? dash : text;
 }
 
+// A driver measured by the impedance method holds the readings only a sweep
+// gives: the peak impedance and both side frequencies. A datasheet has no
+// field for them, so a typed-in or imported datasheet driver has none, and
+// its set-up values are the record's defaults, not a measurement's.
+bool wasMeasured(const DriverRecord& r)
+{
+    return r.Zmax > 0 && r.f1 > 0 && r.f2 > 0;
+}
+
 // The grids of figures, in the order they stand on the page.
 enum Section { Raw, ThieleSmall, Linear, LargeSignal };
 
@@ -175,7 +187,8 @@ const Figure figures[] = {
 };
 } // namespace
 
-DriverDetailWidget::DriverDetailWidget(QWidget* parent) : QWidget(parent)
+DriverDetailWidget::DriverDetailWidget(QWidget* parent, Arrangement arrangement)
+    : QWidget(parent), arrangement(arrangement)
 {
     setupUi();
 }
@@ -188,13 +201,31 @@ void DriverDetailWidget::setupUi()
     layout->setSpacing(12);
 
     buildHeader(layout);
-    buildIdentity(layout);
-    buildSetup(layout);
-    buildFigures(layout);
-    buildNotes(layout);
+    if (arrangement == Arrangement::Dialog) {
+        auto* columns = new QHBoxLayout;
+        columns->setSpacing(12);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(12);
+        auto* right = new QVBoxLayout;
+        right->setSpacing(12);
+        buildIdentity(left);
+        buildSetup(left);
+        buildFigures(left, right);
+        buildNotes(left);
+        left->addStretch();
+        right->addStretch();
+        columns->addLayout(left, 1);
+        columns->addLayout(right, 1);
+        layout->addLayout(columns);
+    } else {
+        buildIdentity(layout);
+        buildSetup(layout);
+        buildFigures(layout, layout);
+        buildNotes(layout);
+    }
     layout->addStretch();
 
-    auto* scroll = new QScrollArea(this);
+    scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
@@ -254,8 +285,12 @@ void DriverDetailWidget::buildHeader(QVBoxLayout* layout)
     // The resonance check's colour is no palette colour, which the theme's
     // switch cannot rewrite; the shown driver is shown again instead.
     connect(Theme::instance(), &Theme::themeChanged, this, [this] {
-        if (showing)
-            setDriver(current);
+        if (!showing)
+            return;
+        // Restyled where the reader is, not sent back to the top.
+        const int at = scroll->verticalScrollBar()->value();
+        setDriver(current);
+        scroll->verticalScrollBar()->setValue(at);
     });
 }
 
@@ -297,7 +332,7 @@ QLabel* DriverDetailWidget::addValueLabel(const FormRow& row)
     return label;
 }
 
-void DriverDetailWidget::buildFigures(QVBoxLayout* layout)
+void DriverDetailWidget::buildFigures(QVBoxLayout* first, QVBoxLayout* rest)
 {
     static_assert(std::size(figures) == figureCount);
     std::size_t next = 0;
@@ -322,8 +357,32 @@ void DriverDetailWidget::buildFigures(QVBoxLayout* layout)
             if (f.value == &DriverRecord::fs_verify)
                 fsVerifyLabel = label;
         }
-        layout->addWidget(group);
+        (section == Raw ? first : rest)->addWidget(group);
     }
+}
+
+void DriverDetailWidget::showOnlyGivenFigures()
+{
+    QHash<QWidget*, bool> groupHasValue;
+    for (QLabel* value : figureLabels) {
+        const bool given = value->text() != dash;
+        auto* grid = qobject_cast<QGridLayout*>(value->parentWidget()->layout());
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(value), &row, &column, &rowSpan, &columnSpan);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (QLayoutItem* item = grid->itemAtPosition(row, c); item && item->widget())
+                item->widget()->setVisible(given);
+        }
+        groupHasValue[value->parentWidget()] |= given;
+    }
+    // Layouts keep the sizes they measured; a dialog not shown yet would be
+    // sized for the rows just hidden.
+    for (auto it = groupHasValue.cbegin(); it != groupHasValue.cend(); ++it) {
+        it.key()->setVisible(it.value());
+        it.key()->updateGeometry();
+    }
+    scroll->widget()->updateGeometry();
+    updateGeometry();
 }
 
 void DriverDetailWidget::buildNotes(QVBoxLayout* layout)
@@ -338,8 +397,17 @@ void DriverDetailWidget::buildNotes(QVBoxLayout* layout)
     layout->addWidget(notes);
 }
 
+QSize DriverDetailWidget::sizeHint() const
+{
+    const QSize content = scroll->widget()->sizeHint();
+    // Room for a vertical scroll bar, should the screen be too small after all.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    return QSize(content.width() + bar, content.height());
+}
+
 void DriverDetailWidget::setDriver(const DriverRecord& r)
 {
+    scroll->verticalScrollBar()->setValue(0);
     currentId = r.id;
     current = r;
     showing = true;
@@ -350,9 +418,15 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
     dateLabel->setText(r.date_measured.isValid()
                            ? QLocale::c().toString(r.date_measured, QStringLiteral("dd MMM yyyy"))
                            : dash);
+    const bool measured = wasMeasured(r);
+    if (auto* form = qobject_cast<QFormLayout*>(dateLabel->parentWidget()->layout())) {
+        if (auto* caption = qobject_cast<QLabel*>(form->labelForField(dateLabel)))
+            caption->setText(measured ? QStringLiteral("Date measured:")
+                                      : QStringLiteral("Date added:"));
+    }
     notesLabel->setText(r.notes.isEmpty() ? QStringLiteral("(none)") : r.notes);
 
-    vMeasLabel->parentWidget()->setVisible(r.v_meas > 0 || r.r_series > 0);
+    vMeasLabel->parentWidget()->setVisible(measured && (r.v_meas > 0 || r.r_series > 0));
     const QString format =
         r.voltage_mode == 1 ? QStringLiteral("Peak-to-peak") : QStringLiteral("RMS");
     vMeasLabel->setText(
@@ -380,6 +454,8 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
     } else {
         fsVerifyLabel->setText(dash);
     }
+    if (arrangement == Arrangement::Dialog)
+        showOnlyGivenFigures();
 }
 
 void DriverDetailWidget::clear()

@@ -7,6 +7,7 @@
 #include <array>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // The read-only, sectioned view of one driver. It reads no database: all it
@@ -15,11 +16,22 @@ class DriverDetailWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DriverDetailWidget(QWidget* parent = nullptr);
+    // The library's page shows every section in one column. A dialog shows
+    // them in two, and only the figures the driver has, so that they fit a
+    // laptop screen without scrolling.
+    enum class Arrangement { Page, Dialog };
 
+    explicit DriverDetailWidget(QWidget* parent = nullptr,
+                                Arrangement arrangement = Arrangement::Page);
+
+    // Shows record from its top, where its name and buttons are.
     void setDriver(const DriverRecord& record);
     // Forgets the shown driver; the buttons go inert.
     void clear();
+
+    // The whole view without scrolling; a scroll area's own hint is far
+    // smaller, which would open a dialog around this view too small.
+    QSize sizeHint() const override;
 
 signals:
     void editRequested(int id);
@@ -38,7 +50,10 @@ private:
     void buildHeader(QVBoxLayout* layout);
     void buildIdentity(QVBoxLayout* layout);
     void buildSetup(QVBoxLayout* layout);
-    void buildFigures(QVBoxLayout* layout);
+    // The raw measurements go to first, the other figures to rest.
+    void buildFigures(QVBoxLayout* first, QVBoxLayout* rest);
+    // In a dialog: only the rows and sections that have a value.
+    void showOnlyGivenFigures();
     void buildNotes(QVBoxLayout* layout);
     QLabel* addValueLabel(const FormRow& row);
 
@@ -54,6 +69,8 @@ private:
     static constexpr int figureCount = 32;
     std::array<QLabel*, figureCount> figureLabels{};
     QLabel* fsVerifyLabel = nullptr;
+    QScrollArea* scroll = nullptr;
+    Arrangement arrangement = Arrangement::Page;
 
     int currentId = -1;
     // The driver shown, kept to be shown again in a new theme's colours.

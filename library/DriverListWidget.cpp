@@ -4,6 +4,7 @@
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
 #include "EnclosureUse.h"
+#include "FileFolders.h"
 #include "Prompter.h"
 #include "SafeFiles.h"
 #include "SpinBoxes.h"
@@ -701,9 +702,9 @@ void DriverListWidget::clearFilters()
 void DriverListWidget::onExportCsv()
 {
     Prompter* prompter = Prompter::current();
-    const QString path = prompter->saveFileName(this, QStringLiteral("Export to CSV"),
-                                                QDir::homePath() + QStringLiteral("/drivers.csv"),
-                                                QStringLiteral("CSV files (*.csv)"));
+    const QString path = FileFolders::saveFileName(
+        this, FileKind::Csv, QStringLiteral("Export to CSV"), QStringLiteral("drivers.csv"),
+        QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
 
@@ -736,8 +737,8 @@ void DriverListWidget::onExportCsv()
 void DriverListWidget::onImportCsv()
 {
     Prompter* prompter = Prompter::current();
-    const QString path = prompter->openFileName(
-        this, QStringLiteral("Import CSV"), QDir::homePath(), QStringLiteral("CSV files (*.csv)"));
+    const QString path = FileFolders::openFileName(
+        this, FileKind::Csv, QStringLiteral("Import CSV"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
 

@@ -18,10 +18,36 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace {
+
+// Opens big enough for all it shows, as far as its screen allows. Measured
+// once shown: before, the layouts still count the rows the view hid.
+class FittedDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        if (fitted || !screen())
+            return;
+        fitted = true;
+        const QSize room = screen()->availableGeometry().size() * 0.9;
+        resize(sizeHint().boundedTo(room).expandedTo(minimumSize()));
+    }
+
+private:
+    bool fitted = false;
+};
+
+} // namespace
 
 void EnclosureWidget::onParamChanged()
 {
@@ -150,6 +176,7 @@ void EnclosureWidget::onPortShapeChanged(int index)
         updatePortLength();
     }
     portBoxVolValue->setVisible(index == 0);
+    portBoxVolCaption->setVisible(index == 0);
 }
 
 void EnclosureWidget::onFrontPortShapeChanged(int index)
@@ -311,12 +338,12 @@ void EnclosureWidget::onViewDriverParams()
     if (!record.isValid())
         return;
 
-    QDialog dialog(this);
+    FittedDialog dialog(this);
     dialog.setObjectName(QStringLiteral("driverParamsDialog"));
     dialog.setWindowTitle(
         QStringLiteral("%1 %2 — Driver Parameters").arg(record.make, record.model));
     dialog.setMinimumWidth(520);
-    auto* detail = new DriverDetailWidget(&dialog);
+    auto* detail = new DriverDetailWidget(&dialog, DriverDetailWidget::Arrangement::Dialog);
     detail->setDriver(record);
     // Inside the dialog only the edit request means anything: the page
     // already uses the driver, and deleting belongs to the library.

@@ -172,12 +172,14 @@ QLabel* makeValueLabel(const QString& text)
     return label;
 }
 
-void addValueRow(QGridLayout* grid, int& row, const QString& caption, QLabel*& value)
+QLabel* addValueRow(QGridLayout* grid, int& row, const QString& caption, QLabel*& value)
 {
     value = makeValueLabel(QStringLiteral("–"));
-    grid->addWidget(makeFormCaption(caption), row, 0, Qt::AlignRight);
+    QLabel* label = makeFormCaption(caption);
+    grid->addWidget(label, row, 0, Qt::AlignRight);
     grid->addWidget(value, row, 1, Qt::AlignLeft);
     ++row;
+    return label;
 }
 
 void addResultRow(QGridLayout* grid, int row, const QString& caption, QLabel*& value,

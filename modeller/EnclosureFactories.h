@@ -46,7 +46,7 @@ QWidget* wrapWithStretch(QWidget* w);
 QLabel* makeFormCaption(const QString& text);
 QLabel* makeValueLabel(const QString& text);
 // A caption and a "–" value on the next row of grid.
-void addValueRow(QGridLayout* grid, int& row, const QString& caption, QLabel*& value);
+QLabel* addValueRow(QGridLayout* grid, int& row, const QString& caption, QLabel*& value);
 void addResultRow(QGridLayout* grid, int row, const QString& caption, QLabel*& value,
                   const QString& unit, QLabel*& captionLabel, const QString& tooltip);
 // "Per Driver" (returned, checked) and "Total" (in *total) in a button group

@@ -5,6 +5,7 @@
 #include "DriverDatabase.h"
 #include "EnclosureFactories.h"
 #include "FieldRanges.h"
+#include "FileFolders.h"
 #include "ModelFiles.h"
 #include "ModelNaming.h"
 #include "PdfReport.h"
@@ -105,10 +106,9 @@ void EnclosureWidget::onSaveModel()
                                          QStringLiteral("Select a model from the list first."));
         return;
     }
-    const QString proposed =
-        QDir::homePath() + QLatin1Char('/') + sanitizeFileName(m->name) + QStringLiteral(".corvm");
-    const QString path = Prompter::current()->saveFileName(this, QStringLiteral("Save Model"),
-                                                           proposed, modelFilter);
+    const QString proposed = sanitizeFileName(m->name) + QStringLiteral(".corvm");
+    const QString path = FileFolders::saveFileName(
+        this, FileKind::Model, QStringLiteral("Save Model"), proposed, modelFilter);
     if (path.isEmpty())
         return;
     QString error;
@@ -123,7 +123,8 @@ bool EnclosureWidget::openDesignFile(const QString& caption, const QString& filt
                                      FileLoadResult (*reader)(const QByteArray&),
                                      FileLoadResult* result, QString* chosen)
 {
-    const QString path = Prompter::current()->openFileName(this, caption, QDir::homePath(), filter);
+    const QString path = FileFolders::openFileName(
+        this, filter == projectFilter ? FileKind::Project : FileKind::Model, caption, filter);
     if (path.isEmpty())
         return false;
     if (const QString special = notARegularFile(path); !special.isEmpty()) {
@@ -178,10 +179,9 @@ bool EnclosureWidget::saveProject()
             QStringLiteral("Add at least one model before saving a project."));
         return false;
     }
-    const QString proposed = QDir::homePath() + QLatin1Char('/') +
-                             defaultProjectBaseName(models, db) + QStringLiteral(".corvp");
-    const QString path = Prompter::current()->saveFileName(this, QStringLiteral("Save Project"),
-                                                           proposed, projectFilter);
+    const QString proposed = defaultProjectBaseName(models, db) + QStringLiteral(".corvp");
+    const QString path = FileFolders::saveFileName(
+        this, FileKind::Project, QStringLiteral("Save Project"), proposed, projectFilter);
     if (path.isEmpty())
         return false;
     QString error;

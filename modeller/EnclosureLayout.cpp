@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -99,12 +100,12 @@ void EnclosureWidget::buildUi()
     paramTabs->addTab(scrolled(portPanel), QStringLiteral("PORT"));
     paramTabs->setMinimumHeight(160);
 
-    auto* inner = new QSplitter(Qt::Vertical);
+    auto* inner = named(new QSplitter(Qt::Vertical), "encPlotSplitter");
     inner->addWidget(plotTabs);
     inner->addWidget(paramTabs);
     configureSplitter(inner, 4, 0, {540, 380});
 
-    auto* outer = new QSplitter(Qt::Horizontal, this);
+    auto* outer = named(new QSplitter(Qt::Horizontal, this), "encPageSplitter");
     outer->addWidget(leftPanel);
     outer->addWidget(inner);
     configureSplitter(outer, 0, 1, {200, 900});
@@ -141,7 +142,9 @@ QWidget* EnclosureWidget::buildLeftPanel()
     modelList->setDragDropMode(QAbstractItemView::InternalMove);
     modelList->setDefaultDropAction(Qt::MoveAction);
     modelList->setSelectionMode(QAbstractItemView::SingleSelection);
-    modelList->setTextElideMode(Qt::ElideMiddle);
+    // Designs of one driver differ in the end of their rows, in the volume,
+    // type and figures: a cut row keeps that end. The tooltip has it all.
+    modelList->setTextElideMode(Qt::ElideLeft);
     modelList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     modelList->setWordWrap(false);
     layout->addWidget(modelList, 1);
@@ -454,7 +457,8 @@ QWidget* EnclosureWidget::buildDriverPanel()
     layout->addLayout(column);
 
     // The nine Thiele/Small fields; each inner line edit is watched for the
-    // double-click that asks to unlock them.
+    // double-click that asks to unlock them. A value never entered shows as
+    // not set and stays 0 in the design, which then computes nothing from it.
     struct TsField {
         NoScrollSpinBox** member;
         const char* name;
@@ -478,9 +482,13 @@ QWidget* EnclosureWidget::buildDriverPanel()
         {&sdSpin, "sdSpin", "Sᵈ:", FieldRanges::sd, 1, 1, " cm²"},
     };
     const auto makeTsField = [this](const TsField& f) {
-        *f.member =
-            named(makeSpin(f.range, f.decimals, f.step, QString::fromUtf8(f.suffix)), f.name);
-        return *f.member;
+        auto* spin = named(new UnsetSpinBox(f.range.min, f.range.max), f.name);
+        spin->setDecimals(f.decimals);
+        spin->setSingleStep(f.step);
+        spin->setSuffix(QString::fromUtf8(f.suffix));
+        spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        *f.member = spin;
+        return spin;
     };
     const auto watch = [this](NoScrollSpinBox* spin) {
         if (auto* edit = spin->findChild<QLineEdit*>())
@@ -629,4 +637,40 @@ QWidget* EnclosureWidget::buildChambersPanel()
     layout->addLayout(results);
     layout->addStretch(1);
     return panel;
+}
+
+namespace {
+
+// Marks the page's own splitter state, so a foreign byte array is refused.
+constexpr quint32 splitterStateMagic = 0x45'4E'43'53; // "ENCS"
+
+} // namespace
+
+QByteArray EnclosureWidget::splitterState() const
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << splitterStateMagic
+        << findChild<QSplitter*>(QStringLiteral("encPageSplitter"))->saveState()
+        << findChild<QSplitter*>(QStringLiteral("encPlotSplitter"))->saveState();
+    return state;
+}
+
+bool EnclosureWidget::restoreSplitterState(const QByteArray& state)
+{
+    QDataStream in(state);
+    quint32 magic = 0;
+    QByteArray page, plots;
+    in >> magic >> page >> plots;
+    if (in.status() != QDataStream::Ok || magic != splitterStateMagic)
+        return false;
+    auto* pageSplitter = findChild<QSplitter*>(QStringLiteral("encPageSplitter"));
+    auto* plotSplitter = findChild<QSplitter*>(QStringLiteral("encPlotSplitter"));
+    const QList<int> pageSizes = pageSplitter->sizes();
+    const QList<int> plotSizes = plotSplitter->sizes();
+    if (pageSplitter->restoreState(page) && plotSplitter->restoreState(plots))
+        return true;
+    pageSplitter->setSizes(pageSizes);
+    plotSplitter->setSizes(plotSizes);
+    return false;
 }

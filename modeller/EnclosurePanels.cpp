@@ -173,6 +173,7 @@ void EnclosureWidget::writePortTabValues(const BoxModel& m)
     }
     setBlocked(portBracingSpin, bp4 ? m.portFrontExtraSurfArea_cm2 : m.portExtraSurfArea_cm2);
     portBoxVolValue->setVisible(shape == 0);
+    portBoxVolCaption->setVisible(shape == 0);
 }
 
 void EnclosureWidget::clearControls()

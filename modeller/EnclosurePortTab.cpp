@@ -127,9 +127,9 @@ QWidget* sizeRow(WheelWhenFocusedSpinBox* width, WheelWhenFocusedSpinBox* height
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel(QStringLiteral("W:")));
+    // The caption names both sides; between the fields only the sign.
     layout->addWidget(width);
-    layout->addWidget(new QLabel(QStringLiteral("H:")));
+    layout->addWidget(new QLabel(QStringLiteral("×")));
     layout->addWidget(height);
     layout->addStretch(1);
     return row;
@@ -187,12 +187,16 @@ QWidget* EnclosureWidget::buildPortPanel()
     portCommonBox = named(new QWidget, "portCommonBox");
     portCommonBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     QFormLayout* common = portForm(portCommonBox);
-    portFbLabel = named(makeFormCaption(QStringLiteral("fb:")), "portFbLabel");
+    // Captions keep the object name the application sheet styles them by;
+    // the member they are is told by a property, as in the results grid.
+    portFbLabel = makeFormCaption(QStringLiteral("fb:"));
+    portFbLabel->setProperty("member", QStringLiteral("portFbLabel"));
     portFbSpin =
         named(makeFocusSpin(FieldRanges::tuning, 1, 1, QStringLiteral(" Hz")), "portFbSpin");
     portFbSpin->setValue(35);
     common->addRow(portFbLabel, portFbSpin);
-    portQlLabel = named(makeFormCaption(QStringLiteral("QL:")), "portQlLabel");
+    portQlLabel = makeFormCaption(QStringLiteral("QL:"));
+    portQlLabel->setProperty("member", QStringLiteral("portQlLabel"));
     portQlSpin = named(makeFocusSpin(FieldRanges::ql, 2, 0.1, QString()), "portQlSpin");
     portQlSpin->setValue(7);
     common->addRow(portQlLabel, portQlSpin);
@@ -265,14 +269,15 @@ QWidget* EnclosureWidget::buildPortPanel()
     addValueRow(grid, row, QStringLiteral("Port area (each):"), portAreaValue);
     addValueRow(grid, row, QStringLiteral("Inner surface area:"), portSurfaceValue);
     addValueRow(grid, row, QStringLiteral("Port vol. (air):"), portAirVolValue);
-    addValueRow(grid, row, QStringLiteral("Vol. in box:"), portBoxVolValue);
+    portBoxVolCaption = addValueRow(grid, row, QStringLiteral("Vol. in box:"), portBoxVolValue);
     addValueRow(grid, row, QStringLiteral("Port length:"), portLengthValue);
     portLengthValue->setStyleSheet(Theme::expand(portLengthStyle));
-    portPerPortCaption =
-        named(makeFormCaption(QStringLiteral("(per port):")), "portPerPortCaption");
+    portPerPortCaption = makeFormCaption(QStringLiteral("(per port):"));
+    portPerPortCaption->setProperty("member", QStringLiteral("portPerPortCaption"));
     portPerPortValue = named(new QLabel(QStringLiteral("–")), "portPerPortValue");
+    // In the font of the read-outs around it; only its colour sets it back.
     portPerPortValue->setStyleSheet(Theme::expand(
-        QStringLiteral("color:%muted%; font-family:'IBM Plex Mono',monospace; font-size:8.5pt;")));
+        QStringLiteral("color:%muted%; font-family:'IBM Plex Mono',monospace; font-size:9.5pt;")));
     grid->addWidget(portPerPortCaption, row, 0, Qt::AlignRight);
     grid->addWidget(portPerPortValue, row, 1, Qt::AlignLeft);
     ++row;
@@ -348,6 +353,32 @@ QWidget* EnclosureWidget::buildFrontPortSection()
     auto* title = named(new QLabel(QStringLiteral("FRONT PORT")), "frontPortTitle");
     title->setStyleSheet(frontPortTitleStyle());
     layout->addWidget(title);
+    // Read-outs first, as in the rear port's column beside it.
+    auto* readoutBox = new QWidget;
+    readoutBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* readout = new QVBoxLayout(readoutBox);
+    readout->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* grid = readoutGrid();
+    int row = 0;
+    addValueRow(grid, row, QStringLiteral("Port area (each):"), frontPortAreaValue);
+    addValueRow(grid, row, QStringLiteral("Inner surface area:"), frontPortSurfaceValue);
+    addValueRow(grid, row, QStringLiteral("Port vol. (air):"), frontPortAirVolValue);
+    frontPortBoxVolCaption =
+        addValueRow(grid, row, QStringLiteral("Vol. in box:"), frontPortBoxVolValue);
+    addValueRow(grid, row, QStringLiteral("Port length:"), frontPortLengthValue);
+    frontPortLengthValue->setStyleSheet(Theme::expand(portLengthStyle));
+    addValueRow(grid, row, QStringLiteral("(per port):"), frontPortPerPortValue);
+    addValueRow(grid, row, QStringLiteral("2nd harmonic:"), frontPortHarmonicValue);
+    frontPortAreaValue->setObjectName(QStringLiteral("frontPortAreaValue"));
+    frontPortSurfaceValue->setObjectName(QStringLiteral("frontPortSurfaceValue"));
+    frontPortAirVolValue->setObjectName(QStringLiteral("frontPortAirVolValue"));
+    frontPortBoxVolValue->setObjectName(QStringLiteral("frontPortBoxVolValue"));
+    frontPortLengthValue->setObjectName(QStringLiteral("frontPortLengthValue"));
+    frontPortPerPortValue->setObjectName(QStringLiteral("frontPortPerPortValue"));
+    frontPortHarmonicValue->setObjectName(QStringLiteral("frontPortHarmonicValue"));
+    readout->addLayout(grid);
+    readout->addStretch(1);
+    layout->addWidget(readoutBox);
 
     auto* commonBox = new QWidget;
     commonBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -417,30 +448,6 @@ QWidget* EnclosureWidget::buildFrontPortSection()
     sizesLayout->addStretch(1);
     layout->addWidget(sizes);
 
-    auto* readoutBox = new QWidget;
-    readoutBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* readout = new QVBoxLayout(readoutBox);
-    readout->setContentsMargins(0, 0, 0, 0);
-    QGridLayout* grid = readoutGrid();
-    int row = 0;
-    addValueRow(grid, row, QStringLiteral("Port area (each):"), frontPortAreaValue);
-    addValueRow(grid, row, QStringLiteral("Inner surface area:"), frontPortSurfaceValue);
-    addValueRow(grid, row, QStringLiteral("Port vol. (air):"), frontPortAirVolValue);
-    addValueRow(grid, row, QStringLiteral("Vol. in box:"), frontPortBoxVolValue);
-    addValueRow(grid, row, QStringLiteral("Port length:"), frontPortLengthValue);
-    frontPortLengthValue->setStyleSheet(Theme::expand(portLengthStyle));
-    addValueRow(grid, row, QStringLiteral("(per port):"), frontPortPerPortValue);
-    addValueRow(grid, row, QStringLiteral("2nd harmonic:"), frontPortHarmonicValue);
-    frontPortAreaValue->setObjectName(QStringLiteral("frontPortAreaValue"));
-    frontPortSurfaceValue->setObjectName(QStringLiteral("frontPortSurfaceValue"));
-    frontPortAirVolValue->setObjectName(QStringLiteral("frontPortAirVolValue"));
-    frontPortBoxVolValue->setObjectName(QStringLiteral("frontPortBoxVolValue"));
-    frontPortLengthValue->setObjectName(QStringLiteral("frontPortLengthValue"));
-    frontPortPerPortValue->setObjectName(QStringLiteral("frontPortPerPortValue"));
-    frontPortHarmonicValue->setObjectName(QStringLiteral("frontPortHarmonicValue"));
-    readout->addLayout(grid);
-    readout->addStretch(1);
-    layout->addWidget(readoutBox);
     layout->addStretch(1);
     section->hide();
     return section;
@@ -505,10 +512,12 @@ void EnclosureWidget::rebuildPortLayout(bool dual)
         rearTitle->setObjectName(QStringLiteral("rearPortTitle"));
         rearTitle->setStyleSheet(rearPortTitleStyle());
         columnLayout->addWidget(rearTitle);
+        // Two ports stacked their fields far below the fold: each column
+        // opens with its read-outs, so both lengths show without scrolling.
+        columnLayout->addWidget(portReadoutBox);
         columnLayout->addWidget(portCommonBox);
         columnLayout->addWidget(portShapeBox);
         columnLayout->addWidget(portBracingBox);
-        columnLayout->addWidget(portReadoutBox);
         columnLayout->addStretch(1);
         row->addWidget(column, 0, Qt::AlignTop);
         row->addWidget(verticalSeparator());
@@ -628,6 +637,7 @@ void EnclosureWidget::updatePortLength()
     setTexts(texts, portAreaValue, portSurfaceValue, portAirVolValue, portBoxVolValue,
              portLengthValue, portPerPortValue, portHarmonicValue);
     portBoxVolValue->setVisible(texts.boxVolumeShown);
+    portBoxVolCaption->setVisible(texts.boxVolumeShown);
     portPerPortValue->setVisible(texts.perPortShown);
     portPerPortCaption->setVisible(texts.perPortShown);
     m->f2H = main.figures.harmonicHz;
@@ -642,6 +652,7 @@ void EnclosureWidget::updatePortLength()
                  frontPortBoxVolValue, frontPortLengthValue, frontPortPerPortValue,
                  frontPortHarmonicValue);
         frontPortBoxVolValue->setVisible(frontTexts.boxVolumeShown);
+        frontPortBoxVolCaption->setVisible(frontTexts.boxVolumeShown);
     } else {
         setTexts(blankPortTexts(), frontPortAreaValue, frontPortSurfaceValue, frontPortAirVolValue,
                  frontPortBoxVolValue, frontPortLengthValue, frontPortPerPortValue,

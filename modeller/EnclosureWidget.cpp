@@ -66,6 +66,8 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
         else
             unlockDriverParams();
         applyModeColours();
+        // Each row carries its text colour: it must follow the new mode.
+        refreshModelList();
     });
 
     auto* save = new QShortcut(QKeySequence::Save, this);
@@ -153,7 +155,9 @@ void EnclosureWidget::refreshModelList()
             if (m.visible) {
                 item->setForeground(QBrush(theme->textPrimary()));
             } else {
-                item->setForeground(QBrush(theme->textDisabled()));
+                // Italic and a dimmed swatch mark a hidden design; its name
+                // stays readable in the muted colour.
+                item->setForeground(QBrush(theme->textMuted()));
                 QFont font = item->font();
                 font.setItalic(true);
                 item->setFont(font);
@@ -288,7 +292,16 @@ void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)
 
 void EnclosureWidget::onRemoveModel()
 {
-    if (!currentModel())
+    const BoxModel* doomed = currentModel();
+    if (!doomed)
+        return;
+    // A design has no copy elsewhere until it is saved: Enter or a hasty
+    // click must not drop it.
+    const QString question =
+        QStringLiteral("Remove  %1  from the models?  This cannot be undone.").arg(doomed->name);
+    if (Prompter::current()->question(this, QStringLiteral("Remove model"), question,
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
         return;
     models.removeAt(currentIndex);
     markModified();

@@ -3,6 +3,7 @@
 #include "BoxModel.h"
 #include "PlotRanges.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QWidget>
@@ -76,6 +77,12 @@ public:
     // (-1 for none), as stored: without any added mass folded in.
     const QList<BoxModel>& designs() const { return models; }
     int currentDesign() const { return currentIndex; }
+
+    // The sizes of the page's two splitters (models | plots and parameters;
+    // plots | parameters), for the main window to keep across runs. A state
+    // that does not restore leaves the sizes as they are and returns false.
+    QByteArray splitterState() const;
+    bool restoreSplitterState(const QByteArray& state);
 
     // Whether the page holds designs changed since the project was last saved
     // or loaded, which closing the window would throw away.
@@ -281,6 +288,7 @@ private:
     QLabel* portAreaValue = nullptr;
     QLabel* portSurfaceValue = nullptr;
     QLabel* portAirVolValue = nullptr;
+    QLabel* portBoxVolCaption = nullptr;
     QLabel* portBoxVolValue = nullptr;
     QLabel* portLengthValue = nullptr;
     QLabel* portPerPortCaption = nullptr;
@@ -305,6 +313,7 @@ private:
     QLabel* frontPortAreaValue = nullptr;
     QLabel* frontPortSurfaceValue = nullptr;
     QLabel* frontPortAirVolValue = nullptr;
+    QLabel* frontPortBoxVolCaption = nullptr;
     QLabel* frontPortBoxVolValue = nullptr;
     QLabel* frontPortLengthValue = nullptr;
     QLabel* frontPortPerPortValue = nullptr;

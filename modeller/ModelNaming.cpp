@@ -68,8 +68,8 @@ QString autoModelName(const QString& driverPart, const BoxModel& m)
     QString tag;
     switch (m.encType) {
     case EncType::InfiniteBaffle:
-        volumePart = tag = QStringLiteral("IB");
-        break;
+        // No box to give a volume of: the tag says it all.
+        return QStringLiteral("%1 / IB").arg(driverPart);
     case EncType::Bandpass4:
     case EncType::Bandpass6:
         volumePart = QStringLiteral("%1+%2 L").arg(litres(m.volumeL), litres(m.volumeFront_L));

@@ -97,6 +97,13 @@ PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
         }
         first = last;
     }
+    // The limit lines stay on the axis, so the margin below them shows.
+    for (const PortCurve& c : out.curves) {
+        const BoxModel& m = in.models[c.modelIndex];
+        vMax =
+            std::max(vMax, portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.portFrontFlare
+                                                                                : m.portFlare));
+    }
     out.axis = PlotScale::portVelocityAxis(vMax, in.fixedRange);
     for (int first = 0; first < out.curves.size();) {
         const int last = modelCurvesEnd(out.curves, first);

@@ -1,6 +1,7 @@
 #include "PdfReport.h"
 
 #include "ExcursionPlot.h"
+#include "FileFolders.h"
 #include "GroupDelayPlot.h"
 #include "PortVelocityPlot.h"
 #include "Prompter.h"
@@ -257,10 +258,9 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
 
     const QString baseName =
         options.baseName.isEmpty() ? QStringLiteral("enclosure") : options.baseName;
-    const QString path = prompter->saveFileName(parent, QStringLiteral("Export PDF"),
-                                                QDir::homePath() + QLatin1Char('/') + baseName +
-                                                    QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF Document (*.pdf)"));
+    const QString path = FileFolders::saveFileName(
+        parent, FileKind::Pdf, QStringLiteral("Export PDF"), baseName + QStringLiteral(".pdf"),
+        QStringLiteral("PDF Document (*.pdf)"));
     if (path.isEmpty())
         return false;
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -309,6 +310,46 @@ private slots:
         QVERIFY(QSettings().contains(QStringLiteral("ui/mainGeometry")));
         MainWindow again;
         QCOMPARE(again.geometry(), before);
+    }
+
+    // A widened model list and a moved plot divider come back at the next
+    // start; a stored state that is not the page's leaves the defaults.
+    void enclosureSplittersKept()
+    {
+        QList<int> pageSizes, plotSizes;
+        {
+            MainWindow w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            auto* page = w.findChild<QSplitter*>(QStringLiteral("encPageSplitter"));
+            auto* plots = w.findChild<QSplitter*>(QStringLiteral("encPlotSplitter"));
+            QVERIFY(page && plots);
+            const int pageTotal = page->sizes().value(0) + page->sizes().value(1);
+            const int plotTotal = plots->sizes().value(0) + plots->sizes().value(1);
+            page->setSizes({330, pageTotal - 330});
+            plots->setSizes({plotTotal - 300, 300});
+            pageSizes = page->sizes();
+            plotSizes = plots->sizes();
+            QCOMPARE(pageSizes.value(0), 330);
+            QVERIFY(w.close());
+        }
+        QVERIFY(QSettings().contains(QStringLiteral("ui/enclosureSplitter")));
+        {
+            MainWindow again;
+            again.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&again));
+            QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("encPageSplitter"))->sizes(),
+                     pageSizes);
+            QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("encPlotSplitter"))->sizes(),
+                     plotSizes);
+        }
+
+        QSettings().setValue(QStringLiteral("ui/enclosureSplitter"), QByteArray("rubbish"));
+        MainWindow fresh;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QVERIFY(fresh.findChild<QSplitter*>(QStringLiteral("encPageSplitter"))->sizes().value(0) <
+                330);
     }
 
     void screensAreAsConfigured()

@@ -759,7 +759,7 @@ void TestTheme::applicationSheetSections()
     };
     QCOMPARE(sections, expected);
 
-    const QList<int> rulesPerSection = {3, 3, 8, 7, 4, 4, 4, 5, 6, 3, 8, 7, 7, 4};
+    const QList<int> rulesPerSection = {3, 3, 8, 7, 5, 4, 4, 5, 6, 3, 8, 7, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);

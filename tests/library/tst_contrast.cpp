@@ -1,13 +1,14 @@
 #include "CompareDialog.h"
+#include "Contrast.h"
 #include "DatasheetEntryWidget.h"
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
 #include "ImpedanceDiagram.h"
 #include "QuickEntryWidget.h"
-#include "RecordingPaintDevice.h"
 #include "TSWizard.h"
 #include "TestSupport.h"
+#include "TextRecorder.h"
 #include "Theme.h"
 
 #include <QAbstractButton>
@@ -35,27 +36,13 @@
 
 namespace {
 
-// WCAG 2 relative luminance: each sRGB channel c in 0..1 is linearised as
-// c/12.92 up to 0.04045 and ((c + 0.055)/1.055)^2.4 above, then weighted
-// 0.2126 R + 0.7152 G + 0.0722 B.
-double luminance(const QColor& color)
-{
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
-           0.0722 * linear(color.blueF());
-}
+using Contrast::backgroundIn;
+using Contrast::minimumRatio;
 
-// (L1 + 0.05) / (L2 + 0.05) with L1 the lighter colour; 1 to 21.
 double contrast(const QColor& a, const QColor& b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Contrast::ratio(a, b);
 }
-
-constexpr double minimumRatio = 4.5;
 
 QString describe(const QColor& fg, const QColor& bg)
 {
@@ -66,24 +53,6 @@ QString describe(const QColor& fg, const QColor& bg)
 const char* modeName(Theme::Mode mode)
 {
     return mode == Theme::Light ? "light" : "dark";
-}
-
-// The most frequent colour in a rectangle of an image: what a text sits on.
-QColor backgroundIn(const QImage& image, const QRect& rect)
-{
-    QHash<QRgb, int> counts;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    }
-    return QColor(best);
 }
 
 // The colours a rich text names for its text and for backgrounds of its own.
@@ -255,33 +224,6 @@ QStringList auditTable(QTableWidget* table, const QString& where)
     }
     return findings;
 }
-
-// A paint engine that draws nothing and notes the pen each text is set in
-// and where it goes.
-class TextRecorder : public QPaintEngine {
-public:
-    struct Text {
-        QString text;
-        QColor color;
-        QRect box;
-    };
-    TextRecorder() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
-        const QRectF box = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
-        texts.append({item.text(), painter()->pen().color(),
-                      painter()->transform().map(box).boundingRect().toAlignedRect()});
-    }
-    Type type() const override { return User; }
-    QList<Text> texts;
-};
-
-using RecordingDevice = RecordingPaintDevice<TextRecorder>;
 
 DriverRecord sampleDriver(const QString& model)
 {
@@ -622,7 +564,7 @@ void TestContrast::impedanceSketch()
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
     // Not the light sketch on a dark page.
     if (mode == Theme::Dark)
-        QVERIFY(luminance(image.pixelColor(2, 2)) < 0.05);
+        QVERIFY(Contrast::luminance(image.pixelColor(2, 2)) < 0.05);
 }
 
 CORVANE_TEST_MAIN(TestContrast)

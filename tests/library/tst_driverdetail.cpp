@@ -3,9 +3,12 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -253,6 +256,7 @@ private slots:
 
     void measurementSetup_data()
     {
+        QTest::addColumn<bool>("measured");
         QTest::addColumn<double>("vMeas");
         QTest::addColumn<double>("rSeries");
         QTest::addColumn<int>("voltageMode");
@@ -260,22 +264,35 @@ private slots:
         QTest::addColumn<QString>("applied");
         QTest::addColumn<QString>("resistor");
         QTest::addColumn<QString>("format");
-        QTest::newRow("record defaults (as from CSV)")
-            << 1.0 << 50.0 << 0 << true << "1.000 V  (RMS)"
+        // A datasheet or imported driver carries the record's default set-up,
+        // which no measurement gave: it is not shown.
+        QTest::newRow("datasheet driver, record defaults")
+            << false << 1.0 << 50.0 << 0 << false << "1.000 V  (RMS)"
             << "50.0 Ω"
             << "RMS";
-        QTest::newRow("both zero hides the group")
-            << 0.0 << 0.0 << 0 << false << dash << dash << "RMS";
-        QTest::newRow("no voltage, resistor set") << 0.0 << 50.0 << 0 << true << dash << "50.0 Ω"
-                                                  << "RMS";
-        QTest::newRow("peak-to-peak") << 2.0 << 10.0 << 1 << true << "2.000 V  (Peak-to-peak)"
-                                      << "10.0 Ω"
-                                      << "Peak-to-peak";
-        QTest::newRow("unknown mode reads RMS")
-            << 0.5 << -1.0 << 7 << true << "0.500 V  (RMS)" << dash << "RMS";
+        QTest::newRow("datasheet driver, set-up typed")
+            << false << 2.0 << 10.0 << 1 << false << "2.000 V  (Peak-to-peak)"
+            << "10.0 Ω"
+            << "Peak-to-peak";
+        QTest::newRow("measured, record defaults")
+            << true << 1.0 << 50.0 << 0 << true << "1.000 V  (RMS)"
+            << "50.0 Ω"
+            << "RMS";
+        QTest::newRow("measured, both zero hides the group")
+            << true << 0.0 << 0.0 << 0 << false << dash << dash << "RMS";
+        QTest::newRow("measured, no voltage, resistor set")
+            << true << 0.0 << 50.0 << 0 << true << dash << "50.0 Ω"
+            << "RMS";
+        QTest::newRow("measured, peak-to-peak")
+            << true << 2.0 << 10.0 << 1 << true << "2.000 V  (Peak-to-peak)"
+            << "10.0 Ω"
+            << "Peak-to-peak";
+        QTest::newRow("measured, unknown mode reads RMS")
+            << true << 0.5 << -1.0 << 7 << true << "0.500 V  (RMS)" << dash << "RMS";
     }
     void measurementSetup()
     {
+        QFETCH(bool, measured);
         QFETCH(double, vMeas);
         QFETCH(double, rSeries);
         QFETCH(int, voltageMode);
@@ -285,6 +302,13 @@ private slots:
         QFETCH(QString, format);
         DriverDetailWidget w;
         DriverRecord r;
+        r.Re = 6;
+        r.fs = 40;
+        if (measured) {
+            r.Zmax = 40;
+            r.f1 = 31;
+            r.f2 = 52;
+        }
         r.v_meas = vMeas;
         r.r_series = rSeries;
         r.voltage_mode = voltageMode;
@@ -294,9 +318,105 @@ private slots:
         QCOMPARE(text(w, "valueRSeries"), resistor);
         QCOMPARE(text(w, "valueVoltageMode"), format);
 
-        // a later record with a voltage brings the group back
-        w.setDriver(DriverRecord());
+        // a later measured record with a voltage brings the group back
+        w.setDriver(fullySet());
         QVERIFY(!setupGroup(w)->isHidden());
+    }
+
+    // The date is named for what it is: the day of the measurement for a
+    // measured driver, the day it was added for one typed in or imported.
+    void dateCaption_data()
+    {
+        QTest::addColumn<double>("Zmax");
+        QTest::addColumn<double>("f1");
+        QTest::addColumn<double>("f2");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("impedance sweep") << 40.0 << 31.0 << 52.0 << "Date measured:";
+        QTest::newRow("datasheet") << 0.0 << 0.0 << 0.0 << "Date added:";
+        QTest::newRow("peak impedance alone") << 40.0 << 0.0 << 0.0 << "Date added:";
+        QTest::newRow("one side frequency missing") << 40.0 << 31.0 << 0.0 << "Date added:";
+    }
+    void dateCaption()
+    {
+        QFETCH(double, Zmax);
+        QFETCH(double, f1);
+        QFETCH(double, f2);
+        QFETCH(QString, caption);
+        DriverRecord r = fullySet();
+        r.Zmax = Zmax;
+        r.f1 = f1;
+        r.f2 = f2;
+        DriverDetailWidget w;
+        w.setDriver(r);
+        const auto* date = w.findChild<QLabel*>(QStringLiteral("valueDate"));
+        auto* form = qobject_cast<QFormLayout*>(date->parentWidget()->layout());
+        QVERIFY(form);
+        QCOMPARE(qobject_cast<QLabel*>(form->labelForField(const_cast<QLabel*>(date)))->text(),
+                 caption);
+        QCOMPARE(date->text(), QStringLiteral("05 Mar 2024"));
+    }
+
+    // In a dialog only the figures the driver has are shown, with the
+    // sections that hold any; the page shows them all.
+    void dialogShowsOnlyGivenFigures()
+    {
+        DriverRecord r;
+        r.make = QStringLiteral("Acme");
+        r.model = QStringLiteral("W8");
+        r.fs = 30;
+        r.Re = 6;
+        r.Qts = 0.38;
+        r.Vas = 0.05;
+        r.Xmax = 6;
+        DriverDetailWidget dialog(nullptr, DriverDetailWidget::Arrangement::Dialog);
+        DriverDetailWidget page;
+        dialog.setDriver(r);
+        page.setDriver(r);
+        for (const char* name : gridValues) {
+            auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+            QCOMPARE(!label->isHidden(), label->text() != dash);
+            QVERIFY(!page.findChild<QLabel*>(QLatin1String(name))->isHidden());
+        }
+        const auto groupOf = [](const DriverDetailWidget& w, const char* name) {
+            return w.findChild<QLabel*>(QLatin1String(name))->parentWidget();
+        };
+        QVERIFY(groupOf(dialog, "valueKLe")->isHidden()); // no linear figure at all
+        QVERIFY(!groupOf(dialog, "valueXmax")->isHidden());
+        QVERIFY(!groupOf(page, "valueKLe")->isHidden());
+
+        // A later driver with more brings its rows back.
+        dialog.setDriver(fullySet());
+        for (const char* name : gridValues)
+            QVERIFY(!dialog.findChild<QLabel*>(QLatin1String(name))->isHidden());
+        QVERIFY(dialog.sizeHint().height() < page.sizeHint().height());
+    }
+
+    // Shown at its own size the view needs no scrolling; a driver shown
+    // starts at the top, where its buttons are, and a theme switch keeps the
+    // place.
+    void opensAtTheTopWithRoomForEverything()
+    {
+        DriverDetailWidget w;
+        w.setDriver(fullySet());
+        w.resize(w.sizeHint());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* bar = w.findChild<QScrollArea*>()->verticalScrollBar();
+        QCOMPARE(bar->maximum(), 0);
+
+        w.resize(w.sizeHint().width(), 300);
+        QCoreApplication::processEvents();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        Theme::instance()->setMode(Theme::Light);
+        QCOMPARE(bar->value(), bar->maximum());
+        DriverRecord other = fullySet();
+        other.id = 8;
+        w.setDriver(other);
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        w.setDriver(other);
+        QCOMPARE(bar->value(), 0);
     }
 
     void buttonsCarryTheShownId_data()

@@ -1,5 +1,6 @@
 #include "EnclosureFixture.h"
 
+#include "FileFolders.h"
 #include "FullDisk.h"
 #include "PlotBase.h"
 #include "Theme.h"
@@ -422,9 +423,14 @@ private slots:
             loadModel(page, prompter, named(QStringLiteral("Woofer A / 20.0 L / Vented"), 1, 20)));
         const QString path = dir.filePath(QStringLiteral("w.corvm"));
         prompter.queueFileName(path);
+        // Proposed where the last model file came from, and the next one
+        // where this one went.
+        const QString loadedFrom = FileFolders::folder(FileKind::Model);
+        QVERIFY(loadedFrom != QDir::homePath());
         click(page, "saveModelButton");
         QCOMPARE(prompter.fileRequests.last().dir,
-                 QDir::homePath() + QStringLiteral("/Woofer_A_20.0_L_Vented.corvm"));
+                 QDir(loadedFrom).filePath(QStringLiteral("Woofer_A_20.0_L_Vented.corvm")));
+        QCOMPARE(FileFolders::folder(FileKind::Model), dir.path());
         QCOMPARE(statusLine(page), QStringLiteral("Saved: w.corvm"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,4 +1,6 @@
+#include "Contrast.h"
 #include "EnclosureFixture.h"
+#include "TextRecorder.h"
 
 #include "PlotBase.h"
 #include "SpinBoxes.h"
@@ -8,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWheelEvent>
 
@@ -50,6 +53,55 @@ private slots:
         QCOMPARE(tabTitles(params), (QStringList{"DRIVER", "CHAMBERS", "PORT"}));
         for (int i = 0; i < plots->count(); ++i)
             QCOMPARE(plots->isTabEnabled(i), i != 4);
+    }
+
+    // A sealed design's port tabs do nothing, and look it: their text stands
+    // out from what is behind it less than an enabled tab's does, in both
+    // modes.
+    void disabledTabsLookDisabled_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dark") << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light);
+    }
+    void disabledTabsLookDisabled()
+    {
+        QFETCH(int, mode);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        Theme::instance()->applyTo(qApp);
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
+        for (const char* name : {"encParamTabs", "encPlotTabs"}) {
+            QTabBar* bar = child<QTabWidget>(page, name)->tabBar();
+            const int disabled = bar->count() == 3 ? 2 : 4; // PORT, PORT V
+            const int enabled = 1;                          // not the current one
+            QVERIFY(!bar->isTabEnabled(disabled));
+            QVERIFY(bar->isTabEnabled(enabled) && bar->currentIndex() != enabled);
+
+            RecordingDevice device(bar->size());
+            bar->render(&device);
+            const QImage image = bar->grab().toImage();
+            const auto look = [&](int index) {
+                for (const TextRecorder::Text& t : device.engine.texts) {
+                    if (bar->tabRect(index).contains(t.box.center()))
+                        return Contrast::ratio(t.color,
+                                               Contrast::backgroundIn(image, bar->tabRect(index)));
+                }
+                qWarning("no text drawn in tab %d", index);
+                return 0.0;
+            };
+            const double off = look(disabled);
+            const double on = look(enabled);
+            QVERIFY2(on >= Contrast::minimumRatio, qPrintable(QString::number(on)));
+            QVERIFY2(off < on / 1.5, qPrintable(QStringLiteral("%1: disabled %2, enabled %3")
+                                                    .arg(QLatin1String(name))
+                                                    .arg(off)
+                                                    .arg(on)));
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void powerPlotsStartAtOneHundredWattsPerDriver()
@@ -104,15 +156,16 @@ private slots:
         row("numDriversSpin", NoScroll, 1, 16, 0, 1, "", 1);
         row("addedMassSpin", NoScroll, 0, 999, 2, 0.5, " g", 0);
         row("subsonicFreqSpin", NoScroll, 5, 120, 1, 1, " Hz", 20);
-        row("fsSpin", NoScroll, 1, 2000, 2, 0.1, " Hz", 1);
-        row("vasSpin", NoScroll, 0.01, 99999, 2, 0.1, " L", 0.01);
-        row("qtsSpin", NoScroll, 0.01, 50, 3, 0.01, "", 0.01);
-        row("qesSpin", NoScroll, 0.01, 50, 3, 0.01, "", 0.01);
-        row("qmsSpin", NoScroll, 0.01, 500, 3, 0.1, "", 0.01);
-        row("reSpin", NoScroll, 0.01, 100, 2, 0.1, " Ω", 0.01);
-        row("mmsSpin", NoScroll, 0.01, 999, 2, 0.1, " g", 0.01);
-        row("blSpin", NoScroll, 0.01, 200, 2, 0.1, " Tm", 0.01);
-        row("sdSpin", NoScroll, 0.1, 9999, 1, 1, " cm²", 0.1);
+        // The driver's own values start not set: 0, shown as "–".
+        row("fsSpin", NoScroll, 0, 2000, 2, 0.1, " Hz", 0);
+        row("vasSpin", NoScroll, 0, 99999, 2, 0.1, " L", 0);
+        row("qtsSpin", NoScroll, 0, 50, 3, 0.01, "", 0);
+        row("qesSpin", NoScroll, 0, 50, 3, 0.01, "", 0);
+        row("qmsSpin", NoScroll, 0, 500, 3, 0.1, "", 0);
+        row("reSpin", NoScroll, 0, 100, 2, 0.1, " Ω", 0);
+        row("mmsSpin", NoScroll, 0, 999, 2, 0.1, " g", 0);
+        row("blSpin", NoScroll, 0, 200, 2, 0.1, " Tm", 0);
+        row("sdSpin", NoScroll, 0, 9999, 1, 1, " cm²", 0);
         // CHAMBERS. Fields that show one value on two tabs share range and
         // decimals: tunings 1 … 1000 Hz at 1 decimal, QL 0.5 … 50 at 2.
         row("boxVolSpin", WheelWhenFocused, 1, 10000, 2, 1, " L", 40);

@@ -1,4 +1,6 @@
+#include "Contrast.h"
 #include "EnclosureFixture.h"
+#include "TextRecorder.h"
 
 #include "PlotBase.h"
 #include "Theme.h"
@@ -71,6 +73,8 @@ private slots:
         QCOMPARE(models[8].color, palette[0]);
 
         modelList(page)->setCurrentRow(3);
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
         click(page, "removeModelButton");
         click(page, "addModelButton");
         models = plotted(page);
@@ -103,6 +107,7 @@ private slots:
             click(page, "renameModelButton");
         }
         modelList(page)->setCurrentRow(removed);
+        prompter.queueButton(QMessageBox::Yes);
         click(page, "removeModelButton");
 
         QStringList shown;
@@ -121,6 +126,46 @@ private slots:
         } else {
             QCOMPARE(child<PlotBase>(page, "responsePlot")->highlightedIndex(), current);
         }
+    }
+
+    // Removing asks first, naming the design; only Yes removes it, and Enter
+    // answers No.
+    void removeAsksFirst_data()
+    {
+        QTest::addColumn<bool>("enterKey");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("yes") << false << int(QMessageBox::Yes) << QStringList{"A"};
+        QTest::newRow("no") << false << int(QMessageBox::No)
+                            << QStringList{"A", "Woofer <b>box</b>"};
+        QTest::newRow("enter") << true << 0 << QStringList{"A", "Woofer <b>box</b>"};
+    }
+    void removeAsksFirst()
+    {
+        QFETCH(bool, enterKey);
+        QFETCH(int, answer);
+        QFETCH(QStringList, left);
+        std::unique_ptr<ScriptedPrompter> prompter(enterKey ? new EnterKeyPrompter
+                                                            : new ScriptedPrompter);
+        EnclosureWidget page(nullptr);
+        for (const char* name : {"A", "Woofer <b>box</b>"}) {
+            click(page, "addModelButton");
+            prompter->queueText(QString::fromUtf8(name));
+            click(page, "renameModelButton");
+        }
+        if (!enterKey)
+            prompter->queueButton(QMessageBox::StandardButton(answer));
+        click(page, "removeModelButton");
+
+        QCOMPARE(prompter->shown.size(), 1);
+        QCOMPARE(prompter->shown[0].icon, QMessageBox::Question);
+        QVERIFY2(prompter->shown[0].text.contains(QStringLiteral("Woofer <b>box</b>")),
+                 qPrintable(prompter->shown[0].text));
+        QStringList names;
+        for (const BoxModel& m : page.designs())
+            names << m.name;
+        QCOMPARE(names, left);
+        QCOMPARE(modelList(page)->count(), left.size());
     }
 
     void duplicate()
@@ -222,7 +267,8 @@ private slots:
         QCOMPARE(list->currentRow(), 1);
         QListWidgetItem* item = list->item(0);
         QVERIFY(item->font().italic());
-        QCOMPARE(item->foreground().color(), Theme::instance()->textDisabled());
+        // Set apart from a shown row; readable, as the contrast test checks.
+        QVERIFY(item->foreground().color() != list->item(1)->foreground().color());
         QVERIFY(
             item->toolTip().contains(QStringLiteral("Hidden — click the swatch to show on plots")));
         int h, s, l, a;
@@ -242,6 +288,94 @@ private slots:
                           QPoint(rect.left() + 2, rect.center().y()));
         QVERIFY(!list->item(0)->font().italic());
         QCOMPARE(plotted(page).size(), 2);
+    }
+
+    // Every row, shown or hidden, selected or not, reads at 4.5:1 on what the
+    // list paints behind it, after each switch of the mode.
+    void rowsReadableThroughThemeSwitches_data()
+    {
+        QTest::addColumn<QList<int>>("modes");
+        QTest::newRow("dark") << QList<int>{Theme::Dark};
+        QTest::newRow("dark to light") << QList<int>{Theme::Dark, Theme::Light};
+        QTest::newRow("light to dark") << QList<int>{Theme::Light, Theme::Dark};
+        QTest::newRow("there and back")
+            << QList<int>{Theme::Dark, Theme::Light, Theme::Dark, Theme::Light};
+    }
+    void rowsReadableThroughThemeSwitches()
+    {
+        QFETCH(QList<int>, modes);
+        Theme::instance()->setMode(Theme::Mode(modes.first()));
+        Theme::instance()->applyTo(qApp);
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (int i = 0; i < 3; ++i)
+            click(page, "addModelButton");
+        QListWidget* list = modelList(page);
+        const QRect swatch = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(swatch.left() + 2, swatch.center().y()));
+        QVERIFY(list->item(2)->font().italic());
+        list->setCurrentRow(1);
+
+        for (int mode : modes) {
+            Theme::instance()->setMode(Theme::Mode(mode));
+            QCoreApplication::processEvents();
+            const QImage image = list->viewport()->grab().toImage();
+            // The colour each row's text is painted in, as the style gives it.
+            RecordingDevice device(list->viewport()->size());
+            list->viewport()->render(&device);
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                const QRect rect = list->visualItemRect(item);
+                const QColor bg = Contrast::backgroundIn(image, rect);
+                QColor fg;
+                for (const TextRecorder::Text& t : device.engine.texts)
+                    if (rect.contains(t.box.center()))
+                        fg = t.color;
+                QVERIFY2(fg.isValid(), "no text painted in the row");
+                QVERIFY2(Contrast::ratio(fg, bg) >= Contrast::minimumRatio,
+                         qPrintable(QStringLiteral("mode %1 row %2: %3 on %4")
+                                        .arg(mode)
+                                        .arg(row)
+                                        .arg(fg.name(), bg.name())));
+            }
+        }
+        qApp->setStyleSheet(QString());
+    }
+
+    // At the page's first width a long row is cut, but so that a duplicate
+    // and its original still read apart.
+    void cutRowsStillTellDesignsApart()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m;
+        m.name = QStringLiteral("Hollin Audio Reference Woofer 10 / 40 L / sealed");
+        m.autoName = false;
+        m.fs = 30;
+        m.Vas_L = 60;
+        m.Qts = 0.35;
+        m.Qes = 0.4;
+        QVERIFY(loadModel(page, prompter, m));
+        m.volumeL = 25;
+        QVERIFY(loadModel(page, prompter, m));
+        QListWidget* list = modelList(page);
+        QCOMPARE(list->count(), 2);
+        const QFontMetrics metrics(list->item(0)->font());
+        QStringList shown;
+        for (int row = 0; row < 2; ++row) {
+            const QString text = list->item(row)->text();
+            // What the row has room for beside its swatch.
+            const int room = list->visualItemRect(list->item(row)).width() - 40;
+            QVERIFY2(metrics.horizontalAdvance(text) > room, qPrintable(text)); // it is cut
+            shown << metrics.elidedText(text, list->textElideMode(), room);
+        }
+        QVERIFY2(shown[0] != shown[1], qPrintable(shown.join(QStringLiteral(" | "))));
     }
 
     // After a drop the models follow the rows, and the current model stays

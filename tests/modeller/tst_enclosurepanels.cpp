@@ -2,10 +2,14 @@
 
 #include "DriverDetailWidget.h"
 #include "PlotBase.h"
+#include "Theme.h"
 
 #include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -150,7 +154,7 @@ private slots:
         QCOMPARE(shown(page, "portFbSpin"), !portFbCaption.isEmpty());
         QCOMPARE(shown(page, "portQlSpin"), !portFbCaption.isEmpty());
         if (!portFbCaption.isEmpty())
-            QCOMPARE(text(page, "portFbLabel"), portFbCaption);
+            QCOMPARE(member(page, "portFbLabel")->text(), portFbCaption);
         QCOMPARE(shown(page, "portHeading"), !portHeading.isEmpty());
         if (!portHeading.isEmpty())
             QCOMPARE(text(page, "portHeading"), portHeading);
@@ -365,6 +369,123 @@ private slots:
         QCOMPARE(current(page).portWidth_mm, 120.0);
     }
 
+    // Each port label reads once and in the font of its neighbours: the size
+    // row names width and height once, a rectangular port has no box-volume
+    // row at all, and the per-port length is set like the other read-outs.
+    void portLabelsReadOnce_data()
+    {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("front");
+        QTest::newRow("vented, round") << int(EncType::Vented) << 0 << false;
+        QTest::newRow("vented, rectangular") << int(EncType::Vented) << 1 << false;
+        QTest::newRow("sixth order, front rectangular") << int(EncType::Bandpass6) << 1 << true;
+        QTest::newRow("sixth order, front round") << int(EncType::Bandpass6) << 0 << true;
+    }
+    void portLabelsReadOnce()
+    {
+        QFETCH(int, encType);
+        QFETCH(int, shape);
+        QFETCH(bool, front);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m = tunedModel(encType);
+        m.fs = 30;
+        m.Vas_L = 60;
+        m.Qts = 0.35;
+        m.Qes = 0.4;
+        (front ? m.portFrontShape : m.portShape) = shape;
+        (front ? m.numPortsFront : m.numPorts) = 2;
+        QVERIFY(loadModel(page, prompter, m));
+        child<QTabWidget>(page, "encParamTabs")->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+
+        QStringList sizeRow;
+        for (QLabel* label : child<QWidget>(page, front ? "frontRectPortBox" : "rectPortBox")
+                                 ->findChildren<QLabel*>())
+            sizeRow << label->text();
+        QCOMPARE(sizeRow.filter(QStringLiteral("W")), QStringList{"W × H:"});
+        QCOMPARE(sizeRow.filter(QStringLiteral("H")), QStringList{"W × H:"});
+
+        QWidget* readout = front ? child<QWidget>(page, "frontPortSection")
+                                 : child<QWidget>(page, "portReadoutBox");
+        QLabel* boxVolCaption = nullptr;
+        for (QLabel* label : readout->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Vol. in box:"))
+                boxVolCaption = label;
+        QVERIFY(boxVolCaption);
+        QLabel* boxVol = child<QLabel>(page, front ? "frontPortBoxVolValue" : "portBoxVolValue");
+        QCOMPARE(boxVolCaption->isVisible(), shape == 0);
+        QCOMPARE(boxVol->isVisible(), shape == 0);
+
+        QLabel* perPort = child<QLabel>(page, front ? "frontPortPerPortValue" : "portPerPortValue");
+        QLabel* area = child<QLabel>(page, front ? "frontPortAreaValue" : "portAreaValue");
+        QVERIFY(perPort->isVisible());
+        QCOMPARE(perPort->font().pointSizeF(), area->font().pointSizeF());
+        QCOMPARE(perPort->font().family(), area->font().family());
+        // Its caption and the tuning captions are set like every caption.
+        Theme::instance()->applyTo(qApp);
+        QCoreApplication::processEvents();
+        QLabel* harmonic = nullptr;
+        for (QLabel* label : readout->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("2nd harmonic:"))
+                harmonic = label;
+        QVERIFY(harmonic);
+        QLabel* perPortCaption = nullptr;
+        for (QLabel* label : readout->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("(per port):"))
+                perPortCaption = label;
+        QVERIFY(perPortCaption);
+        for (QLabel* caption : {perPortCaption, member(page, "portFbLabel")}) {
+            QCOMPARE(caption->font().pointSizeF(), harmonic->font().pointSizeF());
+            QCOMPARE(caption->palette().color(QPalette::WindowText),
+                     harmonic->palette().color(QPalette::WindowText));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
+    // On a 1366 × 768 screen (the page gets what the sidebar, title and
+    // status bar leave) a sixth-order design shows both port lengths in the
+    // PORT tab without scrolling.
+    void bothPortLengthsAboveTheFold_data()
+    {
+        QTest::addColumn<QSize>("pageSize");
+        QTest::newRow("1366 x 768") << QSize(1366 - 210, 768 - 60);
+        QTest::newRow("1280 x 800") << QSize(1280 - 210, 800 - 60);
+    }
+    void bothPortLengthsAboveTheFold()
+    {
+        QFETCH(QSize, pageSize);
+        Theme::instance()->applyTo(qApp);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(pageSize);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m = tunedModel(EncType::Bandpass6);
+        QVERIFY(loadModel(page, prompter, m));
+        child<QTabWidget>(page, "encParamTabs")->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        auto* area =
+            qobject_cast<QScrollArea*>(child<QTabWidget>(page, "encParamTabs")->currentWidget());
+        QVERIFY(area);
+        const QRect view = area->viewport()->rect();
+        for (const char* name : {"portLengthValue", "frontPortLengthValue"}) {
+            QLabel* length = child<QLabel>(page, name);
+            QVERIFY2(length->isVisible(), name);
+            const QRect at(length->mapTo(area->viewport(), QPoint(0, 0)), length->size());
+            QVERIFY2(view.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 in %4 px")
+                                                       .arg(QLatin1String(name))
+                                                       .arg(at.top())
+                                                       .arg(at.bottom())
+                                                       .arg(view.height())));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
     void autoNames_data()
     {
         QTest::addColumn<int>("encType");
@@ -379,7 +500,7 @@ private slots:
         QTest::newRow("BP6, library driver") << 4 << "Acme"
                                              << "Acme W8 / 30+20 L / BP6";
         QTest::newRow("infinite baffle") << 2 << ""
-                                         << "Driver / IB / IB";
+                                         << "Driver / IB";
         QTest::newRow("placeholder in make") << 0 << "Ma%1ke"
                                              << "Ma%1ke W8 / 30 L / sealed";
     }
@@ -413,6 +534,75 @@ private slots:
         QTest::mouseClick(child<QPushButton>(page, "renameModelButton"), Qt::LeftButton);
         spin(page, "boxVolSpin")->setValue(33);
         QCOMPARE(current(page).name, QStringLiteral("Mine"));
+    }
+
+    // A blank model for a typed-in driver holds no driver values: its fields
+    // read "–", edits elsewhere leave them unset, and no figure or hint comes
+    // up until the values it needs are typed in.
+    void blankModelComputesNothingUntilEntered()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        addModel(page);
+        const char* const fields[] = {"fsSpin", "vasSpin", "qtsSpin", "qesSpin", "qmsSpin",
+                                      "reSpin", "mmsSpin", "blSpin",  "sdSpin"};
+        for (const char* name : fields)
+            QCOMPARE(spin(page, name)->text(), QStringLiteral("–"));
+
+        spin(page, "boxVolSpin")->setValue(50);
+        spin(page, "addedMassSpin")->setValue(10);
+        const BoxModel m = current(page);
+        for (double v : {m.fs, m.Vas_L, m.Qts, m.Qes, m.Qms, m.Re, m.mms_g, m.BL, m.Sd_cm2})
+            QCOMPARE(v, 0.0);
+        QCOMPARE(modelTexts(page), QStringList{"Driver / 50 L / sealed  [Fc=–, Qtc=–]"});
+        for (const char* name : {"alphaValue", "fcValue", "qtcValue", "f3Value", "eta0Value"})
+            QCOMPARE(shownText(member(page, name)), QStringLiteral("–"));
+        QVERIFY(!shown(page, "closedBoxHint"));
+        QVERIFY(!shown(page, "addedMassHint"));
+
+        prompter.queueButton(QMessageBox::Ok);
+        QTest::mouseDClick(spin(page, "fsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+        typeInto(spin(page, "qtsSpin"), QStringLiteral("0.4"));
+        QVERIFY(!shown(page, "closedBoxHint")); // needs Vas too
+        typeInto(spin(page, "vasSpin"), QStringLiteral("50"));
+        QVERIFY(shown(page, "closedBoxHint"));
+        typeInto(spin(page, "fsSpin"), QStringLiteral("30"));
+        QCOMPARE(shownText(member(page, "fcValue")), QStringLiteral("–")); // needs Qes
+        typeInto(spin(page, "qesSpin"), QStringLiteral("0.45"));
+        // Closed box: fc = fs·√(1 + Vas/Vb) with the added 10 g unknown to
+        // the driver (no mms): fs itself.
+        QCOMPARE(shownText(member(page, "fcValue")),
+                 QString::number(30 * std::sqrt(1 + 50.0 / 50), 'f', 2));
+        QVERIFY(!shown(page, "addedMassHint")); // needs mms
+    }
+
+    // A field that may be unset steps from "–" to its least value and back,
+    // and raises a typed value below the least to it.
+    void unsetFieldSteps()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        addModel(page);
+        prompter.queueButton(QMessageBox::Ok);
+        QDoubleSpinBox* fs = spin(page, "fsSpin");
+        QTest::mouseDClick(fs->findChild<QLineEdit*>(), Qt::LeftButton);
+        fs->stepBy(1);
+        QCOMPARE(fs->value(), 1.0);
+        QCOMPARE(current(page).fs, 1.0);
+        fs->stepBy(1);
+        COMPARE_NEAR(fs->value(), 1.1, 1e-9, 0);
+        fs->stepBy(-1);
+        fs->stepBy(-1);
+        QCOMPARE(fs->text(), QStringLiteral("–"));
+        QCOMPARE(current(page).fs, 0.0);
+        typeInto(fs, QStringLiteral("0.5"));
+        QCOMPARE(fs->value(), 1.0);
+        typeInto(fs, QStringLiteral("42"));
+        QCOMPARE(current(page).fs, 42.0);
     }
 
     // The Thiele/Small fields come up locked; a double click asks first.
@@ -500,9 +690,20 @@ private slots:
         int result = -1;
         bool useHidden = false;
         QString title;
+        QSize opened, wanted, needed;
+        bool scrolls = true;
         prompter.queueDialog([&](QDialog* dialog) {
             title = dialog->windowTitle();
             auto* detail = dialog->findChild<DriverDetailWidget*>();
+            // Opened at the size the whole view needs, within the screen, and
+            // all of it fits a 1366 × 768 screen without scrolling.
+            dialog->show();
+            QCoreApplication::processEvents();
+            opened = dialog->size();
+            needed = dialog->sizeHint();
+            wanted = needed.boundedTo(page.screen()->availableGeometry().size() * 0.9)
+                         .expandedTo(dialog->minimumSize());
+            scrolls = detail->findChild<QScrollArea*>()->verticalScrollBar()->maximum() > 0;
             QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("editButton")),
                               Qt::LeftButton);
             result = dialog->result();
@@ -511,6 +712,10 @@ private slots:
         });
         QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Bolt T6 — Driver Parameters"));
+        QCOMPARE(opened, wanted);
+        QVERIFY(!scrolls);
+        QVERIFY2(needed.width() <= 1366 * 0.9 && needed.height() <= 768 * 0.9,
+                 qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(useHidden);
         QCOMPARE(edit.count(), 1);

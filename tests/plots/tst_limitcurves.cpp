@@ -462,6 +462,29 @@ private slots:
                  limits);
     }
 
+    // However far below its limit a port runs, the axis reaches the limit
+    // line, so the margin can be read off the plot.
+    void portLimitLineAlwaysOnTheAxis_data()
+    {
+        QTest::addColumn<int>("flare");
+        QTest::addColumn<double>("power");
+        for (int flare : {0, 1, 2})
+            for (double power : {0.1, 5.0, 100.0, 1000.0})
+                QTest::addRow("flare %d, %g W", flare, power) << flare << power;
+    }
+    void portLimitLineAlwaysOnTheAxis()
+    {
+        QFETCH(int, flare);
+        QFETCH(double, power);
+        const Driver d;
+        BoxModel m = vented(d, 50, 32);
+        m.portFlare = flare;
+        PortVelocityPlot plot;
+        plot.setPower(power);
+        plot.setModels({m}, 0);
+        QCOMPARE(plot.limitLines(), QVector<double>{portVelocityLimit(flare)});
+    }
+
     void portLimitsOnlyForTheHighlightedPortedModel()
     {
         const Driver d;
