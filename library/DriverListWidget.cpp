@@ -396,11 +396,11 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     connect(exportButton, &QPushButton::clicked, this, &DriverListWidget::onExportCsv);
 
     applyStyles();
+    // The cells ask the theme for their colours whenever they are painted, so
+    // a switch repaints them; the library is not read again.
     connect(Theme::instance(), &Theme::themeChanged, this, [this] {
         applyStyles();
-        // A table never filled takes the new colours when it is.
-        if (!stale)
-            refresh();
+        table->viewport()->update();
     });
 
     auto* find = new QShortcut(QKeySequence::Find, this);

@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace {
 
@@ -595,6 +598,52 @@ private slots:
         QCOMPARE(legend->text(),
                  QStringLiteral("<span style='color:#166897;'>●</span> calculated&nbsp;&nbsp;"
                                 "<span style='color:#2a712d;'>●</span> user-entered"));
+    }
+
+    // A switch recolours the rows on show: the same cells, selection and
+    // scroll position, and the library is not read again (a driver stored
+    // behind the page's back stays out until the next refresh).
+    void themeSwitchKeepsTheRowsItShows()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 200; ++i) {
+            DriverRecord r = namedDriver(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
+                                         QStringLiteral("M%1").arg(i), 30 + i);
+            r.Qts = 0.4;
+            r.field_origins = FieldBit::Qts;
+            records << r;
+        }
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        const Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(table->rowCount(), 200);
+        table->selectRow(150);
+        table->scrollToItem(table->item(150, MakeCol));
+        const int scrolled = table->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QTableWidgetItem* const cell = table->item(150, QtsCol);
+        const QList<int> widths = [&] {
+            QList<int> out;
+            for (int col = 0; col <= ReCol; ++col)
+                out << table->columnWidth(col);
+            return out;
+        }();
+        DriverRecord late = namedDriver(QStringLiteral("Late"), QStringLiteral("L1"));
+        QVERIFY(f.db.saveDriver(late));
+
+        Theme::instance()->setMode(Theme::Light);
+        QCOMPARE(table->rowCount(), 200);
+        QCOMPARE(table->item(150, QtsCol), cell);
+        QCOMPARE(colourOf(cell), lightCalculated);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table->selectionModel()->selectedRows().first().row(), 150);
+        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+        for (int col = 0; col <= ReCol; ++col)
+            QCOMPARE(table->columnWidth(col), widths.at(col));
+        QVERIFY(button(w, "useButton")->isEnabled());
     }
 
     // ---- range filters
