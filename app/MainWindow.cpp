@@ -108,12 +108,18 @@ MainWindow::~MainWindow()
 
 void MainWindow::setupPages()
 {
+    // The frame first, in its final place in the window: a widget joining a
+    // styled window has its whole tree polished again, so each page is built
+    // straight into the stack rather than moved there when finished.
+    splitter = new QSplitter(Qt::Horizontal);
+    setCentralWidget(splitter);
     stack = new QStackedWidget;
+    splitter->addWidget(stack);
     // The enclosure page opens the program. The others are built the first
     // time anything needs them, in the place an empty stand-in kept for
     // them, so a start does not pay for pages the user may never open.
     for (int index = 0; index < PageCount; ++index)
-        stack->addWidget(new QWidget);
+        stack->addWidget(new QWidget(stack));
     pageAt(EnclosurePage);
     stack->setCurrentIndex(EnclosurePage);
     // Whatever switches the stack to a page not built yet builds it.
@@ -129,7 +135,7 @@ QWidget* MainWindow::pageAt(int index)
     case EnclosurePage:
         if (enclosurePage)
             return enclosurePage;
-        enclosurePage = new EnclosureWidget(db);
+        enclosurePage = new EnclosureWidget(db, stack);
         connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
                 &MainWindow::onEditRequested);
         page = enclosurePage;
@@ -138,7 +144,7 @@ QWidget* MainWindow::pageAt(int index)
         if (listPage)
             return listPage;
         // Every way to the list refreshes it, so it is not read before it shows.
-        listPage = new DriverListWidget(db, nullptr, DriverListWidget::FirstFill::WhenShown);
+        listPage = new DriverListWidget(db, stack, DriverListWidget::FirstFill::WhenShown);
         connect(listPage, &DriverListWidget::driverSelected, this, &MainWindow::showDetail);
         connect(listPage, &DriverListWidget::editRequested, this, &MainWindow::onEditRequested);
         // Sent after the list deleted a driver itself or imported a file: only
@@ -153,7 +159,7 @@ QWidget* MainWindow::pageAt(int index)
     case DetailPage:
         if (detailPage)
             return detailPage;
-        detailPage = new DriverDetailWidget;
+        detailPage = new DriverDetailWidget(stack);
         connect(detailPage, &DriverDetailWidget::editRequested, this, &MainWindow::onEditRequested);
         connect(detailPage, &DriverDetailWidget::deleteRequested, this,
                 &MainWindow::onDeleteRequested);
@@ -164,14 +170,14 @@ QWidget* MainWindow::pageAt(int index)
     case QuickPage:
         if (quickPage)
             return quickPage;
-        quickPage = new QuickEntryWidget(db);
+        quickPage = new QuickEntryWidget(db, stack);
         connect(quickPage, &QuickEntryWidget::recordCalculated, this, &MainWindow::onRecordReady);
         page = quickPage;
         break;
     case DatasheetPage:
         if (datasheetPage)
             return datasheetPage;
-        datasheetPage = new DatasheetEntryWidget(db);
+        datasheetPage = new DatasheetEntryWidget(db, stack);
         connect(datasheetPage, &DatasheetEntryWidget::driverSaved, this,
                 &MainWindow::onDriverSaved);
         page = datasheetPage;
@@ -316,15 +322,12 @@ void MainWindow::setupSidebar()
 
     applySidebarTheme();
 
-    splitter = new QSplitter(Qt::Horizontal);
     splitter->setHandleWidth(1);
-    splitter->addWidget(sidebar);
-    splitter->addWidget(stack);
+    splitter->insertWidget(0, sidebar);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setCollapsible(0, false);
     splitter->setCollapsible(1, false);
-    setCentralWidget(splitter);
 
     connect(stack, &QStackedWidget::currentChanged, this, [this](int) { syncNavChecks(); });
     syncNavChecks();
