@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -43,7 +44,7 @@ constexpr int sidebarAnimationMs = 180;
 constexpr QSize preferredMinimumSize(1280, 800);
 constexpr QSize initialSize(1440, 900);
 
-enum PageIndex { EnclosurePage, ListPage, DetailPage, QuickPage, DatasheetPage };
+enum PageIndex { EnclosurePage, ListPage, DetailPage, QuickPage, DatasheetPage, PageCount };
 
 QString colorName(const QColor& c)
 {
@@ -107,41 +108,119 @@ MainWindow::~MainWindow()
 
 void MainWindow::setupPages()
 {
+    // The frame first, in its final place in the window: a widget joining a
+    // styled window has its whole tree polished again, so each page is built
+    // straight into the stack rather than moved there when finished.
+    splitter = new QSplitter(Qt::Horizontal);
+    setCentralWidget(splitter);
     stack = new QStackedWidget;
-
-    enclosurePage = new EnclosureWidget(db);
-    stack->addWidget(enclosurePage);
-    connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
-            &MainWindow::onEditRequested);
-
-    // Every way to the list refreshes it, so it is not read before it shows.
-    listPage = new DriverListWidget(db, nullptr, DriverListWidget::FirstFill::WhenShown);
-    stack->addWidget(listPage);
-    connect(listPage, &DriverListWidget::driverSelected, this, &MainWindow::showDetail);
-    connect(listPage, &DriverListWidget::editRequested, this, &MainWindow::onEditRequested);
-    // Sent after the list deleted a driver itself or imported a file: only
-    // the views need catching up.
-    connect(listPage, &DriverListWidget::deleteRequested, this, [this](int) {
-        listPage->refresh();
-        updateDatabaseStatus();
-    });
-    connect(listPage, &DriverListWidget::useRequested, this, &MainWindow::onUseDriverRequested);
-
-    detailPage = new DriverDetailWidget;
-    stack->addWidget(detailPage);
-    connect(detailPage, &DriverDetailWidget::editRequested, this, &MainWindow::onEditRequested);
-    connect(detailPage, &DriverDetailWidget::deleteRequested, this, &MainWindow::onDeleteRequested);
-    connect(detailPage, &DriverDetailWidget::useRequested, this, &MainWindow::onUseDriverRequested);
-
-    quickPage = new QuickEntryWidget(db);
-    stack->addWidget(quickPage);
-    connect(quickPage, &QuickEntryWidget::recordCalculated, this, &MainWindow::onRecordReady);
-
-    datasheetPage = new DatasheetEntryWidget(db);
-    stack->addWidget(datasheetPage);
-    connect(datasheetPage, &DatasheetEntryWidget::driverSaved, this, &MainWindow::onDriverSaved);
-
+    splitter->addWidget(stack);
+    // The enclosure page opens the program. The others are built the first
+    // time anything needs them, in the place an empty stand-in kept for
+    // them, so a start does not pay for pages the user may never open.
+    for (int index = 0; index < PageCount; ++index)
+        stack->addWidget(new QWidget(stack));
+    pageAt(EnclosurePage);
     stack->setCurrentIndex(EnclosurePage);
+    // Whatever switches the stack to a page not built yet builds it.
+    connect(stack, &QStackedWidget::currentChanged, this, [this](int index) { pageAt(index); });
+}
+
+QWidget* MainWindow::pageAt(int index)
+{
+    if (!stack || index < 0 || index >= stack->count())
+        return nullptr;
+    QWidget* page = nullptr;
+    switch (index) {
+    case EnclosurePage:
+        if (enclosurePage)
+            return enclosurePage;
+        enclosurePage = new EnclosureWidget(db, stack);
+        connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
+                &MainWindow::onEditRequested);
+        page = enclosurePage;
+        break;
+    case ListPage:
+        if (listPage)
+            return listPage;
+        // Every way to the list refreshes it, so it is not read before it shows.
+        listPage = new DriverListWidget(db, stack, DriverListWidget::FirstFill::WhenShown);
+        connect(listPage, &DriverListWidget::driverSelected, this, &MainWindow::showDetail);
+        connect(listPage, &DriverListWidget::editRequested, this, &MainWindow::onEditRequested);
+        // Sent after the list deleted a driver itself or imported a file: only
+        // the views need catching up.
+        connect(listPage, &DriverListWidget::deleteRequested, this, [this](int) {
+            listPage->refresh();
+            updateDatabaseStatus();
+        });
+        connect(listPage, &DriverListWidget::useRequested, this, &MainWindow::onUseDriverRequested);
+        page = listPage;
+        break;
+    case DetailPage:
+        if (detailPage)
+            return detailPage;
+        detailPage = new DriverDetailWidget(stack);
+        connect(detailPage, &DriverDetailWidget::editRequested, this, &MainWindow::onEditRequested);
+        connect(detailPage, &DriverDetailWidget::deleteRequested, this,
+                &MainWindow::onDeleteRequested);
+        connect(detailPage, &DriverDetailWidget::useRequested, this,
+                &MainWindow::onUseDriverRequested);
+        page = detailPage;
+        break;
+    case QuickPage:
+        if (quickPage)
+            return quickPage;
+        quickPage = new QuickEntryWidget(db, stack);
+        connect(quickPage, &QuickEntryWidget::recordCalculated, this, &MainWindow::onRecordReady);
+        page = quickPage;
+        break;
+    case DatasheetPage:
+        if (datasheetPage)
+            return datasheetPage;
+        datasheetPage = new DatasheetEntryWidget(db, stack);
+        connect(datasheetPage, &DatasheetEntryWidget::driverSaved, this,
+                &MainWindow::onDriverSaved);
+        page = datasheetPage;
+        break;
+    default:
+        return stack->widget(index);
+    }
+
+    // The page takes its stand-in's place; the stack shows the same index
+    // as before, so nobody hears of a page change.
+    QWidget* standIn = stack->widget(index);
+    const bool current = stack->currentIndex() == index;
+    const QSignalBlocker quiet(stack);
+    stack->insertWidget(index, page);
+    stack->removeWidget(standIn);
+    if (current)
+        stack->setCurrentIndex(index);
+    delete standIn;
+    return page;
+}
+
+DriverListWidget* MainWindow::driverList()
+{
+    pageAt(ListPage);
+    return listPage;
+}
+
+DriverDetailWidget* MainWindow::driverDetail()
+{
+    pageAt(DetailPage);
+    return detailPage;
+}
+
+QuickEntryWidget* MainWindow::quickEntry()
+{
+    pageAt(QuickPage);
+    return quickPage;
+}
+
+DatasheetEntryWidget* MainWindow::datasheetEntry()
+{
+    pageAt(DatasheetPage);
+    return datasheetPage;
 }
 
 void MainWindow::setupSidebar()
@@ -243,15 +322,12 @@ void MainWindow::setupSidebar()
 
     applySidebarTheme();
 
-    splitter = new QSplitter(Qt::Horizontal);
     splitter->setHandleWidth(1);
-    splitter->addWidget(sidebar);
-    splitter->addWidget(stack);
+    splitter->insertWidget(0, sidebar);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setCollapsible(0, false);
     splitter->setCollapsible(1, false);
-    setCentralWidget(splitter);
 
     connect(stack, &QStackedWidget::currentChanged, this, [this](int) { syncNavChecks(); });
     syncNavChecks();
@@ -509,7 +585,7 @@ void MainWindow::syncNavChecks()
 
 void MainWindow::showDatabase()
 {
-    listPage->refresh();
+    driverList()->refresh();
     stack->setCurrentIndex(ListPage);
     listPage->setFocus(Qt::OtherFocusReason);
 }
@@ -523,19 +599,19 @@ void MainWindow::showDetail(int id)
     const DriverRecord record = db->getDriver(id);
     if (record.id < 0)
         return;
-    detailPage->setDriver(record);
+    driverDetail()->setDriver(record);
     stack->setCurrentIndex(DetailPage);
 }
 
 void MainWindow::showQuickMeasurement()
 {
-    quickPage->clearForm();
+    quickEntry()->clearForm();
     stack->setCurrentIndex(QuickPage);
 }
 
 void MainWindow::showDatasheetEntry()
 {
-    datasheetPage->clearForm();
+    datasheetEntry()->clearForm();
     stack->setCurrentIndex(DatasheetPage);
 }
 
@@ -559,7 +635,7 @@ void MainWindow::onRecordReady(DriverRecord record)
 {
     // A measured record is always a new entry, even when it carried an id.
     record.id = -1;
-    datasheetPage->loadRecord(record);
+    datasheetEntry()->loadRecord(record);
     stack->setCurrentIndex(DatasheetPage);
 }
 
@@ -577,7 +653,7 @@ void MainWindow::onEditRequested(int id)
     const DriverRecord record = db->getDriver(id);
     if (record.id < 0)
         return;
-    datasheetPage->loadRecord(record);
+    datasheetEntry()->loadRecord(record);
     stack->setCurrentIndex(DatasheetPage);
 }
 
@@ -599,8 +675,9 @@ void MainWindow::onDeleteRequested(int id)
                                           db->lastError());
         return;
     }
-    detailPage->clear();
-    listPage->refresh();
+    if (detailPage)
+        detailPage->clear();
+    driverList()->refresh();
     stack->setCurrentIndex(ListPage);
     updateDatabaseStatus();
 }

@@ -27,6 +27,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The page in the stack's place index, built now if nothing has needed
+    // it yet; null for an index outside the stack.
+    QWidget* pageAt(int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -55,6 +59,11 @@ private:
     };
 
     void setupPages();
+    // The pages other than the enclosure page, each built on first use.
+    DriverListWidget* driverList();
+    DriverDetailWidget* driverDetail();
+    QuickEntryWidget* quickEntry();
+    DatasheetEntryWidget* datasheetEntry();
     void setupSidebar();
     void setupShortcuts();
     void updateDatabaseStatus();

@@ -10,10 +10,13 @@
 #include "SpinBoxes.h"
 #include "Theme.h"
 
+#include <QAbstractItemDelegate>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -23,11 +26,13 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -169,6 +174,8 @@ public:
         return rowLess(*row, *cell->row, column);
     }
 
+    static int decimalsOf(int column) { return decimals[column - FsCol]; }
+
 private:
     static constexpr int decimals[ColumnCount - FsCol] = {1, 3, 2, 2, 2};
 
@@ -195,6 +202,76 @@ private:
 
     const ListedDriver* row;
     int column;
+};
+
+// The table, able to measure one cell the way its own sizing to contents
+// measures every cell it looks at.
+class DriverTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    int cellWidth(int row, int column) const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex index = model()->index(row, column);
+        return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    }
+};
+
+// How wide a text is drawn, to within kerning: the sum of its characters'
+// advances, each measured once.
+class TextWidthEstimate {
+public:
+    explicit TextWidthEstimate(const QFont& font) : metrics(font) { latin.fill(-1); }
+
+    qreal text(const QString& s)
+    {
+        qreal width = 0;
+        for (const QChar c : s)
+            width += advance(c);
+        return width;
+    }
+
+    // A number as QString::number(v, 'f', decimals) writes it, without
+    // writing it: a hundred thousand texts would cost more than the measuring.
+    qreal number(double v, int decimals)
+    {
+        if (!std::isfinite(v))
+            return text(QString::number(v, 'f', decimals));
+        static constexpr double scales[] = {1, 10, 100, 1000, 10000};
+        const double scaled = std::round(std::abs(v) * scales[decimals]);
+        if (scaled > 1e15)
+            return text(QString::number(v, 'f', decimals));
+        auto digits = quint64(scaled);
+        qreal width = advance(QLatin1Char('.'));
+        if (std::signbit(v))
+            width += advance(QLatin1Char('-'));
+        for (int place = 0; place <= decimals || digits > 0; ++place) {
+            width += advance(QLatin1Char(char('0' + digits % 10)));
+            digits /= 10;
+        }
+        return width;
+    }
+
+private:
+    qreal advance(QChar c)
+    {
+        if (c.unicode() < latin.size()) {
+            qreal& known = latin[c.unicode()];
+            if (known < 0)
+                known = metrics.horizontalAdvance(c);
+            return known;
+        }
+        const auto found = others.constFind(c.unicode());
+        if (found != others.constEnd())
+            return *found;
+        return *others.insert(c.unicode(), metrics.horizontalAdvance(c));
+    }
+
+    QFontMetricsF metrics;
+    std::array<qreal, 256> latin;
+    QHash<char16_t, qreal> others;
 };
 
 const QString neutralButtonStyleTemplate = QStringLiteral(
@@ -359,7 +436,7 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     connect(filterButton, &QPushButton::toggled, filterPanel, &QWidget::setVisible);
     connect(filterButton, &QPushButton::toggled, this, [this] { updateFilterButton(); });
 
-    table = new QTableWidget(0, ColumnCount);
+    table = new DriverTable(0, ColumnCount);
     table->setObjectName(QStringLiteral("driverTable"));
     table->setHorizontalHeaderLabels(driverTableHeaders);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -398,11 +475,11 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     connect(exportButton, &QPushButton::clicked, this, &DriverListWidget::onExportCsv);
 
     applyStyles();
+    // The cells ask the theme for their colours whenever they are painted, so
+    // a switch repaints them; the library is not read again.
     connect(Theme::instance(), &Theme::themeChanged, this, [this] {
         applyStyles();
-        // A table never filled takes the new colours when it is.
-        if (!stale)
-            refresh();
+        table->viewport()->update();
     });
 
     auto* find = new QShortcut(QKeySequence::Find, this);
@@ -504,11 +581,44 @@ void DriverListWidget::populate(std::vector<ListedDriver> drivers)
     listed.swap(drivers);
     header->setSortIndicator(sortColumn, order);
 
-    table->resizeColumnsToContents();
+    sizeColumns();
     table->clearSelection();
     for (QPushButton* button : {useButton, editButton, deleteButton})
         button->setEnabled(false);
     countLabel->setText(QStringLiteral("%1 driver%2").arg(QString::number(rows), plural(rows)));
+}
+
+void DriverListWidget::sizeColumns()
+{
+    // As wide as the header and the widest cell, as sizing to contents makes
+    // them; but only the few cells estimated widest are measured through the
+    // style, which for every cell of a big library costs far more than
+    // reading it. The stretching column takes what is left.
+    constexpr size_t measured = 4;
+    auto* driverTable = static_cast<DriverTable*>(table);
+    driverTable->ensurePolished();
+    QHeaderView* header = table->horizontalHeader();
+    TextWidthEstimate estimate(driverTable->font());
+    std::vector<std::pair<qreal, int>> widths(listed.size());
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column == ByCol)
+            continue;
+        for (size_t row = 0; row < listed.size(); ++row) {
+            const ListedDriver& d = listed[row];
+            const qreal w = column >= FsCol ? estimate.number(d.numbers[column - FsCol],
+                                                              DriverCell::decimalsOf(column))
+                                            : estimate.text(rowText(d, column));
+            widths[row] = {w, int(row)};
+        }
+        const size_t widest = std::min(measured, widths.size());
+        std::partial_sort(widths.begin(), widths.begin() + std::ptrdiff_t(widest), widths.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        int width = header->sectionSizeHint(column);
+        for (size_t i = 0; i < widest; ++i)
+            width = std::max(width, driverTable->cellWidth(widths[i].second, column));
+        header->resizeSection(
+            column, std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize()));
+    }
 }
 
 void DriverListWidget::applyStyles()

@@ -64,6 +64,7 @@ protected:
 
 private:
     void populate(std::vector<ListedDriver> drivers);
+    void sizeColumns();
     // Tells the library changed, then refills unless a receiver already did.
     void reportLibraryChange(int id);
     void applyStyles();

@@ -13,9 +13,12 @@
 #include "Theme.h"
 #include "VoltagePlot.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDataStream>
+#include <QEvent>
+#include <QFont>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -30,6 +33,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -50,6 +55,49 @@ QFormLayout* paramForm(int spacing)
     form->setContentsMargins(0, 0, 0, 0);
     return form;
 }
+
+// Keeps a long driver choice from laying out all its items again while
+// nothing about their size changed. Restyling the window, as a theme switch
+// does, tells the combo box of a font change and its hidden list of a style
+// change once for every widget above them, and each time the list lays out
+// every item again. A font change of the combo box that changes nothing is
+// dropped; a restyled hidden list is laid out when it shows.
+class ChoiceLayoutGuard : public QObject {
+public:
+    ChoiceLayoutGuard(QComboBox* combo) : QObject(combo), combo(combo), view(combo->view())
+    {
+        combo->installEventFilter(this);
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == combo && event->type() == QEvent::FontChange) {
+            if (laidOutFont && *laidOutFont == combo->font())
+                return true;
+            laidOutFont = combo->font();
+        } else if (watched == view) {
+            const bool restyled =
+                event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange;
+            if (restyled && !view->isVisible()) {
+                stale = true;
+                return true;
+            }
+            if (event->type() == QEvent::Show && stale) {
+                stale = false;
+                view->doItemsLayout();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* combo;
+    QAbstractItemView* view;
+    std::optional<QFont> laidOutFont;
+    bool stale = false;
+};
 
 // A panel in a frameless scroll area that lets the panel's own background show.
 QScrollArea* scrolled(QWidget* panel)
@@ -322,6 +370,7 @@ QWidget* EnclosureWidget::buildDriverPanel()
     driverCombo->setMinimumContentsLength(24);
     if (auto* list = qobject_cast<QListView*>(driverCombo->view()))
         list->setUniformItemSizes(true);
+    new ChoiceLayoutGuard(driverCombo);
     column->addWidget(driverCombo);
 
     auto* resetButton = named(new QPushButton(QStringLiteral("Reset")), "resetDriverButton");

@@ -20,6 +20,14 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <type_traits>
+
+class DatasheetEntryWidget;
+class DriverDetailWidget;
+class DriverListWidget;
+class EnclosureWidget;
+class QuickEntryWidget;
+
 // Helpers for the suites that build a whole main window on the temporary
 // home's default database.
 namespace AppFixture {
@@ -78,14 +86,25 @@ inline int currentPage(const MainWindow& w)
     return stack ? stack->currentIndex() : -1;
 }
 
+// Where each page sits in the stack.
+template <typename Page> constexpr int pageIndex()
+{
+    if constexpr (std::is_same_v<Page, EnclosureWidget>)
+        return 0;
+    else if constexpr (std::is_same_v<Page, DriverListWidget>)
+        return 1;
+    else if constexpr (std::is_same_v<Page, DriverDetailWidget>)
+        return 2;
+    else if constexpr (std::is_same_v<Page, QuickEntryWidget>)
+        return 3;
+    else
+        return 4;
+}
+
+// The page, built first when nothing in the window has needed it yet.
 template <typename Page> Page* page(const MainWindow& w)
 {
-    QStackedWidget* stack = stackOf(w);
-    for (int i = 0; stack && i < stack->count(); ++i) {
-        if (auto* p = qobject_cast<Page*>(stack->widget(i)))
-            return p;
-    }
-    return nullptr;
+    return qobject_cast<Page*>(const_cast<MainWindow&>(w).pageAt(pageIndex<Page>()));
 }
 
 inline QLabel* sidebarStatusLabel(const MainWindow& w)

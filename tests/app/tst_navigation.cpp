@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QListWidget>
 #include <QPointer>
@@ -221,11 +222,141 @@ private slots:
         QVERIFY(stack);
         QCOMPARE(stack->count(), 5);
         QVERIFY(qobject_cast<EnclosureWidget*>(stack->widget(Enclosure)));
-        QVERIFY(qobject_cast<DriverListWidget*>(stack->widget(List)));
-        QVERIFY(qobject_cast<DriverDetailWidget*>(stack->widget(Detail)));
-        QVERIFY(qobject_cast<QuickEntryWidget*>(stack->widget(Quick)));
-        QVERIFY(qobject_cast<DatasheetEntryWidget*>(stack->widget(Datasheet)));
         QCOMPARE(stack->currentIndex(), int(Enclosure));
+        // The others are built when first needed, each in its own place.
+        QVERIFY(qobject_cast<DriverListWidget*>(w->pageAt(List)));
+        QVERIFY(qobject_cast<DriverDetailWidget*>(w->pageAt(Detail)));
+        QVERIFY(qobject_cast<QuickEntryWidget*>(w->pageAt(Quick)));
+        QVERIFY(qobject_cast<DatasheetEntryWidget*>(w->pageAt(Datasheet)));
+        for (int index = Enclosure; index <= Datasheet; ++index)
+            QCOMPARE(stack->widget(index), w->pageAt(index));
+        QCOMPARE(stack->count(), 5);
+        QCOMPARE(stack->currentIndex(), int(Enclosure));
+        QCOMPARE(w->pageAt(5), nullptr);
+    }
+
+    // Every way to a page the start left unbuilt builds it in its place and
+    // shows it with the library as it is now, not as it was at the start.
+    void unbuiltPageReachedEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("index");
+        QTest::newRow("sidebar Driver Database") << QStringLiteral("sidebar") << int(List);
+        QTest::newRow("Ctrl+2") << QStringLiteral("Ctrl+2") << int(List);
+        QTest::newRow("Ctrl+3") << QStringLiteral("Ctrl+3") << int(Quick);
+        QTest::newRow("Ctrl+4") << QStringLiteral("Ctrl+4") << int(Datasheet);
+        QTest::newRow("New Entry, Quick Measurement") << QStringLiteral("⚡") << int(Quick);
+        QTest::newRow("New Entry, Manual / Datasheet") << QStringLiteral("📋") << int(Datasheet);
+        QTest::newRow("edit from the enclosure page") << QStringLiteral("edit") << int(Datasheet);
+        QTest::newRow("stack switched to the list") << QStringLiteral("stack") << int(List);
+        QTest::newRow("stack switched to the detail view")
+            << QStringLiteral("stack") << int(Detail);
+    }
+    void unbuiltPageReachedEveryWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, index);
+        storeDrivers({driver(QStringLiteral("Early"), QStringLiteral("E1"))});
+        ScriptedPrompter prompter;
+        Window w;
+        QStackedWidget* stack = stackOf(*w);
+        QCOMPARE(stack->widget(index)->metaObject(), &QWidget::staticMetaObject);
+        // Stored after the start, behind the pages' backs.
+        QVERIFY(
+            execOnWindowConnection(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                  "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+        const int lateId = 2;
+
+        if (way == QLatin1String("sidebar")) {
+            QTest::mouseClick(navButton(*w, QStringLiteral("Driver Database")), Qt::LeftButton);
+        } else if (way.startsWith(QLatin1String("Ctrl+"))) {
+            QTest::keyClick(w.w.get(), Qt::Key(Qt::Key_0 + way.back().digitValue()),
+                            Qt::ControlModifier);
+        } else if (way == QLatin1String("edit")) {
+            emit page<EnclosureWidget>(*w)->editDriverRequested(lateId);
+        } else if (way == QLatin1String("stack")) {
+            stack->setCurrentIndex(index);
+        } else {
+            prompter.queueMenuChoice(way);
+            QTest::mouseClick(navButton(*w, QStringLiteral("New Entry")), Qt::LeftButton);
+        }
+
+        QCOMPARE(currentPage(*w), index);
+        QCOMPARE(stack->count(), 5);
+        QWidget* shown = stack->widget(index);
+        QCOMPARE(shown, w->pageAt(index));
+        QVERIFY(shown->metaObject() != &QWidget::staticMetaObject);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(stack->currentWidget(), shown);
+        QVERIFY(navButton(*w, QStringLiteral("Enclosure Model"))->isChecked() == false);
+        switch (index) {
+        case List:
+            QCOMPARE(driverTable(*w)->rowCount(), 2);
+            QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
+                     QStringLiteral("2 drivers"));
+            break;
+        case Quick:
+            QCOMPARE(shown->findChild<QLineEdit*>(QStringLiteral("quickMake"))->text(), QString());
+            break;
+        case Datasheet:
+            QCOMPARE(shown->findChild<QLineEdit*>(QStringLiteral("makeEdit"))->text(),
+                     way == QLatin1String("edit") ? QStringLiteral("Late") : QString());
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A driver stored after the start is offered on the enclosure page when
+    // the lazily built list uses it, and a driver saved on the lazily built
+    // datasheet page joins the enclosure page's driver choice.
+    void enclosureChoiceCurrentThroughUnbuiltPages()
+    {
+        storeDrivers({driver(QStringLiteral("Early"), QStringLiteral("E1"))});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* choice = w->findChild<QComboBox*>(QStringLiteral("driverCombo"));
+        QVERIFY(choice);
+        QCOMPARE(choice->count(), 2);
+        QVERIFY(
+            execOnWindowConnection(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                  "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QTableWidget* table = driverTable(*w);
+        QList<QTableWidgetItem*> late = table->findItems(QStringLiteral("L1"), Qt::MatchExactly);
+        QCOMPARE(late.size(), 1);
+        table->selectRow(late.first()->row());
+        QVERIFY(click(page<DriverListWidget>(*w), QStringLiteral("useButton")));
+        QCOMPARE(currentPage(*w), int(Enclosure));
+        QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), 1);
+        QCOMPARE(choice->count(), 3);
+        QVERIFY(choice->currentText().contains(QLatin1String("L1")));
+
+        QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QVERIFY(enter(datasheet, {QStringLiteral("makeEdit=Saved"), QStringLiteral("modelEdit=S1"),
+                                  QStringLiteral("fsBox=40"), QStringLiteral("QtsBox=0.4"),
+                                  QStringLiteral("VasBox=50")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QCOMPARE(labelText(page<DriverDetailWidget>(*w), "valueModel"), QStringLiteral("S1"));
+        QCOMPARE(choice->count(), 4);
+        QVERIFY(choice->findText(QStringLiteral("S1"), Qt::MatchContains) > 0);
+    }
+
+    // A page built after a theme switch is built in the new colours.
+    void pageBuiltAfterSwitchTakesNewColours()
+    {
+        Theme::instance()->applyTo(qApp);
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        Window w;
+        Theme::instance()->setMode(Theme::Light);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(legendColours(*w), (QList<QColor>{Theme::instance()->calculatedText(),
+                                                   Theme::instance()->typedText()}));
+        auto* refresh = w->findChild<QPushButton*>(QStringLiteral("refreshButton"));
+        QVERIFY(refresh->styleSheet().contains(sheetColor(Theme::instance()->inputBg())));
     }
 
     // One driver's whole road: measured on the quick page, reviewed and saved
@@ -765,8 +896,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, field);
         Window w;
-        QWidget* form = stackOf(*w)->widget(page);
         QTest::keyClick(w.w.get(), Qt::Key(key), Qt::ControlModifier);
+        QWidget* form = stackOf(*w)->widget(page);
         QVERIFY(typeInto(form, field, QStringLiteral("Left over")));
         QTest::keyClick(w.w.get(), Qt::Key_1, Qt::ControlModifier);
         QTest::keyClick(w.w.get(), Qt::Key(key), Qt::ControlModifier);

@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace {
 
@@ -595,6 +598,140 @@ private slots:
         QCOMPARE(legend->text(),
                  QStringLiteral("<span style='color:#166897;'>●</span> calculated&nbsp;&nbsp;"
                                 "<span style='color:#2a712d;'>●</span> user-entered"));
+    }
+
+    // A switch recolours the rows on show: the same cells, selection and
+    // scroll position, and the library is not read again (a driver stored
+    // behind the page's back stays out until the next refresh).
+    void themeSwitchKeepsTheRowsItShows()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 200; ++i) {
+            DriverRecord r = namedDriver(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
+                                         QStringLiteral("M%1").arg(i), 30 + i);
+            r.Qts = 0.4;
+            r.field_origins = FieldBit::Qts;
+            records << r;
+        }
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        const Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(table->rowCount(), 200);
+        table->selectRow(150);
+        table->scrollToItem(table->item(150, MakeCol));
+        const int scrolled = table->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QTableWidgetItem* const cell = table->item(150, QtsCol);
+        const QList<int> widths = [&] {
+            QList<int> out;
+            for (int col = 0; col <= ReCol; ++col)
+                out << table->columnWidth(col);
+            return out;
+        }();
+        DriverRecord late = namedDriver(QStringLiteral("Late"), QStringLiteral("L1"));
+        QVERIFY(f.db.saveDriver(late));
+
+        Theme::instance()->setMode(Theme::Light);
+        QCOMPARE(table->rowCount(), 200);
+        QCOMPARE(table->item(150, QtsCol), cell);
+        QCOMPARE(colourOf(cell), lightCalculated);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table->selectionModel()->selectedRows().first().row(), 150);
+        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+        for (int col = 0; col <= ReCol; ++col)
+            QCOMPARE(table->columnWidth(col), widths.at(col));
+        QVERIFY(button(w, "useButton")->isEnabled());
+    }
+
+    // The columns come out as wide as sizing every cell to its contents makes
+    // them, to within a few pixels, though only a few cells are measured;
+    // the stretching column takes what is left.
+    void columnsAsWideAsTheirContents_data()
+    {
+        QTest::addColumn<QStringList>("makes");
+        QTest::addColumn<QList<double>>("fs");
+        QTest::addColumn<QList<double>>("vasLitres");
+        QTest::addColumn<bool>("shown");
+        const QList<double> plainFs = {41.5, 28, 63.2};
+        const QList<double> plainVas = {50, 12.5, 140};
+        for (const bool shown : {false, true}) {
+            const char* how = shown ? ", shown" : ", hidden";
+            QTest::addRow("empty library%s", how)
+                << QStringList() << QList<double>() << QList<double>() << shown;
+            QTest::addRow("short names%s", how)
+                << QStringList{"Ax", "Bo", "Cy"} << plainFs << plainVas << shown;
+            // Fewest characters but widest, against many narrow ones.
+            QTest::addRow("wide letters beat many narrow%s", how)
+                << QStringList{"iiiiiiiiiiiiiiii", "WWWWWWW", "lllllllllll"} << plainFs << plainVas
+                << shown;
+            QTest::addRow("beyond Latin-1%s", how)
+                << QStringList{"Ωμέγα Ακουστική", "Ak", "東京音響"} << plainFs << plainVas << shown;
+            QTest::addRow("wide numbers%s", how)
+                << QStringList{"A", "B", "C"} << QList<double>{1999.95, 9.96, 20}
+                << QList<double>{99999, 0.5, 1111.11} << shown;
+        }
+        // The widest make among many, far down the list and in the middle
+        // of the sort order.
+        QStringList many;
+        QList<double> manyFs, manyVas;
+        for (int i = 0; i < 400; ++i) {
+            many << (i == 313 ? QStringLiteral("Mmmmmmmmmm Wwwwwwww Acoustics")
+                              : QStringLiteral("Make %1").arg(i));
+            manyFs << 20 + i * 0.37;
+            manyVas << 1 + i * 0.5;
+        }
+        QTest::newRow("long make among many, hidden") << many << manyFs << manyVas << false;
+        QTest::newRow("long make among many, shown") << many << manyFs << manyVas << true;
+    }
+    void columnsAsWideAsTheirContents()
+    {
+        QFETCH(QStringList, makes);
+        QFETCH(QList<double>, fs);
+        QFETCH(QList<double>, vasLitres);
+        QFETCH(bool, shown);
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (qsizetype i = 0; i < makes.size(); ++i) {
+            DriverRecord r = namedDriver(makes.at(i), QStringLiteral("W%1").arg(i), fs.at(i));
+            r.Vas = vasLitres.at(i) / 1000;
+            r.Qts = 0.3 + 0.001 * double(i);
+            r.measured_by = QStringLiteral("Bench");
+            records << r;
+        }
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        std::unique_ptr<Shown> showing;
+        if (shown) {
+            showing = std::make_unique<Shown>(w);
+            QVERIFY(showing->ok);
+        }
+        w.refresh();
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(table->rowCount(), int(makes.size()));
+        QList<int> ours;
+        for (int col = 0; col <= ReCol; ++col)
+            ours << table->columnWidth(col);
+        if (shown) {
+            QCoreApplication::processEvents();
+            int total = 0;
+            for (int col = 0; col <= ReCol; ++col)
+                total += table->columnWidth(col);
+            QCOMPARE(total, table->viewport()->width());
+        }
+
+        table->resizeColumnsToContents();
+        for (int col = 0; col <= ReCol; ++col) {
+            if (col == ByCol)
+                continue;
+            QVERIFY2(std::abs(ours.at(col) - table->columnWidth(col)) <= 2,
+                     qPrintable(QStringLiteral("column %1: %2 px, to contents %3 px")
+                                    .arg(col)
+                                    .arg(ours.at(col))
+                                    .arg(table->columnWidth(col))));
+        }
     }
 
     // ---- range filters

@@ -1,5 +1,8 @@
 #include "EnclosureFixture.h"
+#include "Theme.h"
 
+#include <QAbstractItemView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <limits>
@@ -82,6 +85,56 @@ private slots:
             lib.add(r);
         EnclosureWidget page(lib.db.get());
         QCOMPARE(comboTexts(page), expected);
+    }
+
+    // Restyling the window leaves the driver choice as it was, and its list
+    // still opens with every item laid out; a real change of font still
+    // reaches the combo box.
+    void driverChoiceSurvivesRestyling()
+    {
+        Library lib;
+        for (int i = 0; i < 40; ++i)
+            lib.add(driver(QStringLiteral("Make %1").arg(i), QStringLiteral("M%1").arg(i), 30 + i,
+                           0.4, 0.05));
+        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance()->applyTo(qApp);
+        const auto restore = qScopeGuard([] {
+            Theme::instance()->setMode(Theme::Dark);
+            qApp->setStyleSheet(QString());
+        });
+        EnclosureWidget page(lib.db.get());
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QComboBox* drivers = combo(page, "driverCombo");
+        drivers->setCurrentIndex(7);
+        const QStringList before = comboTexts(page);
+        const QFont font = drivers->font();
+
+        Theme::instance()->setMode(Theme::Light);
+        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance()->setMode(Theme::Light);
+        QCOMPARE(comboTexts(page), before);
+        QCOMPARE(drivers->currentIndex(), 7);
+        QCOMPARE(drivers->font(), font);
+
+        drivers->showPopup();
+        QAbstractItemView* list = drivers->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        const QRect last = list->visualRect(list->model()->index(drivers->count() - 1, 0));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(last.height(), first.height());
+        QCOMPARE(last.top() - first.top(), (drivers->count() - 1) * first.height());
+        drivers->hidePopup();
+
+        // The application sheet gives the combo box its font, so a sheet of
+        // its own changes it.
+        QVERIFY(drivers->styleSheet().isEmpty());
+        const int width = drivers->sizeHint().width();
+        drivers->setStyleSheet(QStringLiteral("QComboBox { font-size: 20pt; }"));
+        QCOMPARE(drivers->font().pointSizeF(), 20.0);
+        QVERIFY(drivers->sizeHint().width() > width);
     }
 
     void refreshKeepsDriverOfCurrentModelQuietly()
