@@ -71,8 +71,10 @@ private slots:
         // η₀ = 4π²·fs³·Vas / (c³·Qes), shown in percent.
         const double eta0 = 4 * pi * pi * 27000 * m.Vas_L * 1e-3 / (std::pow(344.0, 3) * 0.4);
         QCOMPARE(member(page, "eta0Value")->text(), QString::number(100 * eta0, 'f', 3));
+        // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), p_ref = 20 µPa.
+        const double p2 = 1.2 * 344.0 * eta0 / (2 * pi);
         QCOMPARE(member(page, "splValue")->text(),
-                 QString::number(10 * std::log10(eta0) + 112.02, 'f', 2));
+                 QString::number(10 * std::log10(p2 / 4e-10), 'f', 2));
         QVERIFY(modelTexts(page).first().contains(QStringLiteral("[Fc=42.4, Qtc=")));
     }
 
