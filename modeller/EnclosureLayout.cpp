@@ -606,11 +606,14 @@ QWidget* EnclosureWidget::buildChambersPanel()
                                 "overdamped, above ≈1.1 underdamped/peaky. For bandpass this row "
                                 "shows passband ripple instead."));
     addResultRow(results, 3, QStringLiteral("f₋₃:"), f3Value, QStringLiteral("Hz"), unkept,
-                 QStringLiteral("Low-frequency −3 dB corner of the modelled response."));
+                 QStringLiteral("Low-frequency −3 dB corner of the modelled response (for "
+                                "bandpass the passband edges), at 1 W without port compression: "
+                                "at high power the plotted curve's −3 dB points lie elsewhere."));
     addResultRow(results, 4, QStringLiteral("η₀:"), eta0Value, QStringLiteral("%"), unkept,
                  QStringLiteral("Reference efficiency — acoustic output per electrical watt."));
     addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), unkept,
-                 QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀."));
+                 QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀ (for bandpass "
+                                "the passband level), at 1 W without port compression."));
     // The style sheet keys on the grid's own object names, so the members are
     // named in a property that tests and tools can look up.
     const std::pair<QLabel*, const char*> members[] = {
@@ -620,6 +623,18 @@ QWidget* EnclosureWidget::buildChambersPanel()
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
     layout->addLayout(results);
+    smallSignalNote = named(
+        new QLabel(QStringLiteral("f₋₃, band and SPL: small signal, 1 W, no port compression.")),
+        "smallSignalNote");
+    smallSignalNote->setWordWrap(true);
+    smallSignalNote->setStyleSheet(resultsNoteStyle());
+    layout->addWidget(smallSignalNote);
+    driverNote = named(new QLabel, "driverNote");
+    driverNote->setTextFormat(Qt::PlainText);
+    driverNote->setWordWrap(true);
+    driverNote->setStyleSheet(driverNoteStyle());
+    driverNote->hide();
+    layout->addWidget(driverNote);
     layout->addStretch(1);
     return panel;
 }
