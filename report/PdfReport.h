@@ -36,8 +36,13 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
                      DriverDatabase* database);
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen);
+// perDriver says how the report's SPL plot takes appliedPowerW, which the
+// passband row reads.
 QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase* database,
-                               double appliedPowerW);
+                               double appliedPowerW, bool perDriver = false);
+// The notes under the results table: what its small-signal figures are, and
+// each model whose driver values disagree.
+QString buildResultNotes(const QList<BoxModel>& models);
 QString buildLegendTable(const QList<BoxModel>& models);
 QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& rows,
                              const QList<BoxModel>& models);
