@@ -623,10 +623,10 @@ QWidget* EnclosureWidget::buildChambersPanel()
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
     layout->addLayout(results);
-    smallSignalNote = named(
-        new QLabel(QStringLiteral("f₋₃, band and SPL: small signal, 1 W, no port compression.")),
-        "smallSignalNote");
-    smallSignalNote->setWordWrap(true);
+    // Two short lines rather than word wrap: the panel keeps its width.
+    smallSignalNote = named(new QLabel(QStringLiteral("f₋₃, band and SPL: small signal,\n"
+                                                      "1 W, no port compression.")),
+                            "smallSignalNote");
     smallSignalNote->setStyleSheet(resultsNoteStyle());
     layout->addWidget(smallSignalNote);
     driverNote = named(new QLabel, "driverNote");
