@@ -622,19 +622,25 @@ QWidget* EnclosureWidget::buildChambersPanel()
         {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}};
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
-    layout->addLayout(results);
+    // The notes stand under the grid, in its column.
+    auto* resultsColumn = new QVBoxLayout;
+    // Width the notes bring goes beside the grid, not between its columns.
+    results->setColumnStretch(3, 1);
+    resultsColumn->addLayout(results);
     // Two short lines rather than word wrap: the panel keeps its width.
     smallSignalNote = named(new QLabel(QStringLiteral("f₋₃, band and SPL: small signal,\n"
                                                       "1 W, no port compression.")),
                             "smallSignalNote");
     smallSignalNote->setStyleSheet(resultsNoteStyle());
-    layout->addWidget(smallSignalNote);
+    resultsColumn->addWidget(smallSignalNote);
     driverNote = named(new QLabel, "driverNote");
     driverNote->setTextFormat(Qt::PlainText);
     driverNote->setWordWrap(true);
     driverNote->setStyleSheet(driverNoteStyle());
     driverNote->hide();
-    layout->addWidget(driverNote);
+    resultsColumn->addWidget(driverNote);
+    resultsColumn->addStretch(1);
+    layout->addLayout(resultsColumn);
     layout->addStretch(1);
     return panel;
 }
