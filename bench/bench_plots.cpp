@@ -6,6 +6,7 @@
 #include "MaxSplPlot.h"
 #include "PhysicalConstants.h"
 #include "PortVelocityPlot.h"
+#include "ReferenceLevel.h"
 #include "ResponsePlot.h"
 #include "VoltagePlot.h"
 
@@ -36,7 +37,7 @@ QList<BoxModel> eightVented()
         constexpr double c = Physics::soundSpeed;
         m.eta0 = 4 * Physics::pi * Physics::pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 /
                  (c * c * c * m.Qes);
-        m.refSpl_dB = 10 * std::log10(m.eta0) + 112.02;
+        m.refSpl_dB = referenceSplDb(m.eta0);
         m.color = QColor::fromHsv(45 * i, 200, 220);
         models.append(m);
     }

@@ -12,6 +12,7 @@
 #include "PdfReport.h"
 #include "PortVelocityPlot.h"
 #include "Prompter.h"
+#include "ReferenceLevel.h"
 #include "ResponsePlot.h"
 #include "VoltagePlot.h"
 
@@ -45,7 +46,7 @@ QList<BoxModel> tenDesigns()
         m.Qtc = m.Qts * std::sqrt(1 + m.alpha);
         m.f3 = 40;
         m.eta0 = 0.005;
-        m.refSpl_dB = 112.02 + 10 * std::log10(m.eta0);
+        m.refSpl_dB = referenceSplDb(m.eta0);
         m.bpSpl_dB = m.refSpl_dB + 3;
         m.color = QColor::fromHsv(36 * i, 200, 200);
         models.append(m);

@@ -50,3 +50,10 @@ struct PassbandPeak {
     double fPeak = 1; // Hz
 };
 PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double fMax, int points);
+
+// The peak of out(f) between the neighbours of the sweep point p found by
+// findPassbandPeak on the same fMax and points, by golden-section search on a
+// log scale; p itself when it has no positive peak. The sweep's own peak is
+// kept when the search finds nothing larger.
+PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
+                                double fMax, int points);

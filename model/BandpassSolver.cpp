@@ -16,14 +16,15 @@ using cplx = std::complex<double>;
 using Physics::pi;
 
 // One chamber: its compliance Zc = −j·zc and, when ported, the port branch
-// Zp = (κ·|v|/Ap + Rl) + j·ω·M in parallel with it.
+// Zp = (κ·|v|/Apt + Rl) + j·ω·M in parallel with it, Apt the area of all its
+// ports: N equal ports in parallel lose κ·v/(N·Ap) at the velocity v in each.
 struct Chamber {
     bool ported = false;
     bool radiates = false;
     double zc = 0;
     double Mw = 0; // port mass × ω
     double Rl = 0; // box loss in the port branch
-    double kappaPerAp = 0;
+    double kappaPerApt = 0;
     double Apt = 0; // all ports
 
     // The chamber at one port velocity: its load on the cone and what the
@@ -49,7 +50,7 @@ struct Chamber {
         const double M = 1 / (wb * wb * C); // Helmholtz: the port mass that tunes C to fb
         Mw = M * w;
         Rl = wb * M / std::max(0.1, QL);
-        kappaPerAp = portFlareLossFactor(flare) / Ap;
+        kappaPerApt = portFlareLossFactor(flare) / Apt;
         radiates = volumeL > 0;
     }
 
@@ -61,7 +62,7 @@ struct Chamber {
             return s;
         }
         // Z = zc·(zr·zc − j·(zr² + zi·(zi − zc))) / |Zp + Zc|²
-        s.zr = kappaPerAp * std::fabs(v) + Rl;
+        s.zr = kappaPerApt * std::fabs(v) + Rl;
         s.di = Mw - zc;
         s.den = s.zr * s.zr + s.di * s.di;
         const double q = zc / s.den;

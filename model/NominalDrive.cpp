@@ -9,13 +9,13 @@
 
 namespace {
 
-// The frequency of the largest small-signal bandpass output on the sweep that
-// sets the passband level; the lowest of equal maxima, 1 Hz when none is
-// positive.
+// The frequency of the largest small-signal bandpass output: the peak of the
+// sweep that sets the passband level, refined between its neighbours, since
+// the impedance changes steeply there; 1 Hz when none is positive.
 double passbandPeakFrequency(const BoxModel& m, bool& found)
 {
-    const PassbandPeak p =
-        findPassbandPeak([&m](double f) { return bandpassOutput(m, f, 0); }, 500, 400);
+    const auto out = [&m](double f) { return bandpassOutput(m, f, 0); };
+    const PassbandPeak p = refinePassbandPeak(out, findPassbandPeak(out, 500, 400), 500, 400);
     found = p.peak > 0;
     return p.fPeak;
 }

@@ -35,8 +35,10 @@ public:
         Mapw = Map * w;
         Rl = wb * Map / model.QL;
         const double Ap = std::max(1e-9, model.onePortArea(false));
-        kappaPerAp = kappa / Ap;
         const double Apt = std::max(1, model.numPorts) * Ap;
+        // N equal ports in parallel: each carries 1/N of the flow at the
+        // velocity v, so their loss together is κ·v/(N·Ap) = κ·v/Apt.
+        kappaPerApt = kappa / Apt;
         Rm = d.Rm;
         Xm = w * d.M - d.K / w;
         // The target V·|port| / Apt, with |port| = zc·S·B·√den / |D′|, is
@@ -92,9 +94,9 @@ private:
     {
         Branches b;
         const double av = std::fabs(v);
-        // The loss grows with the velocity in one port; the mass may shrink
+        // The loss grows with the velocity in each port; the mass may shrink
         // with it.
-        b.zr = kappaPerAp * av + Rl;
+        b.zr = kappaPerApt * av + Rl;
         b.zi = (1 - k * av) * Mapw;
         // Zab = Zp·Zc / (Zp + Zc) = zc·(zr·zc − j·(zr² + zi·(zi − zc))) / den
         const double di = b.zi - zc;
@@ -109,7 +111,7 @@ private:
 
     double Re, w, k, kappa;
     double S = 0, R = 0, B = 0, Rm = 0, Xm = 0;
-    double zc = 0, Mapw = 0, Rl = 0, kappaPerAp = 0, G = 0;
+    double zc = 0, Mapw = 0, Rl = 0, kappaPerApt = 0, G = 0;
 };
 
 } // namespace

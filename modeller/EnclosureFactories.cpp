@@ -93,6 +93,16 @@ QString addedMassHintStyle()
     return withSky("color:%sky%; font-family:'IBM Plex Mono',monospace; font-size:8pt;");
 }
 
+QString resultsNoteStyle()
+{
+    return Theme::expand(QStringLiteral("color:%muted%; font-size:8pt;"));
+}
+
+QString driverNoteStyle()
+{
+    return Theme::expand(QStringLiteral("color:%warn%; font-size:8pt;"));
+}
+
 QString frontPortTitleStyle()
 {
     return withSky("font-family:'IBM Plex Sans',sans-serif; font-weight:700;font-size:8pt; "

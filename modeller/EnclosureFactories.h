@@ -61,6 +61,9 @@ QString modeColour(const char* dark, const char* light);
 QString alignButtonStyle();
 QString frontCaptionStyle(); // FRONT VOL, FRONT fb, FRONT QL
 QString addedMassHintStyle();
+// The results grid's notes: the muted caption and the warning beside it.
+QString resultsNoteStyle();
+QString driverNoteStyle();
 QString frontPortTitleStyle(); // FRONT PORT
 QString rearPortTitleStyle();  // REAR PORT
 QString fileSuccessStyle();

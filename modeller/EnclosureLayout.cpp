@@ -670,11 +670,14 @@ QWidget* EnclosureWidget::buildChambersPanel()
                                 "overdamped, above ≈1.1 underdamped/peaky. For bandpass this row "
                                 "shows passband ripple instead."));
     addResultRow(results, 3, QStringLiteral("f₋₃:"), f3Value, QStringLiteral("Hz"), unkept,
-                 QStringLiteral("Low-frequency −3 dB corner of the modelled response."));
+                 QStringLiteral("Low-frequency −3 dB corner of the modelled response (for "
+                                "bandpass the passband edges), at 1 W without port compression: "
+                                "at high power the plotted curve's −3 dB points lie elsewhere."));
     addResultRow(results, 4, QStringLiteral("η₀:"), eta0Value, QStringLiteral("%"), unkept,
                  QStringLiteral("Reference efficiency — acoustic output per electrical watt."));
     addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), unkept,
-                 QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀."));
+                 QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀ (for bandpass "
+                                "the passband level), at 1 W without port compression."));
     // The style sheet keys on the grid's own object names, so the members are
     // named in a property that tests and tools can look up.
     const std::pair<QLabel*, const char*> members[] = {
@@ -683,7 +686,25 @@ QWidget* EnclosureWidget::buildChambersPanel()
         {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}};
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
-    layout->addLayout(results);
+    // The notes stand under the grid, in its column.
+    auto* resultsColumn = new QVBoxLayout;
+    // Width the notes bring goes beside the grid, not between its columns.
+    results->setColumnStretch(3, 1);
+    resultsColumn->addLayout(results);
+    // Two short lines rather than word wrap: the panel keeps its width.
+    smallSignalNote = named(new QLabel(QStringLiteral("f₋₃, band and SPL: small signal,\n"
+                                                      "1 W, no port compression.")),
+                            "smallSignalNote");
+    smallSignalNote->setStyleSheet(resultsNoteStyle());
+    resultsColumn->addWidget(smallSignalNote);
+    driverNote = named(new QLabel, "driverNote");
+    driverNote->setTextFormat(Qt::PlainText);
+    driverNote->setWordWrap(true);
+    driverNote->setStyleSheet(driverNoteStyle());
+    driverNote->hide();
+    resultsColumn->addWidget(driverNote);
+    resultsColumn->addStretch(1);
+    layout->addLayout(resultsColumn);
     layout->addStretch(1);
     return panel;
 }

@@ -3,6 +3,7 @@
 #include "EnclosureWidget.h"
 
 #include "DiagramView.h"
+#include "DriverConsistency.h"
 #include "EnclosureFactories.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
@@ -349,10 +350,15 @@ void EnclosureWidget::writeResultLabels(const BoxModel& m)
     f3Value->setText(t.f3);
     eta0Value->setText(t.eta0);
     splValue->setText(t.spl);
+    const QString note = driverConsistencyNote(checkDriverConsistency(m));
+    driverNote->setText(note);
+    driverNote->setVisible(!note.isEmpty());
 }
 
 void EnclosureWidget::blankResultLabels()
 {
     for (QLabel* label : {alphaValue, fcValue, qtcValue, f3Value, eta0Value, splValue})
         label->setText(QStringLiteral("–"));
+    driverNote->clear();
+    driverNote->hide();
 }

@@ -88,6 +88,8 @@ void EnclosureWidget::applyModeColours()
     for (QLabel* caption : {frontVolLabel, frontFbLabel, frontQlLabel})
         caption->setStyleSheet(frontCaptionStyle());
     addedMassHint->setStyleSheet(addedMassHintStyle());
+    smallSignalNote->setStyleSheet(resultsNoteStyle());
+    driverNote->setStyleSheet(driverNoteStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("frontPortTitle")))
         title->setStyleSheet(frontPortTitleStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("rearPortTitle")))

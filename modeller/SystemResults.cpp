@@ -4,6 +4,7 @@
 #include "BandpassSolver.h"
 #include "PhysicalConstants.h"
 #include "PortCalculator.h"
+#include "ReferenceLevel.h"
 #include "Theme.h"
 #include "VentedSolver.h"
 
@@ -15,8 +16,6 @@ namespace {
 using Physics::pi;
 constexpr double fourPi2 = 39.47841760435743;   // 4π²
 constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
-// 20·log10(ρ / (2π·p_ref)): volume acceleration to SPL at 1 m, 20 µPa.
-constexpr double splAt1m = 79.59942764051057;
 // Both ends of the passband are left out of the ripple, as in the alignments'
 // own analysis: the −3 dB edges would otherwise always read as 3 dB.
 constexpr double rippleTrim = 0.12;
@@ -103,7 +102,8 @@ BandpassMetrics analyzeBandpass(const BoxModel& m)
 
     // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z.
     const double Z = solveBandpassIterated(m, p.fPeak, 0).impedance;
-    r.passbandSplDb = 20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + splAt1m;
+    r.passbandSplDb =
+        20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.lowEdgeHz = p.fLow;
     r.highEdgeHz = p.fHigh;
     if (p.valid)
@@ -164,7 +164,9 @@ bool computeSystemResults(BoxModel& m)
 
     // Reference efficiency: η₀ = 4π²·fs³·Vas / (c³·Qes).
     m.eta0 = fourPi2 * std::pow(w.fs, 3) * NVas / (std::pow(c, 3) * w.Qes);
-    m.refSpl_dB = 10 * std::log10(std::max(1e-30, m.eta0)) + 112.02;
+    // In the air the circuit of the ported designs works in, so that every
+    // type's level refers to the same 1 W.
+    m.refSpl_dB = referenceSplDb(m.eta0);
 
     if (ib) {
         m.alpha = 0;

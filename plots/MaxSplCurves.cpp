@@ -1,19 +1,11 @@
 #include "MaxSplCurves.h"
 
 #include "MaxPower.h"
+#include "ResponseCurves.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-double level(double L1, double watts)
-{
-    return L1 + 10 * std::log10(watts);
-}
-
-} // namespace
 
 bool MaxSplCurves::takesPart(const BoxModel& m)
 {
@@ -26,7 +18,20 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
     d.reference = m.referenceOutput();
     d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
+    if (m.isBandpass())
+        d.bandpassReference =
+            ResponseCurves::bandpassSmallSignalPeak(m, ResponseCurves::curvePoints);
     return d;
+}
+
+double MaxSplCurves::levelAt(const BoxModel& m, const Design& d, double P, double f)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    if (!(P > 0) || !std::isfinite(m.smallSignalSplAt(d.reference, f)))
+        return none;
+    const double reference =
+        m.encType == EncType::Vented ? ResponseCurves::ventedReference(m, P) : d.bandpassReference;
+    return ResponseCurves::boxLevelAt(m, d.drive, P, reference, f);
 }
 
 MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
@@ -41,12 +46,11 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
         MaxSplCurve curve;
         curve.modelIndex = i;
         for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
-            const double L1 = m.smallSignalSplAt(d.reference, f);
-            if (!std::isfinite(L1))
+            if (!std::isfinite(m.smallSignalSplAt(d.reference, f)))
                 continue;
             const double P = maxPowerAt(m, f, d.drive).watts;
             if (P > 0) {
-                const double s = level(L1, P);
+                const double s = levelAt(m, d, P, f);
                 if (std::isfinite(s) && s >= lowestLevel) {
                     curve.limitCurve.append(QPointF(f, s));
                     lo = std::min(lo, s);
@@ -54,7 +58,7 @@ MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
                 }
             }
             if (d.thermal > 0) {
-                const double t = level(L1, d.thermal);
+                const double t = levelAt(m, d, d.thermal, f);
                 if (std::isfinite(t) && t >= lowestLevel) {
                     curve.thermalCurve.append(QPointF(f, t));
                     lo = std::min(lo, t);
@@ -76,13 +80,12 @@ MaxSplCurves::Reading MaxSplCurves::readingAt(const BoxModel& m, const Design& d
 {
     Reading r;
     const MaxPowerResult limit = maxPowerAt(m, f, d.drive);
-    const double L1 = m.smallSignalSplAt(d.reference, f);
     const double P = limit.watts;
-    r.level = std::isfinite(L1) && P > 0 ? level(L1, P) : std::numeric_limits<double>::quiet_NaN();
+    r.level = levelAt(m, d, P, f);
     r.power = P;
     r.cause = limit.limiter == 1 ? QStringLiteral("port") : QStringLiteral("Xmax");
     if (m.pe_W > 0 && d.thermal > 0 && P > d.thermal) {
-        const double t = level(L1, d.thermal);
+        const double t = levelAt(m, d, d.thermal, f);
         if (std::isfinite(t)) {
             r.level = t;
             r.power = d.thermal;

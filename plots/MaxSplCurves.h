@@ -18,7 +18,8 @@ struct MaxSplCurve {
 };
 
 // The highest SPL at 1 m each model reaches before Xmax or its port
-// velocity limit, and the level at its thermal power rating.
+// velocity limit, and the level at its thermal power rating, each solved at
+// that power as the SPL plot solves it.
 class MaxSplCurves {
 public:
     static constexpr int curvePoints = 201;
@@ -44,6 +45,9 @@ public:
         double reference = 0; // the small-signal reference output
         NominalDrive drive;   // what the nominal power refers to
         double thermal = 0;   // W, the rating of all drivers; 0 without one
+        // What the SPL plot levels a bandpass curve against: its small-signal
+        // peak on the plot's frequencies.
+        double bandpassReference = 0;
     };
     // Parallel to curves: what each was worked out from, kept for the hover
     // read-out, which would otherwise run a design's sweeps on every move.
@@ -51,6 +55,11 @@ public:
     static bool takesPart(const BoxModel& model);
     static Design design(const BoxModel& model);
     static Reading readingAt(const BoxModel& model, const Design& d, double f);
+    // The level at f at the total nominal power P as the SPL plot shows it
+    // at that power (port compression included) without the subsonic filter,
+    // which the power limits do not count either; NaN when the small-signal
+    // level cannot be given.
+    static double levelAt(const BoxModel& model, const Design& d, double P, double f);
     // "Pe 150 W (thermal)" or "Pe 2×50 W (thermal)"
     static QString thermalLabel(const BoxModel& model);
     // "104.2 dB @ 150 W (Pe)"

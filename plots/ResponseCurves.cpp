@@ -61,9 +61,26 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, dou
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const NominalDrive& drive,
                                                 double P, double reference, double f)
 {
+    return levelsWithGain(m, drive, P, reference, f, m.hpfGainDb(f));
+}
+
+double ResponseCurves::boxLevelAt(const BoxModel& m, const NominalDrive& drive, double P,
+                                  double reference, double f)
+{
+    return levelsWithGain(m, drive, P, reference, f, 0).main;
+}
+
+double ResponseCurves::ventedReference(const BoxModel& m, double P)
+{
+    return ventedOutput(m, 1000, P);
+}
+
+ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m, const NominalDrive& drive,
+                                                      double P, double reference, double f,
+                                                      double G)
+{
     Levels out;
     const double Lp = powerLevel(P);
-    const double G = m.hpfGainDb(f);
     const double w = 2 * pi * f;
 
     if (!m.isPorted()) {
@@ -120,7 +137,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
             mc.inHover = mc.inRange;
         } else if (m.encType == EncType::Vented) {
             const bool complete = m.hasVentedParams() && m.refSpl_dB > 0;
-            mc.reference = complete ? ventedOutput(m, 1000, P) : 0;
+            mc.reference = complete ? ventedReference(m, P) : 0;
             rangeReference = mc.reference;
             mc.inRange = complete && mc.reference > 0;
             mc.hasCurve = mc.inRange;

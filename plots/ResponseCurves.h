@@ -57,6 +57,14 @@ public:
                            double reference, double f);
     // The same, taking the drive itself.
     static Levels levelsAt(const BoxModel& model, double P, double reference, double f);
+    // The main level of levelsAt without the subsonic filter: what the box
+    // gives at P, port compression included, as the limits of maxPowerAt
+    // count the power.
+    static double boxLevelAt(const BoxModel& model, const NominalDrive& drive, double P,
+                             double reference, double f);
+    // The reference a vented curve at total nominal power P is levelled
+    // against: the output at 1 kHz at that power.
+    static double ventedReference(const BoxModel& model, double P);
     // The reference level of the ±3 dB lines: sensitivity plus the power.
     static double referenceLevel(const BoxModel& model, double P);
     // 10·log10(P), or 0 when there is no power.
@@ -88,4 +96,9 @@ public:
     };
     static QVector<ReferenceLine> referenceLines(const BoxModel& model, double P,
                                                  const PlotScale::Axis& axis);
+
+private:
+    // levelsAt with the filter's gain G in dB.
+    static Levels levelsWithGain(const BoxModel& model, const NominalDrive& drive, double P,
+                                 double reference, double f, double G);
 };

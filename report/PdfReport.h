@@ -53,8 +53,13 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
 // legend; the others go two to a page. The two-argument form puts two there.
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
                         int plotsOnFirstPage);
+// perDriver says how the report's SPL plot takes appliedPowerW, which the
+// passband row reads.
 QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase* database,
-                               double appliedPowerW);
+                               double appliedPowerW, bool perDriver = false);
+// The notes under the results table: what its small-signal figures are, and
+// each model whose driver values disagree.
+QString buildResultNotes(const QList<BoxModel>& models);
 QString buildLegendTable(const QList<BoxModel>& models);
 QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& rows,
                              const QList<BoxModel>& models);

@@ -2,12 +2,16 @@
 #include "PortCalculator.h"
 #include "ReportPlots.h"
 
+#include "DriverConsistency.h"
+#include "ResponseCurves.h"
+
 #include <QColor>
 #include <QDate>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -198,11 +202,32 @@ QList<ComparisonRow> enclosureRows()
     return rows;
 }
 
-// P is the applied power as set, per driver or not: the levels are those of
-// the cached 1 W figures raised by 10·log10(P).
-QList<ComparisonRow> resultRows(double P)
+// The highest level the report's SPL plot draws for m at its drive, port
+// compression included; NaN when the plot has no curve for it.
+double plottedPeakLevel(const BoxModel& m, double P, bool perDriver)
 {
-    const double gain_dB = 10 * std::log10(std::max(1e-6, P));
+    PlotInputs in;
+    in.models = {m};
+    in.power = std::max(1e-6, P);
+    in.powerPerDriver = perDriver;
+    const ResponseCurves curves = ResponseCurves::compute(in);
+    double peak = std::numeric_limits<double>::quiet_NaN();
+    for (const QPointF& p : curves.models.first().main)
+        if (!(p.y() <= peak))
+            peak = p.y();
+    return peak;
+}
+
+QString powerText(double P, bool perDriver)
+{
+    return QStringLiteral("%1 W %2").arg(
+        QString::number(P), perDriver ? QStringLiteral("per driver") : QStringLiteral("total"));
+}
+
+// P is the applied power as set; the passband row reads the report's SPL plot
+// at that power, per driver or in total as the plot takes it.
+QList<ComparisonRow> resultRows(double P, bool perDriver)
+{
     return {
         // The page leaves a figure it could not determine at 0.
         {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixedIf(m.f3 > 0, m.f3, 1); }},
@@ -211,11 +236,10 @@ QList<ComparisonRow> resultRows(double P)
         {QStringLiteral("Ref SPL 1W/1m (dB)"),
          [](const BoxModel& m) { return fixedIf(m.eta0 > 0, m.refSpl_dB, 1); }},
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
-        // A bandpass box radiates only through its band, whose level is not
-        // the driver's reference level.
-        {QStringLiteral("Passband SPL (dB)"),
-         [gain_dB](const BoxModel& m) {
-             return fixed((m.isBandpass() ? m.bpSpl_dB : m.refSpl_dB) + gain_dB, 1);
+        {QStringLiteral("Passband SPL at %1 (dB)").arg(powerText(P, perDriver).toHtmlEscaped()),
+         [P, perDriver](const BoxModel& m) {
+             const double L = plottedPeakLevel(m, P, perDriver);
+             return std::isfinite(L) ? fixed(L, 1) : dash;
          }},
         {QStringLiteral("Xmax (mm)"),
          [](const BoxModel& m) { return fixedIf(m.xmax_mm > 0, m.xmax_mm, 2); }},
@@ -277,18 +301,35 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
     if ((reportPlotCount - first) % 2 == 0)
         html += QStringLiteral("<div class='pagebreak'></div>");
     html += QStringLiteral("<h2>Model Comparison</h2>");
-    html += buildComparativeTables(chosen, nullptr, options.appliedPowerW);
+    html += buildComparativeTables(chosen, nullptr, options.appliedPowerW, options.perDriver);
     html += QStringLiteral("</body></html>");
     return html;
 }
 
-QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase*, double appliedPowerW)
+QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase*, double appliedPowerW,
+                               bool perDriver)
 {
     return buildLegendTable(chosen) +
            buildComparisonTable(QStringLiteral("Driver T/S"), driverRows(), chosen) +
            buildComparisonTable(QStringLiteral("Enclosure &amp; Port"), enclosureRows(), chosen) +
-           buildComparisonTable(QStringLiteral("Results & Output"), resultRows(appliedPowerW),
-                                chosen);
+           buildComparisonTable(QStringLiteral("Results & Output"),
+                                resultRows(appliedPowerW, perDriver), chosen) +
+           buildResultNotes(chosen);
+}
+
+QString buildResultNotes(const QList<BoxModel>& models)
+{
+    QString html = QStringLiteral(
+        "<p style='font-size:8pt; color:#555;'>f3, eta0 and Ref SPL are small-signal figures "
+        "(1 W, without port compression); the passband row is the peak of the SPL plot at the "
+        "applied power, port compression included.</p>");
+    for (int i = 0; i < models.size(); ++i) {
+        const QString note = driverConsistencyNote(checkDriverConsistency(models.at(i)));
+        if (!note.isEmpty())
+            html += QStringLiteral("<p style='font-size:8pt; color:#a15c00;'><b>%1</b>: %2</p>")
+                        .arg(modelTag(i), note.toHtmlEscaped());
+    }
+    return html;
 }
 
 QString buildLegendTable(const QList<BoxModel>& models)

@@ -418,10 +418,14 @@ private slots:
         }
     }
 
-    // Each chamber takes its velocity-dependent loss over the area of one of
-    // its ports and the velocity over all of them, so n ports of area A act
-    // exactly like one port of area √n·A carrying √n times their velocity.
-    void portLossUsesTheAreaOfOnePort_data()
+    // N equal ports of a chamber are one port of their total area: each
+    // carries 1/N of the flow at the same velocity, so their loss together is
+    // κ·v/(N·A). Round ports of diameter d and one port of d·√N have the same
+    // area, and the solver takes each port's acoustic mass from its chamber's
+    // tuning, so equal tunings give equal masses whatever the diameters (the
+    // lengths differ by their end corrections, which the circuit does not
+    // see). Impedance, excursion, velocity in each port and output agree.
+    void equalPortsAreOnePortOfTheirArea_data()
     {
         QTest::addColumn<int>("encType");
         QTest::addColumn<int>("numPorts");
@@ -431,32 +435,36 @@ private slots:
         QTest::newRow("bp6, three rear ports") << bp6 << 3 << 1;
         QTest::newRow("bp6, two front, four rear") << bp6 << 4 << 2;
     }
-    void portLossUsesTheAreaOfOnePort()
+    void equalPortsAreOnePortOfTheirArea()
     {
         QFETCH(int, encType);
         QFETCH(int, numPorts);
         QFETCH(int, numPortsFront);
         BoxModel many = closedBoxDriver().model(encType);
-        many.portShape = many.portFrontShape = 1;
-        many.portWidth_mm = many.portFrontWidth_mm = 40;
-        many.portHeight_mm = many.portFrontHeight_mm = 30;
+        many.volumeL = 30;
+        many.fb = 35;
+        many.QL = 7;
+        many.volumeFront_L = 20;
+        many.fbFront = 60;
+        many.QLFront = 7;
+        many.portShape = many.portFrontShape = 0;
+        many.portWidth_mm = many.portFrontWidth_mm = 50;
         many.numPorts = numPorts;
         many.numPortsFront = numPortsFront;
         BoxModel one = many;
         one.numPorts = one.numPortsFront = 1;
-        one.portWidth_mm = 40 * std::sqrt(double(numPorts));
-        one.portFrontWidth_mm = 40 * std::sqrt(double(numPortsFront));
-        for (double P : {100.0, 1000.0}) {
+        one.portWidth_mm = 50 * std::sqrt(double(numPorts));
+        one.portFrontWidth_mm = 50 * std::sqrt(double(numPortsFront));
+        for (double P : {1.0, 100.0, 1000.0}) {
             for (double f : {30.0, 40.0, 60.0, 90.0}) {
                 const BandpassSolution a = solveBandpassIterated(many, f, P);
                 const BandpassSolution b = solveBandpassIterated(one, f, P);
-                COMPARE_NEAR(a.impedance, b.impedance, 1e-4, 0);
-                COMPARE_NEAR(std::abs(a.frontPort), std::abs(b.frontPort), 1e-4, 0);
-                COMPARE_NEAR(std::abs(a.rearPort), std::abs(b.rearPort), 1e-4, 1e-15);
-                COMPARE_NEAR(std::sqrt(double(numPortsFront)) * a.frontPortVelocity,
-                             b.frontPortVelocity, 1e-4, 0);
-                COMPARE_NEAR(std::sqrt(double(numPorts)) * a.rearPortVelocity, b.rearPortVelocity,
-                             1e-4, 1e-12);
+                QVERIFY(a.frontPortVelocity > 0);
+                COMPARE_NEAR(a.impedance, b.impedance, 1e-6, 0);
+                COMPARE_NEAR(std::abs(a.radiated()), std::abs(b.radiated()), 1e-6, 0);
+                COMPARE_NEAR(a.frontPortVelocity, b.frontPortVelocity, 1e-6, 1e-12);
+                COMPARE_NEAR(a.rearPortVelocity, b.rearPortVelocity, 1e-6, 1e-12);
+                COMPARE_NEAR(many.excursionAt(f, P), one.excursionAt(f, P), 1e-6, 1e-12);
             }
         }
     }

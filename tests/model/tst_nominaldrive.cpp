@@ -1,3 +1,4 @@
+#include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "NominalDrive.h"
@@ -120,6 +121,62 @@ private slots:
         QVERIFY(m.impedanceAt(design.fb() / 2, 0) > 2 * rFactor * Re);
         // The voice coil line of the impedance plot stays the coil's.
         COMPARE_NEAR(wiredResistance(m), rFactor * Re, 1e-12, 0);
+    }
+
+    // The peak rarely falls on a sweep point, and the impedance changes
+    // steeply around it. A loss-free flat design peaks at its tuning, where
+    // the amplifier sees Re whatever the sweep: tuned between two points of
+    // it, R_nominal is still Re.
+    void bandpassPeakBetweenSweepPoints_data()
+    {
+        QTest::addColumn<double>("between"); // fraction of the way to the next point
+        QTest::newRow("on a point") << 0.0;
+        QTest::newRow("a third of the way") << 0.33;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("nine tenths") << 0.9;
+    }
+    void bandpassPeakBetweenSweepPoints()
+    {
+        QFETCH(double, between);
+        FlatBandpass design;
+        design.S = 0.75;
+        design.tuneTo(std::pow(500.0, (250 + between) / 399.0));
+        const BoxModel m = design.model();
+        COMPARE_NEAR(nominalDrive(m).resistance, design.driver().Re, 1e-4, 0);
+    }
+
+    // A lossy design has its impedance at the peak of its output, found here
+    // by a search of its own: 2000 log-spaced points from 10 Hz to 300 Hz,
+    // then 1000 across the two steps around the best of them.
+    void lossyBandpassAtItsDensePeak()
+    {
+        const Driver d = woofer();
+        BoxModel m = d.model(EncType::Bandpass6);
+        m.volumeL = 40;
+        m.fb = 38;
+        m.QL = 7;
+        m.volumeFront_L = 25;
+        m.fbFront = 71.3;
+        m.QLFront = 7;
+        double peak = 0, fPeak = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const double f = 10 * std::pow(30.0, i / 1999.0);
+            const double o = bandpassOutput(m, f, 0);
+            if (o > peak) {
+                peak = o;
+                fPeak = f;
+            }
+        }
+        const double lo = fPeak / std::pow(30.0, 1 / 1999.0), span = std::pow(30.0, 2 / 1999.0);
+        for (int i = 0; i < 1000; ++i) {
+            const double f = lo * std::pow(span, i / 999.0);
+            const double o = bandpassOutput(m, f, 0);
+            if (o > peak) {
+                peak = o;
+                fPeak = f;
+            }
+        }
+        COMPARE_NEAR(nominalDrive(m).resistance, m.impedanceAt(fPeak, 0), 1e-4, 0);
     }
 
     // A bandpass design that cannot be solved is rated into its wired coils.

@@ -11,6 +11,8 @@ using namespace ModelFixtures;
 
 namespace {
 
+using cplx = std::complex<double>;
+
 // An ordinary vented design: a 10-inch woofer in 50 L at 32 Hz, one 75 mm port.
 BoxModel ordinaryVented()
 {
@@ -269,44 +271,88 @@ private slots:
         BoxModel two = one;
         two.numPorts = 2;
         for (double f : {28.0, 32.0, 40.0}) {
-            const VentedResponse r1 = solveVented(one, f, 1);
-            const VentedResponse r2 = solveVented(two, f, 1);
-            // At 1 W the loss hardly matters, so the flow is nearly the same.
+            const VentedResponse r1 = solveVented(one, f, 0.1);
+            const VentedResponse r2 = solveVented(two, f, 0.1);
+            // At 0.1 W the loss hardly matters, so the flow is nearly the same.
             COMPARE_NEAR(r2.portVelocity, r1.portVelocity / 2, 0.02, 0);
         }
     }
 
-    // The velocity-dependent loss of a group is taken over the area of one
-    // port, the velocity over all of them: n ports of area A then load the
-    // box exactly like one port of area √n·A (κ·U / (n·A²) either way), and
-    // that one port carries √n times their velocity.
-    void portLossUsesTheAreaOfOnePort_data()
+    // N equal ports in parallel are one port of their total area: each
+    // carries 1/N of the flow at the same velocity, so their loss together is
+    // κ·v/(N·A). Two round ports of diameter d and one of d·√2 have the same
+    // area; the solver takes the port's acoustic mass from the tuning fb, so
+    // equal fb gives them the same mass whatever their diameters (the
+    // lengths that realise it differ by their end corrections, which are not
+    // part of the circuit). Impedance, excursion, velocity in each port and
+    // output then agree at every power.
+    void equalPortsAreOnePortOfTheirArea_data()
     {
         QTest::addColumn<int>("numPorts");
-        QTest::newRow("two ports") << 2;
-        QTest::newRow("three ports") << 3;
-        QTest::newRow("five ports") << 5;
+        QTest::addColumn<int>("flare");
+        QTest::newRow("two ports") << 2 << 0;
+        QTest::newRow("two ports, flared") << 2 << 2;
+        QTest::newRow("three ports") << 3 << 0;
+        QTest::newRow("five ports") << 5 << 1;
     }
-    void portLossUsesTheAreaOfOnePort()
+    void equalPortsAreOnePortOfTheirArea()
     {
         QFETCH(int, numPorts);
-        const double n = numPorts;
+        QFETCH(int, flare);
         BoxModel many = ordinaryVented();
-        many.portShape = 1;
-        many.portWidth_mm = 50;
-        many.portHeight_mm = 30;
+        many.portShape = 0;
+        many.portWidth_mm = 100;
+        many.portFlare = flare;
         many.numPorts = numPorts;
         BoxModel one = many;
         one.numPorts = 1;
-        one.portWidth_mm = 50 * std::sqrt(n);
-        for (double P : {100.0, 1000.0}) {
-            for (double f : {26.0, 32.0, 40.0}) {
+        one.portWidth_mm = 100 * std::sqrt(double(numPorts));
+        for (double P : {1.0, 50.0, 300.0, 2000.0}) {
+            for (double f : {20.0, 26.0, 32.0, 40.0, 80.0}) {
                 const VentedResponse a = solveVented(many, f, P);
                 const VentedResponse b = solveVented(one, f, P);
-                COMPARE_NEAR(a.impedance, b.impedance, 1e-4, 0);
-                COMPARE_NEAR(std::abs(a.port), std::abs(b.port), 1e-4, 0);
-                COMPARE_NEAR(std::sqrt(n) * a.portVelocity, b.portVelocity, 1e-4, 0);
+                COMPARE_NEAR(a.impedance, b.impedance, 1e-6, 0);
+                COMPARE_NEAR(a.portVelocity, b.portVelocity, 1e-6, 1e-12);
+                COMPARE_NEAR(many.excursionAt(f, P), one.excursionAt(f, P), 1e-6, 1e-12);
+                COMPARE_NEAR(ventedOutput(many, f, P), ventedOutput(one, f, P), 1e-6, 0);
             }
+        }
+    }
+
+    // The port branch written out: Zp = κ·v/(N·A) + Rl + j·ω·Map with v the
+    // RMS velocity in each of the N ports, Map = 1/(ωb²·Cab), Rl = ωb·Map/QL,
+    // Cab = Vb/(ρ·c²). The box divides the cone flow between its compliance
+    // and the ports: port = cone·Zc/(Zp + Zc), Zc = −j/(ω·Cab).
+    void portBranchOfSeveralPorts_data()
+    {
+        QTest::addColumn<int>("numPorts");
+        QTest::newRow("one port") << 1;
+        QTest::newRow("two ports") << 2;
+        QTest::newRow("four ports") << 4;
+    }
+    void portBranchOfSeveralPorts()
+    {
+        QFETCH(int, numPorts);
+        BoxModel m = ordinaryVented();
+        m.portShape = 0;
+        m.portWidth_mm = 60;
+        m.numPorts = numPorts;
+        const double pi = 3.14159265358979323846;
+        const double A = pi * 0.03 * 0.03;
+        const double kappa = 0.6; // straight port
+        const double Cab = 0.050 / (1.2 * 344.0 * 344.0);
+        const double wb = 2 * pi * m.fb;
+        const double Map = 1 / (wb * wb * Cab);
+        const double Rl = wb * Map / m.QL;
+        for (double f : {28.0, 32.0, 45.0}) {
+            const double w = 2 * pi * f;
+            const VentedResponse r = solveVented(m, f, 200);
+            const double v = r.portVelocity / std::sqrt(2.0); // RMS
+            QVERIFY(v > 1);
+            const cplx Zp(kappa * v / (numPorts * A) + Rl, w * Map);
+            const cplx Zc(0, -1 / (w * Cab));
+            const cplx expected = r.cone * Zc / (Zp + Zc);
+            COMPARE_NEAR(std::abs(r.port), std::abs(expected), 1e-3, 0);
         }
     }
 

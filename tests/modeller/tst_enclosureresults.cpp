@@ -71,9 +71,53 @@ private slots:
         // η₀ = 4π²·fs³·Vas / (c³·Qes), shown in percent.
         const double eta0 = 4 * pi * pi * 27000 * m.Vas_L * 1e-3 / (std::pow(344.0, 3) * 0.4);
         QCOMPARE(member(page, "eta0Value")->text(), QString::number(100 * eta0, 'f', 3));
+        // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), p_ref = 20 µPa.
+        const double p2 = 1.2 * 344.0 * eta0 / (2 * pi);
         QCOMPARE(member(page, "splValue")->text(),
-                 QString::number(10 * std::log10(eta0) + 112.02, 'f', 2));
+                 QString::number(10 * std::log10(p2 / 4e-10), 'f', 2));
         QVERIFY(modelTexts(page).first().contains(QStringLiteral("[Fc=42.4, Qtc=")));
+    }
+
+    // The grid's small-signal figures say what they are, in a note the user
+    // sees and on the rows' tooltips.
+    void smallSignalFiguresSaySo()
+    {
+        EnclosureWidget page(nullptr);
+        const QLabel* note = child<QLabel>(page, "smallSignalNote");
+        QVERIFY(!note->isHidden());
+        QVERIFY(note->text().contains(QStringLiteral("1 W")));
+        QVERIFY(note->text().contains(QStringLiteral("no port compression")));
+        for (const char* name : {"f3Value", "splValue"})
+            QVERIFY2(
+                member(page, name)->toolTip().contains(QStringLiteral("without port compression")),
+                name);
+    }
+
+    // A driver whose motor gives another Qes than the sheet's (Qes from
+    // 2π·fs·Mms·Re / BL²) is flagged beside the results, with both values;
+    // a consistent one, or the next design, clears the note.
+    void disagreeingDriverIsFlagged()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const QLabel* note = child<QLabel>(page, "driverNote");
+        BoxModel m = designFor(EncType::Sealed);
+        m.volumeL = 40;
+        QVERIFY(loadModel(page, prompter, m));
+        QVERIFY(note->isHidden());
+        const double qes = 0.53;
+        BoxModel weak = m;
+        weak.name = QStringLiteral("weak motor");
+        weak.BL = std::sqrt(2 * pi * weak.fs * weak.mms_g * 1e-3 * weak.Re / qes);
+        QVERIFY(loadModel(page, prompter, weak));
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->text().contains(QStringLiteral("Qes 0.400 as stored, 0.530 from Re, BL, "
+                                                      "Mms and fs")),
+                 qPrintable(note->text()));
+        // The stored value is what the results use: unchanged.
+        QCOMPARE(page.designs().at(page.currentDesign()).Qes, 0.4);
+        modelList(page)->setCurrentRow(0);
+        QVERIFY(note->isHidden());
     }
 
     // A design without the inputs its type needs reads "–", never the last

@@ -133,6 +133,8 @@ private slots:
     void driversAddUp();
     void referenceEfficiency_data();
     void referenceEfficiency();
+    void oneReferenceForEveryType_data();
+    void oneReferenceForEveryType();
     void closedFormF3_data();
     void closedFormF3();
     void ventedF3OfThieleB4_data();
@@ -272,14 +274,62 @@ void TestSystemResults::referenceEfficiency()
     QVERIFY(computeSystemResults(m));
 
     COMPARE_NEAR(m.eta0, eta0, 2e-5, 0);
-    // 10·log10(0.0032731) + 112.02 = −24.850 + 112.02.
-    COMPARE_NEAR(m.refSpl_dB, 10 * std::log10(eta0) + 112.02, 0, 1e-4);
+    // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), SPL = 10·log10(p² / p_ref²)
+    // with ρ = 1.2 kg/m³ and p_ref = 20 µPa, in the air of the speed set.
+    const double pi = 3.14159265358979323846;
+    const double p2 = 1.2 * c * eta0 / (2 * pi);
+    COMPARE_NEAR(m.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
     if (c == 344.0) {
-        COMPARE_NEAR(m.refSpl_dB, 87.17, 0, 0.005);
+        // 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155
+        COMPARE_NEAR(m.refSpl_dB, 87.305, 0, 0.005);
         const ResultTexts t = resultTexts(m);
         QCOMPARE(t.eta0, QStringLiteral("0.327"));
-        QCOMPARE(t.spl, QStringLiteral("87.17"));
+        QCOMPARE(t.spl, QStringLiteral("87.30"));
     }
+}
+
+// A driver radiates the same far above its resonances whatever box it is in:
+// a bandpass with a front chamber tuned far above the band is a closed
+// box, and its passband level (taken from the circuit, at the mass-controlled
+// top of the band) equals the sealed design's reference sensitivity (taken
+// from η₀). Both follow the speed of sound; the driver's Vas is that of the
+// air it is measured in.
+void TestSystemResults::oneReferenceForEveryType_data()
+{
+    QTest::addColumn<double>("c");
+    QTest::newRow("344 m/s") << 344.0;
+    QTest::newRow("331 m/s") << 331.0;
+}
+
+void TestSystemResults::oneReferenceForEveryType()
+{
+    QFETCH(double, c);
+    SpeedOfSoundGuard guard;
+    speedOfSound = c;
+    // A weak motor and a low resonance keep the top of the band close to the
+    // mass-controlled level: there the voice coil sees Re·(1 − j·ωs/(ω·Qes)),
+    // ωs/(ω·Qes) = 20/(500·0.6) at 500 Hz, about a hundredth of a dB; four
+    // times Vas keeps Qtc below 0.707, so the band has no peak of its own.
+    Driver d;
+    d.fs = 20;
+    d.Qes = 0.6;
+    d.Qms = 20;
+    d.Sd_cm2 = 300;
+    BoxModel sealed = d.model(EncType::Sealed);
+    sealed.volumeL = 4 * d.VasL();
+    BoxModel bandpass = d.model(EncType::Bandpass4);
+    bandpass.volumeL = 4 * d.VasL();
+    // The front port's air moves with the cone; 1 L tuned to 20 kHz keeps
+    // that mass to 1/(ωf²·Cf) = 0.009 kg/m⁴, 0.02 % of the cone's at 500 Hz.
+    bandpass.volumeFront_L = 1;
+    bandpass.fbFront = 20000;
+    bandpass.QLFront = 1000;
+    QVERIFY(computeSystemResults(sealed));
+    QVERIFY(computeSystemResults(bandpass));
+    // p² = ρ·c·η₀ / (2π) at 1 m, 1 W, ρ = 1.2 kg/m³, p_ref = 20 µPa
+    const double p2 = 1.2 * c * sealed.eta0 / (2 * pi);
+    COMPARE_NEAR(sealed.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
+    COMPARE_NEAR(bandpass.bpSpl_dB, sealed.refSpl_dB, 0, 0.02);
 }
 
 void TestSystemResults::closedFormF3_data()

@@ -7,8 +7,10 @@
 #include "PortFlare.h"
 #include "PortVelocityCurves.h"
 #include "PortVelocityPlot.h"
+#include "ResponseCurves.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
+#include "VentedSolver.h"
 #include "VoltageCurves.h"
 #include "VoltagePlot.h"
 
@@ -699,10 +701,66 @@ private slots:
         if (cause == QLatin1String("Pe")) {
             QCOMPARE(r.power, design.thermal);
             COMPARE_NEAR(r.level, L1 + 10 * std::log10(design.thermal), 0, 1e-9);
-        } else {
+        } else if (model.encType == EncType::Sealed) {
             QVERIFY(design.thermal == 0 || r.power <= design.thermal);
             COMPARE_NEAR(r.level, L1 + 10 * std::log10(r.power), 0, 1e-9);
+        } else {
+            // A vented box at its power limit radiates what the circuit gives
+            // at the amplifier voltage V = √(P·Re): p = ρ·ω·|U| / (2π·r) at
+            // 1 m, the port's loss solved at that drive.
+            const double V = std::sqrt(r.power * model.Re);
+            const double U = V * std::abs(solveVented(model, f, DriveVoltage{V}).radiated());
+            const double p = airDensity * 2 * pi * f * U / (2 * pi);
+            COMPARE_NEAR(r.level, 20 * std::log10(p / pRef), 0, 0.05);
         }
+    }
+
+    // The ceiling is solved at its own power, as the SPL plot at that power
+    // shows it: near the tuning of a narrow port the loss takes a visible
+    // part of the 1 W level + 10·log10(P), and the SPL plot set to the
+    // limiting power meets the ceiling at that frequency. The two grids meet
+    // at every second point of the ceiling's.
+    void maxSplMeetsTheSplPlot_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        const Driver d;
+        BoxModel v = vented(d, 50, 32);
+        v.portWidth_mm = 40;
+        v.numPorts = 2;
+        QTest::newRow("vented, two narrow ports") << v;
+        BoxModel bp4 = bandpass4(d, 30, 20, 60);
+        bp4.QLFront = 7;
+        bp4.portFrontWidth_mm = 40;
+        QTest::newRow("fourth-order bandpass") << bp4;
+        BoxModel bp6 = bandpass6(d, 30, 35, 20, 70);
+        bp6.QL = bp6.QLFront = 7;
+        bp6.portWidth_mm = bp6.portFrontWidth_mm = 40;
+        QTest::newRow("sixth-order bandpass") << bp6;
+    }
+    void maxSplMeetsTheSplPlot()
+    {
+        QFETCH(BoxModel, model);
+        model.xmax_mm = 12;
+        PlotInputs in;
+        in.models = {model};
+        const MaxSplCurves ms = MaxSplCurves::compute(in);
+        QCOMPARE(ms.curves.size(), 1);
+        const MaxSplCurves::Design& design = ms.designs[0];
+        double largestLoss = 0;
+        for (int i = 0; i < MaxSplCurves::curvePoints; i += 10) {
+            const double f = PlotScale::sampleFrequency(i, MaxSplCurves::curvePoints);
+            const MaxPowerResult limit = maxPowerAt(model, f);
+            if (!(limit.watts > 0))
+                continue;
+            in.power = limit.watts;
+            const ResponseCurves spl = ResponseCurves::compute(in);
+            const double shown = valueAt(spl.models[0].main, f);
+            COMPARE_NEAR(valueAt(ms.curves[0].limitCurve, f), shown, 0, 1e-6);
+            const double smallSignal =
+                model.smallSignalSplAt(design.reference, f) + 10 * std::log10(limit.watts);
+            largestLoss = std::max(largestLoss, smallSignal - shown);
+        }
+        QVERIFY2(largestLoss > 0.3, qPrintable(QString::number(largestLoss)));
     }
 
     void maxSplReadoutText_data()

@@ -33,10 +33,11 @@ inline BoxModel woofer(int encType, const QString& name)
     m.xmax_mm = 8;
     m.xlim_mm = 14;
     m.pe_W = 150;
-    // η0 = 4π²·fs³·Vas / (c³·Qes); half-space sensitivity 112.02 + 10·log10 η0 dB
+    // η0 = 4π²·fs³·Vas / (c³·Qes); half space at 1 m: p² = ρ·c·η0·1 W / (2π),
+    // ρ = 1.2 kg/m³, p_ref = 20 µPa
     const double c = speedOfSound;
     m.eta0 = 4 * pi * pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 / (c * c * c * m.Qes);
-    m.refSpl_dB = 112.02 + 10 * std::log10(m.eta0);
+    m.refSpl_dB = 10 * std::log10(1.2 * c * m.eta0 / (2 * pi) / 4e-10);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "PdfReport.h"
 #include "ReportFixtures.h"
+#include "ResponsePlot.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ private slots:
             "Front port shape",       "Front port size (mm)",   "Front # ports",
             "Front port length (mm)", "Front 2nd harmonic (Hz)"};
         const QStringList resultsNoLimits = {"f3 (Hz)", "eta0 (%)", "Ref SPL 1W/1m (dB)",
-                                             "Applied power (W)", "Passband SPL (dB)"};
+                                             "Applied power (W)", "Passband SPL at 1 W total (dB)"};
 
         QTest::newRow("sealed only")
             << QList<BoxModel>{withoutLimits(sealed(40)), withoutLimits(sealed(25))} << sealedRows
@@ -140,6 +141,9 @@ private slots:
         // No box: neither a volume nor any closed-box figure.
         BoxModel ib = withoutLimits(infiniteBaffle());
         ib.xlim_mm = 14;
+        // What the page caches for an open baffle: its curve is the driver's.
+        ib.fc = ib.fs;
+        ib.Qtc = ib.Qts;
         QTest::newRow("infinite baffle only") << QList<BoxModel>{ib} << QStringList{"Type"}
                                               << (resultsNoLimits + QStringList{"Xlim (mm)"});
 
@@ -216,37 +220,21 @@ private slots:
         closed.refSpl_dB = 88.0;
         QTest::newRow("applied power") << closed << 2.0 << resultsTable << "Applied power (W)"
                                        << "2.00";
-        // 88 + 10·log10 2 = 91.01
+        // A closed box of Qtc below 0.707 peaks at the top of the plot, at its
+        // reference level: 88 + 10·log10 2 = 91.01
         QTest::newRow("sealed passband at 2 W")
-            << closed << 2.0 << resultsTable << "Passband SPL (dB)"
+            << closed << 2.0 << resultsTable << "Passband SPL at 2 W total (dB)"
             << "91.0";
         // The power floor of 1 µW: 88 + 10·log10 1e-6 = 28
         QTest::newRow("passband at no power")
-            << closed << 0.0 << resultsTable << "Passband SPL (dB)"
+            << closed << 0.0 << resultsTable << "Passband SPL at 0 W total (dB)"
             << "28.0";
         QTest::newRow("reference level") << closed << 2.0 << resultsTable << "Ref SPL 1W/1m (dB)"
                                          << "88.0";
 
-        BoxModel ported = vented(60, 32);
-        ported.refSpl_dB = 88.0;
-        ported.bpSpl_dB = 95.0; // left over from an earlier bandpass type: not read
-        QTest::newRow("vented passband is the reference level")
-            << ported << 2.0 << resultsTable << "Passband SPL (dB)"
-            << "91.0";
-
-        // The band's own level: 94.5 + 10·log10 2 = 97.51, 90.2 + 10·log10 10 = 100.2
-        BoxModel bp4 = bandpass4();
-        bp4.refSpl_dB = 88.0;
-        bp4.bpSpl_dB = 94.5;
-        QTest::newRow("fourth-order bandpass passband")
-            << bp4 << 2.0 << resultsTable << "Passband SPL (dB)"
-            << "97.5";
         BoxModel bp6 = woofer(EncType::Bandpass6, "BP6");
         bp6.refSpl_dB = 88.0;
         bp6.bpSpl_dB = 90.2;
-        QTest::newRow("sixth-order bandpass passband")
-            << bp6 << 10.0 << resultsTable << "Passband SPL (dB)"
-            << "100.2";
 
         BoxModel efficient = closed;
         efficient.eta0 = 0.004;
@@ -515,7 +503,8 @@ private slots:
             buildComparisonTable("T", {{"row", [](const BoxModel&) { return QString("v"); }}},
                                  {sealed(40), sealed(50), sealed(60)});
         QVERIFY(html.startsWith("<h3>T</h3>"));
-        const QRegularExpression header(QStringLiteral("<td style='background:#eee;[^']*'><b>([^<]*)"));
+        const QRegularExpression header(
+            QStringLiteral("<td style='background:#eee;[^']*'><b>([^<]*)"));
         QStringList tags;
         auto found = header.globalMatch(html);
         while (found.hasNext())
@@ -605,7 +594,8 @@ private slots:
         }
         QCOMPARE(found, order);
         QVERIFY(html.startsWith("<html><head><style>body { font-family: sans-serif;"));
-        QVERIFY(html.endsWith("</table></body></html>"));
+        // The notes under the results table close the document.
+        QVERIFY(html.endsWith("</p></body></html>"));
         // the two-argument form puts two plots on the first page
         if (plotsOnFirstPage == 2) {
             const QRegularExpression date(QStringLiteral("Exported [0-9-]+"));
@@ -614,17 +604,101 @@ private slots:
         }
     }
 
+    // The passband row is the peak of the report's own SPL plot at the
+    // report's drive: per driver or in total, port compression included. A
+    // narrow port at 100 W shows the compression against the 1 W level plus
+    // 10·log10 P of the small-signal figures.
+    void passbandRowIsWhatThePlotShows_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("compression"); // dB at least, against 1 W + 10·log10 P
+
+        BoxModel bp4 = bandpass4();
+        bp4.QLFront = 7;
+        bp4.portFrontWidth_mm = 50;
+        QTest::newRow("fourth order, 100 W")
+            << bp4 << 100.0 << false << "Passband SPL at 100 W total (dB)" << 0.3;
+        BoxModel bp6 = woofer(EncType::Bandpass6, QStringLiteral("BP6"));
+        bp6.volumeL = 30;
+        bp6.fb = 40;
+        bp6.QL = 7;
+        bp6.volumeFront_L = 20;
+        bp6.fbFront = 70;
+        bp6.QLFront = 7;
+        bp6.portWidth_mm = bp6.portFrontWidth_mm = 50;
+        bp6.bpSpl_dB = bp6.refSpl_dB + 3;
+        bp6.numDrivers = 2;
+        QTest::newRow("sixth order, 2 × 100 W")
+            << bp6 << 100.0 << true << "Passband SPL at 100 W per driver (dB)" << 0.3;
+        QTest::newRow("sealed, 5 W")
+            << sealed(40) << 5.0 << false << "Passband SPL at 5 W total (dB)" << 0.0;
+    }
+    void passbandRowIsWhatThePlotShows()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, power);
+        QFETCH(bool, perDriver);
+        QFETCH(QString, label);
+        QFETCH(double, compression);
+
+        ResponsePlot plot;
+        plot.setPower(power);
+        plot.setPowerPerDriver(perDriver);
+        plot.setModels({model}, -1);
+        double peak = -1e300;
+        for (const QPointF& p : plot.curves().models.first().main)
+            peak = std::max(peak, p.y());
+        const QString html = buildComparativeTables({model}, nullptr, power, perDriver);
+        QCOMPARE(rowCells(html, resultsTable, label), QStringList{QString::number(peak, 'f', 1)});
+
+        const double total = perDriver ? power * model.numDrivers : power;
+        const double oneWatt = model.isBandpass() ? model.bpSpl_dB : model.refSpl_dB;
+        QVERIFY2(
+            peak <= oneWatt + 10 * std::log10(total) - compression + 0.01,
+            qPrintable(
+                QStringLiteral("%1 against %2").arg(peak).arg(oneWatt + 10 * std::log10(total))));
+    }
+
+    // Under the results: what the small-signal figures are, and each model
+    // whose driver values disagree, by its tag, with both values.
+    void resultNotes()
+    {
+        // BL from Qes = 2π·fs·Mms·Re / BL², so that the values agree.
+        BoxModel agreeing = sealed(40);
+        agreeing.BL =
+            std::sqrt(2 * pi * agreeing.fs * agreeing.mms_g * 1e-3 * agreeing.Re / agreeing.Qes);
+        BoxModel weak = sealed(40, QStringLiteral("<weak>"));
+        weak.BL = std::sqrt(2 * pi * weak.fs * weak.mms_g * 1e-3 * weak.Re / 0.53);
+        const QString html = buildComparativeTables({agreeing, weak}, nullptr, 1.0);
+        const QString text = renderedText(html);
+        QVERIFY(
+            text.contains(QStringLiteral("small-signal figures (1 W, without port compression)")));
+        QVERIFY(!text.contains(QStringLiteral("M1: Driver values disagree")));
+        QVERIFY2(text.contains(QStringLiteral("M2: Driver values disagree: Qes %1 as stored, 0.530 "
+                                              "from Re, BL, Mms and fs")
+                                   .arg(weak.Qes, 0, 'f', 3)),
+                 qPrintable(text));
+        // The notes sit after the results table.
+        QVERIFY(html.indexOf(QStringLiteral("Driver values disagree")) >
+                html.indexOf(QStringLiteral("<h3>Results & Output</h3>")));
+    }
+
     void reportUsesAppliedPowerInItsTables()
     {
         ReportOptions options;
         options.appliedPowerW = 2.0;
-        options.perDriver = true; // the tables show the power as set
+        options.perDriver = true; // the power row shows the power as set
         BoxModel twin = sealed(40);
         twin.numDrivers = 2;
         twin.refSpl_dB = 88.0;
         const QString html = buildReportHtml(options, {twin});
         QCOMPARE(rowCells(html, resultsTable, "Applied power (W)"), QStringList{"2.00"});
-        QCOMPARE(rowCells(html, resultsTable, "Passband SPL (dB)"), QStringList{"91.0"});
+        // The plot feeds each of the two drivers 2 W: 88 + 10·log10 4 = 94.02
+        QCOMPARE(rowCells(html, resultsTable, "Passband SPL at 2 W per driver (dB)"),
+                 QStringList{"94.0"});
     }
 };
 
