@@ -499,7 +499,8 @@ bool DriverDatabase::clearAll()
 }
 
 bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, bool replaceAll,
-                                           int* stored)
+                                           int* stored,
+                                           const std::function<bool(qsizetype)>& keepGoing)
 {
     if (stored)
         *stored = 0;
@@ -524,6 +525,11 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
                             .arg(i + 1)
                             .arg(records.size())
                             .arg(driverLabel(records.at(i)), error);
+                ok = false;
+                break;
+            }
+            if (keepGoing && (i + 1) % 256 == 0 && !keepGoing(i + 1)) {
+                error = QStringLiteral("Cancelled.");
                 ok = false;
                 break;
             }

@@ -60,9 +60,12 @@ public:
     // deleting every row first and restarting the id counter when replaceAll
     // is set, in one transaction: either all of it happens or none of it.
     // *stored (when given) receives the number of rows inserted, 0 on failure;
-    // lastError() then names the first record that failed.
+    // lastError() then names the first record that failed. keepGoing (when
+    // given) is asked every few hundred records with the number inserted so
+    // far; a false answer rolls everything back and returns false.
     bool saveDriversAtomically(const QList<DriverRecord>& records, bool replaceAll,
-                               int* stored = nullptr);
+                               int* stored = nullptr,
+                               const std::function<bool(qsizetype inserted)>& keepGoing = {});
 
     // The row with that id, or a default record (id -1) when there is none.
     DriverRecord getDriver(int id) const;

@@ -1,13 +1,65 @@
 #include "Prompter.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 namespace {
 Prompter* installed = nullptr;
+
+// A QProgressDialog, which shows itself once the task has run for its
+// minimum duration (or promises to run longer).
+class DialogProgress : public Progress {
+public:
+    DialogProgress(QWidget* parent, const QString& title, const QString& label, qint64 total)
+        : dialog(label, QStringLiteral("Cancel"), 0, steps, parent),
+          total(std::max<qint64>(total, 1))
+    {
+        dialog.setWindowTitle(title);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setMinimumDuration(500);
+        dialog.setAutoClose(false);
+        dialog.setAutoReset(false);
+        // The first value starts the dialog's clock.
+        dialog.setValue(0);
+        sinceUpdate.start();
+    }
+
+    bool advance(qint64 done) override
+    {
+        // Each update runs the event loop once; twenty a second keep the
+        // window alive at no cost the task would notice.
+        if (sinceUpdate.elapsed() < 50)
+            return !dialog.wasCanceled();
+        sinceUpdate.start();
+        const bool shown = dialog.isVisible();
+        const int value = int(std::clamp<qint64>(done, 0, total) * steps / total);
+        // Once shown, the modal dialog runs the loop in setValue (but not for
+        // a value it already has) and keeps the user from the window.
+        if (value != dialog.value())
+            dialog.setValue(value);
+        else if (shown)
+            QCoreApplication::processEvents();
+        // Before, only painting may happen, or a click could start a second
+        // task inside this one.
+        if (!shown)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !dialog.wasCanceled();
+    }
+
+private:
+    static constexpr int steps = 1000;
+    QProgressDialog dialog;
+    qint64 total;
+    QElapsedTimer sinceUpdate;
+};
 } // namespace
 
 Prompter* Prompter::current()
@@ -91,4 +143,10 @@ int DialogPrompter::exec(QDialog* dialog)
 QAction* DialogPrompter::menu(QMenu* menu, const QPoint& at)
 {
     return menu->exec(at);
+}
+
+std::unique_ptr<Progress> DialogPrompter::progress(QWidget* parent, const QString& title,
+                                                   const QString& label, qint64 total)
+{
+    return std::make_unique<DialogProgress>(parent, title, label, total);
 }
