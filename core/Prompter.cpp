@@ -35,8 +35,9 @@ public:
     bool advance(qint64 done) override
     {
         // Each update runs the event loop once; twenty a second keep the
-        // window alive at no cost the task would notice.
-        if (sinceUpdate.elapsed() < 50)
+        // window alive at no cost the task would notice. A value set after
+        // Cancel would show the dialog again.
+        if (dialog.wasCanceled() || sinceUpdate.elapsed() < 50)
             return !dialog.wasCanceled();
         sinceUpdate.start();
         const bool shown = dialog.isVisible();
