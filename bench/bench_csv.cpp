@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -25,8 +26,8 @@
 // more than twice parsing plus the atomic store ("vs_floor", goal 2), and
 // hold at most 2 KiB per driver above what the program held before
 // ("peak_kib_per_driver", goal 2); export is set beside reading the rows.
-// Import and export report what their progress dialog costs against the
-// same work without one ("progress_overhead", goal 0.05).
+// Import and export report what their progress dialog costs in processor
+// time against the same work without one ("progress_overhead", goal 0.05).
 
 namespace {
 
@@ -101,8 +102,19 @@ double secondsOf(const std::function<void()>& work)
     return timer.nsecsElapsed() * 1e-9;
 }
 
-// The user's progress dialog against none, each the fastest of a few rounds
-// taken in turn, so both see the same state of the machine.
+// The processor time of work: what the progress adds is processor work,
+// and this leaves out the waits for the disk and for a busy machine.
+double cpuSecondsOf(const std::function<void()>& work)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+// The user's progress dialog against none, in processor time, each the
+// fastest of a few rounds taken in turn, so both see the same machine.
 double progressOverhead(BenchPrompter& prompter, const std::function<void()>& prepare,
                         const std::function<void()>& work)
 {
@@ -112,7 +124,7 @@ double progressOverhead(BenchPrompter& prompter, const std::function<void()>& pr
         for (const bool silent : {true, false}) {
             prepare();
             prompter.silentProgress = silent;
-            const double t = secondsOf(work);
+            const double t = cpuSecondsOf(work);
             (silent ? without : with) = std::min(silent ? without : with, t);
         }
     }

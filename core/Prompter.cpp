@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -14,52 +15,64 @@
 namespace {
 Prompter* installed = nullptr;
 
-// A QProgressDialog, which shows itself once the task has run for its
-// minimum duration (or promises to run longer).
+// A QProgressDialog, made and shown once the task has run for half a
+// second: a short task costs no widgets at all.
 class DialogProgress : public Progress {
 public:
     DialogProgress(QWidget* parent, const QString& title, const QString& label, qint64 total)
-        : dialog(label, QStringLiteral("Cancel"), 0, steps, parent),
-          total(std::max<qint64>(total, 1))
+        : parent(parent), title(title), label(label), total(std::max<qint64>(total, 1))
     {
-        dialog.setWindowTitle(title);
-        dialog.setWindowModality(Qt::WindowModal);
-        dialog.setMinimumDuration(500);
-        dialog.setAutoClose(false);
-        dialog.setAutoReset(false);
-        // The first value starts the dialog's clock.
-        dialog.setValue(0);
-        sinceUpdate.start();
+        clock.start();
     }
+    ~DialogProgress() override { delete dialog; }
 
     bool advance(qint64 done) override
     {
+        // A value set after Cancel would show the dialog again.
+        if (dialog && dialog->wasCanceled())
+            return false;
         // Each update runs the event loop once; twenty a second keep the
-        // window alive at no cost the task would notice. A value set after
-        // Cancel would show the dialog again.
-        if (dialog.wasCanceled() || sinceUpdate.elapsed() < 50)
-            return !dialog.wasCanceled();
-        sinceUpdate.start();
-        const bool shown = dialog.isVisible();
-        const int value = int(std::clamp<qint64>(done, 0, total) * steps / total);
-        // Once shown, the modal dialog runs the loop in setValue (but not for
-        // a value it already has) and keeps the user from the window.
-        if (value != dialog.value())
-            dialog.setValue(value);
-        else if (shown)
-            QCoreApplication::processEvents();
-        // Before, only painting may happen, or a click could start a second
-        // task inside this one.
-        if (!shown)
+        // window alive at no cost the task would notice.
+        const qint64 now = clock.elapsed();
+        if (now - lastUpdate < 50)
+            return true;
+        lastUpdate = now;
+        if (!dialog && now >= 500)
+            show();
+        if (!dialog) {
+            // Only painting: a click could start a second task inside this one.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !dialog.wasCanceled();
+            return true;
+        }
+        dialog->setValue(int(std::clamp<qint64>(done, 0, total) * steps / total));
+        // The window-modal dialog keeps the user from the window, but its
+        // own Cancel must be heard.
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
     }
 
 private:
+    void show()
+    {
+        // Owned here, but also a child of parent: the QPointer notices if
+        // the parent goes first.
+        dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, steps, parent);
+        dialog->setWindowTitle(title);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setMinimumDuration(0);
+        dialog->show();
+    }
+
     static constexpr int steps = 1000;
-    QProgressDialog dialog;
+    QWidget* parent;
+    QString title;
+    QString label;
     qint64 total;
-    QElapsedTimer sinceUpdate;
+    QElapsedTimer clock;
+    qint64 lastUpdate = 0;
+    QPointer<QProgressDialog> dialog;
 };
 } // namespace
 
