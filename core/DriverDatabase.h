@@ -84,13 +84,17 @@ public:
     // BL, Re and both origin sets; the other members are not read and hold 0.
     void readTableDrivers(const QString& search,
                           const std::function<void(const DriverRecord&)>& take) const;
+    // The drivers of allDrivers(), every member read, handed to take one at
+    // a time as they are read; a false answer from take stops the reading.
+    void readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const;
     int driverCount() const;
 
 private:
     // Every row, or with searching the rows matching text, in the order the
     // public reads give them.
+    // take returns false to stop.
     void selectDrivers(const QString& columns, bool searching, const QString& text,
-                       const std::function<void(const DriverRecord&)>& take) const;
+                       const std::function<bool(const DriverRecord&)>& take) const;
     QList<DriverRecord> selectDrivers(bool searching, const QString& text) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);

@@ -762,15 +762,29 @@ void DriverListWidget::onExportCsv()
             QStringLiteral("Cannot open file for writing.\n%1").arg(file.errorString()));
         return;
     }
-    const QList<DriverRecord> drivers = db ? db->allDrivers() : QList<DriverRecord>();
+    // Reading the library takes about as long as writing the file: one
+    // progress, half for each.
+    const qint64 total = db ? db->driverCount() : 0;
+    QList<DriverRecord> drivers;
     QTextStream out(&file);
     bool written = false;
     {
         const std::unique_ptr<Progress> progress =
             prompter->progress(this, QStringLiteral("Export to CSV"),
-                               QStringLiteral("Writing the drivers…"), drivers.size());
-        written =
-            writeDriversCsv(out, drivers, [&](qsizetype done) { return progress->advance(done); });
+                               QStringLiteral("Writing the drivers…"), 2 * total);
+        bool going = true;
+        if (db) {
+            drivers.reserve(total);
+            db->readAllDrivers([&](const DriverRecord& r) {
+                drivers.append(r);
+                if (drivers.size() % 1024 == 0)
+                    going = progress->advance(drivers.size());
+                return going;
+            });
+        }
+        written = going && writeDriversCsv(out, drivers, [&](qsizetype done) {
+                      return progress->advance(total + done);
+                  });
     }
     // Cancelled: the file the export was to replace stays as it was.
     if (!written) {

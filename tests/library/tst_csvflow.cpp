@@ -701,14 +701,14 @@ private slots:
         }
     }
 
-    // A long export reports its progress by drivers written; Cancel leaves
+    // A long export reports its progress by drivers read and written; Cancel leaves
     // the file it was to replace as it was, and no stray file beside it.
     void exportProgress_data()
     {
         QTest::addColumn<int>("cancelAt");
         QTest::newRow("runs to the end") << 0;
-        QTest::newRow("cancelled at the first step") << 1;
-        QTest::newRow("cancelled at the second step") << 2;
+        QTest::newRow("cancelled while reading the library") << 1;
+        QTest::newRow("cancelled while writing the file") << 4;
     }
     void exportProgress()
     {
@@ -731,10 +731,11 @@ private slots:
         const ScriptedPrompter::ProgressShown& writing = prompter.progresses.first();
         QCOMPARE(writing.title, QStringLiteral("Export to CSV"));
         QCOMPARE(writing.label, QStringLiteral("Writing the drivers…"));
-        QCOMPARE(writing.total, qint64(2500));
+        // Reading the library is the first half, writing the file the second.
+        QCOMPARE(writing.total, qint64(5000));
         QVERIFY(writing.closed);
         if (cancelAt == 0) {
-            QCOMPARE(writing.steps, (QList<qint64>{1024, 2048, 2500}));
+            QCOMPARE(writing.steps, (QList<qint64>{1024, 2048, 3524, 4548, 5000}));
             QCOMPARE(prompter.titles(), QStringList{"Export complete"});
             QCOMPARE(QString::fromUtf8(readFile(path)), driversToCsv(f.db.allDrivers()));
         } else {
