@@ -203,19 +203,18 @@ void importBench(benchmark::State& state, const char* choice, bool emptyFirst)
             page.refresh();
         }
     };
-    const double overhead = progressOverhead(prompter, emptyLibrary, [&] { import->click(); });
     double spent = 0;
     qint64 peakKib = 0;
     for (auto _ : state) {
-        if (emptyFirst) {
-            f.db->clearAll();
-            page.refresh();
-        }
+        emptyLibrary();
         resetPeakMemory();
         const qint64 before = residentKb();
         spent += secondsOf([&] { import->click(); });
         peakKib = std::max(peakKib, peakResidentKb() - before);
     }
+    // After the timed runs, so their memory is taken as a user's import
+    // would find it.
+    const double overhead = progressOverhead(prompter, emptyLibrary, [&] { import->click(); });
     Prompter::setCurrent(nullptr);
     if (f.db->driverCount() != n)
         state.SkipWithError("the import did not store the file");
@@ -260,10 +259,10 @@ void BM_exportThroughPage(benchmark::State& state)
     prompter.path = f.dir.filePath(QStringLiteral("export.csv"));
     Prompter::setCurrent(&prompter);
     auto* exportButton = page.findChild<QPushButton*>(QStringLiteral("exportButton"));
-    const double overhead = progressOverhead(
-        prompter, [] {}, [&] { exportButton->click(); });
     for (auto _ : state)
         exportButton->click();
+    const double overhead = progressOverhead(
+        prompter, [] {}, [&] { exportButton->click(); });
     Prompter::setCurrent(nullptr);
     state.counters["progress_overhead"] = overhead;
     state.SetItemsProcessed(state.iterations() * state.range(0));
