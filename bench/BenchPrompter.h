@@ -9,12 +9,15 @@
 // Answers a page's questions without showing anything: the given path to
 // either file dialog, Yes wherever Yes is offered, a click on the button
 // named choice in a dialog that has it. Critical messages are counted, so a
-// benchmark can tell a failed run from a slow one.
+// benchmark can tell a failed run from a slow one. Progress is the user's
+// own (which shows nothing under half a second), or with silentProgress
+// none at all, to tell what it costs.
 class BenchPrompter : public Prompter {
 public:
     QString path;
     const char* choice = nullptr;
     int errors = 0;
+    bool silentProgress = false;
 
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString&,
                                         const QString&, QMessageBox::StandardButtons buttons,
@@ -49,4 +52,14 @@ public:
         return QDialog::Accepted;
     }
     QAction* menu(QMenu*, const QPoint&) override { return nullptr; }
+    std::unique_ptr<Progress> progress(QWidget* parent, const QString& title, const QString& label,
+                                       qint64 total) override
+    {
+        if (!silentProgress)
+            return DialogPrompter().progress(parent, title, label, total);
+        struct Silent : Progress {
+            bool advance(qint64) override { return true; }
+        };
+        return std::make_unique<Silent>();
+    }
 };

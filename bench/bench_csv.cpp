@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,8 @@
 // more than twice parsing plus the atomic store ("vs_floor", goal 2), and
 // hold at most 2 KiB per driver above what the program held before
 // ("peak_kib_per_driver", goal 2); export is set beside reading the rows.
+// Import and export report what their progress dialog costs in processor
+// time against the same work without one ("progress_overhead", goal 0.05).
 
 namespace {
 
@@ -42,8 +46,9 @@ QList<DriverRecord> makeDrivers(int n)
         for (double* d : {&r.Re,  &r.fs,   &r.Zmax, &r.f1,  &r.f2,  &r.fo,  &r.Zmin, &r.f3,
                           &r.Z12, &r.R0,   &r.Qms,  &r.Qes, &r.Qts, &r.Rms, &r.BL,   &r.Znom,
                           &r.fLe, &r.Xmax, &r.Xlim, &r.Pe,  &r.Hg,  &r.Vd}) {
+            // Full-length digits, within what the datasheet page takes.
             *d = x * std::acos(-1.0);
-            x *= 1.37;
+            x = 1 + std::fmod(x * 1.37, 9.0);
         }
         r.delta_m = 0.0123;
         r.Dd = 0.165;
@@ -95,6 +100,36 @@ double secondsOf(const std::function<void()>& work)
     timer.start();
     work();
     return timer.nsecsElapsed() * 1e-9;
+}
+
+// The processor time of work: what the progress adds is processor work,
+// and this leaves out the waits for the disk and for a busy machine.
+double cpuSecondsOf(const std::function<void()>& work)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+// The user's progress dialog against none, in processor time, each the
+// fastest of a few rounds taken in turn, so both see the same machine.
+double progressOverhead(BenchPrompter& prompter, const std::function<void()>& prepare,
+                        const std::function<void()>& work)
+{
+    double with = 1e300;
+    double without = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool silent : {true, false}) {
+            prepare();
+            prompter.silentProgress = silent;
+            const double t = cpuSecondsOf(work);
+            (silent ? without : with) = std::min(silent ? without : with, t);
+        }
+    }
+    prompter.silentProgress = false;
+    return with / without - 1;
 }
 
 void BM_allDrivers(benchmark::State& state)
@@ -162,22 +197,29 @@ void importBench(benchmark::State& state, const char* choice, bool emptyFirst)
     prompter.choice = choice;
     Prompter::setCurrent(&prompter);
     auto* import = page.findChild<QPushButton*>(QStringLiteral("importButton"));
-    double spent = 0;
-    qint64 peakKib = 0;
-    for (auto _ : state) {
+    auto emptyLibrary = [&] {
         if (emptyFirst) {
             f.db->clearAll();
             page.refresh();
         }
+    };
+    double spent = 0;
+    qint64 peakKib = 0;
+    for (auto _ : state) {
+        emptyLibrary();
         resetPeakMemory();
         const qint64 before = residentKb();
         spent += secondsOf([&] { import->click(); });
         peakKib = std::max(peakKib, peakResidentKb() - before);
     }
+    // After the timed runs, so their memory is taken as a user's import
+    // would find it.
+    const double overhead = progressOverhead(prompter, emptyLibrary, [&] { import->click(); });
     Prompter::setCurrent(nullptr);
     if (f.db->driverCount() != n)
         state.SkipWithError("the import did not store the file");
     state.counters["vs_floor"] = spent / double(state.iterations()) / floor;
+    state.counters["progress_overhead"] = overhead;
     state.counters["peak_kib_per_driver"] = double(peakKib) / n;
     state.counters["goal"] = 2;
     state.SetItemsProcessed(state.iterations() * n);
@@ -219,7 +261,10 @@ void BM_exportThroughPage(benchmark::State& state)
     auto* exportButton = page.findChild<QPushButton*>(QStringLiteral("exportButton"));
     for (auto _ : state)
         exportButton->click();
+    const double overhead = progressOverhead(
+        prompter, [] {}, [&] { exportButton->click(); });
     Prompter::setCurrent(nullptr);
+    state.counters["progress_overhead"] = overhead;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_exportThroughPage)->CORVANE_LIBRARY_SIZES->Unit(benchmark::kMillisecond);

@@ -559,7 +559,8 @@ bool DriverDatabase::clearAll()
 }
 
 bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, bool replaceAll,
-                                           int* stored)
+                                           int* stored,
+                                           const std::function<bool(qsizetype)>& keepGoing)
 {
     if (stored)
         *stored = 0;
@@ -584,6 +585,11 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
                             .arg(i + 1)
                             .arg(records.size())
                             .arg(driverLabel(records.at(i)), error);
+                ok = false;
+                break;
+            }
+            if (keepGoing && (i + 1) % 256 == 0 && !keepGoing(i + 1)) {
+                error = QStringLiteral("Cancelled.");
                 ok = false;
                 break;
             }
@@ -621,24 +627,34 @@ QList<DriverRecord> DriverDatabase::allDrivers() const
     return selectDrivers(false, QString());
 }
 
+void DriverDatabase::readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const
+{
+    selectDrivers(QStringLiteral("*"), false, QString(), take);
+}
+
 void DriverDatabase::readTableDrivers(const QString& search,
                                       const std::function<void(const DriverRecord&)>& take) const
 {
     selectDrivers(QStringLiteral("id, make, model, date_measured, measured_by, fs, Qts, Vas, BL, "
                                  "Re, field_origins, user_entered_fields"),
-                  !search.isEmpty(), search, take);
+                  !search.isEmpty(), search, [&take](const DriverRecord& r) {
+                      take(r);
+                      return true;
+                  });
 }
 
 QList<DriverRecord> DriverDatabase::selectDrivers(bool searching, const QString& text) const
 {
     QList<DriverRecord> list;
-    selectDrivers(QStringLiteral("*"), searching, text,
-                  [&list](const DriverRecord& r) { list.append(r); });
+    selectDrivers(QStringLiteral("*"), searching, text, [&list](const DriverRecord& r) {
+        list.append(r);
+        return true;
+    });
     return list;
 }
 
 void DriverDatabase::selectDrivers(const QString& columns, bool searching, const QString& text,
-                                   const std::function<void(const DriverRecord&)>& take) const
+                                   const std::function<bool(const DriverRecord&)>& take) const
 {
     if (!isOpen())
         return;
@@ -657,8 +673,8 @@ void DriverDatabase::selectDrivers(const QString& columns, bool searching, const
             return;
     }
     const ColumnIndex index(query.record());
-    while (query.next())
-        take(readRow(query, index));
+    while (query.next() && take(readRow(query, index))) {
+    }
 }
 
 QList<DriverSummary> DriverDatabase::driverSummaries() const

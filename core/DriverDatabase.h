@@ -61,9 +61,12 @@ public:
     // deleting every row first and restarting the id counter when replaceAll
     // is set, in one transaction: either all of it happens or none of it.
     // *stored (when given) receives the number of rows inserted, 0 on failure;
-    // lastError() then names the first record that failed.
+    // lastError() then names the first record that failed. keepGoing (when
+    // given) is asked every few hundred records with the number inserted so
+    // far; a false answer rolls everything back and returns false.
     bool saveDriversAtomically(const QList<DriverRecord>& records, bool replaceAll,
-                               int* stored = nullptr);
+                               int* stored = nullptr,
+                               const std::function<bool(qsizetype inserted)>& keepGoing = {});
 
     // The row with that id, or a default record (id -1) when there is none.
     DriverRecord getDriver(int id) const;
@@ -82,13 +85,17 @@ public:
     // BL, Re and both origin sets; the other members are not read and hold 0.
     void readTableDrivers(const QString& search,
                           const std::function<void(const DriverRecord&)>& take) const;
+    // The drivers of allDrivers(), every member read, handed to take one at
+    // a time as they are read; a false answer from take stops the reading.
+    void readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const;
     int driverCount() const;
 
 private:
     // Every row, or with searching the rows matching text, in the order the
     // public reads give them.
+    // take returns false to stop.
     void selectDrivers(const QString& columns, bool searching, const QString& text,
-                       const std::function<void(const DriverRecord&)>& take) const;
+                       const std::function<bool(const DriverRecord&)>& take) const;
     QList<DriverRecord> selectDrivers(bool searching, const QString& text) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);

@@ -1,13 +1,79 @@
 #include "Prompter.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 namespace {
 Prompter* installed = nullptr;
+
+// A QProgressDialog, made and shown once the task has run for half a
+// second: a short task costs no widgets at all.
+class DialogProgress : public Progress {
+public:
+    DialogProgress(QWidget* parent, const QString& title, const QString& label, qint64 total)
+        : parent(parent), title(title), label(label), total(std::max<qint64>(total, 1))
+    {
+        clock.start();
+    }
+    ~DialogProgress() override { delete dialog; }
+
+    bool advance(qint64 done) override
+    {
+        // A value set after Cancel would show the dialog again.
+        if (dialog && dialog->wasCanceled())
+            return false;
+        // Each update runs the event loop once; twenty a second keep the
+        // window alive at no cost the task would notice.
+        const qint64 now = clock.elapsed();
+        if (now - lastUpdate < 50)
+            return true;
+        lastUpdate = now;
+        if (!dialog && now >= 500)
+            show();
+        if (!dialog) {
+            // Only painting: a click could start a second task inside this one.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        }
+        dialog->setValue(int(std::clamp<qint64>(done, 0, total) * steps / total));
+        // The window-modal dialog keeps the user from the window, but its
+        // own Cancel must be heard.
+        QCoreApplication::processEvents();
+        return !dialog->wasCanceled();
+    }
+
+private:
+    void show()
+    {
+        // Owned here, but also a child of parent: the QPointer notices if
+        // the parent goes first.
+        dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, steps, parent);
+        dialog->setWindowTitle(title);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setMinimumDuration(0);
+        dialog->show();
+    }
+
+    static constexpr int steps = 1000;
+    QWidget* parent;
+    QString title;
+    QString label;
+    qint64 total;
+    QElapsedTimer clock;
+    qint64 lastUpdate = 0;
+    QPointer<QProgressDialog> dialog;
+};
 } // namespace
 
 Prompter* Prompter::current()
@@ -91,4 +157,10 @@ int DialogPrompter::exec(QDialog* dialog)
 QAction* DialogPrompter::menu(QMenu* menu, const QPoint& at)
 {
     return menu->exec(at);
+}
+
+std::unique_ptr<Progress> DialogPrompter::progress(QWidget* parent, const QString& title,
+                                                   const QString& label, qint64 total)
+{
+    return std::make_unique<DialogProgress>(parent, title, label, total);
 }

@@ -4,11 +4,25 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QDialog;
 class QMenu;
 class QPoint;
 class QWidget;
+
+// The progress of a long task as the user follows it: a dialog with a Cancel
+// button that appears only once the task has run for about half a second.
+// It closes when the object goes.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // done of the total the progress was made for; lets the window repaint.
+    // False once the user has cancelled. Cheap enough to call every few
+    // hundred rows.
+    virtual bool advance(qint64 done) = 0;
+};
 
 // Every modal question, message, file dialog and custom dialog of the program
 // goes through the current prompter, so tests can answer them without a
@@ -43,6 +57,11 @@ public:
     // triggered, or nullptr when the menu was closed without a choice.
     virtual QAction* menu(QMenu* menu, const QPoint& at) = 0;
 
+    // The progress of a task of total steps (rows, bytes: any unit), over
+    // parent, window-modal once it shows.
+    virtual std::unique_ptr<Progress> progress(QWidget* parent, const QString& title,
+                                               const QString& label, qint64 total) = 0;
+
     // Shorthands for message().
     QMessageBox::StandardButton information(QWidget* parent, const QString& title,
                                             const QString& text);
@@ -76,4 +95,6 @@ public:
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
     QAction* menu(QMenu* menu, const QPoint& at) override;
+    std::unique_ptr<Progress> progress(QWidget* parent, const QString& title, const QString& label,
+                                       qint64 total) override;
 };

@@ -1,5 +1,7 @@
 #include "DriverCsv.h"
 
+#include "DatasheetLimits.h"
+
 #include <QHash>
 #include <QTextStream>
 
@@ -7,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -20,25 +23,41 @@ const QLatin1String dateFormat("yyyy-MM-dd");
 struct NumberColumn {
     const char* key; // the header name, lower-cased
     double DriverRecord::*member;
+    const FieldLimit* limit = nullptr; // of the datasheet page's field, if it has one
 };
 
 // The 30 number columns in file order.
 const NumberColumn numberColumns[] = {
-    {"re", &DriverRecord::Re},        {"fs", &DriverRecord::fs},
-    {"zmax", &DriverRecord::Zmax},    {"f1", &DriverRecord::f1},
-    {"f2", &DriverRecord::f2},        {"deltam_kg", &DriverRecord::delta_m},
-    {"fo", &DriverRecord::fo},        {"dd_m", &DriverRecord::Dd},
-    {"zmin", &DriverRecord::Zmin},    {"f3", &DriverRecord::f3},
-    {"z12", &DriverRecord::Z12},      {"r0", &DriverRecord::R0},
-    {"qms", &DriverRecord::Qms},      {"qes", &DriverRecord::Qes},
-    {"qts", &DriverRecord::Qts},      {"mms_kg", &DriverRecord::mms},
-    {"rms", &DriverRecord::Rms},      {"bl", &DriverRecord::BL},
-    {"cms", &DriverRecord::Cms},      {"sd_m2", &DriverRecord::Sd},
-    {"vas_m3", &DriverRecord::Vas},   {"le", &DriverRecord::Le},
-    {"znom", &DriverRecord::Znom},    {"fle", &DriverRecord::fLe},
-    {"kle", &DriverRecord::KLe},      {"xmax_mm", &DriverRecord::Xmax},
-    {"xlim_mm", &DriverRecord::Xlim}, {"pe", &DriverRecord::Pe},
-    {"hg_mm", &DriverRecord::Hg},     {"vd_cm3", &DriverRecord::Vd},
+    {"re", &DriverRecord::Re, &DatasheetLimits::Re},
+    {"fs", &DriverRecord::fs, &DatasheetLimits::fs},
+    {"zmax", &DriverRecord::Zmax},
+    {"f1", &DriverRecord::f1},
+    {"f2", &DriverRecord::f2},
+    {"deltam_kg", &DriverRecord::delta_m},
+    {"fo", &DriverRecord::fo},
+    {"dd_m", &DriverRecord::Dd, &DatasheetLimits::Dd},
+    {"zmin", &DriverRecord::Zmin},
+    {"f3", &DriverRecord::f3},
+    {"z12", &DriverRecord::Z12},
+    {"r0", &DriverRecord::R0},
+    {"qms", &DriverRecord::Qms, &DatasheetLimits::Qms},
+    {"qes", &DriverRecord::Qes, &DatasheetLimits::Qes},
+    {"qts", &DriverRecord::Qts, &DatasheetLimits::Qts},
+    {"mms_kg", &DriverRecord::mms, &DatasheetLimits::mms},
+    {"rms", &DriverRecord::Rms, &DatasheetLimits::Rms},
+    {"bl", &DriverRecord::BL, &DatasheetLimits::BL},
+    {"cms", &DriverRecord::Cms, &DatasheetLimits::Cms},
+    {"sd_m2", &DriverRecord::Sd, &DatasheetLimits::Sd},
+    {"vas_m3", &DriverRecord::Vas, &DatasheetLimits::Vas},
+    {"le", &DriverRecord::Le, &DatasheetLimits::Le},
+    {"znom", &DriverRecord::Znom, &DatasheetLimits::Znom},
+    {"fle", &DriverRecord::fLe, &DatasheetLimits::fLe},
+    {"kle", &DriverRecord::KLe, &DatasheetLimits::KLe},
+    {"xmax_mm", &DriverRecord::Xmax, &DatasheetLimits::Xmax},
+    {"xlim_mm", &DriverRecord::Xlim, &DatasheetLimits::Xlim},
+    {"pe", &DriverRecord::Pe, &DatasheetLimits::Pe},
+    {"hg_mm", &DriverRecord::Hg, &DatasheetLimits::Hg},
+    {"vd_cm3", &DriverRecord::Vd},
 };
 
 const char* const requiredColumns[] = {"make", "model", "re", "fs", "qts"};
@@ -54,6 +73,19 @@ QString nonNull(QString text)
 
 } // namespace
 
+QString csvProblemText(const CsvWarning& warning)
+{
+    switch (warning.problem) {
+    case CsvWarning::Negative:
+        return QStringLiteral("is negative");
+    case CsvWarning::AboveMaximum:
+        return QStringLiteral("is above %1").arg(QString::number(warning.maximum, 'g', 15));
+    case CsvWarning::Unreadable:
+        break;
+    }
+    return QStringLiteral("could not be read");
+}
+
 QString csvEscape(const QString& field)
 {
     if (field.isEmpty())
@@ -67,37 +99,63 @@ QString csvEscape(const QString& field)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+namespace {
+
+void appendCsvLine(QString& out, const DriverRecord& r)
+{
+    const QLatin1Char comma(',');
+    out += QString::number(r.id);
+    out += comma + csvEscape(r.make);
+    out += comma + csvEscape(r.model);
+    out += comma + (r.date_measured.isValid() ? r.date_measured.toString(dateFormat) : QString());
+    out += comma + csvEscape(r.measured_by);
+    for (const NumberColumn& column : numberColumns)
+        out += comma + QString::number(r.*column.member, 'g', 15);
+    out += comma + csvEscape(r.notes);
+    out += QLatin1Char('\n');
+}
+
+} // namespace
+
 QString driversToCsv(const QList<DriverRecord>& drivers)
 {
     QString out = headerLine;
-    const QLatin1Char comma(',');
-    for (const DriverRecord& r : drivers) {
-        QString line = QString::number(r.id);
-        line += comma + csvEscape(r.make);
-        line += comma + csvEscape(r.model);
-        line +=
-            comma + (r.date_measured.isValid() ? r.date_measured.toString(dateFormat) : QString());
-        line += comma + csvEscape(r.measured_by);
-        for (const NumberColumn& column : numberColumns)
-            line += comma + QString::number(r.*column.member, 'g', 15);
-        line += comma + csvEscape(r.notes);
-        line += QLatin1Char('\n');
-        out += line;
-    }
+    for (const DriverRecord& r : drivers)
+        appendCsvLine(out, r);
     return out;
+}
+
+bool writeDriversCsv(QTextStream& out, const QList<DriverRecord>& drivers,
+                     const std::function<bool(qsizetype)>& keepGoing)
+{
+    // A batch is a few hundred kilobytes: few enough stream writes and
+    // progress calls not to count, often enough for the window to stay alive.
+    constexpr qsizetype batch = 1024;
+    out << headerLine;
+    QString lines;
+    for (qsizetype i = 0; i < drivers.size(); ++i) {
+        appendCsvLine(lines, drivers.at(i));
+        if ((i + 1) % batch == 0 || i + 1 == drivers.size()) {
+            out << lines;
+            lines.resize(0); // keeps its room for the next batch
+            if (keepGoing && !keepGoing(i + 1))
+                return false;
+        }
+    }
+    return true;
 }
 
 namespace {
 
 // The rows of a CSV text one at a time, from a whole text or from a stream
-// read in pieces.
+// read in pieces, with the line of the text each row starts on.
 class CsvRows {
 public:
     explicit CsvRows(const QString& text) : buffer(text) {}
     // A CR LF inside a quoted cell reads as LF; outside one it ends a row
-    // either way.
-    CsvRows(QTextStream& in, qint64 pieceLength)
-        : stream(&in), pieceLength(pieceLength), foldCrLf(true)
+    // either way. keepGoing is asked before each piece is read.
+    CsvRows(QTextStream& in, qint64 pieceLength, const std::function<bool()>& keepGoing)
+        : stream(&in), pieceLength(pieceLength), foldCrLf(true), keepGoing(keepGoing)
     {
     }
 
@@ -107,22 +165,33 @@ public:
         row.clear();
         QString cell;
         bool quoting = false;
+        // Only a quote that is a cell's first character opens a quoted cell;
+        // anywhere else it is text, so a stray one cannot swallow lines.
+        bool cellStart = true;
+        int startLine = line;
         while (available()) {
             if (quoting) {
-                // Up to the next quote (or CR, when folding) as one piece.
+                // Up to the next quote (or CR, when folding) as one piece,
+                // counting the line ends inside it.
                 const QChar* text = buffer.constData();
+                const qsizetype size = buffer.size();
                 qsizetype end = pos;
-                while (end < buffer.size() && text[end] != QLatin1Char('"') &&
-                       !(foldCrLf && text[end] == QLatin1Char('\r')))
-                    ++end;
+                for (; end < size; ++end) {
+                    const char16_t u = text[end].unicode();
+                    if (u == u'"' || (foldCrLf && u == u'\r'))
+                        break;
+                    if (u == u'\n' || (u == u'\r' && (end + 1 == size || text[end + 1] != u'\n')))
+                        ++line;
+                }
                 cell += QStringView(text + pos, end - pos);
                 pos = end;
-                if (pos == buffer.size())
+                if (pos == size)
                     continue;
                 if (buffer.at(pos++) == QLatin1Char('\r')) {
                     const bool lf = available() && buffer.at(pos) == QLatin1Char('\n');
                     cell += lf ? QLatin1Char('\n') : QLatin1Char('\r');
                     pos += lf ? 1 : 0;
+                    ++line;
                     continue;
                 }
                 // A quote that ends the text closes its cell.
@@ -139,25 +208,47 @@ public:
             qsizetype end = pos;
             while (end < buffer.size() && !isSpecial(text[end]))
                 ++end;
-            cell += QStringView(text + pos, end - pos);
-            pos = end;
+            if (end > pos) {
+                cell += QStringView(text + pos, end - pos);
+                cellStart = false;
+                pos = end;
+            }
             if (pos == buffer.size())
                 continue;
             const QChar c = buffer.at(pos++);
             if (c == QLatin1Char('"')) {
-                quoting = true;
+                if (cellStart)
+                    quoting = true;
+                else
+                    cell += c;
+                cellStart = false;
             } else if (c == QLatin1Char(',')) {
                 row.append(cell);
                 cell.clear();
+                cellStart = true;
             } else {
                 if (c == QLatin1Char('\r') && available() && buffer.at(pos) == QLatin1Char('\n'))
                     ++pos;
-                if (finishRow(row, cell))
+                ++line;
+                cellStart = true;
+                if (finishRow(row, cell)) {
+                    rowStart = startLine;
                     return true;
+                }
+                startLine = line;
             }
         }
-        return (!cell.isEmpty() || !row.isEmpty()) && finishRow(row, cell);
+        if ((!cell.isEmpty() || !row.isEmpty()) && finishRow(row, cell)) {
+            rowStart = startLine;
+            return true;
+        }
+        return false;
     }
+
+    // The line the row next() gave last starts on; the first line is 1.
+    int rowLine() const { return rowStart; }
+    // Whether keepGoing stopped the reading.
+    bool stopped() const { return wasStopped; }
 
 private:
     static bool isSpecial(QChar c)
@@ -184,6 +275,11 @@ private:
         while (pos >= buffer.size()) {
             if (!stream)
                 return false;
+            if (keepGoing && !keepGoing()) {
+                wasStopped = true;
+                stream = nullptr;
+                return false;
+            }
             buffer = stream->read(pieceLength);
             pos = 0;
             if (buffer.isEmpty())
@@ -194,9 +290,13 @@ private:
 
     QString buffer;
     qsizetype pos = 0;
+    int line = 1;
+    int rowStart = 0;
     QTextStream* stream = nullptr;
     qint64 pieceLength = 0;
     bool foldCrLf = false;
+    std::function<bool()> keepGoing;
+    bool wasStopped = false;
 };
 
 // QString::toDouble's answer, without its cost for the plain decimal forms a
@@ -228,6 +328,55 @@ double readDouble(const QString& text, bool* ok)
     return text.toDouble(ok);
 }
 
+// A name up to its unit suffix: its leading letters and digits, lower-cased
+// ("vas" of "Vas_m3", of "Vas (L)" and of "vas").
+QString nameStem(const QString& name)
+{
+    qsizetype n = 0;
+    while (n < name.size() && name.at(n).isLetterOrNumber())
+        ++n;
+    return name.left(n).toLower();
+}
+
+// The header names the reader knows, as the writer spells them.
+const QStringList& knownNames()
+{
+    static const QStringList names =
+        QString(headerLine).trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return names;
+}
+
+// The header cells that name no column the reader knows. Empty cells are
+// passed over: spreadsheets pad rows with them.
+QList<CsvUnknownColumn> unknownColumns(const QStringList& names)
+{
+    QList<CsvUnknownColumn> unknown;
+    for (const QString& cell : names) {
+        const QString name = cell.trimmed();
+        const QString key = name.toLower();
+        if (key.isEmpty())
+            continue;
+        const QStringList& known = knownNames();
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&key](const QString& k) {
+            return k.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (isKnown)
+            continue;
+        CsvUnknownColumn column{name, QString()};
+        const QString stem = nameStem(name);
+        if (!stem.isEmpty()) {
+            for (const QString& k : known) {
+                if (nameStem(k) == stem) {
+                    column.resembles = k;
+                    break;
+                }
+            }
+        }
+        unknown.append(column);
+    }
+    return unknown;
+}
+
 CsvImportResult parseDrivers(CsvRows& rows)
 {
     CsvImportResult result;
@@ -236,6 +385,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
         result.error = QStringLiteral("File is empty.");
         return result;
     }
+    result.headerLine = rows.rowLine();
+    result.unknownColumns = unknownColumns(names);
 
     QHash<QString, int> header;
     for (int i = 0; i < names.size(); ++i)
@@ -259,11 +410,16 @@ CsvImportResult parseDrivers(CsvRows& rows)
     const int byAt = position("measured_by");
     const int notesAt = position("notes");
     int numberAt[std::size(numberColumns)];
-    for (size_t k = 0; k < std::size(numberColumns); ++k)
+    double maximumOf[std::size(numberColumns)];
+    for (size_t k = 0; k < std::size(numberColumns); ++k) {
         numberAt[k] = position(numberColumns[k].key);
+        maximumOf[k] = numberColumns[k].limit ? numberColumns[k].limit->storedMaximum()
+                                              : std::numeric_limits<double>::infinity();
+    }
 
     QStringList cells;
-    for (int rowNumber = 1; rows.next(cells); ++rowNumber) {
+    while (rows.next(cells)) {
+        const int line = rows.rowLine();
         auto cellAt = [&cells](int at) {
             return at >= 0 && at < cells.size() ? cells.at(at) : QString();
         };
@@ -273,6 +429,14 @@ CsvImportResult parseDrivers(CsvRows& rows)
         r.model = nonNull(cellAt(modelAt).trimmed());
         if (r.make.isEmpty() && r.model.isEmpty())
             continue;
+        // An unquoted comma inside a value (a decimal comma, say) moves every
+        // cell after it one column on: nothing of such a row can be trusted.
+        if (cells.size() > names.size()) {
+            result.skipped.append(
+                {line, QStringLiteral("%1 cells, but the header has %2")
+                           .arg(QString::number(cells.size()), QString::number(names.size()))});
+            continue;
+        }
         r.measured_by = cellAt(byAt).trimmed();
         r.notes = cellAt(notesAt);
 
@@ -282,25 +446,34 @@ CsvImportResult parseDrivers(CsvRows& rows)
         r.date_measured = QDate::fromString(dateText, dateFormat);
         if (!r.date_measured.isValid()) {
             if (!dateText.isEmpty())
-                result.warnings.append({rowNumber, QStringLiteral("date"), dateText});
+                result.warnings.append({line, QStringLiteral("date"), dateText});
             r.date_measured = QDate::currentDate();
         }
 
-        QString unreadableFs;
+        qsizetype fsWarning = -1;
+        // A value no driver can have is imported as empty, like one that
+        // cannot be read. 0 stays: it is how the record says "not known".
         auto readNumber = [&](size_t k) {
             const QString value = cellAt(numberAt[k]).trimmed();
             if (value.isEmpty())
                 return 0.0;
             bool ok = false;
             const double number = readDouble(value, &ok);
+            CsvWarning::Problem problem;
             // toDouble takes "nan" and "inf"; no driver value is either.
-            if (!ok || !std::isfinite(number)) {
-                result.warnings.append({rowNumber, QLatin1String(numberColumns[k].key), value});
-                if (numberColumns[k].member == &DriverRecord::fs)
-                    unreadableFs = value;
-                return 0.0;
-            }
-            return number;
+            if (!ok || !std::isfinite(number))
+                problem = CsvWarning::Unreadable;
+            else if (number < 0)
+                problem = CsvWarning::Negative;
+            else if (number > maximumOf[k])
+                problem = CsvWarning::AboveMaximum;
+            else
+                return number;
+            if (numberColumns[k].member == &DriverRecord::fs)
+                fsWarning = result.warnings.size();
+            result.warnings.append({line, QLatin1String(numberColumns[k].key), value, problem,
+                                    problem == CsvWarning::AboveMaximum ? maximumOf[k] : 0.0});
+            return 0.0;
         };
         for (size_t k = 0; k < std::size(numberColumns); ++k)
             r.*numberColumns[k].member = readNumber(k);
@@ -312,12 +485,14 @@ CsvImportResult parseDrivers(CsvRows& rows)
                 lacks << QStringLiteral("no make");
             if (r.model.isEmpty())
                 lacks << QStringLiteral("no model");
-            if (!unreadableFs.isNull())
-                lacks << QStringLiteral("fs \"%1\" could not be read").arg(unreadableFs);
-            else if (!(r.fs > 0))
+            if (fsWarning >= 0) {
+                const CsvWarning& w = result.warnings.at(fsWarning);
+                lacks << QStringLiteral("fs \"%1\" %2").arg(w.value, csvProblemText(w));
+            } else if (!(r.fs > 0)) {
                 lacks << QStringLiteral("fs must be > 0");
+            }
             result.warnings.resize(warningsBefore);
-            result.skipped.append({rowNumber, lacks.join(QStringLiteral("; "))});
+            result.skipped.append({line, lacks.join(QStringLiteral("; "))});
             continue;
         }
         // Cells grow as they are read; a kept record should not carry the
@@ -347,8 +522,14 @@ CsvImportResult parseDriversCsv(const QString& text)
     return parseDrivers(rows);
 }
 
-CsvImportResult readDriversCsv(QTextStream& in, qint64 pieceLength)
+CsvImportResult readDriversCsv(QTextStream& in, const std::function<bool()>& keepGoing,
+                               qint64 pieceLength)
 {
-    CsvRows rows(in, std::max<qint64>(pieceLength, 1));
-    return parseDrivers(rows);
+    CsvRows rows(in, std::max<qint64>(pieceLength, 1), keepGoing);
+    CsvImportResult result = parseDrivers(rows);
+    if (rows.stopped()) {
+        result = CsvImportResult();
+        result.cancelled = true;
+    }
+    return result;
 }

@@ -6,39 +6,72 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 
-// One cell of a driver CSV file that could not be read and was replaced.
+// One cell of a driver CSV file that was not taken as it stands but imported
+// as empty (0 for a number, today for a date).
 struct CsvWarning {
-    int row = 0;    // data row among the non-blank rows; the header is row 0
+    enum Problem {
+        Unreadable,   // not a number, not a date, or not finite
+        Negative,     // no driver value is below 0
+        AboveMaximum, // more than the datasheet page's field takes
+    };
+    int line = 0;   // the line of the file the cell's row starts on; the header's is 1
     QString column; // lower-case column key
     QString value;  // the trimmed cell text
+    Problem problem = Unreadable;
+    double maximum = 0; // for AboveMaximum: the column's largest value, in its unit
 };
 
-// A data row that was read but left out, because its driver would not be
-// valid (no make, no model, or no fs above 0).
+// What is wrong with a cell, as it follows the cell's text in a message:
+// "could not be read", "is negative", "is above 2000".
+QString csvProblemText(const CsvWarning& warning);
+
+// A data row that was read but left out: its driver would not be valid (no
+// make, no model, or no fs above 0), or it has more cells than the header,
+// so its values cannot be told apart.
 struct CsvSkippedRow {
-    int row = 0;    // counted as CsvWarning::row
-    QString reason; // what the driver lacks, for the user
+    int line = 0;   // as CsvWarning::line
+    QString reason; // why, for the user
+};
+
+// A header name the reader does not know, so its column is ignored.
+struct CsvUnknownColumn {
+    QString name;      // as the header has it, trimmed
+    QString resembles; // the known column it matches but for its unit suffix, or empty
 };
 
 // What reading a driver CSV file gives.
 struct CsvImportResult {
     bool ok = false;             // the header named every required column
+    bool cancelled = false;      // the reading was stopped; nothing else is set
     QString error;               // why not, when ok is false
     QList<DriverRecord> drivers; // every one valid
     QList<CsvWarning> warnings;  // cells of the drivers that were replaced
     QList<CsvSkippedRow> skipped;
+    int headerLine = 0;                     // the line of the file the header is on
+    QList<CsvUnknownColumn> unknownColumns; // in header order, also when ok is false
 };
 
 // The whole file text of the drivers: the fixed header, then one line each.
 QString driversToCsv(const QList<DriverRecord>& drivers);
+
+// The same text written to a stream a batch of rows at a time, so neither
+// the whole text is held nor the window left without a sign of life:
+// keepGoing (when given) is asked after each batch with the number of
+// drivers written so far, and a false answer stops the writing. Returns
+// false when it was stopped.
+bool writeDriversCsv(QTextStream& out, const QList<DriverRecord>& drivers,
+                     const std::function<bool(qsizetype written)>& keepGoing = {});
 
 // One field in its written form: quoted only when it holds a comma, a quote
 // or a line end.
 QString csvEscape(const QString& field);
 
 // The rows of a CSV text, each the list of its cells; blank lines dropped.
+// A quote opens a quoted cell only as the cell's first character.
 QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
@@ -47,6 +80,10 @@ CsvImportResult parseDriversCsv(const QString& text);
 // The drivers of a CSV file as it is read from the stream, a row at a time,
 // so a big file is never held whole, nor as rows of cells. The same result
 // as parseDriversCsv of the stream's text with every CR LF read as LF (so a
-// line end inside a quoted cell arrives as the line feed it stood for).
+// line end inside a quoted cell arrives as the line feed it stood for), but
+// with the lines of the file as it is.
+// keepGoing (when given) is asked after each piece read from the stream; a
+// false answer stops the reading with a result that is only cancelled.
 // pieceLength, the characters read at a time, is there for tests.
-CsvImportResult readDriversCsv(QTextStream& in, qint64 pieceLength = 1 << 16);
+CsvImportResult readDriversCsv(QTextStream& in, const std::function<bool()>& keepGoing = {},
+                               qint64 pieceLength = 1 << 16);

@@ -35,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 const QStringList driverTableHeaders = {
     QStringLiteral("Make"),        QStringLiteral("Model"),   QStringLiteral("Date"),
@@ -335,10 +336,56 @@ template <typename T, typename Line> QString bulletList(const QList<T>& items, L
 QString skippedRowsText(const QList<CsvSkippedRow>& skipped)
 {
     const qsizetype n = skipped.size();
-    return QStringLiteral("%1 row%2 left out, because the driver would not be valid:\n\n%3")
+    return QStringLiteral("%1 row%2 left out:\n\n%3")
         .arg(QString::number(n), plural(n), bulletList(skipped, [](const CsvSkippedRow& s) {
-                 return QStringLiteral("• row %1: %2\n").arg(QString::number(s.row), s.reason);
+                 return QStringLiteral("• line %1: %2\n").arg(QString::number(s.line), s.reason);
              }));
+}
+
+// The header's names that were ignored, each with the known one it resembles;
+// empty when there are none.
+QString unknownColumnsText(const CsvImportResult& result)
+{
+    const qsizetype n = result.unknownColumns.size();
+    if (n == 0)
+        return QString();
+    const QString list = bulletList(result.unknownColumns, [](const CsvUnknownColumn& c) {
+        if (c.resembles.isEmpty())
+            return QStringLiteral("• \"%1\"\n").arg(c.name);
+        return QStringLiteral("• \"%1\", which resembles \"%2\"\n").arg(c.name, c.resembles);
+    });
+    return QStringLiteral("%1 column%2 of the header (line %3) not recognised and ignored:\n\n%4")
+        .arg(QString::number(n), plural(n), QString::number(result.headerLine), list);
+}
+
+// The cells imported as empty, by what was wrong with them; empty when
+// there are none.
+QString warningsText(const QList<CsvWarning>& warnings)
+{
+    QList<CsvWarning> unreadable;
+    QList<CsvWarning> impossible;
+    for (const CsvWarning& w : warnings)
+        (w.problem == CsvWarning::Unreadable ? unreadable : impossible).append(w);
+    QString text;
+    if (!unreadable.isEmpty()) {
+        const qsizetype n = unreadable.size();
+        const QString list = bulletList(unreadable, [](const CsvWarning& w) {
+            return QStringLiteral("• line %1, column '%2': \"%3\"\n")
+                .arg(QString::number(w.line), w.column, w.value);
+        });
+        text += QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n%3\n")
+                    .arg(QString::number(n), plural(n), list);
+    }
+    if (!impossible.isEmpty()) {
+        const qsizetype n = impossible.size();
+        const QString list = bulletList(impossible, [](const CsvWarning& w) {
+            return QStringLiteral("• line %1, column '%2': \"%3\" %4\n")
+                .arg(QString::number(w.line), w.column, w.value, csvProblemText(w));
+        });
+        text += QStringLiteral("%1 impossible value%2 would be imported as empty:\n\n%3\n")
+                    .arg(QString::number(n), plural(n), list);
+    }
+    return text;
 }
 
 // A message box whose text holds markup of the program's own (counts only),
@@ -827,9 +874,35 @@ void DriverListWidget::onExportCsv()
             QStringLiteral("Cannot open file for writing.\n%1").arg(file.errorString()));
         return;
     }
-    const QList<DriverRecord> drivers = db ? db->allDrivers() : QList<DriverRecord>();
+    // Reading the library takes about as long as writing the file: one
+    // progress, half for each.
+    const qint64 total = db ? db->driverCount() : 0;
+    QList<DriverRecord> drivers;
     QTextStream out(&file);
-    out << driversToCsv(drivers);
+    bool written = false;
+    {
+        const std::unique_ptr<Progress> progress =
+            prompter->progress(this, QStringLiteral("Export to CSV"),
+                               QStringLiteral("Writing the drivers…"), 2 * total);
+        bool going = true;
+        if (db) {
+            drivers.reserve(total);
+            db->readAllDrivers([&](const DriverRecord& r) {
+                drivers.append(r);
+                if (drivers.size() % 1024 == 0)
+                    going = progress->advance(drivers.size());
+                return going;
+            });
+        }
+        written = going && writeDriversCsv(out, drivers, [&](qsizetype done) {
+                      return progress->advance(total + done);
+                  });
+    }
+    // Cancelled: the file the export was to replace stays as it was.
+    if (!written) {
+        file.cancelWriting();
+        return;
+    }
     out.flush();
     QString reason = file.errorString();
     if (out.status() != QTextStream::Ok || !commitWhenWritten(file, &reason)) {
@@ -866,35 +939,43 @@ void DriverListWidget::onImportCsv()
     }
     // Read as it streams in: a big file is never held whole, nor as cells.
     QTextStream in(&file);
-    CsvImportResult result = readDriversCsv(in);
+    CsvImportResult result;
+    {
+        const std::unique_ptr<Progress> progress = prompter->progress(
+            this, QStringLiteral("Import CSV"), QStringLiteral("Reading the file…"), file.size());
+        result = readDriversCsv(in, [&] { return progress->advance(file.pos()); });
+    }
     file.close();
+    if (result.cancelled)
+        return;
 
+    const QString columns = unknownColumnsText(result);
     if (!result.ok) {
-        prompter->critical(this, QStringLiteral("Import error"), result.error);
+        QString text = result.error;
+        if (!columns.isEmpty())
+            text += QStringLiteral("\n\n") + columns;
+        prompter->critical(this, QStringLiteral("Import error"), text);
         return;
     }
     const qsizetype found = result.drivers.size();
     const qsizetype leftOut = result.skipped.size();
     if (found == 0) {
-        QString text = QStringLiteral("No valid driver rows found in the file.");
+        QString details = columns;
         if (leftOut > 0)
-            text += QStringLiteral("\n\n") + skippedRowsText(result.skipped);
+            details += (details.isEmpty() ? QString() : QStringLiteral("\n")) +
+                       skippedRowsText(result.skipped);
+        QString text = QStringLiteral("No valid driver rows found in the file.");
+        if (!details.isEmpty())
+            text += QStringLiteral("\n\n") + details;
         prompter->warning(this, QStringLiteral("Import"), text);
         return;
     }
 
-    if (!result.warnings.isEmpty() || leftOut > 0) {
+    if (!columns.isEmpty() || !result.warnings.isEmpty() || leftOut > 0) {
         QString question;
-        if (!result.warnings.isEmpty()) {
-            const qsizetype n = result.warnings.size();
-            const QString list = bulletList(result.warnings, [](const CsvWarning& w) {
-                return QStringLiteral("• row %1, column '%2': \"%3\"\n")
-                    .arg(QString::number(w.row), w.column, w.value);
-            });
-            question += QStringLiteral("%1 value%2 could not be read and would be imported as 0:"
-                                       "\n\n%3\n")
-                            .arg(QString::number(n), plural(n), list);
-        }
+        if (!columns.isEmpty())
+            question += columns + QLatin1Char('\n');
+        question += warningsText(result.warnings);
         if (leftOut > 0)
             question += skippedRowsText(result.skipped) + QLatin1Char('\n');
         question += QStringLiteral("Import anyway?");
@@ -942,9 +1023,23 @@ void DriverListWidget::onImportCsv()
     // One transaction: the library takes every driver of the file or stays
     // exactly as it was, never a part of it.
     int stored = 0;
-    const bool saved = db && db->saveDriversAtomically(result.drivers, replace, &stored);
+    bool cancelled = false;
+    bool saved = false;
+    {
+        const std::unique_ptr<Progress> progress =
+            prompter->progress(this, QStringLiteral("Import CSV"),
+                               QStringLiteral("Storing the drivers…"), result.drivers.size());
+        saved =
+            db && db->saveDriversAtomically(result.drivers, replace, &stored, [&](qsizetype done) {
+                cancelled = !progress->advance(done);
+                return !cancelled;
+            });
+    }
     // The refill below reads the library again; the file's copy can go first.
     result.drivers = {};
+    // Cancelled, the transaction was rolled back: the library is as it was.
+    if (cancelled)
+        return;
     if (!saved) {
         const QString reason = db ? db->lastError() : QStringLiteral("No database.");
         prompter->critical(this, QStringLiteral("Import error"),

@@ -1311,6 +1311,68 @@ private slots:
         }
     }
 
+    // A store stopped part-way rolls back like a failed one; asked every few
+    // hundred records, not every record.
+    void atomicStoreStopped_data()
+    {
+        QTest::addColumn<bool>("replaceAll");
+        QTest::addColumn<int>("stopAt"); // the answer that says no; 0 for never
+        QTest::addColumn<QList<qsizetype>>("asked");
+        QTest::newRow("runs to the end") << false << 0 << QList<qsizetype>{256, 512, 768};
+        QTest::newRow("stopped while adding") << false << 2 << QList<qsizetype>{256, 512};
+        QTest::newRow("stopped while replacing") << true << 1 << QList<qsizetype>{256};
+    }
+    void atomicStoreStopped()
+    {
+        QFETCH(bool, replaceAll);
+        QFETCH(int, stopAt);
+        QFETCH(QList<qsizetype>, asked);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QList<DriverRecord> old = numbered(3, "Old");
+        for (DriverRecord& r : old)
+            QVERIFY(db.saveDriver(r));
+        QList<qsizetype> answers;
+        int stored = -1;
+        const bool done =
+            db.saveDriversAtomically(numbered(1000, "New"), replaceAll, &stored, [&](qsizetype n) {
+                answers << n;
+                return answers.size() != stopAt;
+            });
+        QCOMPARE(answers, asked);
+        QCOMPARE(done, stopAt == 0);
+        QCOMPARE(db.driverCount(), stopAt == 0 ? 1003 : 3);
+        QCOMPARE(stored, stopAt == 0 ? 1000 : 0);
+        if (stopAt != 0)
+            QCOMPARE(idsOf(db.allDrivers()), (QList<int>{1, 2, 3}));
+    }
+
+    // Every driver of allDrivers, in its order and whole, until told to stop.
+    void readAllDrivers()
+    {
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QList<DriverRecord> records = numbered(5, "Make");
+        records[2].date_measured = QDate(2024, 1, 1);
+        records[3].notes = QStringLiteral("noted");
+        QVERIFY(db.saveDriversAtomically(records, true));
+        const QList<DriverRecord> all = db.allDrivers();
+        QList<DriverRecord> read;
+        db.readAllDrivers([&](const DriverRecord& r) {
+            read << r;
+            return true;
+        });
+        QCOMPARE(read.size(), all.size());
+        for (int i = 0; i < all.size(); ++i)
+            QVERIFY(firstDifference(read.at(i), all.at(i)).isEmpty());
+        read.clear();
+        db.readAllDrivers([&](const DriverRecord& r) {
+            read << r;
+            return read.size() < 2;
+        });
+        QCOMPARE(read.size(), 2);
+    }
+
     void killedDuringStore_data()
     {
         QTest::addColumn<bool>("replaceAll");

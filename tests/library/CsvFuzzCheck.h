@@ -17,17 +17,28 @@ inline QString checkDriversCsv(const QByteArray& bytes)
     if (!result.ok &&
         (!result.drivers.isEmpty() || !result.warnings.isEmpty() || !result.skipped.isEmpty()))
         return QStringLiteral("a failed read returned drivers, warnings or left-out rows");
-    const qsizetype rows = parseCsvRows(text).size();
+    // Lines as an editor counts them: CR LF, CR and LF each end one.
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n') ||
+            (text.at(i) == QLatin1Char('\r') && text.mid(i + 1, 1) != QLatin1String("\n")))
+            ++lines;
+    }
+    if (result.ok && (result.headerLine < 1 || result.headerLine > lines))
+        return QStringLiteral("the header is said to be on line %1 of %2")
+            .arg(result.headerLine)
+            .arg(lines);
+    auto dataLine = [&](int line) { return line > result.headerLine && line <= lines; };
     for (const CsvWarning& w : result.warnings) {
-        if (w.row < 1 || w.row >= rows)
-            return QStringLiteral("warning names row %1 of %2").arg(w.row).arg(rows);
+        if (!dataLine(w.line))
+            return QStringLiteral("warning names line %1 of %2").arg(w.line).arg(lines);
     }
     for (const CsvSkippedRow& s : result.skipped) {
-        if (s.row < 1 || s.row >= rows || s.reason.isEmpty())
-            return QStringLiteral("a left-out row names row %1 of %2").arg(s.row).arg(rows);
+        if (!dataLine(s.line) || s.reason.isEmpty())
+            return QStringLiteral("a left-out row names line %1 of %2").arg(s.line).arg(lines);
         for (const CsvWarning& w : result.warnings) {
-            if (w.row == s.row)
-                return QStringLiteral("a warning names row %1, which was left out").arg(s.row);
+            if (w.line == s.line)
+                return QStringLiteral("a warning names line %1, which was left out").arg(s.line);
         }
     }
     for (const DriverRecord& r : result.drivers) {

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -453,7 +455,7 @@ private slots:
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
         QString list;
         for (int i = 0; i < bullets; ++i)
-            list += QStringLiteral("• row %1, column 're': \"x%2\"\n").arg(i + 1).arg(i);
+            list += QStringLiteral("• line %1, column 're': \"x%2\"\n").arg(i + 2).arg(i);
         list += closing;
         QCOMPARE(prompter.shown.first().text,
                  QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n")
@@ -478,10 +480,10 @@ private slots:
         QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
         QCOMPARE(prompter.shown.value(0).text,
                  QStringLiteral("2 values could not be read and would be imported as 0:\n\n"
-                                "• row 1, column 're': \"%1\"\n"
-                                "• row 1, column 'qts': \"<b>bold</b>%2%3\"\n"
-                                "\n1 row left out, because the driver would not be valid:"
-                                "\n\n• row 2: fs \"<i>%1</i>\" could not be read\n"
+                                "• line 2, column 're': \"%1\"\n"
+                                "• line 2, column 'qts': \"<b>bold</b>%2%3\"\n"
+                                "\n1 row left out:"
+                                "\n\n• line 3: fs \"<i>%1</i>\" could not be read\n"
                                 "\nImport anyway?"));
     }
 
@@ -501,7 +503,7 @@ private slots:
         QFETCH(int, bad);
         QFETCH(int, bullets);
         QFETCH(QString, closing);
-        // Rows 1 and 2 are fine; then every third bad row lacks a model, the
+        // Lines 2 and 3 are fine; then every third bad row lacks a model, the
         // others an fs the reader cannot read or one that is not above 0.
         QString csv = header + QStringLiteral("Good,G1,6,40,0.4\nGood,G2,6,50,0.4\n");
         QStringList reasons;
@@ -532,11 +534,10 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{"Import warnings"});
         QString list;
         for (int i = 0; i < bullets; ++i)
-            list += QStringLiteral("• row %1: %2\n").arg(QString::number(i + 3), reasons.at(i));
+            list += QStringLiteral("• line %1: %2\n").arg(QString::number(i + 4), reasons.at(i));
         list += closing;
         QCOMPARE(prompter.shown.first().text,
-                 QStringLiteral("%1 row%2 left out, because the driver would not be "
-                                "valid:\n\n")
+                 QStringLiteral("%1 row%2 left out:\n\n")
                          .arg(QString::number(bad), bad == 1 ? "" : "s") +
                      list + QStringLiteral("\nImport anyway?"));
         QCOMPARE(log.texts.value(0),
@@ -564,10 +565,260 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{"Import"});
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
         QCOMPARE(prompter.shown.first().text,
-                 QStringLiteral("No valid driver rows found in the file.\n\n2 rows left "
-                                "out, because the driver would not be valid:\n\n"
-                                "• row 1: fs \"nan\" could not be read\n• row 2: no make\n"));
+                 QStringLiteral("No valid driver rows found in the file.\n\n2 rows left out:\n\n"
+                                "• line 2: fs \"nan\" could not be read\n• line 3: no make\n"));
         QCOMPARE(f.db.driverCount(), 0);
+    }
+
+    // What the user is told of a spreadsheet's faults, and what is stored
+    // when they import anyway (Yes) or not (Cancel).
+    void spreadsheetFaults_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("answer"); // to the question, 0 when none is asked
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("stored"); // make|model|Re|fs|Vas, in file order
+        using S = QStringList;
+        const int yes = QMessageBox::Yes;
+        const int cancel = QMessageBox::Cancel;
+        const QString h = QStringLiteral("make,model,Re,fs,Qts,Vas_m3\n");
+        const QString b = QStringLiteral("B,X2,6,41,0.4,0.05\n");
+        const QString bStored = QStringLiteral("B|X2|6|41|0.05");
+
+        QTest::newRow("stray quote is text")
+            << h + "Ac\"me,X1,6,40,0.4,0.05\n" + b + "C,X3,6,42,0.4,0.05\n"
+            << 0 << ""
+            << "" << S{"Ac\"me|X1|6|40|0.05", bStored, "C|X3|6|42|0.05"};
+        QTest::newRow("decimal comma")
+            << h + "A,X1,6,45,5,0.6,0.05\n" + b << yes << "Import warnings"
+            << "1 row left out:\n\n• line 2: 7 cells, but the header has 6\n\nImport anyway?"
+            << S{bStored};
+        QTest::newRow("names without their units, declined")
+            << "make,model,Re,fs,Qts,Vas,Sd,mms\nA,X1,6,40,0.4,45,0.02,0.03\n"
+            << cancel << "Import warnings"
+            << "3 columns of the header (line 1) not recognised and ignored:\n\n"
+               "• \"Vas\", which resembles \"Vas_m3\"\n• \"Sd\", which resembles \"Sd_m2\"\n"
+               "• \"mms\", which resembles \"mms_kg\"\n\nImport anyway?"
+            << S{};
+        QTest::newRow("an unknown name, accepted")
+            << "make,model,Re,fs,Qts,colour\nA,X1,6,40,0.4,red\n"
+            << yes << "Import warnings"
+            << "1 column of the header (line 1) not recognised and ignored:\n\n• \"colour\"\n\n"
+               "Import anyway?"
+            << S{"A|X1|6|40|0"};
+        QTest::newRow("impossible values")
+            << h + "A,X1,-6,40,0.4,1e308\nC,X3,6,-40,0.4,0.05\n"
+            << yes << "Import warnings"
+            << "2 impossible values would be imported as empty:\n\n"
+               "• line 2, column 're': \"-6\" is negative\n"
+               "• line 2, column 'vas_m3': \"1e308\" is above 99.999\n\n"
+               "1 row left out:\n\n• line 3: fs \"-40\" is negative\n\nImport anyway?"
+            << S{"A|X1|0|40|0"};
+        QTest::newRow("unreadable and impossible, on the lines rows start on")
+            << h + "A,\"X\n1\",six,40,0.4,-1\nB,X2,6,41,0.4,abc\n"
+            << yes << "Import warnings"
+            << "2 values could not be read and would be imported as 0:\n\n"
+               "• line 2, column 're': \"six\"\n• line 4, column 'vas_m3': \"abc\"\n\n"
+               "1 impossible value would be imported as empty:\n\n"
+               "• line 2, column 'vas_m3': \"-1\" is negative\n\nImport anyway?"
+            << S{"A|X\n1|0|40|0", "B|X2|6|41|0"};
+        QTest::newRow("blank lines before the header")
+            << "\n\n" + h + "A,X1,x,40,0.4,0.05\n"
+            << yes << "Import warnings"
+            << "1 value could not be read and would be imported as 0:\n\n"
+               "• line 4, column 're': \"x\"\n\nImport anyway?"
+            << S{"A|X1|0|40|0.05"};
+        QTest::newRow("a missing column beside what resembles it")
+            << "make,model,Re_ohm,fs,Qts\nA,X1,6,40,0.4\n"
+            << 0 << "Import error"
+            << "Column 're' not found in CSV header.\nExpected format matches Corvane Export "
+               "CSV.\n\n1 column of the header (line 1) not recognised and ignored:\n\n"
+               "• \"Re_ohm\", which resembles \"Re\"\n"
+            << S{};
+        QTest::newRow("nothing left to import")
+            << "make,model,Re,fs,Qts,colour\nA,X1,6,2001,0.4,red\n"
+            << 0 << "Import"
+            << "No valid driver rows found in the file.\n\n"
+               "1 column of the header (line 1) not recognised and ignored:\n\n• \"colour\"\n\n"
+               "1 row left out:\n\n• line 2: fs \"2001\" is above 2000\n"
+            << S{};
+    }
+    void spreadsheetFaults()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QStringList, stored);
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), file.toUtf8()));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("in.csv"));
+        if (answer)
+            prompter.queueButton(QMessageBox::StandardButton(answer));
+        if (!stored.isEmpty()) {
+            prompter.queueDialog(log.importBox("add"));
+            prompter.queueDialog(log.acknowledge());
+        }
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.titles(), title.isEmpty() ? QStringList{} : QStringList{title});
+        if (!title.isEmpty())
+            QCOMPARE(prompter.shown.first().text, text);
+        QCOMPARE(log.titles,
+                 stored.isEmpty() ? QStringList{} : QStringList({"Import CSV", "Import complete"}));
+        QList<DriverRecord> all = f.db.allDrivers();
+        std::sort(all.begin(), all.end(),
+                  [](const DriverRecord& a, const DriverRecord& b) { return a.id < b.id; });
+        QStringList got;
+        for (const DriverRecord& r : all)
+            got << QStringList{r.make, r.model, QString::number(r.Re), QString::number(r.fs),
+                               QString::number(r.Vas)}
+                       .join('|');
+        QCOMPARE(got, stored);
+    }
+
+    // A long import reports its progress while reading and while storing;
+    // Cancel in either stores nothing and says nothing more.
+    void importProgress_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("cancelReadingAt"); // 0: never
+        QTest::addColumn<int>("cancelStoringAt");
+        QTest::addColumn<int>("progresses");
+        QTest::newRow("runs to the end") << "add" << 0 << 0 << 2;
+        QTest::newRow("cancelled while reading") << "" << 2 << 0 << 1;
+        QTest::newRow("cancelled while adding") << "add" << 0 << 3 << 2;
+        QTest::newRow("cancelled while overwriting") << "overwrite" << 0 << 3 << 2;
+    }
+    void importProgress()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, cancelReadingAt);
+        QFETCH(int, cancelStoringAt);
+        QFETCH(int, progresses);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+        QVERIFY(f.store(records));
+        const QStringList before = f.rows();
+        constexpr int count = 3000;
+        QString csv = QStringLiteral("make,model,Re,fs,Qts,notes\n");
+        for (int i = 0; i < count; ++i)
+            csv +=
+                QStringLiteral("New,N%1,6,40,0.4,a note long enough to fill a few pieces\n").arg(i);
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), csv.toUtf8()));
+        const qint64 size = QFileInfo(in.filePath("in.csv")).size();
+
+        DriverListWidget w(&f.db);
+        QSignalSpy changed(&w, &DriverListWidget::deleteRequested);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueProgressCancel(cancelReadingAt);
+        prompter.queueProgressCancel(cancelStoringAt);
+        bool readingClosedFirst = false;
+        if (!choice.isEmpty()) {
+            prompter.queueDialog([&](QDialog* dialog) {
+                // The reading's progress is gone before anything is asked.
+                readingClosedFirst =
+                    prompter.progresses.size() == 1 && prompter.progresses.first().closed;
+                return log.importBox(choice)(dialog);
+            });
+        }
+        if (choice == QLatin1String("overwrite"))
+            prompter.queueButton(QMessageBox::Yes);
+        const bool completes = cancelReadingAt == 0 && cancelStoringAt == 0;
+        if (completes)
+            prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.progresses.size(), progresses);
+        const ScriptedPrompter::ProgressShown& reading = prompter.progresses.first();
+        QCOMPARE(reading.title, QStringLiteral("Import CSV"));
+        QCOMPARE(reading.label, QStringLiteral("Reading the file…"));
+        QCOMPARE(reading.total, size);
+        QVERIFY(reading.closed);
+        QVERIFY(std::is_sorted(reading.steps.begin(), reading.steps.end()));
+        if (cancelReadingAt == 0) {
+            // Every piece of the file is a step, the last at its end.
+            QVERIFY2(reading.steps.size() >= 3, qPrintable(QString::number(reading.steps.size())));
+            QCOMPARE(reading.steps.last(), size);
+            QVERIFY(readingClosedFirst);
+            const ScriptedPrompter::ProgressShown& storing = prompter.progresses.at(1);
+            QCOMPARE(storing.label, QStringLiteral("Storing the drivers…"));
+            QCOMPARE(storing.total, qint64(count));
+            QVERIFY(storing.closed);
+            // A step every few hundred drivers, not one a driver.
+            QVERIFY(storing.steps.size() >= 3 && storing.steps.size() <= count / 100);
+            QVERIFY(std::is_sorted(storing.steps.begin(), storing.steps.end()));
+            QVERIFY(storing.steps.last() <= count);
+        } else {
+            QCOMPARE(reading.steps.size(), cancelReadingAt);
+        }
+
+        QCOMPARE(prompter.titles(), choice == QLatin1String("overwrite")
+                                        ? QStringList{"Confirm overwrite"}
+                                        : QStringList{});
+        if (completes) {
+            QCOMPARE(log.titles, QStringList({"Import CSV", "Import complete"}));
+            QCOMPARE(f.db.driverCount(), 2 + count);
+            QCOMPARE(changed.count(), 1);
+        } else {
+            QCOMPARE(log.titles, choice.isEmpty() ? QStringList{} : QStringList{"Import CSV"});
+            QCOMPARE(f.rows(), before);
+            QCOMPARE(changed.count(), 0);
+            QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+        }
+    }
+
+    // A long export reports its progress by drivers read and written; Cancel leaves
+    // the file it was to replace as it was, and no stray file beside it.
+    void exportProgress_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::newRow("runs to the end") << 0;
+        QTest::newRow("cancelled while reading the library") << 1;
+        QTest::newRow("cancelled while writing the file") << 4;
+    }
+    void exportProgress()
+    {
+        QFETCH(int, cancelAt);
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 2500; ++i)
+            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"));
+        QVERIFY(f.db.saveDriversAtomically(records, true));
+        QTemporaryDir out;
+        const QString path = out.filePath("drivers.csv");
+        QVERIFY(writeFile(path, "old content\n"));
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        prompter.queueProgressCancel(cancelAt);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.progresses.size(), 1);
+        const ScriptedPrompter::ProgressShown& writing = prompter.progresses.first();
+        QCOMPARE(writing.title, QStringLiteral("Export to CSV"));
+        QCOMPARE(writing.label, QStringLiteral("Writing the drivers…"));
+        // Reading the library is the first half, writing the file the second.
+        QCOMPARE(writing.total, qint64(5000));
+        QVERIFY(writing.closed);
+        if (cancelAt == 0) {
+            QCOMPARE(writing.steps, (QList<qint64>{1024, 2048, 3524, 4548, 5000}));
+            QCOMPARE(prompter.titles(), QStringList{"Export complete"});
+            QCOMPARE(QString::fromUtf8(readFile(path)), driversToCsv(f.db.allDrivers()));
+        } else {
+            QCOMPARE(writing.steps.size(), cancelAt);
+            QCOMPARE(prompter.titles(), QStringList{});
+            QCOMPARE(readFile(path), QByteArray("old content\n"));
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"drivers.csv"});
     }
 
     // A store that fails part-way leaves the library exactly as it was.

@@ -35,12 +35,13 @@ DriverRecord richRecord(int seed)
     r.date_measured = QDate(2020 + seed, 2, 29 - seed);
     r.measured_by = QStringLiteral("Bench ß");
     r.notes = QStringLiteral("  line one\r\nline two, \"quoted\"  ");
+    // Below 0.1, the least any datasheet field takes in the record's unit.
     double x = std::acos(-1.0) * (seed + 1);
-    int exponent = -7;
+    int exponent = -9;
     for (double DriverRecord::*member : carriedNumbers) {
         r.*member = x * std::pow(10.0, exponent);
         x = std::fmod(x * 7.3, 9.7) + 1.0 / 3.0;
-        exponent = (exponent + 3) % 8; // -7 … +7
+        exponent = -9 + (exponent + 12) % 8; // -9 … -2
     }
     // values the file does not carry
     r.fs_verify = 41.1;
@@ -57,13 +58,24 @@ DriverRecord richRecord(int seed)
 
 QString warningText(const CsvWarning& w)
 {
-    return QStringLiteral("%1|%2|%3").arg(QString::number(w.row), w.column, w.value);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(QString::number(w.line), w.column, w.value, csvProblemText(w));
 }
 
-// Everything a reading gives, for comparing two readings.
+QString skippedText(const CsvSkippedRow& s)
+{
+    return QStringLiteral("%1|%2").arg(QString::number(s.line), s.reason);
+}
+
+// Everything a reading gives but the line numbers, for comparing two readings.
 QStringList resultLines(const CsvImportResult& result)
 {
-    QStringList out{QStringLiteral("ok %1 %2").arg(result.ok).arg(result.error)};
+    QStringList out{QStringLiteral("ok %1 %2 cancelled %3")
+                        .arg(result.ok)
+                        .arg(result.error)
+                        .arg(result.cancelled)};
+    for (const CsvUnknownColumn& c : result.unknownColumns)
+        out << QStringLiteral("unknown %1|%2").arg(c.name, c.resembles);
     for (const DriverRecord& r : result.drivers) {
         QStringList numbers;
         for (double DriverRecord::*member : carriedNumbers)
@@ -77,9 +89,45 @@ QStringList resultLines(const CsvImportResult& result)
                    .join('|');
     }
     for (const CsvWarning& w : result.warnings)
-        out << QStringLiteral("warning %1|%2|%3").arg(QString::number(w.row), w.column, w.value);
+        out << QStringLiteral("warning %1|%2|%3").arg(w.column, w.value, csvProblemText(w));
     for (const CsvSkippedRow& s : result.skipped)
-        out << QStringLiteral("skipped %1|%2").arg(QString::number(s.row), s.reason);
+        out << QStringLiteral("skipped ") + s.reason;
+    return out;
+}
+
+// The lines a reading names: the header's, then each warning's and each
+// left-out row's.
+QList<int> resultLineNumbers(const CsvImportResult& result)
+{
+    QList<int> out{result.headerLine};
+    for (const CsvWarning& w : result.warnings)
+        out << w.line;
+    for (const CsvSkippedRow& s : result.skipped)
+        out << s.line;
+    return out;
+}
+
+// What a streamed reading of text must give: the reading of the whole text
+// once CR LF is LF, but with the lines of the text as it is (folding
+// "\r\r\n" would join two line ends into one).
+QStringList streamedExpectation(const QString& text)
+{
+    QString joined = text;
+    joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList out = resultLines(::parseDriversCsv(joined));
+    for (const int line : resultLineNumbers(::parseDriversCsv(text)))
+        out << QString::number(line);
+    return out;
+}
+
+QStringList streamedResult(const QString& text, qint64 piece)
+{
+    QString source = text;
+    QTextStream in(&source, QIODevice::ReadOnly);
+    const CsvImportResult result = ::readDriversCsv(in, {}, piece);
+    QStringList out = resultLines(result);
+    for (const int line : resultLineNumbers(result))
+        out << QString::number(line);
     return out;
 }
 
@@ -271,14 +319,18 @@ private slots:
         QTest::newRow("trailing comma") << "a,\n" << Rows{{"a", ""}};
         QTest::newRow("quoted comma") << "\"a,b\",c" << Rows{{"a,b", "c"}};
         QTest::newRow("doubled quotes") << "\"say \"\"hi\"\"\",x" << Rows{{"say \"hi\"", "x"}};
-        QTest::newRow("quotes mid-cell") << "ab\"c,d\"e,f" << Rows{{"abc,de", "f"}};
+        QTest::newRow("quotes mid-cell are text") << "ab\"c,d\"e,f" << Rows{{"ab\"c", "d\"e", "f"}};
+        QTest::newRow("quote after a closing quote is text")
+            << "\"a\"b\"c,d" << Rows{{"ab\"c", "d"}};
+        QTest::newRow("quote after a blank is text") << "a, \"b,c\"" << Rows{{"a", " \"b", "c\""}};
+        QTest::newRow("quote ending an unquoted cell") << "8\",x\ny" << Rows{{"8\"", "x"}, {"y"}};
         QTest::newRow("quoted line ends kept") << "\"x\r\ny\",z\n" << Rows{{"x\r\ny", "z"}};
         QTest::newRow("quote closes at end of text") << "a,\"b\"" << Rows{{"a", "b"}};
         QTest::newRow("unterminated quote runs to the end")
             << "a,\"open\nrest,more" << Rows{{"a", "open\nrest,more"}};
         QTest::newRow("empty quoted cell alone is blank") << "\"\"\nx" << Rows{{"x"}};
         QTest::newRow("empty text") << "" << Rows{};
-        QTest::newRow("doubled quote outside quoting is empty") << "a\"\"b" << Rows{{"ab"}};
+        QTest::newRow("doubled quote outside quoting is text") << "a\"\"b" << Rows{{"a\"\"b"}};
     }
     void parseCsvRows()
     {
@@ -314,13 +366,9 @@ private slots:
     void streamedReadingMatchesWholeText()
     {
         QFETCH(QString, text);
-        QString joined = text;
-        joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        const QStringList expected = resultLines(::parseDriversCsv(joined));
+        const QStringList expected = streamedExpectation(text);
         for (const qint64 piece : {1, 2, 3, 7, 64, 1 << 16}) {
-            QString source = text;
-            QTextStream in(&source, QIODevice::ReadOnly);
-            const QStringList streamed = resultLines(::readDriversCsv(in, piece));
+            const QStringList streamed = streamedResult(text, piece);
             if (streamed != expected)
                 QFAIL(qPrintable(QStringLiteral("pieces of %1 characters:\n%2\ninstead of\n%3")
                                      .arg(piece)
@@ -339,23 +387,22 @@ private slots:
             const int length = random.bounded(40);
             for (int i = 0; i < length; ++i)
                 text += QLatin1Char(alphabet[random.bounded(int(sizeof alphabet))]);
-            QString joined = text;
-            joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            const QStringList expected = resultLines(::parseDriversCsv(joined));
+            const QStringList expected = streamedExpectation(text);
             for (const qint64 piece : {1, 2, 5}) {
-                QString source = text;
-                QTextStream in(&source, QIODevice::ReadOnly);
-                if (resultLines(::readDriversCsv(in, piece)) != expected)
+                const QStringList streamed = streamedResult(text, piece);
+                if (streamed != expected)
                     QFAIL(qPrintable(
-                        QStringLiteral("pieces of %1 characters differ on %2")
+                        QStringLiteral("pieces of %1 characters differ on %2:\n%3\ninstead of\n%4")
                             .arg(piece)
-                            .arg(QString::fromLatin1(text.toLatin1().toPercentEncoding()))));
+                            .arg(QString::fromLatin1(text.toLatin1().toPercentEncoding()),
+                                 streamed.join('\n'), expected.join('\n'))));
             }
         }
     }
 
     // Plain decimals are read on a fast path; it must agree with the
-    // general reading on every form, and leave the others to it.
+    // general reading on every form, and leave the others to it. Zmax has
+    // no field on the datasheet page, so only below 0 is out of its range.
     void numberForms_data()
     {
         QTest::addColumn<QString>("cell");
@@ -393,16 +440,18 @@ private slots:
         QFETCH(QString, cell);
         bool ok = false;
         const double general = cell.toDouble(&ok);
-        const CsvImportResult result =
-            ::parseDriversCsv(QStringLiteral("make,model,Re,fs,Qts\nA,B,\"%1\",40,0.4").arg(cell));
+        const CsvImportResult result = ::parseDriversCsv(
+            QStringLiteral("make,model,Re,fs,Qts,Zmax\nA,B,6,40,0.4,\"%1\"").arg(cell));
         QCOMPARE(result.drivers.size(), 1);
-        const double read = result.drivers.first().Re;
-        if (ok && std::isfinite(general)) {
+        const double read = result.drivers.first().Zmax;
+        if (ok && std::isfinite(general) && !(general < 0)) {
             QCOMPARE(result.warnings.size(), 0);
             QCOMPARE(QString::number(read, 'g', 17), QString::number(general, 'g', 17));
             QCOMPARE(std::signbit(read), std::signbit(general));
         } else {
             QCOMPARE(result.warnings.size(), 1);
+            QCOMPARE(result.warnings.first().problem,
+                     ok && std::isfinite(general) ? CsvWarning::Negative : CsvWarning::Unreadable);
             QCOMPARE(read, 0.0);
         }
     }
@@ -439,20 +488,24 @@ private slots:
             << minimal("A,B,6, 12.5 ,0.4") << true << "" << D{12.5} << S{} << S{};
         QTest::newRow("exponent") << minimal("A,B,6,4.1e1,0.4") << true << "" << D{41} << S{}
                                   << S{};
-        QTest::newRow("nan and -inf are unreadable") << minimal("A,B,nan,40,-inf") << true << ""
-                                                     << D{40} << S{"1|re|nan", "1|qts|-inf"} << S{};
-        QTest::newRow("negative taken as it stands")
-            << minimal("A,B,-3,40,0.4") << true << "" << D{40} << S{} << S{};
+        QTest::newRow("nan and -inf are unreadable")
+            << minimal("A,B,nan,40,-inf") << true << "" << D{40}
+            << S{"2|re|nan|could not be read", "2|qts|-inf|could not be read"} << S{};
+        QTest::newRow("negative imported as empty")
+            << minimal("A,B,-3,40,0.4") << true << "" << D{40} << S{"2|re|-3|is negative"} << S{};
         QTest::newRow("short row reads zeros silently")
             << minimal("A,B,6,40") << true << "" << D{40} << S{} << S{};
-        QTest::newRow("skipped row keeps its number")
-            << minimal(",,1,1,1\nA,B,x,40,0.4") << true << "" << D{40} << S{"2|re|x"} << S{};
-        QTest::newRow("blank line takes no number")
-            << minimal("A,B,6,40,0.4\n\n  \nC,D,y,40,0.4") << true << "" << D{40, 40} << S{"2|re|y"}
-            << S{};
+        QTest::newRow("skipped row keeps its line")
+            << minimal(",,1,1,1\nA,B,x,40,0.4") << true << "" << D{40}
+            << S{"3|re|x|could not be read"} << S{};
+        QTest::newRow("blank lines count as lines")
+            << minimal("A,B,6,40,0.4\n\n  \nC,D,y,40,0.4") << true << "" << D{40, 40}
+            << S{"5|re|y|could not be read"} << S{};
         QTest::newRow("warnings follow header order, date first")
             << "fs,date,make,model,Re,Qts\n40,1.2.2024,A,B,r,q" << true << "" << D{40}
-            << S{"1|date|1.2.2024", "1|re|r", "1|qts|q"} << S{};
+            << S{"2|date|1.2.2024|could not be read", "2|re|r|could not be read",
+                 "2|qts|q|could not be read"}
+            << S{};
         QTest::newRow("id cell is never read")
             << "id,make,model,Re,fs,Qts\nnot-a-number,A,B,6,40,0.4" << true << "" << D{40} << S{}
             << S{};
@@ -460,34 +513,34 @@ private slots:
         // A driver that would not be valid is left out, with the reason.
         QTest::newRow("letters in fs of row 2")
             << minimal("A,B,6,40,0.4\nC,D,6,abc,0.4") << true << "" << D{40} << S{}
-            << S{"2|fs \"abc\" could not be read"};
+            << S{"3|fs \"abc\" could not be read"};
         QTest::newRow("nan in fs") << minimal("A,B,6,nan,0.4") << true << "" << D{} << S{}
-                                   << S{"1|fs \"nan\" could not be read"};
+                                   << S{"2|fs \"nan\" could not be read"};
         QTest::newRow("inf in fs") << minimal("A,B,6,inf,0.4") << true << "" << D{} << S{}
-                                   << S{"1|fs \"inf\" could not be read"};
+                                   << S{"2|fs \"inf\" could not be read"};
         QTest::newRow("decimal comma in fs") << minimal("A,B,6,\"1,5\",0.4") << true << "" << D{}
-                                             << S{} << S{"1|fs \"1,5\" could not be read"};
+                                             << S{} << S{"2|fs \"1,5\" could not be read"};
         QTest::newRow("empty fs") << minimal("A,B,6,,0.4") << true << "" << D{} << S{}
-                                  << S{"1|fs must be > 0"};
+                                  << S{"2|fs must be > 0"};
         QTest::newRow("zero fs") << minimal("A,B,6,0,0.4") << true << "" << D{} << S{}
-                                 << S{"1|fs must be > 0"};
+                                 << S{"2|fs must be > 0"};
         QTest::newRow("negative fs")
-            << minimal("A,B,6,-3,0.4") << true << "" << D{} << S{} << S{"1|fs must be > 0"};
+            << minimal("A,B,6,-3,0.4") << true << "" << D{} << S{} << S{"2|fs \"-3\" is negative"};
         QTest::newRow("short row has no fs")
-            << minimal("A,B") << true << "" << D{} << S{} << S{"1|fs must be > 0"};
+            << minimal("A,B") << true << "" << D{} << S{} << S{"2|fs must be > 0"};
         QTest::newRow("no make") << minimal(",B,6,40,0.4") << true << "" << D{} << S{}
-                                 << S{"1|no make"};
+                                 << S{"2|no make"};
         QTest::newRow("no model") << minimal("A,,6,40,0.4") << true << "" << D{} << S{}
-                                  << S{"1|no model"};
+                                  << S{"2|no model"};
         QTest::newRow("every reason, in order")
             << minimal(",B,6,abc,0.4\nA,,6,0,0.4") << true << "" << D{} << S{}
-            << S{"1|no make; fs \"abc\" could not be read", "2|no model; fs must be > 0"};
+            << S{"2|no make; fs \"abc\" could not be read", "3|no model; fs must be > 0"};
         QTest::newRow("cells of a row left out raise no warning")
             << "make,model,Re,fs,Qts,date\nA,B,x,y,z,someday\nC,D,w,40,0.4,2024-01-01" << true << ""
-            << D{40} << S{"2|re|w"} << S{"1|fs \"y\" could not be read"};
+            << D{40} << S{"3|re|w|could not be read"} << S{"2|fs \"y\" could not be read"};
         QTest::newRow("valid rows around a left-out one keep their order")
             << minimal("A,a,6,30,0.4\nB,b,6,,0.4\nC,c,6,50,0.4") << true << "" << D{30, 50} << S{}
-            << S{"2|fs must be > 0"};
+            << S{"3|fs must be > 0"};
     }
     void parseDriversCsv()
     {
@@ -512,8 +565,214 @@ private slots:
         QCOMPARE(got, warnings);
         QStringList left;
         for (const CsvSkippedRow& r : result.skipped)
-            left << QStringLiteral("%1|%2").arg(QString::number(r.row), r.reason);
+            left << skippedText(r);
         QCOMPARE(left, skipped);
+    }
+
+    // What spreadsheets as users write them bring: stray quotes, cells that
+    // outnumber the header, names the reader does not know, values no driver
+    // can have; each named by the line of the file it is on.
+    void spreadsheetFaults_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("headerLine");
+        QTest::addColumn<QStringList>("drivers"); // make|model|Re|fs|Qts|Vas
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QStringList>("unknown"); // name|resembles
+        using S = QStringList;
+        const QString h = QStringLiteral("make,model,Re,fs,Qts,Vas_m3\n");
+        const QString b = QStringLiteral("B,X2,6,41,0.4,0.05\n"); // a good row
+        const QString bDriver = QStringLiteral("B|X2|6|41|0.4|0.05");
+        const QString missingRe = QStringLiteral("Column 're' not found in CSV header.\n"
+                                                 "Expected format matches Corvane Export CSV.");
+
+        QTest::newRow("quote inside a make is text")
+            << h + "Ac\"me,X1,6,40,0.4,0.05\n" + b + "C,X3,6,42,0.4,0.05\n"
+            << "" << 1 << S{"Ac\"me|X1|6|40|0.4|0.05", bDriver, "C|X3|6|42|0.4|0.05"} << S{} << S{}
+            << S{};
+        QTest::newRow("quote ending a cell is text")
+            << h + "Aldenmoor,8\",6,40,0.4,0.05\n" + b << "" << 1
+            << S{"Aldenmoor|8\"|6|40|0.4|0.05", bDriver} << S{} << S{} << S{};
+        QTest::newRow("quoted cells keep doubled quotes and line breaks")
+            << h + "\"Say \"\"hi\"\"\",\"X\nY\nZ\",6,40,0.4,0.05\nB,X2,x,41,0.4,0.05\n"
+            << "" << 1 << S{"Say \"hi\"|X\nY\nZ|6|40|0.4|0.05", "B|X2|0|41|0.4|0.05"}
+            << S{"5|re|x|could not be read"} << S{} << S{};
+        QTest::newRow("quote after a blank is text, and splits the cell")
+            << h + "A, \"X, 1\",6,40,0.4,0.05\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|7 cells, but the header has 6"} << S{};
+
+        QTest::newRow("decimal comma: one cell too many")
+            << h + "A,X1,6,45,5,0.6,0.05\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|7 cells, but the header has 6"} << S{};
+        QTest::newRow("trailing comma: one cell too many")
+            << h + "A,X1,6,40,0.4,0.05,\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|7 cells, but the header has 6"} << S{};
+        QTest::newRow("bad cells of a row with too many raise no warning")
+            << h + "A,X1,x,45,5,0.6,0.05\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|7 cells, but the header has 6"} << S{};
+        QTest::newRow("nameless row with too many cells stays silent")
+            << h + ",,6,40,0.4,0.05,x\n" + b << "" << 1 << S{bDriver} << S{} << S{} << S{};
+
+        QTest::newRow("names without their unit resemble the format's")
+            << "make,model,Re,fs,Qts,Vas,Sd,mms\nA,X1,6,40,0.4,45,0.02,0.03\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0"} << S{} << S{}
+            << S{"Vas|Vas_m3", "Sd|Sd_m2", "mms|mms_kg"};
+        QTest::newRow("other units and cases resemble too")
+            << "make,model,Re,fs,Qts, VAS_L ,Vas (L),xmax,Re_ohm\nA,X1,6,40,0.4,45,45,5,6\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0"} << S{} << S{}
+            << S{"VAS_L|Vas_m3", "Vas (L)|Vas_m3", "xmax|Xmax_mm", "Re_ohm|Re"};
+        QTest::newRow("names like none, and empty names")
+            << "make,model,Re,fs,Qts,colour,,\nA,X1,6,40,0.4,red,,\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0"} << S{} << S{} << S{"colour|"};
+        QTest::newRow("known names in any case are known")
+            << " ID ,MAKE,Model,re,FS,qts,VAS_M3,Notes,Measured_By,DATE\nx,A,X1,6,40,0.4,0.05,,,\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0.05"} << S{} << S{} << S{};
+        QTest::newRow("a missing column is named beside what resembles it")
+            << "make,model,Re_ohm,fs,Qts\nA,X1,6,40,0.4\n"
+            << missingRe << 1 << S{} << S{} << S{} << S{"Re_ohm|Re"};
+
+        QTest::newRow("negative values are impossible")
+            << h + "A,X1,-6,40,0.4,-1\n"
+            << "" << 1 << S{"A|X1|0|40|0.4|0"}
+            << S{"2|re|-6|is negative", "2|vas_m3|-1|is negative"} << S{} << S{};
+        QTest::newRow("values above the datasheet page's fields")
+            << h + "A,X1,201,40,101,1e308\n"
+            << "" << 1 << S{"A|X1|0|40|0|0"}
+            << S{"2|re|201|is above 200", "2|qts|101|is above 100",
+                 "2|vas_m3|1e308|is above 99.999"}
+            << S{} << S{};
+        QTest::newRow("the page's largest values pass")
+            << h + "A,X1,200,2000,100,99.999\n"
+            << "" << 1 << S{"A|X1|200|2000|100|99.999"} << S{} << S{} << S{};
+        // Le in H against the page's 100 mH, mms in kg against 2000 g, Sd in
+        // m² against 5000 cm², Dd in m against 800 mm, Cms in m/N against
+        // 10000 mm/N.
+        QTest::newRow("bounds in the file's units")
+            << "make,model,Re,fs,Qts,Le,mms_kg,Sd_m2,Dd_m,Cms\n"
+               "A,X1,6,40,0.4,0.1,2,0.5,0.8,10\n"
+               "B,X2,6,40,0.4,0.11,2.1,0.51,0.81,10.1\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0", "B|X2|6|40|0.4|0"}
+            << S{"3|dd_m|0.81|is above 0.8", "3|mms_kg|2.1|is above 2", "3|cms|10.1|is above 10",
+                 "3|sd_m2|0.51|is above 0.5", "3|le|0.11|is above 0.1"}
+            << S{} << S{};
+        QTest::newRow("zero stays 'not known'")
+            << h + "A,X1,0,40,0,0\n"
+            << "" << 1 << S{"A|X1|0|40|0|0"} << S{} << S{} << S{};
+        QTest::newRow("negative zero is zero")
+            << h + "A,X1,6,40,0.4,-0\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0"} << S{} << S{} << S{};
+        QTest::newRow("columns the page has no field for have no top")
+            << "make,model,Re,fs,Qts,Vas_m3,Zmax,f3\nA,X1,6,40,0.4,0.05,1e300,-1\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0.05"} << S{"2|f3|-1|is negative"} << S{} << S{};
+        QTest::newRow("impossible fs leaves the row out")
+            << h + "A,X1,6,2001,0.4,0.05\nC,X3,6,-40,0.4,0.05\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|fs \"2001\" is above 2000", "3|fs \"-40\" is negative"} << S{};
+
+        QTest::newRow("blank lines before the header count")
+            << "\n \r\n" + h + "A,X1,x,40,0.4,0.05\n"
+            << "" << 3 << S{"A|X1|0|40|0.4|0.05"} << S{"4|re|x|could not be read"} << S{} << S{};
+        QTest::newRow("CR, LF and CR LF each end one line")
+            << "make,model,Re,fs,Qts,Vas_m3\rA,X1,6,40,0.4,0.05\r\n\r\nB,X2,y,41,0.4,0.05\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0.05", "B|X2|0|41|0.4|0.05"}
+            << S{"4|re|y|could not be read"} << S{} << S{};
+        QTest::newRow("a row's line is where it starts")
+            << h + "A,\"X\n\n1\",6,40,0.4,0.05\nB,X2,6,-41,0.4,0.05\n,X4,\"x\ny\",40,0.4,0.05\n"
+            << "" << 1 << S{"A|X\n\n1|6|40|0.4|0.05"} << S{}
+            << S{"5|fs \"-41\" is negative", "6|no make"} << S{};
+    }
+    void spreadsheetFaults()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        QFETCH(int, headerLine);
+        QFETCH(QStringList, drivers);
+        QFETCH(QStringList, warnings);
+        QFETCH(QStringList, skipped);
+        QFETCH(QStringList, unknown);
+        // The same through the whole text and through the stream.
+        QString source = text;
+        QTextStream in(&source, QIODevice::ReadOnly);
+        for (const CsvImportResult& result :
+             {::parseDriversCsv(text), ::readDriversCsv(in, {}, 5)}) {
+            QCOMPARE(result.ok, error.isEmpty());
+            QCOMPARE(result.error, error);
+            QCOMPARE(result.headerLine, headerLine);
+            QStringList got;
+            for (const DriverRecord& r : result.drivers) {
+                QVERIFY(r.isValid());
+                got << QStringList{r.make,
+                                   r.model,
+                                   QString::number(r.Re),
+                                   QString::number(r.fs),
+                                   QString::number(r.Qts),
+                                   QString::number(r.Vas)}
+                           .join('|');
+            }
+            QCOMPARE(got, drivers);
+            got.clear();
+            for (const CsvWarning& w : result.warnings)
+                got << warningText(w);
+            QCOMPARE(got, warnings);
+            got.clear();
+            for (const CsvSkippedRow& r : result.skipped)
+                got << skippedText(r);
+            QCOMPARE(got, skipped);
+            got.clear();
+            for (const CsvUnknownColumn& c : result.unknownColumns)
+                got << c.name + '|' + c.resembles;
+            QCOMPARE(got, unknown);
+        }
+    }
+
+    // Stopped between two pieces, the reading gives nothing but that it was.
+    void readingCanBeStopped_data()
+    {
+        QTest::addColumn<int>("stopAt"); // the keepGoing call that says no
+        QTest::newRow("before the first piece") << 1;
+        QTest::newRow("inside the header") << 2;
+        QTest::newRow("among the rows") << 40;
+    }
+    void readingCanBeStopped()
+    {
+        QFETCH(int, stopAt);
+        QString text = QStringLiteral("make,model,Re,fs,Qts\n");
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("A,X%1,6,x,0.4\n").arg(i);
+        QTextStream in(&text, QIODevice::ReadOnly);
+        int calls = 0;
+        const CsvImportResult result = ::readDriversCsv(
+            in, [&] { return ++calls < stopAt; }, 16);
+        QCOMPARE(calls, stopAt);
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.isEmpty());
+        QVERIFY(result.drivers.isEmpty());
+        QVERIFY(result.warnings.isEmpty());
+        QVERIFY(result.skipped.isEmpty());
+    }
+
+    // The export written in batches is the whole text, and stops when told.
+    void writingInBatches()
+    {
+        QList<DriverRecord> drivers;
+        for (int i = 0; i < 2500; ++i)
+            drivers << richRecord(i % 3);
+        QString written;
+        QTextStream out(&written);
+        QList<qsizetype> steps;
+        QVERIFY(::writeDriversCsv(out, drivers, [&](qsizetype n) {
+            steps << n;
+            return true;
+        }));
+        out.flush();
+        QCOMPARE(written, driversToCsv(drivers));
+        QCOMPARE(steps, (QList<qsizetype>{1024, 2048, 2500}));
+
+        QString stopped;
+        QTextStream partial(&stopped);
+        QVERIFY(!::writeDriversCsv(partial, drivers, [](qsizetype n) { return n < 2048; }));
     }
 
     void dates_data()

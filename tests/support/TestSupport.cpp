@@ -50,6 +50,30 @@ private:
     QElapsedTimer openFor;
 };
 
+// Records its steps in the prompter's list and cancels where the script says.
+class ScriptedProgress : public Progress {
+public:
+    ScriptedProgress(QList<ScriptedPrompter::ProgressShown>& list, int cancelAt)
+        : list(list), index(list.size() - 1), cancelAt(cancelAt)
+    {
+    }
+    ~ScriptedProgress() override { list[index].closed = true; }
+
+    bool advance(qint64 done) override
+    {
+        ScriptedPrompter::ProgressShown& shown = list[index];
+        shown.steps.append(done);
+        if (cancelAt > 0 && shown.steps.size() >= cancelAt)
+            shown.cancelled = true;
+        return !shown.cancelled;
+    }
+
+private:
+    QList<ScriptedPrompter::ProgressShown>& list;
+    qsizetype index;
+    int cancelAt;
+};
+
 } // namespace
 
 namespace TestSupport {
@@ -171,4 +195,12 @@ QAction* ScriptedPrompter::menu(QMenu* menu, const QPoint&)
         qPrintable(QStringLiteral("menu \"%1\" has no entry \"%2\"").arg(seen.name, start)),
         __FILE__, __LINE__);
     return nullptr;
+}
+
+std::unique_ptr<Progress> ScriptedPrompter::progress(QWidget*, const QString& title,
+                                                     const QString& label, qint64 total)
+{
+    progresses.append({title, label, total, {}, false, false});
+    const int cancelAt = progressCancels.isEmpty() ? 0 : progressCancels.takeFirst();
+    return std::make_unique<ScriptedProgress>(progresses, cancelAt);
 }

@@ -52,6 +52,9 @@ public:
     // The next menu is answered with its first action whose text starts with
     // start; an empty start closes it without a choice.
     void queueMenuChoice(const QString& start) { menuChoices.append(start); }
+    // The next progress is cancelled at its stepth advance (1 is the first).
+    // Without one queued, a progress runs to its end: it asks nothing.
+    void queueProgressCancel(int step) { progressCancels.append(step); }
 
     QList<Shown> shown;
     QList<FileRequest> fileRequests;
@@ -63,6 +66,16 @@ public:
         QStringList texts;
     };
     QList<MenuShown> menus;
+    // Every progress made, with each value it was advanced to.
+    struct ProgressShown {
+        QString title;
+        QString label;
+        qint64 total = 0;
+        QList<qint64> steps;
+        bool cancelled = false;
+        bool closed = false; // the task let it go
+    };
+    QList<ProgressShown> progresses;
 
     // Titles of every message box shown, in order.
     QStringList titles() const;
@@ -80,6 +93,8 @@ public:
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
     QAction* menu(QMenu* menu, const QPoint& at) override;
+    std::unique_ptr<Progress> progress(QWidget* parent, const QString& title, const QString& label,
+                                       qint64 total) override;
 
 private:
     QList<QMessageBox::StandardButton> buttons;
@@ -88,6 +103,7 @@ private:
     QList<QColor> colors;
     QList<std::function<int(QDialog*)>> dialogs;
     QStringList menuChoices;
+    QList<int> progressCancels;
     Prompter* previous = nullptr;
 };
 

@@ -1,0 +1,82 @@
+#include "Prompter.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QProgressDialog* shownDialog(const QWidget& parent)
+{
+    for (QProgressDialog* d : parent.findChildren<QProgressDialog*>()) {
+        if (d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The real progress dialog behind the prompter: silent for a short task,
+// shown with Cancel for a long one, and the window kept alive meanwhile.
+class TestProgress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortTaskShowsNothingButKeepsTheWindowAlive()
+    {
+        QWidget window;
+        window.show();
+        DialogPrompter real;
+        const std::unique_ptr<Progress> progress =
+            real.progress(&window, QStringLiteral("Import CSV"), QStringLiteral("Reading…"), 100);
+        bool timerRan = false;
+        QTimer::singleShot(0, &window, [&] { timerRan = true; });
+        QElapsedTimer clock;
+        clock.start();
+        // A task of 300 ms, advancing evenly.
+        while (clock.elapsed() < 300)
+            QVERIFY(progress->advance(clock.elapsed() / 3));
+        QVERIFY(timerRan);
+        QVERIFY(!shownDialog(window));
+    }
+
+    void longTaskShowsAProgressThatCancels()
+    {
+        QWidget window;
+        window.show();
+        DialogPrompter real;
+        const std::unique_ptr<Progress> progress = real.progress(
+            &window, QStringLiteral("Import CSV"), QStringLiteral("Reading the file…"), 1000);
+        QElapsedTimer clock;
+        clock.start();
+        QProgressDialog* dialog = nullptr;
+        // A task that would take 10 s: the dialog shows by half a second.
+        while (!dialog && clock.elapsed() < 1500) {
+            QVERIFY(progress->advance(clock.elapsed() / 10));
+            dialog = shownDialog(window);
+        }
+        QVERIFY(dialog);
+        QVERIFY(clock.elapsed() <= 1000);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Import CSV"));
+        QCOMPARE(dialog->labelText(), QStringLiteral("Reading the file…"));
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY(dialog->value() > 0);
+
+        auto* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+        QTest::qWait(60);
+        QVERIFY(!progress->advance(clock.elapsed() / 10));
+        QVERIFY(!shownDialog(window));
+    }
+};
+
+CORVANE_TEST_MAIN(TestProgress)
+#include "tst_progress.moc"
