@@ -166,7 +166,9 @@ private slots:
         BoxModel unknown = withoutLimits(vented(60, 32));
         unknown.encType = 7;
         QTest::newRow("unknown type")
-            << QList<BoxModel>{unknown} << QStringList{"Type"} << resultsNoLimits;
+            << QList<BoxModel>{unknown}
+            << QStringList{"Type"} // no plot draws an unknown type, so it has no passband level
+            << QStringList{"f3 (Hz)", "eta0 (%)", "Ref SPL 1W/1m (dB)", "Applied power (W)"};
 
         // A design the page could not compute keeps its figures at 0: they
         // are not results.
@@ -176,7 +178,7 @@ private slots:
         incomplete.refSpl_dB = 0;
         QTest::newRow("figures not determined")
             << QList<BoxModel>{incomplete} << sealedRows
-            << QStringList{"Applied power (W)", "Passband SPL (dB)"};
+            << QStringList{"Applied power (W)", "Passband SPL at 1 W total (dB)"};
 
         QTest::newRow("no models") << QList<BoxModel>{} << QStringList{} << QStringList{};
     }
