@@ -2,6 +2,7 @@
 
 #include "BandpassSolver.h"
 #include "BoxModel.h"
+#include "GoldenSection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,28 +40,10 @@ PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const 
         return p;
     // The sweep's neighbours bracket the true peak of a smooth curve.
     const double step = std::log10(fMax) / (points - 1);
-    double a = std::max(0.0, std::log10(p.fPeak) - step);
-    double b = std::min(std::log10(fMax), std::log10(p.fPeak) + step);
-    const double g = (std::sqrt(5.0) - 1) / 2;
+    const double a = std::max(0.0, std::log10(p.fPeak) - step);
+    const double b = std::min(std::log10(fMax), std::log10(p.fPeak) + step);
     const auto at = [&out](double x) { return out(std::pow(10.0, x)); };
-    double x1 = b - g * (b - a), x2 = a + g * (b - a);
-    double o1 = at(x1), o2 = at(x2);
-    for (int i = 0; i < 40; ++i) {
-        if (o1 >= o2) {
-            b = x2;
-            x2 = x1;
-            o2 = o1;
-            x1 = b - g * (b - a);
-            o1 = at(x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            o1 = o2;
-            x2 = a + g * (b - a);
-            o2 = at(x2);
-        }
-    }
-    const double x = (a + b) / 2;
+    const double x = goldenSectionMinimum([&at](double t) { return -at(t); }, a, b, nullptr, 40);
     const double o = at(x);
     if (!(o > p.peak))
         return p;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GoldenSection.h"
+
 #include "BoxModel.h"
 
 #include <QString>
@@ -17,12 +19,6 @@ constexpr double alignVolumeMinL = 1;
 constexpr double alignVolumeMaxL = 10000;
 constexpr double alignTuningMinHz = 1;
 constexpr double alignTuningMaxHz = 1000;
-
-// Golden-section search of r on [a, b]: two evaluations, then 26 narrowing
-// steps of one evaluation each (ties move the lower end); the midpoint of the
-// final bracket. evaluations, when given, receives the number of calls.
-double goldenSectionMinimum(const std::function<double(double)>& r, double a, double b,
-                            int* evaluations = nullptr);
 
 // What an alignment gives, or why it cannot be applied.
 struct Alignment {
