@@ -424,6 +424,12 @@ QTableWidget#driverTable::item:selected {
     background: %ACCENT_HOVER%;
     color: %TEXT_ON_ACCENT%;
 }
+QSplitter#encPageSplitter::handle, QSplitter#encPlotSplitter::handle {
+    background: %BORDER%;
+}
+QSplitter#encPageSplitter::handle:hover, QSplitter#encPlotSplitter::handle:hover {
+    background: %ACCENT%;
+}
 
 /* Check and radio indicators, framed so an unchecked one shows */
 QCheckBox::indicator, QRadioButton::indicator {
