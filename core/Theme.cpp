@@ -1,10 +1,12 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -422,6 +424,12 @@ QTableWidget#driverTable::item:selected {
     background: %ACCENT_HOVER%;
     color: %TEXT_ON_ACCENT%;
 }
+QSplitter#encPageSplitter::handle, QSplitter#encPlotSplitter::handle {
+    background: %BORDER%;
+}
+QSplitter#encPageSplitter::handle:hover, QSplitter#encPlotSplitter::handle:hover {
+    background: %ACCENT%;
+}
 
 /* Check and radio indicators, framed so an unchecked one shows */
 QCheckBox::indicator, QRadioButton::indicator {
@@ -501,6 +509,29 @@ QList<OwnSheet> ownSheets()
             note(child);
     }
     return sheets;
+}
+
+// Every widget of every window once that a style sheet has styled, each
+// after the widget it sits in.
+QList<QPointer<QWidget>> styledWidgets()
+{
+    QList<QPointer<QWidget>> styled;
+    QSet<QWidget*> seen;
+    const auto note = [&](QWidget* widget) {
+        if (seen.contains(widget))
+            return;
+        seen.insert(widget);
+        if (widget->testAttribute(Qt::WA_StyleSheet))
+            styled.append(widget);
+    };
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        note(window);
+        const QList<QWidget*> children = window->findChildren<QWidget*>();
+        for (QWidget* child : children)
+            note(child);
+    }
+    return styled;
 }
 
 // Old colour name to new colour name, both lower-case #rrggbb. Where two
@@ -722,6 +753,13 @@ void Theme::setMode(Mode mode)
 
     if (!app)
         return;
+
+    // Qt restyles a styled widget once for every styled widget above it when
+    // the application sheet changes, ten times over in a deep window. With
+    // the style's cached rules dropped first, that walk finds nothing, and
+    // each widget is restyled once below.
+    const QList<QPointer<QWidget>> styled = styledWidgets();
+    app->style()->unpolish(app);
     applyTo(app);
 
     const ColorMap map = colorMap(oldColors, newColors);
@@ -732,5 +770,13 @@ void Theme::setMode(Mode mode)
         const QString rewritten = translateColors(own.sheet, map);
         if (rewritten != own.sheet)
             widget->setStyleSheet(rewritten);
+    }
+
+    QEvent styleChange(QEvent::StyleChange);
+    for (const QPointer<QWidget>& widget : styled) {
+        if (!widget)
+            continue;
+        widget->style()->polish(widget);
+        QCoreApplication::sendEvent(widget, &styleChange);
     }
 }

@@ -119,9 +119,9 @@ void configureSplitter(QSplitter* splitter, int stretch0, int stretch1, const QL
     splitter->setStretchFactor(1, stretch1);
     splitter->setCollapsible(0, false);
     splitter->setCollapsible(1, false);
+    // Its handle colours come from the application sheet, by object name: a
+    // sheet of its own would restyle the whole page under it on a switch.
     splitter->setHandleWidth(1);
-    splitter->setStyleSheet(Theme::expand(QStringLiteral(
-        "QSplitter::handle{background:%border%;}QSplitter::handle:hover{background:%accent%;}")));
     splitter->setSizes(sizes);
 }
 

@@ -759,7 +759,7 @@ void TestTheme::applicationSheetSections()
     };
     QCOMPARE(sections, expected);
 
-    const QList<int> rulesPerSection = {3, 3, 8, 7, 5, 4, 4, 5, 6, 3, 8, 7, 7, 4};
+    const QList<int> rulesPerSection = {3, 3, 8, 7, 5, 4, 4, 5, 6, 3, 8, 9, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);
@@ -783,7 +783,10 @@ void TestTheme::applicationSheetSections()
     QCOMPARE(ruleAt(2, true), QStringLiteral("QComboBox QAbstractItemView"));
     QCOMPARE(ruleAt(3, true), QStringLiteral("QPushButton:default:pressed"));
     QCOMPARE(ruleAt(10, true), QStringLiteral("QToolTip"));
-    QCOMPARE(ruleAt(11, true), QStringLiteral("QTableWidget#driverTable::item:selected"));
+    QCOMPARE(
+        ruleAt(11, true),
+        QStringLiteral(
+            "QSplitter#encPageSplitter::handle:hover, QSplitter#encPlotSplitter::handle:hover"));
 }
 
 void TestTheme::applicationSheetRules_data()
@@ -845,6 +848,10 @@ void TestTheme::applicationSheetRules_data()
         {"QTabBar::tab", "min-width", "70px"},
         {"QTabBar::tab:selected", "border-bottom", "2px solid %accent%"},
         {"QSplitter::handle:hover", "background", "%accent%"},
+        {"QSplitter#encPageSplitter::handle, QSplitter#encPlotSplitter::handle", "background",
+         "%border%"},
+        {"QSplitter#encPageSplitter::handle:hover, QSplitter#encPlotSplitter::handle:hover",
+         "background", "%accent%"},
         {"QListWidget", "background", "%sunken%"},
         {"QListWidget::item:selected", "border-left", "2px solid %accent%"},
         {"QListWidget::item:selected", "color", "%accentLt%"},
