@@ -66,8 +66,9 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
         else
             unlockDriverParams();
         applyModeColours();
-        // Each row carries its text colour: it must follow the new mode.
-        refreshModelList();
+        // Each row carries its text colour: it must follow the new mode. What
+        // is enabled stays as it is.
+        fillModelRows();
     });
 
     auto* save = new QShortcut(QKeySequence::Save, this);
@@ -146,32 +147,35 @@ void EnclosureWidget::refreshModelRow(int row)
 
 void EnclosureWidget::refreshModelList()
 {
-    {
-        const QSignalBlocker blocker(modelList);
-        modelList->clear();
-        const Theme* theme = Theme::instance();
-        for (int i = 0; i < models.size(); ++i) {
-            const BoxModel& m = models[i];
-            auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), modelRowText(m));
-            item->setData(Qt::UserRole, i);
-            if (m.visible) {
-                item->setForeground(QBrush(theme->textPrimary()));
-            } else {
-                // Italic and a dimmed swatch mark a hidden design; its name
-                // stays readable in the muted colour.
-                item->setForeground(QBrush(theme->textMuted()));
-                QFont font = item->font();
-                font.setItalic(true);
-                item->setFont(font);
-            }
-            item->setToolTip(modelRowToolTip(m));
-            modelList->addItem(item);
-        }
-        if (currentIndex >= 0 && currentIndex < models.size())
-            modelList->setCurrentRow(currentIndex);
-    }
+    fillModelRows();
     if (paramTabs)
         paramTabs->setEnabled(!models.isEmpty());
+}
+
+void EnclosureWidget::fillModelRows()
+{
+    const QSignalBlocker blocker(modelList);
+    modelList->clear();
+    const Theme* theme = Theme::instance();
+    for (int i = 0; i < models.size(); ++i) {
+        const BoxModel& m = models[i];
+        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), modelRowText(m));
+        item->setData(Qt::UserRole, i);
+        if (m.visible) {
+            item->setForeground(QBrush(theme->textPrimary()));
+        } else {
+            // Italic and a dimmed swatch mark a hidden design; its name
+            // stays readable in the muted colour.
+            item->setForeground(QBrush(theme->textMuted()));
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+        }
+        item->setToolTip(modelRowToolTip(m));
+        modelList->addItem(item);
+    }
+    if (currentIndex >= 0 && currentIndex < models.size())
+        modelList->setCurrentRow(currentIndex);
 }
 
 QColor EnclosureWidget::nextModelColor() const

@@ -138,6 +138,8 @@ private:
 
     // The list of models (EnclosureWidget.cpp).
     void refreshModelList();
+    // The rows alone, in the current theme's colours.
+    void fillModelRows();
     QColor nextModelColor() const;
     void chooseModelColor(const QPoint& pos);
     void syncModelOrderFromList();

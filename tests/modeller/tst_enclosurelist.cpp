@@ -345,6 +345,37 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
+    // A switch recolours the rows and leaves what is enabled as it was: the
+    // parameter tabs of a page that never had a design, and of one whose
+    // designs were all removed.
+    void themeSwitchKeepsWhatIsEnabled_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("removeAll");
+        QTest::newRow("as built") << 0 << false;
+        QTest::newRow("one design") << 1 << false;
+        QTest::newRow("all removed") << 2 << true;
+    }
+    void themeSwitchKeepsWhatIsEnabled()
+    {
+        QFETCH(int, added);
+        QFETCH(bool, removeAll);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        for (int i = 0; i < added; ++i)
+            click(page, "addModelButton");
+        for (int i = 0; removeAll && i < added; ++i) {
+            prompter.queueButton(QMessageBox::Yes);
+            click(page, "removeModelButton");
+        }
+        const auto* tabs = child<QTabWidget>(page, "encParamTabs");
+        const bool enabled = tabs->isEnabled();
+        for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
+            Theme::instance()->setMode(mode);
+            QCOMPARE(tabs->isEnabled(), enabled);
+        }
+    }
+
     // At the page's first width a long row is cut, but so that a duplicate
     // and its original still read apart.
     void cutRowsStillTellDesignsApart()
