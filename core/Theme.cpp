@@ -487,50 +487,46 @@ struct OwnSheet {
     QString sheet;
 };
 
-// Every widget of every window once, even a window that is also a child of
-// another; only widgets with a sheet of their own.
+// Calls visit for every widget of every window once, even a window that is
+// also a child of another, each after the widget it sits in.
+template <typename Visit> void forEachWidgetOnce(Visit visit)
+{
+    QSet<QWidget*> seen;
+    const auto note = [&](QWidget* widget) {
+        if (seen.contains(widget))
+            return;
+        seen.insert(widget);
+        visit(widget);
+    };
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        note(window);
+        const QList<QWidget*> children = window->findChildren<QWidget*>();
+        for (QWidget* child : children)
+            note(child);
+    }
+}
+
+// The widgets with a sheet of their own, and their sheets.
 QList<OwnSheet> ownSheets()
 {
     QList<OwnSheet> sheets;
-    QSet<QWidget*> seen;
-    const auto note = [&](QWidget* widget) {
-        if (seen.contains(widget))
-            return;
-        seen.insert(widget);
+    forEachWidgetOnce([&sheets](QWidget* widget) {
         const QString sheet = widget->styleSheet();
         if (!sheet.isEmpty())
             sheets.append({widget, sheet});
-    };
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        note(window);
-        const QList<QWidget*> children = window->findChildren<QWidget*>();
-        for (QWidget* child : children)
-            note(child);
-    }
+    });
     return sheets;
 }
 
-// Every widget of every window once that a style sheet has styled, each
-// after the widget it sits in.
+// Every widget that a style sheet has styled.
 QList<QPointer<QWidget>> styledWidgets()
 {
     QList<QPointer<QWidget>> styled;
-    QSet<QWidget*> seen;
-    const auto note = [&](QWidget* widget) {
-        if (seen.contains(widget))
-            return;
-        seen.insert(widget);
+    forEachWidgetOnce([&styled](QWidget* widget) {
         if (widget->testAttribute(Qt::WA_StyleSheet))
             styled.append(widget);
-    };
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        note(window);
-        const QList<QWidget*> children = window->findChildren<QWidget*>();
-        for (QWidget* child : children)
-            note(child);
-    }
+    });
     return styled;
 }
 
