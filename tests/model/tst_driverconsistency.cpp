@@ -31,13 +31,7 @@ double vasOf(const BoxModel& m)
 // A driver whose nine values agree.
 BoxModel consistent()
 {
-    Driver d;
-    d.fs = 28;
-    d.Qes = 0.38;
-    d.Qms = 4.5;
-    d.Re = 5.8;
-    d.mms_g = 55;
-    d.Sd_cm2 = 330;
+    const Driver d = tenInchWoofer();
     return d.model(EncType::Vented);
 }
 

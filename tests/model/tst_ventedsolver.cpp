@@ -16,13 +16,7 @@ using cplx = std::complex<double>;
 // An ordinary vented design: a 10-inch woofer in 50 L at 32 Hz, one 75 mm port.
 BoxModel ordinaryVented()
 {
-    Driver d;
-    d.fs = 28;
-    d.Qes = 0.38;
-    d.Qms = 4.5;
-    d.Re = 5.8;
-    d.mms_g = 55;
-    d.Sd_cm2 = 330;
+    const Driver d = tenInchWoofer();
     BoxModel m = d.model(EncType::Vented);
     m.volumeL = 50;
     m.fb = 32;

@@ -58,6 +58,19 @@ struct Driver {
     }
 };
 
+// An ordinary 10-inch woofer whose values agree.
+inline Driver tenInchWoofer()
+{
+    Driver d;
+    d.fs = 28;
+    d.Qes = 0.38;
+    d.Qms = 4.5;
+    d.Re = 5.8;
+    d.mms_g = 55;
+    d.Sd_cm2 = 330;
+    return d;
+}
+
 // A sealed design with the figures the page caches for it, from Small's
 // closed-box relations: α = Vas/Vb, fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
 inline BoxModel sealedDesign(const Driver& d, double alpha, int numDrivers = 1,
