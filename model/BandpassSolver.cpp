@@ -83,9 +83,9 @@ public:
     BandpassCircuit(const BoxModel& model, double f, bool rearVented, double V)
         : Re(model.Re), w(2 * pi * f),
           rear(model.volumeL, model.fb, model.QL, rearVented, model.onePortArea(false),
-               model.numPorts, model.portFlare, w),
+               model.port.count, model.port.flare, w),
           front(model.volumeFront_L, model.fbFront, model.QLFront, true, model.onePortArea(true),
-                model.numPortsFront, model.portFrontFlare, w)
+                model.frontPort.count, model.frontPort.flare, w)
     {
         const FoldedDriver d = FoldedDriver::of(model);
         S = d.S;

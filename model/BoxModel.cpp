@@ -115,14 +115,17 @@ bool BoxModel::hasPort(bool front) const
     return front && hasBandpass4Params() && onePortArea(true) > 0;
 }
 
-double BoxModel::onePortArea(bool front) const
+double PortGroup::oneTubeArea() const
 {
-    const int shape = front ? portFrontShape : portShape;
-    const double width = (front ? portFrontWidth_mm : portWidth_mm) / 1000;
-    const double height = (front ? portFrontHeight_mm : portHeight_mm) / 1000;
-    if (shape == 0)
+    const double width = width_mm / 1000, height = height_mm / 1000;
+    if (!rectangular())
         return pi * (width * 0.5) * (width * 0.5);
     return height * width;
+}
+
+double BoxModel::onePortArea(bool front) const
+{
+    return (front ? frontPort : port).oneTubeArea();
 }
 
 double BoxModel::impedanceAt(double f, double P) const
@@ -281,4 +284,12 @@ double BoxModel::groupDelayMs(double f) const
         isPorted() ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
                    : secondOrderGroupDelayMs(fc, Qtc, f);
     return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
+}
+
+bool PortGroup::operator==(const PortGroup& o) const
+{
+    return shape == o.shape && width_mm == o.width_mm && height_mm == o.height_mm &&
+           walls == o.walls && count == o.count && wallThick_mm == o.wallThick_mm &&
+           insertDepth_mm == o.insertDepth_mm && extraSurfArea_cm2 == o.extraSurfArea_cm2 &&
+           flare == o.flare;
 }

@@ -28,6 +28,26 @@ enum : int {
 };
 } // namespace Wiring
 
+// One group of identical port tubes as a design stores it.
+struct PortGroup {
+    int shape = 0;         // 0 round, any other value rectangular
+    double width_mm = 75;  // the diameter of a round port
+    double height_mm = 50; // rectangular only
+    int walls = 0; // walls shared by the inner end: 0 free, 1 one wall, 2 an edge, 3 a corner
+    int count = 1; // tubes; less than 1 counts as 1
+    double wallThick_mm = 3;
+    double insertDepth_mm = 0;
+    double extraSurfArea_cm2 = 0; // bracing inside the tube
+    int flare = 0;                // 0 straight, 1 one end flared, 2 both ends
+
+    bool rectangular() const { return shape != 0; }
+    // Cross-section of one tube in m², unfloored.
+    double oneTubeArea() const;
+    double diameter_mm() const { return width_mm; }
+    bool operator==(const PortGroup& o) const;
+    bool operator!=(const PortGroup& o) const { return !(*this == o); }
+};
+
 // One enclosure design: the driver in display units (Hz, L, Ω, g, T·m, cm² of
 // one cone), the enclosure with its chambers and two port groups, the driver's
 // large-signal data, the subsonic filter, display attributes and the results
@@ -57,28 +77,9 @@ struct BoxModel {
     double fbFront = 60;
     double QLFront = 7;
 
-    // front port group: 0 round, any other value rectangular
-    int portFrontShape = 0;
-    double portFrontWidth_mm = 75; // diameter of a round port
-    double portFrontHeight_mm = 50;
-    int portFrontWalls = 0; // 0 free, 1 one wall, 2 an edge, 3 a corner
-    int numPortsFront = 1;
-    double portFrontWallThick_mm = 3;
-    double portFrontInsertDepth_mm = 0;
-    double portFrontExtraSurfArea_cm2 = 0;
-    int portFrontFlare = 0; // 0 straight, 1 one end flared, 2 both ends
-
-    // main port group, same meanings
-    int portShape = 0;
-    double portWidth_mm = 75;
-    double portHeight_mm = 50;
-    int portWalls = 0;
-    int numPorts = 1;
-    double portWallThick_mm = 3;
-    double portInsertDepth_mm = 0;
-    double portExtraSurfArea_cm2 = 0;
-    double portMassVelCoef = 0; // s/m; never saved
-    int portFlare = 0;
+    PortGroup frontPort;        // the front port group of a bandpass
+    PortGroup port;             // the main (or rear) port group
+    double portMassVelCoef = 0; // s/m, of the main group; never saved
 
     int numDrivers = 1;
     int wiringMode = Wiring::Series;

@@ -131,7 +131,7 @@ MaxPowerResult maxPowerAt(const BoxModel& model, double f, const NominalDrive& d
     if (model.encType == EncType::Vented) {
         const bool ported = model.Re > 0 && model.onePortArea(false) > 0;
         if (ported)
-            limits.add(portVelocityLimit(model.portFlare), true);
+            limits.add(portVelocityLimit(model.port.flare), true);
         return lowestLimit(limits, [&](double P, double* q) {
             const DriveVoltage V = drive.voltage(P);
             const VentedResponse r = solveVented(model, f, V);
@@ -142,9 +142,9 @@ MaxPowerResult maxPowerAt(const BoxModel& model, double f, const NominalDrive& d
     if (model.encType == EncType::Bandpass4 || sixth) {
         const bool front = model.hasPort(true), rear = model.hasPort(false);
         if (front)
-            limits.add(portVelocityLimit(model.portFrontFlare), true);
+            limits.add(portVelocityLimit(model.frontPort.flare), true);
         if (rear)
-            limits.add(portVelocityLimit(model.portFlare), true);
+            limits.add(portVelocityLimit(model.port.flare), true);
         return lowestLimit(limits, [&](double P, double* q) {
             const DriveVoltage V = drive.voltage(P);
             const BandpassSolution r = solveBandpassIterated(model, f, V);

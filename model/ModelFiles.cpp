@@ -155,6 +155,76 @@ QColor readColor(Fields& f)
     return QColor(text);
 }
 
+// The file keys of one port group. The main group's keys are the older ones:
+// its wall count was once a flag, sharedWall, and its shape was never clamped
+// (every value but 0 already means rectangular), so files keep what they hold.
+struct PortGroupKeys {
+    bool shapeClamped;
+    const char* shape;
+    const char* width;
+    const char* height;
+    const char* walls;
+    const char* sharedWall; // nullptr: never stored
+    const char* count;
+    const char* wallThick;
+    const char* insertDepth;
+    const char* extraSurfArea;
+    const char* flare;
+};
+constexpr PortGroupKeys mainPortKeys{false,
+                                     "portShape",
+                                     "portWidth_mm",
+                                     "portHeight_mm",
+                                     "portWalls",
+                                     "portSharedWall",
+                                     "numPorts",
+                                     "portWallThick_mm",
+                                     "portInsertDepth_mm",
+                                     "portExtraSurfArea_cm2",
+                                     "portFlare"};
+constexpr PortGroupKeys frontPortKeys{true,
+                                      "portFrontShape",
+                                      "portFrontWidth_mm",
+                                      "portFrontHeight_mm",
+                                      "portFrontWalls",
+                                      nullptr,
+                                      "numPortsFront",
+                                      "portFrontWallThick_mm",
+                                      "portFrontInsertDepth_mm",
+                                      "portFrontExtraSurfArea_cm2",
+                                      "portFrontFlare"};
+
+void writePortGroup(QJsonObject& o, const PortGroup& g, const PortGroupKeys& k)
+{
+    o.insert(QLatin1String(k.shape), g.shape);
+    o.insert(QLatin1String(k.width), g.width_mm);
+    o.insert(QLatin1String(k.height), g.height_mm);
+    o.insert(QLatin1String(k.walls), g.walls);
+    o.insert(QLatin1String(k.count), g.count);
+    o.insert(QLatin1String(k.wallThick), g.wallThick_mm);
+    o.insert(QLatin1String(k.insertDepth), g.insertDepth_mm);
+    o.insert(QLatin1String(k.extraSurfArea), g.extraSurfArea_cm2);
+    o.insert(QLatin1String(k.flare), g.flare);
+}
+
+PortGroup readPortGroup(Fields& f, const PortGroupKeys& k)
+{
+    PortGroup g;
+    g.shape = k.shapeClamped ? readClamped(f, k.shape, 0, 0, 1) : readInt(f, k.shape, 0);
+    g.width_mm = readNumber(f, k.width, 75);
+    g.height_mm = readNumber(f, k.height, 50);
+    if (k.sharedWall && !f.obj.contains(QLatin1String(k.walls)))
+        g.walls = readBool(f, k.sharedWall, false) ? 1 : 0;
+    else
+        g.walls = readClamped(f, k.walls, 0, 0, 3);
+    g.count = readCount(f, k.count);
+    g.wallThick_mm = readNumber(f, k.wallThick, 3);
+    g.insertDepth_mm = readNumber(f, k.insertDepth, 0);
+    g.extraSurfArea_cm2 = readNumber(f, k.extraSurfArea, 0);
+    g.flare = readClamped(f, k.flare, 0, 0, 2);
+    return g;
+}
+
 FileLoadResult failed(const QString& error)
 {
     FileLoadResult result;
@@ -261,26 +331,10 @@ QJsonObject boxModelToJson(const BoxModel& m)
     o.insert(QLatin1String("volumeFront_L"), m.volumeFront_L);
     o.insert(QLatin1String("fbFront"), m.fbFront);
     o.insert(QLatin1String("QLFront"), m.QLFront);
-    o.insert(QLatin1String("portFrontShape"), m.portFrontShape);
-    o.insert(QLatin1String("portFrontWidth_mm"), m.portFrontWidth_mm);
-    o.insert(QLatin1String("portFrontHeight_mm"), m.portFrontHeight_mm);
-    o.insert(QLatin1String("portFrontWalls"), m.portFrontWalls);
-    o.insert(QLatin1String("numPortsFront"), m.numPortsFront);
-    o.insert(QLatin1String("portFrontWallThick_mm"), m.portFrontWallThick_mm);
-    o.insert(QLatin1String("portFrontInsertDepth_mm"), m.portFrontInsertDepth_mm);
-    o.insert(QLatin1String("portFrontExtraSurfArea_cm2"), m.portFrontExtraSurfArea_cm2);
-    o.insert(QLatin1String("portFrontFlare"), m.portFrontFlare);
-    o.insert(QLatin1String("portShape"), m.portShape);
-    o.insert(QLatin1String("portWidth_mm"), m.portWidth_mm);
-    o.insert(QLatin1String("portHeight_mm"), m.portHeight_mm);
-    o.insert(QLatin1String("portWalls"), m.portWalls);
-    o.insert(QLatin1String("numPorts"), m.numPorts);
+    writePortGroup(o, m.frontPort, frontPortKeys);
+    writePortGroup(o, m.port, mainPortKeys);
     o.insert(QLatin1String("numDrivers"), m.numDrivers);
     o.insert(QLatin1String("wiringMode"), m.wiringMode);
-    o.insert(QLatin1String("portWallThick_mm"), m.portWallThick_mm);
-    o.insert(QLatin1String("portInsertDepth_mm"), m.portInsertDepth_mm);
-    o.insert(QLatin1String("portExtraSurfArea_cm2"), m.portExtraSurfArea_cm2);
-    o.insert(QLatin1String("portFlare"), m.portFlare);
     o.insert(QLatin1String("autoName"), m.autoName);
     // QColor::name of an invalid colour is "#000000", which would come back as
     // black; the empty text reads back as "no colour".
@@ -325,31 +379,10 @@ BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread)
     m.fbFront = readNumber(f, "fbFront", 60);
     m.QLFront = readNumber(f, "QLFront", 7);
 
-    m.portFrontShape = readClamped(f, "portFrontShape", 0, 0, 1);
-    m.portFrontWidth_mm = readNumber(f, "portFrontWidth_mm", 75);
-    m.portFrontHeight_mm = readNumber(f, "portFrontHeight_mm", 50);
-    m.portFrontWalls = readClamped(f, "portFrontWalls", 0, 0, 3);
-    m.numPortsFront = readCount(f, "numPortsFront");
-    m.portFrontWallThick_mm = readNumber(f, "portFrontWallThick_mm", 3);
-    m.portFrontInsertDepth_mm = readNumber(f, "portFrontInsertDepth_mm", 0);
-    m.portFrontExtraSurfArea_cm2 = readNumber(f, "portFrontExtraSurfArea_cm2", 0);
-    m.portFrontFlare = readClamped(f, "portFrontFlare", 0, 0, 2);
-
-    // Left unclamped: every value but 0 already means rectangular.
-    m.portShape = readInt(f, "portShape", 0);
-    m.portWidth_mm = readNumber(f, "portWidth_mm", 75);
-    m.portHeight_mm = readNumber(f, "portHeight_mm", 50);
-    if (obj.contains(QLatin1String("portWalls")))
-        m.portWalls = readClamped(f, "portWalls", 0, 0, 3);
-    else
-        m.portWalls = readBool(f, "portSharedWall", false) ? 1 : 0;
-    m.numPorts = readCount(f, "numPorts");
+    m.frontPort = readPortGroup(f, frontPortKeys);
+    m.port = readPortGroup(f, mainPortKeys);
     m.numDrivers = readCount(f, "numDrivers");
     m.wiringMode = readClamped(f, "wiringMode", Wiring::Series, Wiring::Series, Wiring::Separate);
-    m.portWallThick_mm = readNumber(f, "portWallThick_mm", 3);
-    m.portInsertDepth_mm = readNumber(f, "portInsertDepth_mm", 0);
-    m.portExtraSurfArea_cm2 = readNumber(f, "portExtraSurfArea_cm2", 0);
-    m.portFlare = readClamped(f, "portFlare", 0, 0, 2);
 
     // A record from a file that does not say otherwise keeps its name.
     m.autoName = readBool(f, "autoName", false);

@@ -40,15 +40,15 @@ QString surfaceText(const PortFigures& f, const PortGroup& g)
     if (f.tooLarge)
         return dash;
     QString text = QStringLiteral("%1 cm²").arg(fixed(f.surface_cm2, 1));
-    if (g.extraSurface_cm2 > 0)
-        text += QStringLiteral(" (+%1)").arg(fixed(g.extraSurface_cm2, 1));
+    if (g.extraSurfArea_cm2 > 0)
+        text += QStringLiteral(" (+%1)").arg(fixed(g.extraSurfArea_cm2, 1));
     return text;
 }
 
 void writeBoxVolume(PortTexts& t, const PortFigures& f, const PortGroup& g)
 {
-    t.boxVolumeShown = !g.rectangular;
-    if (g.rectangular)
+    t.boxVolumeShown = !g.rectangular();
+    if (g.rectangular())
         t.boxVolume = dash;
     else
         t.boxVolume = shownDepth(f, g) > 0 ? QStringLiteral("%1 L").arg(fixed(f.boxVolume_L, 3))
@@ -67,36 +67,6 @@ QString lengthText(const PortFigures& f)
 
 } // namespace
 
-PortGroup mainPortGroup(const BoxModel& m)
-{
-    PortGroup g;
-    g.rectangular = m.portShape != 0;
-    g.count = m.numPorts;
-    g.walls = m.portWalls;
-    g.wallThick_mm = m.portWallThick_mm;
-    g.insertDepth_mm = m.portInsertDepth_mm;
-    g.extraSurface_cm2 = m.portExtraSurfArea_cm2;
-    g.diameter_mm = m.portWidth_mm;
-    g.width_mm = m.portWidth_mm;
-    g.height_mm = m.portHeight_mm;
-    return g;
-}
-
-PortGroup frontPortGroup(const BoxModel& m)
-{
-    PortGroup g;
-    g.rectangular = m.portFrontShape != 0;
-    g.count = m.numPortsFront;
-    g.walls = m.portFrontWalls;
-    g.wallThick_mm = m.portFrontWallThick_mm;
-    g.insertDepth_mm = m.portFrontInsertDepth_mm;
-    g.extraSurface_cm2 = m.portFrontExtraSurfArea_cm2;
-    g.diameter_mm = m.portFrontWidth_mm;
-    g.width_mm = m.portFrontWidth_mm;
-    g.height_mm = m.portFrontHeight_mm;
-    return g;
-}
-
 PortTuning mainPortTuning(const BoxModel& m)
 {
     PortTuning t;
@@ -114,9 +84,9 @@ PortTuning mainPortTuning(const BoxModel& m)
     return t;
 }
 
-PortGroup tunedPortGroup(const BoxModel& m)
+const PortGroup& tunedPortGroup(const BoxModel& m)
 {
-    return m.encType == EncType::Bandpass4 ? frontPortGroup(m) : mainPortGroup(m);
+    return m.encType == EncType::Bandpass4 ? m.frontPort : m.port;
 }
 
 PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
@@ -129,13 +99,13 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
     const double c = speedOfSound;
     const double N = tubes(g);
     double Sp = 0, D = 0, perimeter = 0;
-    if (g.rectangular) {
+    if (g.rectangular()) {
         const double w = g.width_mm / 1000, h = g.height_mm / 1000;
         Sp = w * h;
         D = 2 * std::sqrt(Sp / pi); // equivalent diameter
         perimeter = 2 * (w + h);
     } else {
-        D = g.diameter_mm / 1000;
+        D = g.diameter_mm() / 1000;
         Sp = pi * (D / 2) * (D / 2);
         perimeter = pi * D;
     }
@@ -149,7 +119,7 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
     const double Leff = N * Sp * c * c / (wb * wb * Vb);
     f.effectiveLength_m = Leff;
 
-    if (g.rectangular) {
+    if (g.rectangular()) {
         f.endCorrection_m = D * rectangularEndFactor[std::clamp(g.walls, 0, 3)];
     } else {
         // The inner end moves from a flanged towards an unflanged end as the
@@ -165,10 +135,10 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
     f.tooLarge = !(Lp > 0);
     f.length_mm = 1000 * Lp;
     if (!f.tooLarge) {
-        f.surface_cm2 = perimeter * Lp * 1e4 + g.extraSurface_cm2;
+        f.surface_cm2 = perimeter * Lp * 1e4 + g.extraSurfArea_cm2;
         f.airVolume_L = Sp * N * Lp * 1000;
     }
-    if (!g.rectangular) {
+    if (!g.rectangular()) {
         const double depth = shownDepth(f, g);
         if (depth > 0) {
             const double rOut = g.wallThick_mm / 1000 + D / 2;

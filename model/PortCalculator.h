@@ -8,22 +8,6 @@
 // the effective length (Helmholtz), the end corrections and the physical tube
 // length, with the figures the PORT tab shows. Plain values only.
 
-// One port group as the calculator reads it.
-struct PortGroup {
-    bool rectangular = false;
-    int count = 1; // tubes; less than 1 counts as 1
-    int walls = 0; // walls shared by the inner end, 0 … 3
-    double wallThick_mm = 3;
-    double insertDepth_mm = 0;
-    double extraSurface_cm2 = 0;
-    double diameter_mm = 75; // round bore
-    double width_mm = 100;   // rectangular
-    double height_mm = 50;
-};
-// The main (or rear) and the front port group of a design.
-PortGroup mainPortGroup(const BoxModel& m);
-PortGroup frontPortGroup(const BoxModel& m);
-
 // The chamber and tuning the main port group is sized for: the box of a
 // vented design, the rear chamber of a sixth-order bandpass, the front
 // chamber of a fourth-order one. ported is false for designs without a port.
@@ -35,7 +19,7 @@ struct PortTuning {
 PortTuning mainPortTuning(const BoxModel& m);
 // The group mainPortTuning sizes: the front group of a fourth-order bandpass,
 // whose one port it is and which its simulation reads, else the main group.
-PortGroup tunedPortGroup(const BoxModel& m);
+const PortGroup& tunedPortGroup(const BoxModel& m);
 
 struct PortFigures {
     bool computed = false; // volume and tuning were above 0

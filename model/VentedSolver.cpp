@@ -21,7 +21,7 @@ class VentedCircuit {
 public:
     VentedCircuit(const BoxModel& model, double f, double V)
         : Re(model.Re), w(2 * pi * f), k(model.portMassVelCoef),
-          kappa(portFlareLossFactor(model.portFlare))
+          kappa(portFlareLossFactor(model.port.flare))
     {
         const FoldedDriver d = FoldedDriver::of(model);
         const double c = speedOfSound;
@@ -35,7 +35,7 @@ public:
         Mapw = Map * w;
         Rl = wb * Map / model.QL;
         const double Ap = std::max(1e-9, model.onePortArea(false));
-        const double Apt = std::max(1, model.numPorts) * Ap;
+        const double Apt = std::max(1, model.port.count) * Ap;
         // N equal ports in parallel: each carries 1/N of the flow at the
         // velocity v, so their loss together is κ·v/(N·Ap) = κ·v/Apt.
         kappaPerApt = kappa / Apt;

@@ -53,26 +53,26 @@ QString diagramRearLabel(const BoxModel& m)
     if (m.encType == EncType::Bandpass4) {
         port = QStringLiteral("SEALED");
     } else {
-        port = portSizeText(m.portShape, m.portWidth_mm, m.portHeight_mm);
-        if (m.numPorts > 1)
-            port += QStringLiteral(" ×%1").arg(m.numPorts);
+        port = portSizeText(m.port.shape, m.port.width_mm, m.port.height_mm);
+        if (m.port.count > 1)
+            port += QStringLiteral(" ×%1").arg(m.port.count);
     }
     return QStringLiteral("REAR %1 L · %2").arg(rounded(m.volumeL), port);
 }
 
 QString diagramFrontLabel(const BoxModel& m)
 {
-    QString port = portSizeText(m.portFrontShape, m.portFrontWidth_mm, m.portFrontHeight_mm);
-    if (m.numPortsFront > 1)
-        port += QStringLiteral(" ×%1").arg(m.numPortsFront);
+    QString port = portSizeText(m.frontPort.shape, m.frontPort.width_mm, m.frontPort.height_mm);
+    if (m.frontPort.count > 1)
+        port += QStringLiteral(" ×%1").arg(m.frontPort.count);
     return QStringLiteral("FRONT %1 L · %2").arg(rounded(m.volumeFront_L), port);
 }
 
 QString diagramPortLabel(const BoxModel& m)
 {
-    QString text = portSizeText(m.portShape, m.portWidth_mm, m.portHeight_mm);
-    if (m.numPorts > 1)
-        text += QStringLiteral(" · ×%1").arg(m.numPorts);
+    QString text = portSizeText(m.port.shape, m.port.width_mm, m.port.height_mm);
+    if (m.port.count > 1)
+        text += QStringLiteral(" · ×%1").arg(m.port.count);
     return text;
 }
 
@@ -230,7 +230,7 @@ void DiagramPainter::drawPort(const BoxModel& m)
     const double x0 = x + 16, x1 = x + w - 14;
     const double yU = y + 0.3 * h, yL = y + 0.62 * h;
     const double yM = (yU + yL) / 2;
-    const int flare = m.portFlare;
+    const int flare = m.port.flare;
 
     drawHatchedRect(QRectF(x + 6, y + 4, 10, h - 28));
 

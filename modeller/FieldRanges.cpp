@@ -40,6 +40,28 @@ void bring(int& v, const char* key, const FieldRange& range, QStringList& change
     v = within;
 }
 
+// The file keys of a port group's values, for the list of what changed.
+struct PortKeys {
+    const char* width;
+    const char* height;
+    const char* wallThick;
+    const char* insertDepth;
+    const char* extraSurfArea;
+    const char* count;
+};
+
+void bringPortGroup(PortGroup& g, const PortKeys& k, QStringList& changed)
+{
+    namespace R = FieldRanges;
+    // A round port's width is its diameter, which has a field of its own.
+    bring(g.width_mm, k.width, g.rectangular() ? R::portSide : R::portDiameter, false, changed);
+    bring(g.height_mm, k.height, R::portSide, false, changed);
+    bring(g.wallThick_mm, k.wallThick, R::wallThickness, false, changed);
+    bring(g.insertDepth_mm, k.insertDepth, R::insertDepth, false, changed);
+    bring(g.extraSurfArea_cm2, k.extraSurfArea, R::extraArea, false, changed);
+    bring(g.count, k.count, R::portCount, changed);
+}
+
 } // namespace
 
 QStringList bringIntoFieldRanges(BoxModel& m)
@@ -61,27 +83,21 @@ QStringList bringIntoFieldRanges(BoxModel& m)
         {&BoxModel::volumeFront_L, "volumeFront_L", R::volume, false},
         {&BoxModel::fbFront, "fbFront", R::tuning, false},
         {&BoxModel::QLFront, "QLFront", R::ql, false},
-        {&BoxModel::portHeight_mm, "portHeight_mm", R::portSide, false},
-        {&BoxModel::portFrontHeight_mm, "portFrontHeight_mm", R::portSide, false},
-        {&BoxModel::portWallThick_mm, "portWallThick_mm", R::wallThickness, false},
-        {&BoxModel::portFrontWallThick_mm, "portFrontWallThick_mm", R::wallThickness, false},
-        {&BoxModel::portInsertDepth_mm, "portInsertDepth_mm", R::insertDepth, false},
-        {&BoxModel::portFrontInsertDepth_mm, "portFrontInsertDepth_mm", R::insertDepth, false},
-        {&BoxModel::portExtraSurfArea_cm2, "portExtraSurfArea_cm2", R::extraArea, false},
-        {&BoxModel::portFrontExtraSurfArea_cm2, "portFrontExtraSurfArea_cm2", R::extraArea, false},
         {&BoxModel::addedMass_g, "addedMass_g", R::addedMass, false},
         {&BoxModel::hpfFreq, "hpfFreq", R::subsonicFreq, false},
     };
     QStringList changed;
     for (const DoubleField& f : fields)
         bring(m.*f.member, f.key, f.range, f.zeroUnset, changed);
-    // A round port's width is its diameter, which has a field of its own.
-    bring(m.portWidth_mm, "portWidth_mm", m.portShape == 0 ? R::portDiameter : R::portSide, false,
-          changed);
-    bring(m.portFrontWidth_mm, "portFrontWidth_mm",
-          m.portFrontShape == 0 ? R::portDiameter : R::portSide, false, changed);
-    bring(m.numPorts, "numPorts", R::portCount, changed);
-    bring(m.numPortsFront, "numPortsFront", R::portCount, changed);
+    bringPortGroup(m.port,
+                   PortKeys{"portWidth_mm", "portHeight_mm", "portWallThick_mm",
+                            "portInsertDepth_mm", "portExtraSurfArea_cm2", "numPorts"},
+                   changed);
+    bringPortGroup(m.frontPort,
+                   PortKeys{"portFrontWidth_mm", "portFrontHeight_mm", "portFrontWallThick_mm",
+                            "portFrontInsertDepth_mm", "portFrontExtraSurfArea_cm2",
+                            "numPortsFront"},
+                   changed);
     bring(m.numDrivers, "numDrivers", R::driverCount, changed);
     return changed;
 }

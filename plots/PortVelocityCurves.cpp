@@ -101,8 +101,8 @@ PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
     for (const PortCurve& c : out.curves) {
         const BoxModel& m = in.models[c.modelIndex];
         vMax =
-            std::max(vMax, portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.portFrontFlare
-                                                                                : m.portFlare));
+            std::max(vMax, portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.frontPort.flare
+                                                                                : m.port.flare));
     }
     out.axis = PlotScale::portVelocityAxis(vMax, in.fixedRange);
     for (int first = 0; first < out.curves.size();) {
@@ -131,7 +131,7 @@ QVector<double> PortVelocityCurves::limits(const QList<BoxModel>& models,
         if (c.modelIndex != modelIndex)
             continue;
         const BoxModel& m = models[modelIndex];
-        const int flare = c.portKind == PortCurve::FrontPort ? m.portFrontFlare : m.portFlare;
+        const int flare = c.portKind == PortCurve::FrontPort ? m.frontPort.flare : m.port.flare;
         const double L = portVelocityLimit(flare);
         if (L >= axis.min && L <= axis.max && !out.contains(L))
             out.append(L);

@@ -50,7 +50,7 @@ ReportedPort reportedPort(const BoxModel& m, bool front)
     p.applies = front ? m.isBandpass() : hasMainPort(m);
     if (!p.applies)
         return p;
-    p.group = front ? frontPortGroup(m) : mainPortGroup(m);
+    p.group = front ? m.frontPort : m.port;
     p.figures = front ? computePortFigures(m.volumeFront_L, m.fbFront, p.group)
                       : computePortFigures(m.volumeL, m.fb, p.group);
     return p;
@@ -116,17 +116,17 @@ QString portShapeText(const ReportedPort& p)
 {
     if (!p.applies)
         return dash;
-    return p.group.rectangular ? QStringLiteral("Rectangular") : QStringLiteral("Round");
+    return p.group.rectangular() ? QStringLiteral("Rectangular") : QStringLiteral("Round");
 }
 
 QString portSizeText(const ReportedPort& p)
 {
     if (!p.applies)
         return dash;
-    if (p.group.rectangular)
+    if (p.group.rectangular())
         return QStringLiteral("%1 x %2").arg(fixed(p.group.width_mm, 1),
                                              fixed(p.group.height_mm, 1));
-    return QStringLiteral("D %1").arg(fixed(p.group.diameter_mm, 1));
+    return QStringLiteral("D %1").arg(fixed(p.group.diameter_mm(), 1));
 }
 
 // The length to cut, rounded as the PORT tab shows it; a tube that cannot
@@ -152,7 +152,7 @@ QList<ComparisonRow> portRows(bool front)
         {front ? QStringLiteral("Front shared walls") : QStringLiteral("Shared walls"),
          [front](const BoxModel& m) {
              const ReportedPort p = reportedPort(m, front);
-             return p.applies && p.group.rectangular ? QString::number(p.group.walls) : dash;
+             return p.applies && p.group.rectangular() ? QString::number(p.group.walls) : dash;
          }},
         {prefix + QStringLiteral("# ports"),
          [front](const BoxModel& m) {

@@ -26,6 +26,13 @@ struct Member {
 #m, [](const BoxModel& b) { return QVariant::fromValue(b.m); }                             \
     }
 
+// A member stored under a key of another name.
+#define KEYED(key, m)                                                                              \
+    Member                                                                                         \
+    {                                                                                              \
+#key, [](const BoxModel& b) { return QVariant::fromValue(b.m); }                           \
+    }
+
 // Every member a file holds, each under a key of its own name.
 const QList<Member>& savedMembers()
 {
@@ -49,24 +56,24 @@ const QList<Member>& savedMembers()
         MEMBER(volumeFront_L),
         MEMBER(fbFront),
         MEMBER(QLFront),
-        MEMBER(portFrontShape),
-        MEMBER(portFrontWidth_mm),
-        MEMBER(portFrontHeight_mm),
-        MEMBER(portFrontWalls),
-        MEMBER(numPortsFront),
-        MEMBER(portFrontWallThick_mm),
-        MEMBER(portFrontInsertDepth_mm),
-        MEMBER(portFrontExtraSurfArea_cm2),
-        MEMBER(portFrontFlare),
-        MEMBER(portShape),
-        MEMBER(portWidth_mm),
-        MEMBER(portHeight_mm),
-        MEMBER(portWalls),
-        MEMBER(numPorts),
-        MEMBER(portWallThick_mm),
-        MEMBER(portInsertDepth_mm),
-        MEMBER(portExtraSurfArea_cm2),
-        MEMBER(portFlare),
+        KEYED(portFrontShape, frontPort.shape),
+        KEYED(portFrontWidth_mm, frontPort.width_mm),
+        KEYED(portFrontHeight_mm, frontPort.height_mm),
+        KEYED(portFrontWalls, frontPort.walls),
+        KEYED(numPortsFront, frontPort.count),
+        KEYED(portFrontWallThick_mm, frontPort.wallThick_mm),
+        KEYED(portFrontInsertDepth_mm, frontPort.insertDepth_mm),
+        KEYED(portFrontExtraSurfArea_cm2, frontPort.extraSurfArea_cm2),
+        KEYED(portFrontFlare, frontPort.flare),
+        KEYED(portShape, port.shape),
+        KEYED(portWidth_mm, port.width_mm),
+        KEYED(portHeight_mm, port.height_mm),
+        KEYED(portWalls, port.walls),
+        KEYED(numPorts, port.count),
+        KEYED(portWallThick_mm, port.wallThick_mm),
+        KEYED(portInsertDepth_mm, port.insertDepth_mm),
+        KEYED(portExtraSurfArea_cm2, port.extraSurfArea_cm2),
+        KEYED(portFlare, port.flare),
         MEMBER(numDrivers),
         MEMBER(wiringMode),
         MEMBER(isDVC),
@@ -104,6 +111,7 @@ const QList<Member>& unsavedMembers()
 }
 
 #undef MEMBER
+#undef KEYED
 
 Getter getterFor(const QString& name)
 {
@@ -169,24 +177,24 @@ BoxModel everyMemberSet()
     m.volumeFront_L = 28.25;
     m.fbFront = 72.5;
     m.QLFront = 12;
-    m.portFrontShape = 1;
-    m.portFrontWidth_mm = 110;
-    m.portFrontHeight_mm = 35;
-    m.portFrontWalls = 2;
-    m.numPortsFront = 3;
-    m.portFrontWallThick_mm = 6.5;
-    m.portFrontInsertDepth_mm = 15;
-    m.portFrontExtraSurfArea_cm2 = 42.5;
-    m.portFrontFlare = 1;
-    m.portShape = 5;
-    m.portWidth_mm = 90;
-    m.portHeight_mm = 44;
-    m.portWalls = 3;
-    m.numPorts = 2;
-    m.portWallThick_mm = 4.5;
-    m.portInsertDepth_mm = 12;
-    m.portExtraSurfArea_cm2 = 8.25;
-    m.portFlare = 2;
+    m.frontPort.shape = 1;
+    m.frontPort.width_mm = 110;
+    m.frontPort.height_mm = 35;
+    m.frontPort.walls = 2;
+    m.frontPort.count = 3;
+    m.frontPort.wallThick_mm = 6.5;
+    m.frontPort.insertDepth_mm = 15;
+    m.frontPort.extraSurfArea_cm2 = 42.5;
+    m.frontPort.flare = 1;
+    m.port.shape = 5;
+    m.port.width_mm = 90;
+    m.port.height_mm = 44;
+    m.port.walls = 3;
+    m.port.count = 2;
+    m.port.wallThick_mm = 4.5;
+    m.port.insertDepth_mm = 12;
+    m.port.extraSurfArea_cm2 = 8.25;
+    m.port.flare = 2;
     m.numDrivers = 2;
     m.wiringMode = Wiring::Separate;
     m.isDVC = true;
@@ -397,9 +405,9 @@ private slots:
         QTest::newRow("wiringMode 9")
             << Setter([](BoxModel& m) { m.wiringMode = 9; }) << "wiringMode" << 9 << 2;
         QTest::newRow("portFrontShape 5")
-            << Setter([](BoxModel& m) { m.portFrontShape = 5; }) << "portFrontShape" << 5 << 1;
+            << Setter([](BoxModel& m) { m.frontPort.shape = 5; }) << "portFrontShape" << 5 << 1;
         QTest::newRow("portFlare -1")
-            << Setter([](BoxModel& m) { m.portFlare = -1; }) << "portFlare" << -1 << 0;
+            << Setter([](BoxModel& m) { m.port.flare = -1; }) << "portFlare" << -1 << 0;
     }
     void writerDoesNotClamp()
     {

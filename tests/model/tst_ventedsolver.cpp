@@ -137,16 +137,16 @@ private slots:
         QFETCH(double, impedanceFactor);
         const BoxModel one = [] {
             BoxModel m = ordinaryVented();
-            m.portShape = 1;
-            m.portWidth_mm = 120;
-            m.portHeight_mm = 25;
+            m.port.shape = 1;
+            m.port.width_mm = 120;
+            m.port.height_mm = 25;
             return m;
         }();
         BoxModel many = one;
         many.numDrivers = numDrivers;
         many.wiringMode = wiring;
         many.volumeL = one.volumeL * numDrivers;
-        many.portWidth_mm = one.portWidth_mm * numDrivers;
+        many.port.width_mm = one.port.width_mm * numDrivers;
         const double N = numDrivers;
         for (double P : {0.0, 1.0, 50.0, 400.0}) {
             for (double f : {12.0, 25.0, 32.0, 45.0, 90.0, 400.0}) {
@@ -210,7 +210,7 @@ private slots:
         QFETCH(int, flare);
         const BoxModel plain = ordinaryVented();
         BoxModel m = plain;
-        m.portFlare = flare;
+        m.port.flare = flare;
         for (double f : {10.0, 32.0, 100.0}) {
             const VentedResponse r = solveVented(m, f, P);
             const VentedResponse ref = solveVented(plain, f, 0);
@@ -240,7 +240,7 @@ private slots:
         QFETCH(int, numPorts);
         QFETCH(double, countedPorts);
         BoxModel m = ordinaryVented();
-        m.numPorts = numPorts;
+        m.port.count = numPorts;
         const double A = pi * 0.0375 * 0.0375;
         for (double P : {1.0, 100.0}) {
             for (double f : {20.0, 32.0, 60.0}) {
@@ -250,7 +250,7 @@ private slots:
             }
         }
         BoxModel counted = m;
-        counted.numPorts = int(countedPorts);
+        counted.port.count = int(countedPorts);
         const VentedResponse a = solveVented(m, 32, 100);
         const VentedResponse b = solveVented(counted, 32, 100);
         QCOMPARE(a.portVelocity, b.portVelocity);
@@ -263,7 +263,7 @@ private slots:
     {
         BoxModel one = ordinaryVented();
         BoxModel two = one;
-        two.numPorts = 2;
+        two.port.count = 2;
         for (double f : {28.0, 32.0, 40.0}) {
             const VentedResponse r1 = solveVented(one, f, 0.1);
             const VentedResponse r2 = solveVented(two, f, 0.1);
@@ -294,13 +294,13 @@ private slots:
         QFETCH(int, numPorts);
         QFETCH(int, flare);
         BoxModel many = ordinaryVented();
-        many.portShape = 0;
-        many.portWidth_mm = 100;
-        many.portFlare = flare;
-        many.numPorts = numPorts;
+        many.port.shape = 0;
+        many.port.width_mm = 100;
+        many.port.flare = flare;
+        many.port.count = numPorts;
         BoxModel one = many;
-        one.numPorts = 1;
-        one.portWidth_mm = 100 * std::sqrt(double(numPorts));
+        one.port.count = 1;
+        one.port.width_mm = 100 * std::sqrt(double(numPorts));
         for (double P : {1.0, 50.0, 300.0, 2000.0}) {
             for (double f : {20.0, 26.0, 32.0, 40.0, 80.0}) {
                 const VentedResponse a = solveVented(many, f, P);
@@ -328,9 +328,9 @@ private slots:
     {
         QFETCH(int, numPorts);
         BoxModel m = ordinaryVented();
-        m.portShape = 0;
-        m.portWidth_mm = 60;
-        m.numPorts = numPorts;
+        m.port.shape = 0;
+        m.port.width_mm = 60;
+        m.port.count = numPorts;
         const double pi = 3.14159265358979323846;
         const double A = pi * 0.03 * 0.03;
         const double kappa = 0.6; // straight port
@@ -356,7 +356,7 @@ private slots:
     void portLossGrowsWithPowerAndShrinksWithFlare()
     {
         BoxModel m = ordinaryVented();
-        m.portWidth_mm = 50;
+        m.port.width_mm = 50;
         const double f = m.fb;
         const double small = ventedOutput(m, f, 0);
         double previousRatio = 1, previousVelocity = 0;
@@ -371,15 +371,15 @@ private slots:
         const double P = 300;
         double previous = 0;
         for (int flare : {0, 1, 2}) {
-            m.portFlare = flare;
+            m.port.flare = flare;
             const double out = ventedOutput(m, f, P);
             QVERIFY2(out > previous, qPrintable(QString::number(flare)));
             QVERIFY(out < small);
             previous = out;
         }
-        m.portFlare = 5; // any other value is straight
+        m.port.flare = 5; // any other value is straight
         BoxModel straight = m;
-        straight.portFlare = 0;
+        straight.port.flare = 0;
         QCOMPARE(ventedOutput(m, f, P), ventedOutput(straight, f, P));
     }
 
@@ -388,7 +388,7 @@ private slots:
     void iterationIsBounded()
     {
         BoxModel m = ordinaryVented();
-        m.portWidth_mm = 5;
+        m.port.width_mm = 5;
         for (double f : {25.0, 32.0, 40.0}) {
             const VentedResponse r = solveVented(m, f, 20000);
             QVERIFY(std::isfinite(r.portVelocity));

@@ -325,11 +325,11 @@ private slots:
         shortTube.fb = 35; // 161 mm
         BoxModel deep = shortTube;
         deep.fb = 25; // about 366 mm
-        deep.portInsertDepth_mm = 170;
+        deep.port.insertDepth_mm = 170;
         QVERIFY(loadModel(page, prompter, shortTube));
         QVERIFY(spin(page, "portInsertSpin")->maximum() < 170);
         QVERIFY(loadModel(page, prompter, deep));
-        QCOMPARE(current(page).portInsertDepth_mm, 170.0);
+        QCOMPARE(current(page).port.insertDepth_mm, 170.0);
         QCOMPARE(spin(page, "portInsertSpin")->value(), 170.0);
     }
 
@@ -340,16 +340,16 @@ private slots:
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         BoxModel m = tunedModel(EncType::Bandpass4);
-        m.portWidth_mm = 50;      // a stale main group
-        m.portFrontWidth_mm = 90; // the port the design has
-        m.numPortsFront = 2;
+        m.port.width_mm = 50;      // a stale main group
+        m.frontPort.width_mm = 90; // the port the design has
+        m.frontPort.count = 2;
         QVERIFY(loadModel(page, prompter, m));
         QCOMPARE(spin(page, "portDiameterSpin")->value(), 90.0);
         QCOMPARE(child<QSpinBox>(page, "numPortsSpin")->value(), 2);
         spin(page, "portDiameterSpin")->setValue(100);
-        QCOMPARE(current(page).portFrontWidth_mm, 100.0);
-        QCOMPARE(current(page).portWidth_mm, 100.0);
-        QCOMPARE(current(page).numPortsFront, 2);
+        QCOMPARE(current(page).frontPort.width_mm, 100.0);
+        QCOMPARE(current(page).port.width_mm, 100.0);
+        QCOMPARE(current(page).frontPort.count, 2);
     }
 
     void storedShapeOutsideTheChoiceShowsClamped()
@@ -357,16 +357,16 @@ private slots:
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         BoxModel m = tunedModel(EncType::Vented);
-        m.portShape = 2;
-        m.portWidth_mm = 120;
+        m.port.shape = 2;
+        m.port.width_mm = 120;
         QVERIFY(loadModel(page, prompter, m));
         QCOMPARE(combo(page, "portShapeCombo")->currentIndex(), 1);
         QVERIFY(shown(page, "rectPortBox"));
         QVERIFY(!shown(page, "roundPortBox"));
         QCOMPARE(spin(page, "portWidthSpin")->value(), 120.0);
         spin(page, "boxVolSpin")->setValue(45);
-        QCOMPARE(current(page).portShape, 1);
-        QCOMPARE(current(page).portWidth_mm, 120.0);
+        QCOMPARE(current(page).port.shape, 1);
+        QCOMPARE(current(page).port.width_mm, 120.0);
     }
 
     // Each port label reads once and in the font of its neighbours: the size
@@ -397,8 +397,8 @@ private slots:
         m.Vas_L = 60;
         m.Qts = 0.35;
         m.Qes = 0.4;
-        (front ? m.portFrontShape : m.portShape) = shape;
-        (front ? m.numPortsFront : m.numPorts) = 2;
+        (front ? m.frontPort.shape : m.port.shape) = shape;
+        (front ? m.frontPort.count : m.port.count) = 2;
         QVERIFY(loadModel(page, prompter, m));
         child<QTabWidget>(page, "encParamTabs")->setCurrentIndex(2);
         QCoreApplication::processEvents();
@@ -759,11 +759,11 @@ private slots:
         EnclosureWidget page(nullptr);
         QVERIFY(loadModel(page, prompter, tunedModel(EncType::Vented)));
         spin(page, "portHeightSpin")->setValue(66);
-        QCOMPARE(current(page).portHeight_mm, 66.0);
-        QCOMPARE(current(page).portWidth_mm, 75.0);
+        QCOMPARE(current(page).port.height_mm, 66.0);
+        QCOMPARE(current(page).port.width_mm, 75.0);
         combo(page, "portShapeCombo")->setCurrentIndex(1);
-        QCOMPARE(current(page).portShape, 1);
-        QCOMPARE(current(page).portWidth_mm, 100.0);
+        QCOMPARE(current(page).port.shape, 1);
+        QCOMPARE(current(page).port.width_mm, 100.0);
         QVERIFY(child<QLabel>(page, "portBoxVolValue")->isHidden());
     }
 };

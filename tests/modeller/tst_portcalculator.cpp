@@ -19,8 +19,8 @@ const QString dash = QStringLiteral("\u2013");
 PortGroup roundTube(double diameter_mm, int count = 1, double insert_mm = 0)
 {
     PortGroup g;
-    g.rectangular = false;
-    g.diameter_mm = diameter_mm;
+    g.shape = 0;
+    g.width_mm = diameter_mm;
     g.count = count;
     g.insertDepth_mm = insert_mm;
     g.wallThick_mm = 3;
@@ -30,7 +30,7 @@ PortGroup roundTube(double diameter_mm, int count = 1, double insert_mm = 0)
 PortGroup slot(double width_mm, double height_mm, int walls)
 {
     PortGroup g;
-    g.rectangular = true;
+    g.shape = 1;
     g.width_mm = width_mm;
     g.height_mm = height_mm;
     g.walls = walls;
@@ -65,7 +65,7 @@ private slots:
     void insertion();
     void insertPercentRounding_data();
     void insertPercentRounding();
-    void groupsFromModel();
+    void anyShapeButZeroIsRectangular();
     void tuningByType_data();
     void tuningByType();
     void speedOfSoundScalesLength();
@@ -162,7 +162,7 @@ void TestPortCalculator::mainTexts_data()
                        "<b>159 mm</b>", dash,        "1591.1 Hz"}
         << true << false;
     PortGroup braced = slot(100, 50, 1);
-    braced.extraSurface_cm2 = 25;
+    braced.extraSurfArea_cm2 = 25;
     QTest::newRow("100 × 50 with bracing")
         << 50.0 << 35.0 << braced
         << QStringList{"50.0 cm²", "562.4 cm² (+25.0)", "0.896 L", dash, "<b>179 mm</b>",
@@ -364,48 +364,14 @@ void TestPortCalculator::insertPercentRounding()
     QCOMPARE(insertPercent(value, maximum), percent);
 }
 
-void TestPortCalculator::groupsFromModel()
+void TestPortCalculator::anyShapeButZeroIsRectangular()
 {
-    BoxModel m;
-    m.portShape = 1;
-    m.portWidth_mm = 120;
-    m.portHeight_mm = 40;
-    m.portWalls = 2;
-    m.numPorts = 3;
-    m.portWallThick_mm = 4;
-    m.portInsertDepth_mm = 12;
-    m.portExtraSurfArea_cm2 = 8;
-    m.portFrontShape = 0;
-    m.portFrontWidth_mm = 60;
-    m.portFrontHeight_mm = 30;
-    m.portFrontWalls = 1;
-    m.numPortsFront = 2;
-    m.portFrontWallThick_mm = 5;
-    m.portFrontInsertDepth_mm = 20;
-    m.portFrontExtraSurfArea_cm2 = 6;
-
-    const PortGroup main = mainPortGroup(m);
-    QVERIFY(main.rectangular);
-    QCOMPARE(main.width_mm, 120.0);
-    QCOMPARE(main.height_mm, 40.0);
-    QCOMPARE(main.walls, 2);
-    QCOMPARE(main.count, 3);
-    QCOMPARE(main.wallThick_mm, 4.0);
-    QCOMPARE(main.insertDepth_mm, 12.0);
-    QCOMPARE(main.extraSurface_cm2, 8.0);
-
-    const PortGroup front = frontPortGroup(m);
-    QVERIFY(!front.rectangular);
-    QCOMPARE(front.diameter_mm, 60.0); // the width field holds a round bore
-    QCOMPARE(front.walls, 1);
-    QCOMPARE(front.count, 2);
-    QCOMPARE(front.wallThick_mm, 5.0);
-    QCOMPARE(front.insertDepth_mm, 20.0);
-    QCOMPARE(front.extraSurface_cm2, 6.0);
-
-    // A shape other than 0 and 1 is rectangular as well.
-    m.portFrontShape = 5;
-    QVERIFY(frontPortGroup(m).rectangular);
+    PortGroup g;
+    QVERIFY(!g.rectangular());
+    for (int shape : {1, 5, -1}) {
+        g.shape = shape;
+        QVERIFY2(g.rectangular(), qPrintable(QString::number(shape)));
+    }
 }
 
 void TestPortCalculator::tuningByType_data()

@@ -543,22 +543,22 @@ void TestSystemResults::portHarmonic_data()
     BoxModel vented = ventedBox();
     QTest::newRow("vented") << vented << 50.0 << 35.0 << 75.0 << 1;
     BoxModel twoPorts = ventedBox();
-    twoPorts.numPorts = 2;
+    twoPorts.port.count = 2;
     QTest::newRow("vented, two ports") << twoPorts << 50.0 << 35.0 << 75.0 << 2;
     // The port is sized for the box alone: no driver needed.
     BoxModel noDriver;
     noDriver.encType = EncType::Vented;
     noDriver.volumeL = 60;
     noDriver.fb = 30;
-    noDriver.portWidth_mm = 100;
+    noDriver.port.width_mm = 100;
     QTest::newRow("vented, no driver") << noDriver << 60.0 << 30.0 << 100.0 << 1;
     // A fourth-order bandpass has one port, its front group, on its front chamber.
     BoxModel bp4 = bandpassBox(EncType::Bandpass4);
-    bp4.portWidth_mm = 90;
-    bp4.portFrontWidth_mm = 50;
+    bp4.port.width_mm = 90;
+    bp4.frontPort.width_mm = 50;
     QTest::newRow("fourth-order bandpass") << bp4 << 25.0 << 70.0 << 50.0 << 1;
     BoxModel bp6 = bandpassBox(EncType::Bandpass6);
-    bp6.portFrontWidth_mm = 50;
+    bp6.frontPort.width_mm = 50;
     QTest::newRow("sixth-order bandpass") << bp6 << 30.0 << 40.0 << 75.0 << 1;
     QTest::newRow("sealed") << sealedOnePointFive() << 0.0 << 0.0 << 0.0 << 0;
     QTest::newRow("infinite baffle")
