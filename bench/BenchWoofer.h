@@ -5,7 +5,7 @@
 // The 12-inch woofer the model benchmarks design for: fs 28 Hz, Qes 0.38,
 // Qms 4.5 (Qts 0.35), Re 5.8 Ω, mms 55 g, BL 11.5 T·m, Sd 330 cm², Vas 90 L.
 // Each benchmark adds the box it needs.
-inline BoxModel benchWoofer(int encType)
+inline BoxModel benchWoofer(EncType encType)
 {
     BoxModel m;
     m.encType = encType;

@@ -13,7 +13,7 @@ namespace {
 // One click on an alignment button runs the whole search on the GUI thread;
 // the goal is that it never stalls the window, so it is reported against
 // the goal in milliseconds.
-void runAlignment(benchmark::State& state, Alignment (*align)(const BoxModel&), int encType,
+void runAlignment(benchmark::State& state, Alignment (*align)(const BoxModel&), EncType encType,
                   double goal_ms)
 {
     const BoxModel m = benchWoofer(encType);

@@ -23,7 +23,7 @@ std::vector<double> plotFrequencies()
 }
 
 // The bench woofer in a 50 L box tuned to 32 Hz.
-BoxModel woofer(int encType)
+BoxModel woofer(EncType encType)
 {
     BoxModel m = benchWoofer(encType);
     m.volumeL = 50;
@@ -42,7 +42,7 @@ BoxModel sealedWoofer()
     return m;
 }
 
-BoxModel bandpass(int encType)
+BoxModel bandpass(EncType encType)
 {
     BoxModel m = woofer(encType);
     m.volumeL = 30;
@@ -87,7 +87,7 @@ BENCHMARK(BM_solveVented)->Arg(0)->Arg(100);
 // The plots take a bandpass design's drive once and pass its voltage.
 static void BM_solveBandpassIterated(benchmark::State& state)
 {
-    const BoxModel m = bandpass(int(state.range(0)));
+    const BoxModel m = bandpass(EncType(state.range(0)));
     const DriveVoltage V = nominalDrive(m).voltage(double(state.range(1)));
     const std::vector<double> f = plotFrequencies();
     for (auto _ : state)
@@ -97,17 +97,17 @@ static void BM_solveBandpassIterated(benchmark::State& state)
 }
 BENCHMARK(BM_solveBandpassIterated)
     ->ArgNames({"encType", "W"})
-    ->Args({EncType::Bandpass4, 0})
-    ->Args({EncType::Bandpass4, 100})
-    ->Args({EncType::Bandpass6, 0})
-    ->Args({EncType::Bandpass6, 100});
+    ->Args({int(EncType::Bandpass4), 0})
+    ->Args({int(EncType::Bandpass4), 100})
+    ->Args({int(EncType::Bandpass6), 0})
+    ->Args({int(EncType::Bandpass6), 100});
 
 // The drive of a design: arithmetic for a sealed or vented design, the
 // 400-point passband sweep for a bandpass design, which every power plot and
 // the maximum-SPL plot take once per design and repaint.
 static void BM_nominalDrive(benchmark::State& state)
 {
-    const int encType = int(state.range(0));
+    const EncType encType = EncType(state.range(0));
     const BoxModel m = encType == EncType::Sealed   ? sealedWoofer()
                        : encType == EncType::Vented ? woofer(encType)
                                                     : bandpass(encType);
@@ -116,24 +116,24 @@ static void BM_nominalDrive(benchmark::State& state)
 }
 BENCHMARK(BM_nominalDrive)
     ->ArgName("encType")
-    ->Arg(EncType::Sealed)
-    ->Arg(EncType::Vented)
-    ->Arg(EncType::Bandpass4)
-    ->Arg(EncType::Bandpass6)
+    ->Arg(int(EncType::Sealed))
+    ->Arg(int(EncType::Vented))
+    ->Arg(int(EncType::Bandpass4))
+    ->Arg(int(EncType::Bandpass6))
     ->Unit(benchmark::kMicrosecond);
 
 // One passband analysis, about 600 small-signal solves; the flat alignments
 // run it dozens of times per button press.
 static void BM_analyzeBandpassPassband(benchmark::State& state)
 {
-    const BoxModel m = bandpass(int(state.range(0)));
+    const BoxModel m = bandpass(EncType(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(analyzeBandpassPassband(m, 0.12));
 }
 BENCHMARK(BM_analyzeBandpassPassband)
     ->ArgName("encType")
-    ->Arg(EncType::Bandpass4)
-    ->Arg(EncType::Bandpass6)
+    ->Arg(int(EncType::Bandpass4))
+    ->Arg(int(EncType::Bandpass6))
     ->Unit(benchmark::kMicrosecond);
 
 // The frequencies of the maximum-SPL plot: 201 points from 10 Hz to 1 kHz.
@@ -191,7 +191,7 @@ BENCHMARK(BM_excursionSweepVented)->Unit(benchmark::kMicrosecond);
 // takes the design's drive once per repaint, like its reference output.
 static void BM_maxSplSweepBandpass(benchmark::State& state)
 {
-    const BoxModel m = bandpass(int(state.range(0)));
+    const BoxModel m = bandpass(EncType(state.range(0)));
     const std::vector<double> f = maxSplFrequencies();
     for (auto _ : state) {
         const double ref = m.referenceOutput();
@@ -205,8 +205,8 @@ static void BM_maxSplSweepBandpass(benchmark::State& state)
 }
 BENCHMARK(BM_maxSplSweepBandpass)
     ->ArgName("encType")
-    ->Arg(EncType::Bandpass4)
-    ->Arg(EncType::Bandpass6)
+    ->Arg(int(EncType::Bandpass4))
+    ->Arg(int(EncType::Bandpass6))
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

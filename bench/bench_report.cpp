@@ -29,8 +29,8 @@ namespace {
 // would cache for them.
 QList<BoxModel> tenDesigns()
 {
-    const int types[] = {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle,
-                         EncType::Bandpass4, EncType::Bandpass6};
+    const EncType types[] = {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle,
+                             EncType::Bandpass4, EncType::Bandpass6};
     QList<BoxModel> models;
     for (int i = 0; i < 10; ++i) {
         BoxModel m = benchWoofer(types[i % 5]);

@@ -62,7 +62,7 @@ void checkModel(const BoxModel& m)
                      m.addedMass_g,
                      m.hpfFreq})
         check(std::isfinite(v), "non-finite number");
-    check(inRange(m.encType, 0, 4), "encType");
+    check(inRange(int(m.encType), 0, 4), "encType");
     check(inRange(m.frontPort.shape, 0, 1), "portFrontShape");
     check(inRange(m.frontPort.walls, 0, 3), "portFrontWalls");
     check(inRange(m.port.walls, 0, 3), "portWalls");

@@ -96,23 +96,20 @@ bool BoxModel::canSimulate() const
 
 bool BoxModel::isPorted() const
 {
-    return encType == EncType::Vented || encType == EncType::Bandpass4 ||
-           encType == EncType::Bandpass6;
+    return boxType(encType).ported;
 }
 
 bool BoxModel::isBandpass() const
 {
-    return encType == EncType::Bandpass4 || encType == EncType::Bandpass6;
+    return boxType(encType).bandpass;
 }
 
 bool BoxModel::hasPort(bool front) const
 {
-    if (encType == EncType::Bandpass6) {
-        if (!hasBandpass6Params())
-            return false;
-        return onePortArea(front) > 0;
-    }
-    return front && hasBandpass4Params() && onePortArea(true) > 0;
+    const BoxTypeInfo& t = boxType(encType);
+    if (!t.bandpass || (front ? t.frontPortTunes : t.mainPortTunes) == Chamber::None)
+        return false;
+    return hasBandpassParams() && onePortArea(front) > 0;
 }
 
 double PortGroup::oneTubeArea() const

@@ -1,22 +1,11 @@
 #pragma once
 
+#include "BoxTypes.h"
 #include "NominalDrive.h"
 #include "SpeedOfSound.h"
 
 #include <QColor>
 #include <QString>
-
-// Enclosure types as stored in BoxModel::encType. Any other value behaves as
-// sealed.
-namespace EncType {
-enum : int {
-    Sealed = 0,
-    Vented = 1,
-    InfiniteBaffle = 2,
-    Bandpass4 = 3,
-    Bandpass6 = 4,
-};
-} // namespace EncType
 
 // Wiring of several identical drivers, as stored in BoxModel::wiringMode. Any
 // other value behaves as series.
@@ -69,7 +58,7 @@ struct BoxModel {
     double BL = 0;     // T·m
     double Sd_cm2 = 0; // cm², one cone
 
-    int encType = EncType::Sealed;
+    EncType encType = EncType::Sealed;
     double volumeL = 40; // L: the box, or the rear chamber of a bandpass
     double fb = 35;      // Hz: the box, or the rear chamber of a sixth-order bandpass
     double QL = 7;

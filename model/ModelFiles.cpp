@@ -100,35 +100,12 @@ QString cappedName(const QString& name)
     return name.left(n);
 }
 
-QString encTypeWord(int encType)
-{
-    switch (encType) {
-    case EncType::Vented:
-        return QStringLiteral("vented");
-    case EncType::InfiniteBaffle:
-        return QStringLiteral("ib");
-    case EncType::Bandpass4:
-        return QStringLiteral("bandpass4");
-    case EncType::Bandpass6:
-        return QStringLiteral("bandpass6");
-    default:
-        return QStringLiteral("sealed");
-    }
-}
-
-int readEncType(Fields& f)
+EncType readEncType(Fields& f)
 {
     if (f.obj.contains(QLatin1String("encType"))) {
-        const QString word = readString(f, "encType");
-        if (word == QLatin1String("vented"))
-            return EncType::Vented;
-        if (word == QLatin1String("ib"))
-            return EncType::InfiniteBaffle;
-        if (word == QLatin1String("bandpass4"))
-            return EncType::Bandpass4;
-        if (word == QLatin1String("bandpass6"))
-            return EncType::Bandpass6;
-        return EncType::Sealed;
+        // An unknown word is sealed, as every unknown type is.
+        const BoxTypeInfo* t = boxTypeForFileWord(readString(f, "encType"));
+        return t ? t->type : EncType::Sealed;
     }
     // Files of the first format knew only these two flags.
     if (readBool(f, "isInfiniteBaffle", false))
@@ -320,11 +297,9 @@ QJsonObject boxModelToJson(const BoxModel& m)
     o.insert(QLatin1String("BL"), m.BL);
     o.insert(QLatin1String("Sd_cm2"), m.Sd_cm2);
     o.insert(QLatin1String("volumeL"), m.volumeL);
-    o.insert(QLatin1String("encType"), encTypeWord(m.encType));
+    o.insert(QLatin1String("encType"), QLatin1String(boxType(m.encType).fileWord));
     // Kept for readers of the first format, which know only these flags.
-    o.insert(QLatin1String("isVented"), m.encType == EncType::Vented ||
-                                            m.encType == EncType::Bandpass4 ||
-                                            m.encType == EncType::Bandpass6);
+    o.insert(QLatin1String("isVented"), boxType(m.encType).ported);
     o.insert(QLatin1String("isInfiniteBaffle"), m.encType == EncType::InfiniteBaffle);
     o.insert(QLatin1String("fb"), m.fb);
     o.insert(QLatin1String("QL"), m.QL);

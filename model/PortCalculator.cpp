@@ -69,24 +69,18 @@ QString lengthText(const PortFigures& f)
 
 PortTuning mainPortTuning(const BoxModel& m)
 {
-    PortTuning t;
-    switch (m.encType) {
-    case EncType::Vented:
-    case EncType::Bandpass6:
-        t = {true, m.volumeL, m.fb};
-        break;
-    case EncType::Bandpass4:
-        t = {true, m.volumeFront_L, m.fbFront};
-        break;
-    default:
-        break;
-    }
-    return t;
+    const BoxTypeInfo& t = boxType(m.encType);
+    const Chamber c = t.mainPortTunes != Chamber::None ? t.mainPortTunes : t.frontPortTunes;
+    if (c == Chamber::Box)
+        return {true, m.volumeL, m.fb};
+    if (c == Chamber::Front)
+        return {true, m.volumeFront_L, m.fbFront};
+    return {};
 }
 
 const PortGroup& tunedPortGroup(const BoxModel& m)
 {
-    return m.encType == EncType::Bandpass4 ? m.frontPort : m.port;
+    return boxType(m.encType).mainPortTunes == Chamber::None ? m.frontPort : m.port;
 }
 
 PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)

@@ -132,7 +132,7 @@ struct FlatStart {
     double Fc = 0;
 };
 
-FlatStart flatStart(const BoxModel& m, int encType, const QString& title, const QString& order)
+FlatStart flatStart(const BoxModel& m, EncType encType, const QString& title, const QString& order)
 {
     FlatStart f;
     const BandpassStart s = bandpassStart(m);
@@ -237,7 +237,7 @@ Alignment alignBP6Flat(const BoxModel& m)
     return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
 }
 
-ClosedBoxHint closedBoxHint(int encType, double qts, double vasL, int numDrivers)
+ClosedBoxHint closedBoxHint(EncType encType, double qts, double vasL, int numDrivers)
 {
     ClosedBoxHint h;
     if (!(encType == EncType::Sealed && qts > 0 && qts < 0.707 && vasL > 0))

@@ -45,4 +45,4 @@ struct ClosedBoxHint {
     bool shown = false;
     QString text;
 };
-ClosedBoxHint closedBoxHint(int encType, double qts, double vasL, int numDrivers);
+ClosedBoxHint closedBoxHint(EncType encType, double qts, double vasL, int numDrivers);

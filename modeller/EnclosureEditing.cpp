@@ -133,7 +133,7 @@ void EnclosureWidget::onParamChanged()
 void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
 {
     const BoxModel* m = currentModel();
-    const int type = m ? m->encType : -1;
+    const EncType type = m ? m->encType : EncType::Sealed;
     const double v = edited->value();
     if (edited == portFbSpin || edited == portQlSpin) {
         const bool fb = edited == portFbSpin;

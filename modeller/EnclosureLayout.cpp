@@ -3,6 +3,8 @@
 // control gets its value before it is connected, so building runs no handler.
 #include "EnclosureWidget.h"
 
+#include "TypeArrangement.h"
+
 #include "EnclosureFactories.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
@@ -11,6 +13,7 @@
 #include "ResponsePlot.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "TypeArrangement.h"
 #include "VoltagePlot.h"
 
 #include <QAbstractItemView>
@@ -577,10 +580,7 @@ QWidget* EnclosureWidget::buildChambersPanel()
 
     QFormLayout* form = paramForm(3);
     encTypeCombo = named(new QComboBox, "encTypeCombo");
-    encTypeCombo->addItems({QStringLiteral("Sealed"), QStringLiteral("Vented (Ported)"),
-                            QStringLiteral("Bandpass 4th-order"),
-                            QStringLiteral("Bandpass 6th-order"),
-                            QStringLiteral("Infinite Baffle")});
+    encTypeCombo->addItems(typeChoiceTexts());
     form->addRow(makeFormCaption(QStringLiteral("Type:")), encTypeCombo);
 
     // Fields that show one model value on two tabs share their range and

@@ -66,7 +66,7 @@ void EnclosureWidget::loadModelToUi(int row)
         subsonicFreqSpin->setEnabled(m.hpfOrder > 1);
         updateAddedMassHint();
 
-        setBlocked(encTypeCombo, comboIndexForEncType(m.encType));
+        setBlocked(encTypeCombo, boxType(m.encType).choicePlace);
         applyArrangement(m.encType);
         rebuildPortLayout(m.encType == EncType::Bandpass6);
 
@@ -266,7 +266,7 @@ void EnclosureWidget::clearControls()
     }
 }
 
-void EnclosureWidget::applyArrangement(int encType)
+void EnclosureWidget::applyArrangement(EncType encType)
 {
     const TypeArrangement a = arrangementFor(encType);
     boxVolLabel->setText(a.boxVolCaption);
@@ -284,7 +284,7 @@ void EnclosureWidget::applyArrangement(int encType)
     portHeading->setVisible(a.portHeadingShown);
 }
 
-void EnclosureWidget::applyAlignmentButtons(int encType)
+void EnclosureWidget::applyAlignmentButtons(EncType encType)
 {
     const TypeArrangement a = arrangementFor(encType);
     alignBesselButton->setVisible(a.besselShown);
@@ -294,7 +294,7 @@ void EnclosureWidget::applyAlignmentButtons(int encType)
     alignBP6FlatButton->setVisible(a.bp6FlatShown);
 }
 
-void EnclosureWidget::applyResultCaptions(int encType)
+void EnclosureWidget::applyResultCaptions(EncType encType)
 {
     const TypeArrangement a = arrangementFor(encType);
     fcCaption->setText(a.fcCaption);
@@ -325,7 +325,7 @@ void EnclosureWidget::onEncTypeChanged(int index)
     BoxModel* m = currentModel();
     if (updating || !m)
         return;
-    m->encType = encTypeForComboIndex(index);
+    m->encType = boxTypeAtChoicePlace(index);
 
     applyArrangement(m->encType);
     rebuildPortLayout(m->encType == EncType::Bandpass6);

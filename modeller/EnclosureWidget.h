@@ -152,9 +152,9 @@ private:
     // Panels (EnclosurePanels.cpp).
     void loadModelToUi(int row);
     void clearControls();
-    void applyArrangement(int encType);
-    void applyAlignmentButtons(int encType);
-    void applyResultCaptions(int encType);
+    void applyArrangement(EncType encType);
+    void applyAlignmentButtons(EncType encType);
+    void applyResultCaptions(EncType encType);
     void writeTuningFields(const BoxModel& m);
     void writePortTabValues(const BoxModel& m);
     void updatePortTabs();

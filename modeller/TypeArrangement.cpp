@@ -2,9 +2,7 @@
 
 #include "BoxModel.h"
 
-#include <algorithm>
-
-TypeArrangement arrangementFor(int encType)
+TypeArrangement arrangementFor(EncType encType)
 {
     TypeArrangement a;
     a.boxVolCaption = QStringLiteral("BOX VOL");
@@ -14,7 +12,7 @@ TypeArrangement arrangementFor(int encType)
     a.fcCaption = QStringLiteral("Fc:");
     a.qtcCaption = QStringLiteral("Qtc:");
 
-    switch (std::clamp(encType, 0, 4)) {
+    switch (boxType(encType).type) {
     case EncType::Vented:
         a.chamberTuningShown = true;
         a.portTuningShown = true;
@@ -52,13 +50,12 @@ TypeArrangement arrangementFor(int encType)
         a.portTuningShown = true;
         a.portFbCaption = QStringLiteral("Rear fb:");
         a.portQlCaption = QStringLiteral("Rear QL:");
-        a.dualPortLayout = true;
         a.bp6FlatShown = true;
         a.portTabsEnabled = true;
         a.fcCaption = QStringLiteral("fb_f:");
         a.qtcCaption = QStringLiteral("Ripple:");
         break;
-    default: // sealed
+    case EncType::Sealed:
         a.besselShown = true;
         a.butterworthShown = true;
         break;
@@ -66,15 +63,10 @@ TypeArrangement arrangementFor(int encType)
     return a;
 }
 
-int encTypeForComboIndex(int index)
+QStringList typeChoiceTexts()
 {
-    static const int types[] = {EncType::Sealed, EncType::Vented, EncType::Bandpass4,
-                                EncType::Bandpass6, EncType::InfiniteBaffle};
-    return types[std::clamp(index, 0, 4)];
-}
-
-int comboIndexForEncType(int encType)
-{
-    static const int indices[] = {0, 1, 4, 2, 3};
-    return indices[std::clamp(encType, 0, 4)];
+    QStringList texts(int(boxTypes().size()));
+    for (const BoxTypeInfo& t : boxTypes())
+        texts[t.choicePlace] = QString::fromUtf8(t.choiceText);
+    return texts;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "BoxTypes.h"
+
 #include <QString>
+#include <QStringList>
 
 // How the enclosure page arranges its panels for an enclosure type: which
 // chamber and port rows it shows, their captions, the alignments it offers,
@@ -20,7 +23,6 @@ struct TypeArrangement {
     QString portQlCaption;
     bool portHeadingShown = false;
     QString portHeading;
-    bool dualPortLayout = false;
     bool besselShown = false;
     bool butterworthShown = false;
     bool b4Shown = false;
@@ -32,10 +34,8 @@ struct TypeArrangement {
     bool qtcShown = true;
 };
 
-// Types outside the five are arranged as the nearest one.
-TypeArrangement arrangementFor(int encType);
+// A type outside the enumeration is arranged as sealed, as it behaves.
+TypeArrangement arrangementFor(EncType encType);
 
-// The type combo lists sealed, vented, fourth-order, sixth-order bandpass
-// and infinite baffle; the model numbers them 0, 1, 3, 4, 2.
-int encTypeForComboIndex(int index);
-int comboIndexForEncType(int encType);
+// The type choice's entries in their order (see BoxTypeInfo::choicePlace).
+QStringList typeChoiceTexts();

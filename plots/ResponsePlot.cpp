@@ -99,7 +99,7 @@ void ResponsePlot::paintEvent(QPaintEvent*)
         const QColor c = modelColor(i);
         const bool hl = isHighlighted(i);
         strokeCurve(p, curvePolyline(r, mc.main, a.min, a.max), mainCurvePen(c, hl));
-        const int type = models[i].encType;
+        const EncType type = models[i].encType;
         if (type != EncType::Vented && type != EncType::Bandpass6)
             continue;
         const bool vented = type == EncType::Vented;

@@ -17,23 +17,21 @@ namespace {
 
 const QString dash = QStringLiteral("&mdash;");
 
-// Only type 0 counts: the closed-box figures mean nothing for an unknown type.
 bool isSealed(const BoxModel& m)
 {
-    return m.encType == EncType::Sealed;
+    return boxType(m.encType).type == EncType::Sealed;
 }
 
 // The rows of the box, or of a bandpass's rear chamber, and those of a
-// bandpass's front chamber. A fourth-order bandpass's one port is in its
-// front chamber, and its rear chamber is sealed.
+// bandpass's front chamber.
 bool hasMainPort(const BoxModel& m)
 {
-    return m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
+    return boxType(m.encType).mainPortTunes != Chamber::None;
 }
 
 bool hasBoxVolume(const BoxModel& m)
 {
-    return isSealed(m) || m.encType == EncType::Vented || m.isBandpass();
+    return boxType(m.encType).type != EncType::InfiniteBaffle;
 }
 
 // A port group as the page's port calculator sizes it, so the report cuts
@@ -47,7 +45,7 @@ struct ReportedPort {
 ReportedPort reportedPort(const BoxModel& m, bool front)
 {
     ReportedPort p;
-    p.applies = front ? m.isBandpass() : hasMainPort(m);
+    p.applies = front ? boxType(m.encType).frontPortTunes != Chamber::None : hasMainPort(m);
     if (!p.applies)
         return p;
     p.group = front ? m.frontPort : m.port;
@@ -74,24 +72,6 @@ QString displayName(const BoxModel& m)
 QString modelTag(int index)
 {
     return QStringLiteral("M%1").arg(index + 1);
-}
-
-QString typeName(int encType)
-{
-    switch (encType) {
-    case EncType::Sealed:
-        return QStringLiteral("Sealed");
-    case EncType::Vented:
-        return QStringLiteral("Vented");
-    case EncType::InfiniteBaffle:
-        return QStringLiteral("Infinite Baffle");
-    case EncType::Bandpass4:
-        return QStringLiteral("Bandpass (4th order)");
-    case EncType::Bandpass6:
-        return QStringLiteral("Bandpass (6th order)");
-    default:
-        return QStringLiteral("Unknown");
-    }
 }
 
 // The driver values as stored: one driver, without added mass.
@@ -175,7 +155,9 @@ QList<ComparisonRow> enclosureRows()
 {
     QList<ComparisonRow> rows = {
         {QStringLiteral("Type"),
-         [](const BoxModel& m) { return typeName(m.encType).toHtmlEscaped(); }},
+         [](const BoxModel& m) {
+             return QString::fromUtf8(boxType(m.encType).name).toHtmlEscaped();
+         }},
         {QStringLiteral("Volume (L)"),
          [](const BoxModel& m) { return fixedIf(hasBoxVolume(m), m.volumeL, 2); }},
         {QStringLiteral("fb (Hz)"),

@@ -266,9 +266,9 @@ private slots:
 
     void incompleteDesigns_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("member");
-        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        const EncType bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
         QTest::newRow("bp4 without front volume") << bp4 << "volumeFront_L";
         QTest::newRow("bp4 without front tuning") << bp4 << "fbFront";
         QTest::newRow("bp4 without front QL") << bp4 << "QLFront";
@@ -280,7 +280,7 @@ private slots:
     }
     void incompleteDesigns()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, member);
         BoxModel m = closedBoxDriver().model(encType);
         QMap<QString, double*> members{{"volumeFront_L", &m.volumeFront_L},
@@ -342,16 +342,16 @@ private slots:
     // influence of either flare.
     void noDriveIsSmallSignal_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("P");
-        QTest::newRow("bp4, 0 W") << int(EncType::Bandpass4) << 0.0;
-        QTest::newRow("bp4, -3 W") << int(EncType::Bandpass4) << -3.0;
-        QTest::newRow("bp6, 0 W") << int(EncType::Bandpass6) << 0.0;
-        QTest::newRow("bp6, -3 W") << int(EncType::Bandpass6) << -3.0;
+        QTest::newRow("bp4, 0 W") << EncType::Bandpass4 << 0.0;
+        QTest::newRow("bp4, -3 W") << EncType::Bandpass4 << -3.0;
+        QTest::newRow("bp6, 0 W") << EncType::Bandpass6 << 0.0;
+        QTest::newRow("bp6, -3 W") << EncType::Bandpass6 << -3.0;
     }
     void noDriveIsSmallSignal()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, P);
         const BoxModel plain = closedBoxDriver().model(encType);
         BoxModel flared = plain;
@@ -373,12 +373,12 @@ private slots:
     // count below one counts as one.
     void portVelocitiesArePeakOverAllPorts_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("numPorts");
         QTest::addColumn<int>("numPortsFront");
         QTest::addColumn<double>("rearCount");
         QTest::addColumn<double>("frontCount");
-        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        const EncType bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
         QTest::newRow("bp4, one port") << bp4 << 1 << 1 << 1.0 << 1.0;
         QTest::newRow("bp4, two front ports") << bp4 << 1 << 2 << 1.0 << 2.0;
         QTest::newRow("bp4, no front port counts as one") << bp4 << 1 << 0 << 1.0 << 1.0;
@@ -388,7 +388,7 @@ private slots:
     }
     void portVelocitiesArePeakOverAllPorts()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(int, numPorts);
         QFETCH(int, numPortsFront);
         QFETCH(double, rearCount);
@@ -427,17 +427,17 @@ private slots:
     // see). Impedance, excursion, velocity in each port and output agree.
     void equalPortsAreOnePortOfTheirArea_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("numPorts");
         QTest::addColumn<int>("numPortsFront");
-        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        const EncType bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
         QTest::newRow("bp4, two front ports") << bp4 << 1 << 2;
         QTest::newRow("bp6, three rear ports") << bp6 << 3 << 1;
         QTest::newRow("bp6, two front, four rear") << bp6 << 4 << 2;
     }
     void equalPortsAreOnePortOfTheirArea()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(int, numPorts);
         QFETCH(int, numPortsFront);
         BoxModel many = closedBoxDriver().model(encType);
@@ -514,11 +514,11 @@ private slots:
     // and the ports carry nothing.
     void farAboveTheBand_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("numDrivers");
         QTest::addColumn<int>("wiring");
         QTest::addColumn<double>("factor");
-        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        const EncType bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
         QTest::newRow("bp4, one driver") << bp4 << 1 << int(Wiring::Series) << 1.0;
         QTest::newRow("bp4, two in series") << bp4 << 2 << int(Wiring::Series) << 2.0;
         QTest::newRow("bp6, two in parallel") << bp6 << 2 << int(Wiring::Parallel) << 0.5;
@@ -526,7 +526,7 @@ private slots:
     }
     void farAboveTheBand()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(int, numDrivers);
         QFETCH(int, wiring);
         QFETCH(double, factor);
@@ -544,15 +544,15 @@ private slots:
     // vented design's is its output at 1 kHz.
     void referenceOutputByType_data()
     {
-        QTest::addColumn<int>("encType");
-        QTest::newRow("sealed") << int(EncType::Sealed);
-        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle);
-        QTest::newRow("unknown 7") << 7;
-        QTest::newRow("vented") << int(EncType::Vented);
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("sealed") << EncType::Sealed;
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle;
+        QTest::newRow("unknown 7") << EncType(7);
+        QTest::newRow("vented") << EncType::Vented;
     }
     void referenceOutputByType()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         BoxModel m = closedBoxDriver().model(encType);
         m.alpha = 1;
         m.fc = 42;

@@ -13,7 +13,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // A complete ported design: an 8-inch woofer in 40 L at 35 Hz with a 75 mm
 // port in front and back, as the page would hold it before any results.
-BoxModel completeDesign(int encType)
+BoxModel completeDesign(EncType encType)
 {
     BoxModel m;
     m.encType = encType;
@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(m.driverId, -1);
         for (double v : {m.fs, m.Vas_L, m.Qts, m.Qes, m.Qms, m.Re, m.mms_g, m.BL, m.Sd_cm2})
             QCOMPARE(v, 0.0);
-        QCOMPARE(m.encType, int(EncType::Sealed));
+        QCOMPARE(m.encType, EncType::Sealed);
         QCOMPARE(m.volumeL, 40.0);
         QCOMPARE(m.fb, 35.0);
         QCOMPARE(m.QL, 7.0);
@@ -114,17 +114,17 @@ private slots:
 
     void defaultRecordFailsEveryCheck_data()
     {
-        QTest::addColumn<int>("encType");
-        QTest::newRow("sealed") << int(EncType::Sealed);
-        QTest::newRow("vented") << int(EncType::Vented);
-        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle);
-        QTest::newRow("bandpass 4") << int(EncType::Bandpass4);
-        QTest::newRow("bandpass 6") << int(EncType::Bandpass6);
-        QTest::newRow("unknown 7") << 7;
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("sealed") << EncType::Sealed;
+        QTest::newRow("vented") << EncType::Vented;
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle;
+        QTest::newRow("bandpass 4") << EncType::Bandpass4;
+        QTest::newRow("bandpass 6") << EncType::Bandpass6;
+        QTest::newRow("unknown 7") << EncType(7);
     }
     void defaultRecordFailsEveryCheck()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         BoxModel m;
         m.encType = encType;
         QVERIFY(!m.hasVentedParams());
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(m.hasBandpass4Params(), bandpass4);
         QCOMPARE(m.hasBandpass6Params(), bandpass6);
 
-        for (int type : {int(EncType::Vented), int(EncType::Bandpass4), int(EncType::Bandpass6)}) {
+        for (EncType type : {EncType::Vented, EncType::Bandpass4, EncType::Bandpass6}) {
             m.encType = type;
             const bool expected = type == EncType::Vented      ? vented
                                   : type == EncType::Bandpass4 ? bandpass4
@@ -201,20 +201,20 @@ private slots:
     // solver takes every other type as fourth order.
     void portedTypes_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<bool>("ported");
         QTest::addColumn<bool>("needsRearPort");
-        QTest::newRow("sealed") << int(EncType::Sealed) << false << false;
-        QTest::newRow("vented") << int(EncType::Vented) << true << false;
-        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << false << false;
-        QTest::newRow("bandpass 4") << int(EncType::Bandpass4) << true << false;
-        QTest::newRow("bandpass 6") << int(EncType::Bandpass6) << true << true;
-        QTest::newRow("unknown 7") << 7 << false << false;
-        QTest::newRow("unknown -1") << -1 << false << false;
+        QTest::newRow("sealed") << EncType::Sealed << false << false;
+        QTest::newRow("vented") << EncType::Vented << true << false;
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << false << false;
+        QTest::newRow("bandpass 4") << EncType::Bandpass4 << true << false;
+        QTest::newRow("bandpass 6") << EncType::Bandpass6 << true << true;
+        QTest::newRow("unknown 7") << EncType(7) << false << false;
+        QTest::newRow("unknown -1") << EncType(-1) << false << false;
     }
     void portedTypes()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(bool, ported);
         QFETCH(bool, needsRearPort);
         BoxModel m = completeDesign(encType);
@@ -227,24 +227,24 @@ private slots:
     // Sealed and infinite-baffle designs rest on the figures the page caches.
     void closedFormChecksNeedCachedFigures_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("alpha");
         QTest::addColumn<double>("fc");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("sealed, not computed") << int(EncType::Sealed) << 0.0 << 0.0 << false;
-        QTest::newRow("sealed, computed") << int(EncType::Sealed) << 1.5 << 47.0 << true;
-        QTest::newRow("sealed, no alpha") << int(EncType::Sealed) << 0.0 << 47.0 << false;
-        QTest::newRow("sealed, no fc") << int(EncType::Sealed) << 1.5 << 0.0 << false;
-        QTest::newRow("sealed, NaN fc") << int(EncType::Sealed) << 1.5 << NaN << false;
-        QTest::newRow("unknown type as sealed") << 7 << 1.5 << 47.0 << true;
-        QTest::newRow("unknown type, no alpha") << 7 << 0.0 << 47.0 << false;
-        QTest::newRow("negative type as sealed") << -1 << 0.0 << 47.0 << false;
-        QTest::newRow("baffle, fc only") << int(EncType::InfiniteBaffle) << 0.0 << 30.0 << true;
-        QTest::newRow("baffle, no fc") << int(EncType::InfiniteBaffle) << 1.0 << 0.0 << false;
+        QTest::newRow("sealed, not computed") << EncType::Sealed << 0.0 << 0.0 << false;
+        QTest::newRow("sealed, computed") << EncType::Sealed << 1.5 << 47.0 << true;
+        QTest::newRow("sealed, no alpha") << EncType::Sealed << 0.0 << 47.0 << false;
+        QTest::newRow("sealed, no fc") << EncType::Sealed << 1.5 << 0.0 << false;
+        QTest::newRow("sealed, NaN fc") << EncType::Sealed << 1.5 << NaN << false;
+        QTest::newRow("unknown type as sealed") << EncType(7) << 1.5 << 47.0 << true;
+        QTest::newRow("unknown type, no alpha") << EncType(7) << 0.0 << 47.0 << false;
+        QTest::newRow("negative type as sealed") << EncType(-1) << 0.0 << 47.0 << false;
+        QTest::newRow("baffle, fc only") << EncType::InfiniteBaffle << 0.0 << 30.0 << true;
+        QTest::newRow("baffle, no fc") << EncType::InfiniteBaffle << 1.0 << 0.0 << false;
     }
     void closedFormChecksNeedCachedFigures()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, alpha);
         QFETCH(double, fc);
         QFETCH(bool, expected);
@@ -298,13 +298,13 @@ private slots:
 
     void hasPort_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("frontWidth");
         QTest::addColumn<double>("mainWidth");
         QTest::addColumn<double>("fb");
         QTest::addColumn<bool>("front");
         QTest::addColumn<bool>("rear");
-        const int bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
+        const EncType bp4 = EncType::Bandpass4, bp6 = EncType::Bandpass6;
         QTest::newRow("bp4") << bp4 << 75.0 << 75.0 << 35.0 << true << false;
         QTest::newRow("bp4, no main port, no fb") << bp4 << 75.0 << 0.0 << 0.0 << true << false;
         QTest::newRow("bp4, no front port") << bp4 << 0.0 << 75.0 << 35.0 << false << false;
@@ -315,7 +315,7 @@ private slots:
     }
     void hasPort()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, frontWidth);
         QFETCH(double, mainWidth);
         QFETCH(double, fb);

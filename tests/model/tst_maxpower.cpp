@@ -40,7 +40,7 @@ BoxModel ventedWoofer(double portWidth_mm = 50)
     return m;
 }
 
-BoxModel bandpassWoofer(int encType)
+BoxModel bandpassWoofer(EncType encType)
 {
     BoxModel m = woofer().model(encType);
     m.volumeL = 25;
@@ -130,16 +130,16 @@ private slots:
     // Without Xmax nothing can be computed, whatever the design.
     void noXmax_data()
     {
-        QTest::addColumn<int>("encType");
-        QTest::newRow("sealed") << int(EncType::Sealed);
-        QTest::newRow("vented") << int(EncType::Vented);
-        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle);
-        QTest::newRow("bandpass 4") << int(EncType::Bandpass4);
-        QTest::newRow("bandpass 6") << int(EncType::Bandpass6);
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("sealed") << EncType::Sealed;
+        QTest::newRow("vented") << EncType::Vented;
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle;
+        QTest::newRow("bandpass 4") << EncType::Bandpass4;
+        QTest::newRow("bandpass 6") << EncType::Bandpass6;
     }
     void noXmax()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         BoxModel m = encType == EncType::Vented      ? ventedWoofer()
                      : encType >= EncType::Bandpass4 ? bandpassWoofer(encType)
                                                      : sealedDesign(woofer(), 1.0);

@@ -49,7 +49,7 @@ const QList<Member>& savedMembers()
         MEMBER(mms_g),
         MEMBER(BL),
         MEMBER(Sd_cm2),
-        MEMBER(encType),
+        Member{"encType", [](const BoxModel& b) { return QVariant(int(b.encType)); }},
         MEMBER(volumeL),
         MEMBER(fb),
         MEMBER(QL),
@@ -362,26 +362,30 @@ private slots:
 
     void encTypeWritten_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("word");
         QTest::addColumn<bool>("isVented");
         QTest::addColumn<bool>("isInfiniteBaffle");
-        QTest::addColumn<int>("readBack");
-        QTest::newRow("sealed") << 0 << "sealed" << false << false << 0;
-        QTest::newRow("vented") << 1 << "vented" << true << false << 1;
-        QTest::newRow("infinite baffle") << 2 << "ib" << false << true << 2;
-        QTest::newRow("fourth-order bandpass") << 3 << "bandpass4" << true << false << 3;
-        QTest::newRow("sixth-order bandpass") << 4 << "bandpass6" << true << false << 4;
-        QTest::newRow("unknown 7 as sealed") << 7 << "sealed" << false << false << 0;
-        QTest::newRow("negative as sealed") << -1 << "sealed" << false << false << 0;
+        QTest::addColumn<EncType>("readBack");
+        const EncType sealed = EncType::Sealed;
+        QTest::newRow("sealed") << sealed << "sealed" << false << false << sealed;
+        QTest::newRow("vented") << EncType::Vented << "vented" << true << false << EncType::Vented;
+        QTest::newRow("infinite baffle")
+            << EncType::InfiniteBaffle << "ib" << false << true << EncType::InfiniteBaffle;
+        QTest::newRow("fourth-order bandpass")
+            << EncType::Bandpass4 << "bandpass4" << true << false << EncType::Bandpass4;
+        QTest::newRow("sixth-order bandpass")
+            << EncType::Bandpass6 << "bandpass6" << true << false << EncType::Bandpass6;
+        QTest::newRow("unknown 7 as sealed") << EncType(7) << "sealed" << false << false << sealed;
+        QTest::newRow("negative as sealed") << EncType(-1) << "sealed" << false << false << sealed;
     }
     void encTypeWritten()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, word);
         QFETCH(bool, isVented);
         QFETCH(bool, isInfiniteBaffle);
-        QFETCH(int, readBack);
+        QFETCH(EncType, readBack);
         BoxModel m;
         m.encType = encType;
         const QJsonObject o = boxModelToJson(m);
@@ -492,7 +496,7 @@ private slots:
         for (int i = 0; i < count; ++i) {
             BoxModel m = everyMemberSet();
             m.name = QStringLiteral("Model %1").arg(i);
-            m.encType = i % 5;
+            m.encType = EncType(i % 5);
             m.visible = i % 2;
             models.append(m);
         }

@@ -35,7 +35,7 @@ BoxModel ventedWoofer()
     return m;
 }
 
-BoxModel bandpassWoofer(int encType)
+BoxModel bandpassWoofer(EncType encType)
 {
     BoxModel m = woofer().model(encType);
     m.volumeL = 25;
@@ -150,14 +150,14 @@ private slots:
     // same as one driver in its share of the box fed its share of the power.
     void portedWiring_data()
     {
-        QTest::addColumn<int>("encType");
-        QTest::newRow("vented") << int(EncType::Vented);
-        QTest::newRow("bandpass 4") << int(EncType::Bandpass4);
-        QTest::newRow("bandpass 6") << int(EncType::Bandpass6);
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("vented") << EncType::Vented;
+        QTest::newRow("bandpass 4") << EncType::Bandpass4;
+        QTest::newRow("bandpass 6") << EncType::Bandpass6;
     }
     void portedWiring()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         const BoxModel one = encType == EncType::Vented ? ventedWoofer() : bandpassWoofer(encType);
         BoxModel shared = one;
         shared.numDrivers = 3;
@@ -198,8 +198,8 @@ private slots:
         QTest::addColumn<int>("numDrivers");
         QTest::addColumn<int>("wiring");
         QTest::addColumn<double>("alpha");
-        QTest::addColumn<int>("encType");
-        const int sealed = EncType::Sealed, baffle = EncType::InfiniteBaffle;
+        QTest::addColumn<EncType>("encType");
+        const EncType sealed = EncType::Sealed, baffle = EncType::InfiniteBaffle;
         QTest::newRow("one driver") << 1 << int(Wiring::Series) << 1.0 << sealed;
         QTest::newRow("small box") << 1 << int(Wiring::Series) << 3.0 << sealed;
         QTest::newRow("two in series") << 2 << int(Wiring::Series) << 1.0 << sealed;
@@ -213,7 +213,7 @@ private slots:
         QFETCH(int, numDrivers);
         QFETCH(int, wiring);
         QFETCH(double, alpha);
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         const Driver d = woofer();
         BoxModel m = sealedDesign(d, encType == EncType::Sealed ? alpha : 1, numDrivers, wiring);
         if (encType == EncType::InfiniteBaffle) {
@@ -372,22 +372,22 @@ private slots:
 
     void noExcursion_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("f");
         QTest::addColumn<double>("P");
         QTest::addColumn<bool>("complete");
-        const int types[] = {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle,
-                             EncType::Bandpass4, EncType::Bandpass6};
-        for (int t : types) {
-            QTest::addRow("type %d, no power", t) << t << 40.0 << 0.0 << true;
-            QTest::addRow("type %d, negative power", t) << t << 40.0 << -1.0 << true;
-            QTest::addRow("type %d, at 0 Hz", t) << t << 0.0 << 10.0 << true;
-            QTest::addRow("type %d, incomplete", t) << t << 40.0 << 10.0 << false;
+        const EncType types[] = {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle,
+                                 EncType::Bandpass4, EncType::Bandpass6};
+        for (EncType t : types) {
+            QTest::addRow("type %d, no power", int(t)) << t << 40.0 << 0.0 << true;
+            QTest::addRow("type %d, negative power", int(t)) << t << 40.0 << -1.0 << true;
+            QTest::addRow("type %d, at 0 Hz", int(t)) << t << 0.0 << 10.0 << true;
+            QTest::addRow("type %d, incomplete", int(t)) << t << 40.0 << 10.0 << false;
         }
     }
     void noExcursion()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, f);
         QFETCH(double, P);
         QFETCH(bool, complete);
@@ -406,17 +406,17 @@ private slots:
     // the wiring's N·Re for the closed forms.
     void incompleteImpedance_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("expected");
-        QTest::newRow("sealed") << int(EncType::Sealed) << 3 * 6.2;
-        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << 3 * 6.2;
-        QTest::newRow("vented") << int(EncType::Vented) << 6.2;
-        QTest::newRow("bandpass 4") << int(EncType::Bandpass4) << 6.2;
-        QTest::newRow("bandpass 6") << int(EncType::Bandpass6) << 6.2;
+        QTest::newRow("sealed") << EncType::Sealed << 3 * 6.2;
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << 3 * 6.2;
+        QTest::newRow("vented") << EncType::Vented << 6.2;
+        QTest::newRow("bandpass 4") << EncType::Bandpass4 << 6.2;
+        QTest::newRow("bandpass 6") << EncType::Bandpass6 << 6.2;
     }
     void incompleteImpedance()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, expected);
         BoxModel m = woofer().model(encType);
         m.numDrivers = 3;
@@ -470,17 +470,17 @@ private slots:
     // 100 dB while the page has not computed it.
     void bandpassSmallSignalSpl_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("bpSpl");
         QTest::addColumn<double>("level");
-        QTest::newRow("bp4, not computed") << int(EncType::Bandpass4) << 0.0 << 100.0;
-        QTest::newRow("bp4, 91 dB") << int(EncType::Bandpass4) << 91.0 << 91.0;
-        QTest::newRow("bp6, not computed") << int(EncType::Bandpass6) << 0.0 << 100.0;
-        QTest::newRow("bp6, 87.5 dB") << int(EncType::Bandpass6) << 87.5 << 87.5;
+        QTest::newRow("bp4, not computed") << EncType::Bandpass4 << 0.0 << 100.0;
+        QTest::newRow("bp4, 91 dB") << EncType::Bandpass4 << 91.0 << 91.0;
+        QTest::newRow("bp6, not computed") << EncType::Bandpass6 << 0.0 << 100.0;
+        QTest::newRow("bp6, 87.5 dB") << EncType::Bandpass6 << 87.5 << 87.5;
     }
     void bandpassSmallSignalSpl()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, bpSpl);
         QFETCH(double, level);
         BoxModel m = bandpassWoofer(encType);
@@ -498,13 +498,13 @@ private slots:
     // operation.
     void unknownTypeIsSealed_data()
     {
-        QTest::addColumn<int>("encType");
-        QTest::newRow("7") << 7;
-        QTest::newRow("-1") << -1;
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("7") << EncType(7);
+        QTest::newRow("-1") << EncType(-1);
     }
     void unknownTypeIsSealed()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         BoxModel sealed = sealedDesign(woofer(), 1.3, 2, Wiring::Parallel);
         sealed.xmax_mm = 6;
         BoxModel unknown = sealed;

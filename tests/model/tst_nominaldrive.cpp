@@ -41,13 +41,13 @@ private slots:
     // resistance as wired; drivers on separate channels each get P/N into Re.
     void wiredDesigns_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("numDrivers");
         QTest::addColumn<int>("wiring");
         QTest::addColumn<double>("R"); // Ω, for Re 8 Ω
         QTest::addColumn<int>("channels");
-        const int sealed = EncType::Sealed, vented = EncType::Vented;
-        const int baffle = EncType::InfiniteBaffle;
+        const EncType sealed = EncType::Sealed, vented = EncType::Vented;
+        const EncType baffle = EncType::InfiniteBaffle;
         const int series = Wiring::Series, parallel = Wiring::Parallel;
         const int separate = Wiring::Separate;
         QTest::newRow("sealed, one driver") << sealed << 1 << series << 8.0 << 1;
@@ -63,7 +63,7 @@ private slots:
     }
     void wiredDesigns()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(int, numDrivers);
         QFETCH(int, wiring);
         QFETCH(double, R);
@@ -182,13 +182,13 @@ private slots:
     // A bandpass design that cannot be solved is rated into its wired coils.
     void incompleteBandpassFallsBackToTheCoils_data()
     {
-        QTest::addColumn<int>("encType");
-        QTest::newRow("fourth order") << int(EncType::Bandpass4);
-        QTest::newRow("sixth order") << int(EncType::Bandpass6);
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("fourth order") << EncType::Bandpass4;
+        QTest::newRow("sixth order") << EncType::Bandpass6;
     }
     void incompleteBandpassFallsBackToTheCoils()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         BoxModel m = woofer().model(encType);
         m.numDrivers = 2;
         m.fbFront = 0;

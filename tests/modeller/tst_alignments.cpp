@@ -32,7 +32,7 @@ BoxModel sealedDriver(double qts, double vasL, int numDrivers = 1, double fs = 3
 }
 
 // A consistent driver of total Q qts for the bandpass searches.
-BoxModel bandpassDriver(int encType, double qts)
+BoxModel bandpassDriver(EncType encType, double qts)
 {
     Driver d;
     d.fs = 30;
@@ -397,30 +397,29 @@ void TestAlignments::bp6Objective()
 
 void TestAlignments::closedBoxHints_data()
 {
-    QTest::addColumn<int>("encType");
+    QTest::addColumn<EncType>("encType");
     QTest::addColumn<double>("qts");
     QTest::addColumn<double>("vasL");
     QTest::addColumn<int>("numDrivers");
     QTest::addColumn<QString>("text"); // empty: hidden
 
     // 50/((0.707/0.4)² − 1) = 50/2.12406 = 23.54 L.
-    QTest::newRow("sealed") << int(EncType::Sealed) << 0.4 << 50.0 << 1
+    QTest::newRow("sealed") << EncType::Sealed << 0.4 << 50.0 << 1
                             << QStringLiteral("Closed Qtc 0.707: 23.5 L");
-    QTest::newRow("two drivers") << int(EncType::Sealed) << 0.4 << 50.0 << 2
+    QTest::newRow("two drivers") << EncType::Sealed << 0.4 << 50.0 << 2
                                  << QStringLiteral("Closed Qtc 0.707: 47.1 L");
     // The hint uses 0.707 where the Butterworth alignment uses 0.7071.
-    QTest::newRow("Qts 0.707") << int(EncType::Sealed) << 0.707 << 2.0 << 1 << QString();
-    QTest::newRow("no Qts") << int(EncType::Sealed) << 0.0 << 50.0 << 1 << QString();
-    QTest::newRow("no Vas") << int(EncType::Sealed) << 0.4 << 0.0 << 1 << QString();
-    QTest::newRow("NaN Qts") << int(EncType::Sealed) << notANumber << 50.0 << 1 << QString();
-    QTest::newRow("vented") << int(EncType::Vented) << 0.4 << 50.0 << 1 << QString();
-    QTest::newRow("infinite baffle")
-        << int(EncType::InfiniteBaffle) << 0.4 << 50.0 << 1 << QString();
+    QTest::newRow("Qts 0.707") << EncType::Sealed << 0.707 << 2.0 << 1 << QString();
+    QTest::newRow("no Qts") << EncType::Sealed << 0.0 << 50.0 << 1 << QString();
+    QTest::newRow("no Vas") << EncType::Sealed << 0.4 << 0.0 << 1 << QString();
+    QTest::newRow("NaN Qts") << EncType::Sealed << notANumber << 50.0 << 1 << QString();
+    QTest::newRow("vented") << EncType::Vented << 0.4 << 50.0 << 1 << QString();
+    QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << 0.4 << 50.0 << 1 << QString();
 }
 
 void TestAlignments::closedBoxHints()
 {
-    QFETCH(int, encType);
+    QFETCH(EncType, encType);
     QFETCH(double, qts);
     QFETCH(double, vasL);
     QFETCH(int, numDrivers);

@@ -137,14 +137,14 @@ private slots:
 
     void flatBandpassWritesItsFields_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("button");
-        QTest::newRow("fourth order") << int(EncType::Bandpass4) << "alignBP4FlatButton";
-        QTest::newRow("sixth order") << int(EncType::Bandpass6) << "alignBP6FlatButton";
+        QTest::newRow("fourth order") << EncType::Bandpass4 << "alignBP4FlatButton";
+        QTest::newRow("sixth order") << EncType::Bandpass6 << "alignBP6FlatButton";
     }
     void flatBandpassWritesItsFields()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, button);
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);

@@ -33,7 +33,7 @@ void click(const QWidget& page, const char* button)
     QTest::mouseClick(child<QPushButton>(page, button), Qt::LeftButton);
 }
 
-BoxModel named(const QString& name, int encType, double volume)
+BoxModel named(const QString& name, EncType encType, double volume)
 {
     BoxModel m;
     m.name = name;
@@ -108,7 +108,7 @@ private slots:
         const QList<BoxModel> shown = designs(other);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].name, QStringLiteral("B"));
-        QCOMPARE(shown[0].encType, int(EncType::Vented));
+        QCOMPARE(shown[0].encType, EncType::Vented);
         QCOMPARE(shown[0].volumeL, 45.0);
         QCOMPARE(shown[1].name, QStringLiteral("C"));
         QCOMPARE(shown[1].color, QColor(QStringLiteral("#102030")));
@@ -149,11 +149,13 @@ private slots:
         const QString cannot = QStringLiteral("\"bad.corvp\" cannot be loaded.\n");
         QTest::newRow("a model file given to the project loader")
             << "loadProjectButton"
-            << QJsonDocument(modelFileToJson(named(QStringLiteral("x"), 0, 20))).toJson()
+            << QJsonDocument(modelFileToJson(named(QStringLiteral("x"), EncType::Sealed, 20)))
+                   .toJson()
             << cannot + "It is a model file (.corvm), not a project: open it with Load Model.";
         QTest::newRow("a project given to the model loader")
             << "loadModelButton"
-            << QJsonDocument(projectFileToJson({named(QStringLiteral("x"), 0, 20)})).toJson()
+            << QJsonDocument(projectFileToJson({named(QStringLiteral("x"), EncType::Sealed, 20)}))
+                   .toJson()
             << cannot + "It is a project file (.corvp), not a model: open it with Load Project.";
         QTest::newRow("not JSON")
             << "loadProjectButton" << QByteArray("garbage{")
@@ -173,7 +175,7 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), 0, 20)));
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), EncType::Sealed, 20)));
         const QString status = statusLine(page);
         prompter.queueFileName(writeFile(dir, QStringLiteral("bad.corvp"), bytes));
         click(page, button.toLatin1().constData());
@@ -202,7 +204,7 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), 0, 20)));
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), EncType::Sealed, 20)));
         const QString path = dir.filePath(QStringLiteral("special.corvp"));
         if (pipe)
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -251,7 +253,8 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QJsonObject root = projectFileToJson({named(QStringLiteral("Future"), 0, 20)});
+        QJsonObject root =
+            projectFileToJson({named(QStringLiteral("Future"), EncType::Sealed, 20)});
         root.insert(QStringLiteral("version"), version);
         prompter.queueFileName(
             writeFile(dir, QStringLiteral("v3.corvp"), QJsonDocument(root).toJson()));
@@ -384,7 +387,7 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Gone"), 1, 20)));
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Gone"), EncType::Vented, 20)));
         prompter.queueFileName(writeFile(dir, QStringLiteral("empty.corvp"),
                                          QJsonDocument(projectFileToJson({})).toJson()));
         prompter.queueButton(QMessageBox::Discard); // the design on the page was never saved
@@ -401,10 +404,11 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Mine"), 1, 20)));
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Mine"), EncType::Vented, 20)));
         const QString path = writeFile(
             dir, QStringLiteral("p.corvp"),
-            QJsonDocument(projectFileToJson({named(QStringLiteral("Theirs"), 0, 20)})).toJson());
+            QJsonDocument(projectFileToJson({named(QStringLiteral("Theirs"), EncType::Sealed, 20)}))
+                .toJson());
         prompter.queueFileName(path);
         prompter.queueButton(QMessageBox::Cancel);
         click(page, "loadProjectButton");
@@ -420,7 +424,8 @@ private slots:
         click(page, "saveModelButton");
         QCOMPARE(prompter.titles(), QStringList{"No model selected"});
         QVERIFY(
-            loadModel(page, prompter, named(QStringLiteral("Woofer A / 20.0 L / Vented"), 1, 20)));
+            loadModel(page, prompter,
+                      named(QStringLiteral("Woofer A / 20.0 L / Vented"), EncType::Vented, 20)));
         const QString path = dir.filePath(QStringLiteral("w.corvm"));
         prompter.queueFileName(path);
         // Proposed where the last model file came from, and the next one
@@ -445,7 +450,7 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("S"), 0, 20)));
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("S"), EncType::Sealed, 20)));
         const QString status = statusLine(page);
         // A folder where the file should go cannot be replaced by a file.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.corvp")));
@@ -513,7 +518,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("<b>Bold</b>"), 0, 20)));
+        QVERIFY(
+            loadModel(page, prompter, named(QStringLiteral("<b>Bold</b>"), EncType::Sealed, 20)));
         QLabel* status = child<QLabel>(page, "fileStatusLabel");
         QCOMPARE(status->textFormat(), Qt::PlainText);
         QCOMPARE(status->text(), QStringLiteral("Loaded: <b>Bold</b>"));
@@ -587,7 +593,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::setActiveWindow(&window);
-        QVERIFY(loadModel(*page, prompter, named(QStringLiteral("K"), 0, 20)));
+        QVERIFY(loadModel(*page, prompter, named(QStringLiteral("K"), EncType::Sealed, 20)));
         const int asked = prompter.fileRequests.size();
 
         outside->setFocus();

@@ -33,7 +33,7 @@ void addModel(EnclosureWidget& page)
 }
 
 // A design with every tuning apart, so a value shows where it came from.
-BoxModel tunedModel(int encType)
+BoxModel tunedModel(EncType encType)
 {
     BoxModel m;
     m.name = QStringLiteral("tuned");
@@ -132,7 +132,8 @@ private slots:
         QFETCH(QString, qtcCaption);
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        const int types[] = {0, 1, 3, 4, 2};
+        const EncType types[] = {EncType::Sealed, EncType::Vented, EncType::Bandpass4,
+                                 EncType::Bandpass6, EncType::InfiniteBaffle};
         if (viaLoad) {
             QVERIFY(loadModel(page, prompter, tunedModel(types[comboIndex])));
         } else {
@@ -222,58 +223,60 @@ private slots:
     // A field shown on two tabs: edit either, the model and the other follow.
     void twins_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("edited");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("twin");
         QTest::addColumn<QString>("untouched");
-        QTest::newRow("vented, PORT fb") << 1 << "portFbSpin" << 42.5 << "fb"
+        QTest::newRow("vented, PORT fb") << EncType::Vented << "portFbSpin" << 42.5 << "fb"
                                          << "chamberFbSpin"
                                          << "fbFront";
-        QTest::newRow("vented, CHAMBERS fb") << 1 << "chamberFbSpin" << 42.5 << "fb"
+        QTest::newRow("vented, CHAMBERS fb") << EncType::Vented << "chamberFbSpin" << 42.5 << "fb"
                                              << "portFbSpin"
                                              << "fbFront";
-        QTest::newRow("vented, PORT QL") << 1 << "portQlSpin" << 9.25 << "QL"
+        QTest::newRow("vented, PORT QL") << EncType::Vented << "portQlSpin" << 9.25 << "QL"
                                          << "chamberQlSpin"
                                          << "QLFront";
-        QTest::newRow("vented, CHAMBERS QL") << 1 << "chamberQlSpin" << 9.25 << "QL"
+        QTest::newRow("vented, CHAMBERS QL") << EncType::Vented << "chamberQlSpin" << 9.25 << "QL"
                                              << "portQlSpin"
                                              << "QLFront";
-        QTest::newRow("BP4, PORT fb") << 3 << "portFbSpin" << 55.5 << "fbFront"
+        QTest::newRow("BP4, PORT fb") << EncType::Bandpass4 << "portFbSpin" << 55.5 << "fbFront"
                                       << "frontFbSpin"
                                       << "fb";
-        QTest::newRow("BP4, FRONT fb") << 3 << "frontFbSpin" << 55.5 << "fbFront"
+        QTest::newRow("BP4, FRONT fb") << EncType::Bandpass4 << "frontFbSpin" << 55.5 << "fbFront"
                                        << "portFbSpin"
                                        << "fb";
-        QTest::newRow("BP4, PORT QL") << 3 << "portQlSpin" << 3.75 << "QLFront"
+        QTest::newRow("BP4, PORT QL") << EncType::Bandpass4 << "portQlSpin" << 3.75 << "QLFront"
                                       << "frontQlSpin"
                                       << "QL";
-        QTest::newRow("BP4, FRONT QL") << 3 << "frontQlSpin" << 3.75 << "QLFront"
+        QTest::newRow("BP4, FRONT QL") << EncType::Bandpass4 << "frontQlSpin" << 3.75 << "QLFront"
                                        << "portQlSpin"
                                        << "QL";
-        QTest::newRow("BP6, PORT fb") << 4 << "portFbSpin" << 30.5 << "fb"
+        QTest::newRow("BP6, PORT fb") << EncType::Bandpass6 << "portFbSpin" << 30.5 << "fb"
                                       << "rearFbSpin"
                                       << "fbFront";
-        QTest::newRow("BP6, REAR fb") << 4 << "rearFbSpin" << 30.5 << "fb"
+        QTest::newRow("BP6, REAR fb") << EncType::Bandpass6 << "rearFbSpin" << 30.5 << "fb"
                                       << "portFbSpin"
                                       << "fbFront";
-        QTest::newRow("BP6, REAR QL") << 4 << "rearQlSpin" << 3.5 << "QL"
+        QTest::newRow("BP6, REAR QL") << EncType::Bandpass6 << "rearQlSpin" << 3.5 << "QL"
                                       << "portQlSpin"
                                       << "QLFront";
-        QTest::newRow("BP6, FRONT PORT fb") << 4 << "frontPortFbSpin" << 70.5 << "fbFront"
-                                            << "frontFbSpin"
-                                            << "fb";
-        QTest::newRow("BP6, FRONT fb") << 4 << "frontFbSpin" << 70.5 << "fbFront"
+        QTest::newRow("BP6, FRONT PORT fb")
+            << EncType::Bandpass6 << "frontPortFbSpin" << 70.5 << "fbFront"
+            << "frontFbSpin"
+            << "fb";
+        QTest::newRow("BP6, FRONT fb") << EncType::Bandpass6 << "frontFbSpin" << 70.5 << "fbFront"
                                        << "frontPortFbSpin"
                                        << "fb";
-        QTest::newRow("BP6, FRONT PORT QL") << 4 << "frontPortQlSpin" << 4.25 << "QLFront"
-                                            << "frontQlSpin"
-                                            << "QL";
+        QTest::newRow("BP6, FRONT PORT QL")
+            << EncType::Bandpass6 << "frontPortQlSpin" << 4.25 << "QLFront"
+            << "frontQlSpin"
+            << "QL";
     }
     void twins()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, edited);
         QFETCH(double, value);
         QFETCH(QString, field);
@@ -374,17 +377,17 @@ private slots:
     // row at all, and the per-port length is set like the other read-outs.
     void portLabelsReadOnce_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("shape");
         QTest::addColumn<bool>("front");
-        QTest::newRow("vented, round") << int(EncType::Vented) << 0 << false;
-        QTest::newRow("vented, rectangular") << int(EncType::Vented) << 1 << false;
-        QTest::newRow("sixth order, front rectangular") << int(EncType::Bandpass6) << 1 << true;
-        QTest::newRow("sixth order, front round") << int(EncType::Bandpass6) << 0 << true;
+        QTest::newRow("vented, round") << EncType::Vented << 0 << false;
+        QTest::newRow("vented, rectangular") << EncType::Vented << 1 << false;
+        QTest::newRow("sixth order, front rectangular") << EncType::Bandpass6 << 1 << true;
+        QTest::newRow("sixth order, front round") << EncType::Bandpass6 << 0 << true;
     }
     void portLabelsReadOnce()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(int, shape);
         QFETCH(bool, front);
         ScriptedPrompter prompter;
@@ -488,25 +491,25 @@ private slots:
 
     void autoNames_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("make");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("sealed, typed driver") << 0 << ""
+        QTest::newRow("sealed, typed driver") << EncType::Sealed << ""
                                               << "Driver / 30 L / sealed";
-        QTest::newRow("vented, typed driver") << 1 << ""
+        QTest::newRow("vented, typed driver") << EncType::Vented << ""
                                               << "Driver / 30 L / vented";
-        QTest::newRow("BP4, library driver") << 3 << "Acme"
+        QTest::newRow("BP4, library driver") << EncType::Bandpass4 << "Acme"
                                              << "Acme W8 / 30+20 L / BP4";
-        QTest::newRow("BP6, library driver") << 4 << "Acme"
+        QTest::newRow("BP6, library driver") << EncType::Bandpass6 << "Acme"
                                              << "Acme W8 / 30+20 L / BP6";
-        QTest::newRow("infinite baffle") << 2 << ""
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << ""
                                          << "Driver / IB";
-        QTest::newRow("placeholder in make") << 0 << "Ma%1ke"
+        QTest::newRow("placeholder in make") << EncType::Sealed << "Ma%1ke"
                                              << "Ma%1ke W8 / 30 L / sealed";
     }
     void autoNames()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, make);
         QFETCH(QString, expected);
         Library lib;

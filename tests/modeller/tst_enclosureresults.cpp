@@ -20,7 +20,7 @@ QList<BoxModel> plotted(const QWidget& page)
 }
 
 // The fixture driver as a design's display units.
-BoxModel designFor(int encType)
+BoxModel designFor(EncType encType)
 {
     const DriverRecord r = fullDriver();
     BoxModel m;
@@ -377,16 +377,17 @@ private slots:
 
     void portInputsByType_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("length");
         QTest::addColumn<bool>("sketch");
-        QTest::newRow("fourth-order bandpass: front chamber") << 3 << "161 mm" << true;
-        QTest::newRow("sealed: no port") << 0 << "–" << false;
-        QTest::newRow("infinite baffle: no port") << 2 << "–" << false;
+        QTest::newRow("fourth-order bandpass: front chamber")
+            << EncType::Bandpass4 << "161 mm" << true;
+        QTest::newRow("sealed: no port") << EncType::Sealed << "–" << false;
+        QTest::newRow("infinite baffle: no port") << EncType::InfiniteBaffle << "–" << false;
     }
     void portInputsByType()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, length);
         QFETCH(bool, sketch);
         ScriptedPrompter prompter;

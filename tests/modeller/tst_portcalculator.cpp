@@ -376,23 +376,22 @@ void TestPortCalculator::anyShapeButZeroIsRectangular()
 
 void TestPortCalculator::tuningByType_data()
 {
-    QTest::addColumn<int>("encType");
+    QTest::addColumn<EncType>("encType");
     QTest::addColumn<bool>("ported");
     QTest::addColumn<double>("volumeL");
     QTest::addColumn<double>("fbHz");
     // The design below: box 50 L at 35 Hz, front chamber 20 L at 80 Hz.
-    QTest::newRow("vented") << int(EncType::Vented) << true << 50.0 << 35.0;
-    QTest::newRow("sixth-order bandpass, rear") << int(EncType::Bandpass6) << true << 50.0 << 35.0;
-    QTest::newRow("fourth-order bandpass, front")
-        << int(EncType::Bandpass4) << true << 20.0 << 80.0;
-    QTest::newRow("sealed") << int(EncType::Sealed) << false << 0.0 << 0.0;
-    QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << false << 0.0 << 0.0;
-    QTest::newRow("unknown type") << 7 << false << 0.0 << 0.0;
+    QTest::newRow("vented") << EncType::Vented << true << 50.0 << 35.0;
+    QTest::newRow("sixth-order bandpass, rear") << EncType::Bandpass6 << true << 50.0 << 35.0;
+    QTest::newRow("fourth-order bandpass, front") << EncType::Bandpass4 << true << 20.0 << 80.0;
+    QTest::newRow("sealed") << EncType::Sealed << false << 0.0 << 0.0;
+    QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << false << 0.0 << 0.0;
+    QTest::newRow("unknown type") << EncType(7) << false << 0.0 << 0.0;
 }
 
 void TestPortCalculator::tuningByType()
 {
-    QFETCH(int, encType);
+    QFETCH(EncType, encType);
     QFETCH(bool, ported);
     QFETCH(double, volumeL);
     QFETCH(double, fbHz);

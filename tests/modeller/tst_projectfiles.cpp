@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(read.models[0].name, models[0].name);
         QCOMPARE(read.models[0].color, models[0].color);
         QCOMPARE(read.models[1].name, models[1].name);
-        QCOMPARE(read.models[1].encType, int(EncType::Vented));
+        QCOMPARE(read.models[1].encType, EncType::Vented);
         QCOMPARE(read.models[1].volumeL, 62.5);
         QCOMPARE(read.models[1].visible, false);
 

@@ -94,7 +94,7 @@ BoxModel ventedBox()
     return m;
 }
 
-BoxModel bandpassBox(int encType)
+BoxModel bandpassBox(EncType encType)
 {
     BoxModel m = Driver().model(encType);
     m.volumeL = 30;
@@ -677,7 +677,7 @@ void TestSystemResults::labelTexts_data()
     const QStringList none{dash, dash, dash, dash, dash, dash};
     for (int type : {0, 1, 2, 3, 4}) {
         BoxModel empty;
-        empty.encType = type;
+        empty.encType = EncType(type);
         QTest::newRow(qPrintable(QStringLiteral("no figures, type %1").arg(type))) << empty << none;
     }
     BoxModel nanFigures;

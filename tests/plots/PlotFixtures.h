@@ -17,7 +17,7 @@ constexpr double pRef = 2e-5; // Pa, 0 dB SPL
 
 // The model tests' driver, its designs named and coloured for drawing.
 struct Driver : ModelFixtures::Driver {
-    BoxModel model(int encType, const QString& name = QStringLiteral("test")) const
+    BoxModel model(EncType encType, const QString& name = QStringLiteral("test")) const
     {
         BoxModel m = ModelFixtures::Driver::model(encType, name);
         m.color = QColor(0x20, 0x60, 0xc0);

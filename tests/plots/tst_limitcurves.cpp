@@ -425,27 +425,27 @@ private slots:
     // once, those within the axis.
     void portLimits_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("frontFlare");
         QTest::addColumn<int>("mainFlare");
         QTest::addColumn<double>("top");
         QTest::addColumn<QVector<double>>("limits");
         QTest::newRow("vented, straight")
-            << int(EncType::Vented) << 1 << 0 << 20.0 << QVector<double>({17});
+            << EncType::Vented << 1 << 0 << 20.0 << QVector<double>({17});
         QTest::newRow("vented, one end flared, above the axis")
-            << int(EncType::Vented) << 0 << 1 << 20.0 << QVector<double>();
+            << EncType::Vented << 0 << 1 << 20.0 << QVector<double>();
         QTest::newRow("vented, flare 5 counts as straight")
-            << int(EncType::Vented) << 0 << 5 << 30.0 << QVector<double>({17});
+            << EncType::Vented << 0 << 5 << 30.0 << QVector<double>({17});
         QTest::newRow("sixth order, front one end, rear both")
-            << int(EncType::Bandpass6) << 1 << 2 << 30.0 << QVector<double>({22, 28});
+            << EncType::Bandpass6 << 1 << 2 << 30.0 << QVector<double>({22, 28});
         QTest::newRow("sixth order, both straight")
-            << int(EncType::Bandpass6) << 0 << 0 << 30.0 << QVector<double>({17});
+            << EncType::Bandpass6 << 0 << 0 << 30.0 << QVector<double>({17});
         QTest::newRow("fourth order uses the front flare")
-            << int(EncType::Bandpass4) << 2 << 0 << 30.0 << QVector<double>({28});
+            << EncType::Bandpass4 << 2 << 0 << 30.0 << QVector<double>({28});
     }
     void portLimits()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(int, frontFlare);
         QFETCH(int, mainFlare);
         QFETCH(double, top);

@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("sealed, figures not computed")
             << uncomputed << false << false << false << false;
         BoxModel odd = sealed(d, 40);
-        odd.encType = 7;
+        odd.encType = EncType(7);
         QTest::newRow("unknown type behaves as sealed") << odd << true << true << true << true;
         QTest::newRow("vented") << vented(d, 50, 32) << true << true << true << true;
         BoxModel ventedNoSpl = vented(d, 50, 32);
@@ -236,20 +236,20 @@ private slots:
     // by the solver's own compression, instead of being normalised away.
     void bandpassCompression_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("bpSpl");
         QTest::addColumn<double>("power");
         QTest::addColumn<bool>("compressed");
-        QTest::newRow("fourth order, 10 nW") << int(EncType::Bandpass4) << 95.0 << 1e-8 << false;
+        QTest::newRow("fourth order, 10 nW") << EncType::Bandpass4 << 95.0 << 1e-8 << false;
         QTest::newRow("fourth order, no level yet: 100 dB")
-            << int(EncType::Bandpass4) << 0.0 << 1e-8 << false;
-        QTest::newRow("fourth order, 400 W") << int(EncType::Bandpass4) << 95.0 << 400.0 << true;
-        QTest::newRow("sixth order, 10 nW") << int(EncType::Bandpass6) << 95.0 << 1e-8 << false;
-        QTest::newRow("sixth order, 400 W") << int(EncType::Bandpass6) << 95.0 << 400.0 << true;
+            << EncType::Bandpass4 << 0.0 << 1e-8 << false;
+        QTest::newRow("fourth order, 400 W") << EncType::Bandpass4 << 95.0 << 400.0 << true;
+        QTest::newRow("sixth order, 10 nW") << EncType::Bandpass6 << 95.0 << 1e-8 << false;
+        QTest::newRow("sixth order, 400 W") << EncType::Bandpass6 << 95.0 << 400.0 << true;
     }
     void bandpassCompression()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, bpSpl);
         QFETCH(double, power);
         QFETCH(bool, compressed);

@@ -434,25 +434,25 @@ private slots:
 
     void responseMarkers_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<double>("tuning");
         QTest::addColumn<double>("f3");
         QTest::addColumn<double>("f2H");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("vented, all three")
-            << int(EncType::Vented) << 32.0 << 38.25 << 412.0
+            << EncType::Vented << 32.0 << 38.25 << 412.0
             << QStringList({"fb = 32.0 Hz", "f\u208B\u2083 = 38.3 Hz", "f\u2082H = 412.0 Hz"});
         QTest::newRow("sealed has no pipe marker")
-            << int(EncType::Sealed) << 55.0 << 55.0 << 412.0
+            << EncType::Sealed << 55.0 << 55.0 << 412.0
             << QStringList({"Fc = 55.0 Hz", "f\u208B\u2083 = 55.0 Hz"});
-        QTest::newRow("tuning at exactly 10 Hz") << int(EncType::Vented) << 10.0 << 20.0 << 0.0
-                                                 << QStringList({"f\u208B\u2083 = 20.0 Hz"});
+        QTest::newRow("tuning at exactly 10 Hz")
+            << EncType::Vented << 10.0 << 20.0 << 0.0 << QStringList({"f\u208B\u2083 = 20.0 Hz"});
         QTest::newRow("tuning at exactly 1 kHz")
-            << int(EncType::Sealed) << 1000.0 << 0.0 << 0.0 << QStringList();
+            << EncType::Sealed << 1000.0 << 0.0 << 0.0 << QStringList();
     }
     void responseMarkers()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(double, tuning);
         QFETCH(double, f3);
         QFETCH(double, f2H);

@@ -15,7 +15,7 @@ namespace ReportFixtures {
 
 constexpr double pi = 3.141592653589793;
 
-inline BoxModel woofer(int encType, const QString& name)
+inline BoxModel woofer(EncType encType, const QString& name)
 {
     BoxModel m;
     m.name = name;

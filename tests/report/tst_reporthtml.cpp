@@ -163,12 +163,10 @@ private slots:
             << QStringList{"Type", "Volume (L)"} + frontRows
             << (resultsNoLimits + QStringList{"Xlim (mm)"});
 
-        BoxModel unknown = withoutLimits(vented(60, 32));
-        unknown.encType = 7;
-        QTest::newRow("unknown type")
-            << QList<BoxModel>{unknown}
-            << QStringList{"Type"} // no plot draws an unknown type, so it has no passband level
-            << QStringList{"f3 (Hz)", "eta0 (%)", "Ref SPL 1W/1m (dB)", "Applied power (W)"};
+        // A type outside the enumeration is sealed, in the report as everywhere.
+        BoxModel unknown = withoutLimits(sealed(40));
+        unknown.encType = EncType(7);
+        QTest::newRow("unknown type") << QList<BoxModel>{unknown} << sealedRows << resultsNoLimits;
 
         // A design the page could not compute keeps its figures at 0: they
         // are not results.
@@ -331,9 +329,9 @@ private slots:
             << "3";
 
         BoxModel unknown = closed;
-        unknown.encType = 7;
-        QTest::newRow("unknown type") << unknown << 1.0 << enclosureTable << "Type"
-                                      << "Unknown";
+        unknown.encType = EncType(7);
+        QTest::newRow("unknown type is sealed") << unknown << 1.0 << enclosureTable << "Type"
+                                                << "Sealed";
         QTest::newRow("sixth-order type") << bp6 << 1.0 << enclosureTable << "Type"
                                           << "Bandpass (6th order)";
     }
@@ -429,7 +427,7 @@ private slots:
     {
         QCOMPARE(portSizeText(sealed(40)), dash);
         QCOMPARE(portSizeText(woofer(EncType::InfiniteBaffle, "IB")), dash);
-        QCOMPARE(portSizeText(woofer(7, "unknown")), dash);
+        QCOMPARE(portSizeText(woofer(EncType(7), "unknown")), dash);
         // its one port is described in the front chamber's rows
         QCOMPARE(portSizeText(bandpass4()), dash);
     }

@@ -39,7 +39,7 @@ struct Driver {
     // where only the moving mass counts: Sd·BL / (Re·mms).
     double massControlledOutput() const { return Sd() * BL() / (Re * mms()); }
 
-    BoxModel model(int encType, const QString& name = QString()) const
+    BoxModel model(EncType encType, const QString& name = QString()) const
     {
         BoxModel m;
         if (!name.isEmpty())
