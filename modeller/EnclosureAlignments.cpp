@@ -4,6 +4,7 @@
 
 #include "Alignments.h"
 #include "EnclosureFactories.h"
+#include "PortGroupEditor.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 
@@ -56,7 +57,7 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
     if (fields & AlignTuning) {
         m->fb = a.fb;
         if (!bp4)
-            setBlocked(portFbSpin, a.fb);
+            setBlocked(portEditor->fbSpin(), a.fb);
         setBlocked(chamberFbSpin, a.fb);
         setBlocked(rearFbSpin, a.fb);
     }
@@ -67,9 +68,9 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
     if (fields & AlignFrontTuning) {
         m->fbFront = a.fbFront;
         if (bp4)
-            setBlocked(portFbSpin, a.fbFront);
+            setBlocked(portEditor->fbSpin(), a.fbFront);
         setBlocked(frontFbSpin, a.fbFront);
-        setBlocked(frontPortFbSpin, a.fbFront);
+        setBlocked(frontPortEditor->fbSpin(), a.fbFront);
     }
     followCurrentEdit();
 }

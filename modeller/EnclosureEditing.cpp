@@ -7,6 +7,7 @@
 #include "DriverDetailWidget.h"
 #include "EnclosureFactories.h"
 #include "ModelNaming.h"
+#include "PortGroupEditor.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
@@ -69,8 +70,8 @@ void EnclosureWidget::onParamChanged()
     m.BL = blSpin->value();
     m.Sd_cm2 = sdSpin->value();
     if (!bandpass) {
-        m.fb = portFbSpin->value();
-        m.QL = portQlSpin->value();
+        m.fb = portEditor->fbSpin()->value();
+        m.QL = portEditor->qlSpin()->value();
     }
     if (bp6) {
         m.fb = rearFbSpin->value();
@@ -79,52 +80,19 @@ void EnclosureWidget::onParamChanged()
     m.volumeFront_L = frontVolSpin->value();
     m.fbFront = frontFbSpin->value();
     m.QLFront = frontQlSpin->value();
-    m.port.shape = portShapeCombo->currentIndex();
-    m.port.flare = portFlareCombo->currentIndex();
-    m.port.walls = portWallsCombo->currentIndex();
-    m.port.count = numPortsSpin->value();
+    m.port = portEditor->read(m.port);
     m.numDrivers = numDriversSpin->value();
     m.wiringMode = wiringGroup->checkedId();
-    if (m.port.shape == 0)
-        m.port.width_mm = portDiameterSpin->value();
-    else if (m.port.shape == 1)
-        m.port.width_mm = portWidthSpin->value();
-    m.port.height_mm = portHeightSpin->value();
-    m.port.wallThick_mm = portWallThickSpin->value();
-    // A depth field limited to 0 stands for a port that does not fit at the
-    // moment; the design keeps the depth it was given.
-    if (portInsertSpin->maximum() > 0)
-        m.port.insertDepth_mm = portInsertSpin->value();
-    m.port.extraSurfArea_cm2 = portBracingSpin->value();
     m.addedMass_g = addedMassSpin->value();
     m.hpfOrder = subsonicCombo->currentIndex() * 2;
     m.hpfFreq = subsonicFreqSpin->value();
     if (bp6) {
-        m.frontPort.shape = frontPortShapeCombo->currentIndex();
-        m.frontPort.flare = frontPortFlareCombo->currentIndex();
-        m.frontPort.walls = frontPortWallsCombo->currentIndex();
-        m.frontPort.count = frontNumPortsSpin->value();
-        if (m.frontPort.shape == 0)
-            m.frontPort.width_mm = frontPortDiameterSpin->value();
-        else if (m.frontPort.shape == 1)
-            m.frontPort.width_mm = frontPortWidthSpin->value();
-        m.frontPort.height_mm = frontPortHeightSpin->value();
-        m.frontPort.wallThick_mm = frontPortWallThickSpin->value();
-        if (frontPortInsertSpin->maximum() > 0)
-            m.frontPort.insertDepth_mm = frontPortInsertSpin->value();
-        m.frontPort.extraSurfArea_cm2 = frontPortBracingSpin->value();
+        m.frontPort = frontPortEditor->read(m.frontPort);
     } else if (m.encType == EncType::Bandpass4) {
         // The one port of a fourth-order bandpass is its front group, which
-        // the simulation reads; the PORT tab edits it.
-        m.frontPort.shape = m.port.shape;
-        m.frontPort.flare = m.port.flare;
-        m.frontPort.walls = m.port.walls;
-        m.frontPort.count = m.port.count;
-        m.frontPort.width_mm = m.port.width_mm;
-        m.frontPort.height_mm = m.port.height_mm;
-        m.frontPort.wallThick_mm = m.port.wallThick_mm;
-        m.frontPort.insertDepth_mm = m.port.insertDepth_mm;
-        m.frontPort.extraSurfArea_cm2 = m.port.extraSurfArea_cm2;
+        // the simulation reads; the PORT tab edits it and the main group
+        // mirrors it, as files have always held it.
+        m.frontPort = m.port;
     }
     updateAddedMassHint();
     followCurrentEdit();
@@ -135,6 +103,10 @@ void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
     const BoxModel* m = currentModel();
     const EncType type = m ? m->encType : EncType::Sealed;
     const double v = edited->value();
+    QDoubleSpinBox* const portFbSpin = portEditor->fbSpin();
+    QDoubleSpinBox* const portQlSpin = portEditor->qlSpin();
+    QDoubleSpinBox* const frontPortFbSpin = frontPortEditor->fbSpin();
+    QDoubleSpinBox* const frontPortQlSpin = frontPortEditor->qlSpin();
     if (edited == portFbSpin || edited == portQlSpin) {
         const bool fb = edited == portFbSpin;
         if (type == EncType::Vented)
@@ -162,29 +134,6 @@ void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
     } else if (edited == frontPortQlSpin) {
         setBlocked(frontQlSpin, v);
     }
-    onParamChanged();
-}
-
-void EnclosureWidget::onPortShapeChanged(int index)
-{
-    roundPortBox->setVisible(index == 0);
-    rectPortBox->setVisible(index == 1);
-    if (BoxModel* m = currentModel()) {
-        m->port.shape = index;
-        onParamChanged();
-    } else {
-        updatePortLength();
-    }
-    portBoxVolValue->setVisible(index == 0);
-    portBoxVolCaption->setVisible(index == 0);
-}
-
-void EnclosureWidget::onFrontPortShapeChanged(int index)
-{
-    frontRoundPortBox->setVisible(index == 0);
-    frontRectPortBox->setVisible(index == 1);
-    if (BoxModel* m = currentModel())
-        m->frontPort.shape = index;
     onParamChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "DiagramView.h"
 #include "DriverConsistency.h"
 #include "EnclosureFactories.h"
+#include "PortGroupEditor.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
 #include "TypeArrangement.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr int portParamTab = 2;
 constexpr int portVelocityPlotTab = 4;
-// The full range of the insertion-depth fields, before the port calculator
-// limits them to the tube's length.
-constexpr double fullInsertRange_mm = 1000;
 
 void setShown(std::initializer_list<QWidget*> widgets, bool shown)
 {
@@ -73,24 +71,7 @@ void EnclosureWidget::loadModelToUi(int row)
         writeTuningFields(m);
         setBlocked(frontVolSpin, m.volumeFront_L);
 
-        const int frontShape = std::clamp(m.frontPort.shape, 0, 1);
-        setBlocked(frontPortShapeCombo, frontShape);
-        frontRoundPortBox->setVisible(frontShape == 0);
-        frontRectPortBox->setVisible(frontShape == 1);
-        setBlocked(frontPortDiameterSpin, m.frontPort.width_mm);
-        if (frontShape == 1)
-            setBlocked(frontPortWidthSpin, m.frontPort.width_mm);
-        setBlocked(frontPortHeightSpin, m.frontPort.height_mm);
-        setBlocked(frontPortWallThickSpin, m.frontPort.wallThick_mm);
-        setBlocked(frontPortWallsCombo, std::clamp(m.frontPort.walls, 0, 3));
-        setBlocked(frontPortFlareCombo, std::clamp(m.frontPort.flare, 0, 2));
-        setBlocked(frontNumPortsSpin, m.frontPort.count > 0 ? m.frontPort.count : 1);
-        {
-            const QSignalBlocker blocker(frontPortInsertSpin);
-            frontPortInsertSpin->setMaximum(fullInsertRange_mm);
-            frontPortInsertSpin->setValue(m.frontPort.insertDepth_mm);
-        }
-        setBlocked(frontPortBracingSpin, m.frontPort.extraSurfArea_cm2);
+        frontPortEditor->write(m.frontPort);
 
         writePortTabValues(m);
 
@@ -135,8 +116,7 @@ void EnclosureWidget::writeTuningFields(const BoxModel& m)
 {
     setBlocked(chamberFbSpin, m.fb);
     setBlocked(chamberQlSpin, m.QL);
-    setBlocked(frontPortFbSpin, m.fbFront);
-    setBlocked(frontPortQlSpin, m.QLFront);
+    frontPortEditor->writeTuning(m.fbFront, m.QLFront);
     setBlocked(frontFbSpin, m.fbFront);
     setBlocked(frontQlSpin, m.QLFront);
     setBlocked(rearFbSpin, m.fb);
@@ -149,32 +129,8 @@ void EnclosureWidget::writePortTabValues(const BoxModel& m)
     // shows and edits that group, so the tab, the sketch and the simulation
     // describe the same port.
     const bool bp4 = m.encType == EncType::Bandpass4;
-    setBlocked(portFbSpin, bp4 ? m.fbFront : m.fb);
-    setBlocked(portQlSpin, bp4 ? m.QLFront : m.QL);
-
-    const int shape = std::clamp(bp4 ? m.frontPort.shape : m.port.shape, 0, 1);
-    const double width = bp4 ? m.frontPort.width_mm : m.port.width_mm;
-    setBlocked(portShapeCombo, shape);
-    roundPortBox->setVisible(shape == 0);
-    rectPortBox->setVisible(shape == 1);
-    if (shape == 0)
-        setBlocked(portDiameterSpin, width);
-    else
-        setBlocked(portWidthSpin, width);
-    setBlocked(portHeightSpin, bp4 ? m.frontPort.height_mm : m.port.height_mm);
-    setBlocked(portWallsCombo, std::clamp(bp4 ? m.frontPort.walls : m.port.walls, 0, 3));
-    const int count = bp4 ? m.frontPort.count : m.port.count;
-    setBlocked(numPortsSpin, count > 0 ? count : 1);
-    setBlocked(portFlareCombo, std::clamp(bp4 ? m.frontPort.flare : m.port.flare, 0, 2));
-    setBlocked(portWallThickSpin, bp4 ? m.frontPort.wallThick_mm : m.port.wallThick_mm);
-    {
-        const QSignalBlocker blocker(portInsertSpin);
-        portInsertSpin->setMaximum(fullInsertRange_mm);
-        portInsertSpin->setValue(bp4 ? m.frontPort.insertDepth_mm : m.port.insertDepth_mm);
-    }
-    setBlocked(portBracingSpin, bp4 ? m.frontPort.extraSurfArea_cm2 : m.port.extraSurfArea_cm2);
-    portBoxVolValue->setVisible(shape == 0);
-    portBoxVolCaption->setVisible(shape == 0);
+    portEditor->writeTuning(bp4 ? m.fbFront : m.fb, bp4 ? m.QLFront : m.QL);
+    portEditor->write(bp4 ? m.frontPort : m.port);
 }
 
 void EnclosureWidget::clearControls()
@@ -193,12 +149,10 @@ void EnclosureWidget::clearControls()
         subsonicFreqSpin->setEnabled(false);
         addedMassHint->hide();
         setBlocked(encTypeCombo, 0);
-        setBlocked(portFbSpin, 35.0);
-        setBlocked(portQlSpin, 7.0);
+        portEditor->writeTuning(35.0, 7.0);
         setBlocked(chamberFbSpin, 35.0);
         setBlocked(chamberQlSpin, 7.0);
-        setBlocked(frontPortFbSpin, 60.0);
-        setBlocked(frontPortQlSpin, 7.0);
+        frontPortEditor->writeTuning(60.0, 7.0);
 
         boxVolLabel->show();
         boxVolSpin->show();
@@ -218,46 +172,24 @@ void EnclosureWidget::clearControls()
         qtcValue->show();
         voiceCoilLabel->setText(QStringLiteral("Voice coil: –"));
 
-        for (QLabel* label : {portLengthValue, portHarmonicValue, portAreaValue, portSurfaceValue,
-                              portAirVolValue, portBoxVolValue})
-            label->setText(QStringLiteral("–"));
-        portPerPortValue->clear();
-        portPerPortValue->hide();
-        portPerPortCaption->hide();
+        portEditor->clear();
+        frontPortEditor->clear();
 
-        setBlocked(portWallsCombo, 0);
-        setBlocked(numPortsSpin, 1);
         setBlocked(numDriversSpin, 1);
         {
             const QSignalBlocker blocker(seriesRadio);
             seriesRadio->setChecked(true);
         }
-        setBlocked(portFlareCombo, 0);
-        setBlocked(frontPortFlareCombo, 0);
-        setBlocked(portWallThickSpin, 3.0);
-        setBlocked(frontPortWallThickSpin, 3.0);
-        {
-            const QSignalBlocker blocker(portInsertSpin);
-            portInsertSpin->setMaximum(fullInsertRange_mm);
-            portInsertSpin->setValue(0);
-        }
-        setBlocked(portInsertSlider, 0);
-        portInsertPctLabel->setText(QStringLiteral("0%"));
-        setBlocked(portBracingSpin, 0.0);
-
         diagramView->setPaintFunction({});
-        for (QLabel* label :
-             {frontPortAreaValue, frontPortSurfaceValue, frontPortAirVolValue, frontPortBoxVolValue,
-              frontPortLengthValue, frontPortPerPortValue, frontPortHarmonicValue})
-            label->setText(QStringLiteral("–"));
 
         boxVolLabel->setText(QStringLiteral("BOX VOL"));
         portHeading->hide();
         frontPortSection->hide();
-        portFbLabel->setText(QStringLiteral("fb:"));
-        portQlLabel->setText(QStringLiteral("QL:"));
-        setShown({portFbLabel, portFbSpin, portQlLabel, portQlSpin, chamberFbLabel, chamberFbSpin,
-                  chamberQlLabel, chamberQlSpin, rearFbLabel, rearFbSpin, rearQlLabel, rearQlSpin},
+        portEditor->fbCaption()->setText(QStringLiteral("fb:"));
+        portEditor->qlCaption()->setText(QStringLiteral("QL:"));
+        setShown({portEditor->fbCaption(), portEditor->fbSpin(), portEditor->qlCaption(),
+                  portEditor->qlSpin(), chamberFbLabel, chamberFbSpin, chamberQlLabel,
+                  chamberQlSpin, rearFbLabel, rearFbSpin, rearQlLabel, rearQlSpin},
                  false);
 
         blankResultLabels();
@@ -277,9 +209,11 @@ void EnclosureWidget::applyArrangement(EncType encType)
     setShown({frontFbLabel, frontFbSpin, frontQlLabel, frontQlSpin}, a.frontTuningShown);
     setShown({rearFbLabel, rearFbSpin, rearQlLabel, rearQlSpin}, a.rearTuningShown);
     setShown({chamberFbLabel, chamberFbSpin, chamberQlLabel, chamberQlSpin}, a.chamberTuningShown);
-    portFbLabel->setText(a.portFbCaption);
-    portQlLabel->setText(a.portQlCaption);
-    setShown({portFbLabel, portFbSpin, portQlLabel, portQlSpin}, a.portTuningShown);
+    portEditor->fbCaption()->setText(a.portFbCaption);
+    portEditor->qlCaption()->setText(a.portQlCaption);
+    setShown({portEditor->fbCaption(), portEditor->fbSpin(), portEditor->qlCaption(),
+              portEditor->qlSpin()},
+             a.portTuningShown);
     portHeading->setText(a.portHeading);
     portHeading->setVisible(a.portHeadingShown);
 }

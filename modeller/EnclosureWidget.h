@@ -18,6 +18,7 @@ class GroupDelayPlot;
 class MaxSplPlot;
 class NoScrollIntSpinBox;
 class NoScrollSpinBox;
+class PortGroupEditor;
 class PortVelocityPlot;
 class QButtonGroup;
 class QComboBox;
@@ -115,7 +116,6 @@ private slots:
     void onAlignB4();
     void onAlignBP4Flat();
     void onAlignBP6Flat();
-    void onPortShapeChanged(int index);
     void onViewDriverParams();
     void onSaveModel();
     void onLoadModel();
@@ -170,9 +170,6 @@ private:
     void setDriverParamsLocked(bool locked);
     void updateAddedMassHint();
     void onTwinChanged(QDoubleSpinBox* edited);
-    void onInsertSliderMoved(bool front, int value);
-    void syncInsertSliderFromSpin(bool front);
-    void onFrontPortShapeChanged(int index);
     void onSubsonicChanged(int index);
 
     // Results, plots and power (EnclosureResults.cpp).
@@ -184,6 +181,8 @@ private:
 
     // Port calculator (EnclosurePortTab.cpp).
     void updatePortLength();
+    // After a field of either port section was edited.
+    void onPortEdited();
 
     // Files (EnclosureFiles.cpp).
     bool saveProject();
@@ -260,73 +259,22 @@ private:
     QLabel* rearQlLabel = nullptr;
     QLabel* infinityLabel = nullptr;
     QTabWidget* paramTabs = nullptr;
-    // PORT tab
+    // PORT tab: the main (or rear) port group's section and the front
+    // section of a sixth-order bandpass
     QWidget* portPanel = nullptr;
     QLabel* portHeading = nullptr;
     QWidget* portRow = nullptr;
-    QWidget* portCommonBox = nullptr;
     QWidget* portShapeBox = nullptr;
     QWidget* portBracingBox = nullptr;
-    QWidget* portReadoutBox = nullptr;
-    QLabel* portFbLabel = nullptr;
-    QLabel* portQlLabel = nullptr;
-    WheelWhenFocusedSpinBox* portFbSpin = nullptr;
-    WheelWhenFocusedSpinBox* portQlSpin = nullptr;
-    WheelWhenFocusedIntSpinBox* numPortsSpin = nullptr;
-    QComboBox* portShapeCombo = nullptr;
-    QComboBox* portFlareCombo = nullptr;
-    QWidget* roundPortBox = nullptr;
-    WheelWhenFocusedSpinBox* portDiameterSpin = nullptr;
-    WheelWhenFocusedSpinBox* portWallThickSpin = nullptr;
-    NoScrollSpinBox* portInsertSpin = nullptr;
-    QSlider* portInsertSlider = nullptr;
-    QLabel* portInsertPctLabel = nullptr;
-    QWidget* rectPortBox = nullptr;
-    WheelWhenFocusedSpinBox* portWidthSpin = nullptr;
-    WheelWhenFocusedSpinBox* portHeightSpin = nullptr;
-    QComboBox* portWallsCombo = nullptr;
-    NoScrollSpinBox* portBracingSpin = nullptr;
     DiagramView* diagramView = nullptr;
-    QLabel* portAreaValue = nullptr;
-    QLabel* portSurfaceValue = nullptr;
-    QLabel* portAirVolValue = nullptr;
-    QLabel* portBoxVolCaption = nullptr;
-    QLabel* portBoxVolValue = nullptr;
-    QLabel* portLengthValue = nullptr;
-    QLabel* portPerPortCaption = nullptr;
-    QLabel* portPerPortValue = nullptr;
-    QLabel* portHarmonicValue = nullptr;
-    // FRONT PORT section of the sixth-order bandpass
+    PortGroupEditor* portEditor = nullptr;
+    PortGroupEditor* frontPortEditor = nullptr;
     QWidget* frontPortSection = nullptr;
-    WheelWhenFocusedIntSpinBox* frontNumPortsSpin = nullptr;
-    QComboBox* frontPortShapeCombo = nullptr;
-    QComboBox* frontPortFlareCombo = nullptr;
-    QWidget* frontRoundPortBox = nullptr;
-    WheelWhenFocusedSpinBox* frontPortDiameterSpin = nullptr;
-    WheelWhenFocusedSpinBox* frontPortWallThickSpin = nullptr;
-    NoScrollSpinBox* frontPortInsertSpin = nullptr;
-    QSlider* frontPortInsertSlider = nullptr;
-    QLabel* frontPortInsertPctLabel = nullptr;
-    QWidget* frontRectPortBox = nullptr;
-    WheelWhenFocusedSpinBox* frontPortWidthSpin = nullptr;
-    WheelWhenFocusedSpinBox* frontPortHeightSpin = nullptr;
-    QComboBox* frontPortWallsCombo = nullptr;
-    NoScrollSpinBox* frontPortBracingSpin = nullptr;
-    QLabel* frontPortAreaValue = nullptr;
-    QLabel* frontPortSurfaceValue = nullptr;
-    QLabel* frontPortAirVolValue = nullptr;
-    QLabel* frontPortBoxVolCaption = nullptr;
-    QLabel* frontPortBoxVolValue = nullptr;
-    QLabel* frontPortLengthValue = nullptr;
-    QLabel* frontPortPerPortValue = nullptr;
-    QLabel* frontPortHarmonicValue = nullptr;
     // fields that mirror another field (twins)
     WheelWhenFocusedSpinBox* chamberFbSpin = nullptr;
     WheelWhenFocusedSpinBox* chamberQlSpin = nullptr;
     WheelWhenFocusedSpinBox* rearFbSpin = nullptr;
     WheelWhenFocusedSpinBox* rearQlSpin = nullptr;
-    WheelWhenFocusedSpinBox* frontPortFbSpin = nullptr;
-    WheelWhenFocusedSpinBox* frontPortQlSpin = nullptr;
     // the other five Thiele/Small fields
     NoScrollSpinBox* qmsSpin = nullptr;
     NoScrollSpinBox* reSpin = nullptr;
