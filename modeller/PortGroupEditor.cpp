@@ -228,10 +228,11 @@ void PortGroupEditor::build()
         perPortCaption = addValueRow(grid, row, QStringLiteral("(per port):"), perPort);
     }
     addValueRow(grid, row, QStringLiteral("2nd harmonic:"), harmonic);
-    harmonic->setToolTip(
-        QStringLiteral("2nd pipe harmonic of the port tube (open–open resonance):\nf₂H = c / "
-                       "Lp_eff  (= 2 × first pipe resonance)\nAbove this frequency the port may "
-                       "produce pipe coloration."));
+    if (texts.main)
+        harmonic->setToolTip(QStringLiteral(
+            "2nd pipe harmonic of the port tube (open–open resonance):\nf₂H = c / "
+            "Lp_eff  (= 2 × first pipe resonance)\nAbove this frequency the port may "
+            "produce pipe coloration."));
     for (auto [label, base] : {std::pair<QLabel*, const char*>{area, "portAreaValue"},
                                {surface, "portSurfaceValue"},
                                {airVolume, "portAirVolValue"},
