@@ -42,7 +42,17 @@ enum Kind { NoScroll, WheelWhenFocused };
 class TestEnclosureLayout : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<EnclosureWidget> spinBoxPage;
+
 private slots:
+    // The spin-box table's page lives through its rows and no further.
+    void init()
+    {
+        if (QByteArray(QTest::currentTestFunction()) != "spinBoxes")
+            spinBoxPage.reset();
+    }
+    void cleanupTestCase() { spinBoxPage.reset(); }
+
     void tabsInOrder()
     {
         EnclosureWidget page(nullptr);
@@ -207,8 +217,11 @@ private slots:
         QFETCH(double, step);
         QFETCH(QString, suffix);
         QFETCH(double, initial);
-        EnclosureWidget page(nullptr);
-        auto* box = page.findChild<QAbstractSpinBox*>(name);
+        // Every row reads the same freshly built page, which none of them
+        // changes.
+        if (!spinBoxPage)
+            spinBoxPage = std::make_unique<EnclosureWidget>(nullptr);
+        auto* box = spinBoxPage->findChild<QAbstractSpinBox*>(name);
         QVERIFY2(box, qPrintable(name));
         QCOMPARE(box->height(), 26);
         QCOMPARE(box->minimumHeight(), 26);
