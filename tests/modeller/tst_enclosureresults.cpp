@@ -10,6 +10,8 @@
 
 using namespace EnclosureFixture;
 
+Q_DECLARE_METATYPE(PlotRanges)
+
 namespace {
 
 constexpr double pi = 3.141592653589793;
@@ -219,26 +221,82 @@ private slots:
         QVERIFY(child<QRadioButton>(page, "splPerDriverRadio")->isChecked());
     }
 
-    void plotRanges()
+    // The four ranged plots take a pair only when both its ends are set, as
+    // given, even upside down; the other two plots stay automatic. The page
+    // hands back exactly what it was last given.
+    void plotRanges_data()
     {
-        EnclosureWidget page(nullptr);
+        using Range = QList<double>; // {min, max}; empty for automatic
+        QTest::addColumn<PlotRanges>("given");
+        QTest::addColumn<Range>("spl");
+        QTest::addColumn<Range>("groupDelay");
+        QTest::addColumn<Range>("voltage");
+        QTest::addColumn<Range>("excursion");
+        PlotRanges all;
+        all.splMin = 60;
+        all.splMax = 120;
+        all.gdMin = 0;
+        all.gdMax = 40;
+        all.voltMin = 0;
+        all.voltMax = 100;
+        all.excMin = 0;
+        all.excMax = 12.5;
+        QTest::newRow("all fixed")
+            << all << Range{60, 120} << Range{0, 40} << Range{0, 100} << Range{0, 12.5};
         PlotRanges half;
         half.splMin = 60;
-        page.setPlotRanges(half);
-        QVERIFY(!child<PlotBase>(page, "responsePlot")->fixedYMin());
-        PlotRanges both;
-        both.splMin = 60;
-        both.splMax = 110;
-        both.excMin = 0;
-        both.excMax = 20;
-        page.setPlotRanges(both);
-        QCOMPARE(child<PlotBase>(page, "responsePlot")->fixedYMin(), std::optional<double>(60));
-        QCOMPARE(child<PlotBase>(page, "responsePlot")->fixedYMax(), std::optional<double>(110));
-        QCOMPARE(child<PlotBase>(page, "excursionPlot")->fixedYMax(), std::optional<double>(20));
-        QVERIFY(!child<PlotBase>(page, "groupDelayPlot")->fixedYMin());
-        QVERIFY(page.plotRanges() == both);
-        page.setPlotRanges(PlotRanges());
-        QVERIFY(!child<PlotBase>(page, "responsePlot")->fixedYMin());
+        half.gdMax = 30;
+        half.excMin = 0;
+        half.excMax = 20;
+        QTest::newRow("half pairs automatic")
+            << half << Range{} << Range{} << Range{} << Range{0, 20};
+        PlotRanges inverted;
+        inverted.splMin = 120;
+        inverted.splMax = 60;
+        QTest::newRow("minimum above maximum")
+            << inverted << Range{120, 60} << Range{} << Range{} << Range{};
+        QTest::newRow("all automatic") << PlotRanges() << Range{} << Range{} << Range{} << Range{};
+    }
+    void plotRanges()
+    {
+        using Range = QList<double>;
+        QFETCH(PlotRanges, given);
+        QFETCH(Range, spl);
+        QFETCH(Range, groupDelay);
+        QFETCH(Range, voltage);
+        QFETCH(Range, excursion);
+        const auto rangeOf = [](const PlotBase* plot) {
+            if (!plot->fixedYMin() || !plot->fixedYMax())
+                return Range{};
+            return Range{*plot->fixedYMin(), *plot->fixedYMax()};
+        };
+        const QList<const char*> ranged = {"responsePlot", "groupDelayPlot", "voltagePlot",
+                                           "excursionPlot"};
+        EnclosureWidget page(nullptr);
+        QVERIFY(page.plotRanges() == PlotRanges());
+        for (const char* name : ranged)
+            QCOMPARE(rangeOf(child<PlotBase>(page, name)), Range{});
+
+        // From every plot fixed, so that a pair left automatic must undo it.
+        PlotRanges before;
+        before.splMin = 70;
+        before.splMax = 90;
+        before.gdMin = 1;
+        before.gdMax = 2;
+        before.voltMin = 3;
+        before.voltMax = 4;
+        before.excMin = 5;
+        before.excMax = 6;
+        page.setPlotRanges(before);
+        page.setPlotRanges(given);
+        QVERIFY(page.plotRanges() == given);
+        const QList<Range> expected = {spl, groupDelay, voltage, excursion};
+        for (int i = 0; i < ranged.size(); ++i)
+            QCOMPARE(rangeOf(child<PlotBase>(page, ranged[i])), expected[i]);
+        for (const char* name : {"portVelocityPlot", "maxSplPlot"}) {
+            QVERIFY(!child<PlotBase>(page, name)->fixedYMin());
+            QVERIFY(!child<PlotBase>(page, name)->fixedYMax());
+        }
     }
 
     void speedOfSoundRefiguresEveryDesign()
