@@ -70,13 +70,15 @@ private slots:
         QCOMPARE(member(page, "alphaValue")->text(), QStringLiteral("1.000"));
         QCOMPARE(member(page, "fcValue")->text(), QString::number(30 * std::sqrt(2.0), 'f', 2));
         QVERIFY(member(page, "qtcValue")->text().startsWith(QString::number(qtc, 'f', 3)));
-        // η₀ = 4π²·fs³·Vas / (c³·Qes), shown in percent.
-        const double eta0 = 4 * pi * pi * 27000 * m.Vas_L * 1e-3 / (std::pow(344.0, 3) * 0.4);
-        QCOMPARE(member(page, "eta0Value")->text(), QString::number(100 * eta0, 'f', 3));
-        // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), p_ref = 20 µPa.
-        const double p2 = 1.2 * 344.0 * eta0 / (2 * pi);
-        QCOMPARE(member(page, "splValue")->text(),
-                 QString::number(10 * std::log10(p2 / 4e-10), 'f', 2));
+        // η₀ from the motor, ρ·BL²·Sd² / (2π·c·Re·Mms²), with BL² = 2π·30·0.040·6/0.4
+        // = 113.097 T²m²: 1.2 · 113.097 · 0.022² / (2π · 344 · 6 · 0.040²)
+        // = 0.065688 / 20.750 = 0.0031657, shown in percent.
+        const double eta0 = 0.0031657;
+        COMPARE_NEAR(current(page).eta0, eta0, 1e-4, 0);
+        QCOMPARE(member(page, "eta0Value")->text(), QStringLiteral("0.317"));
+        // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π) = 1.2 · 344 · 0.0031657 / 2π
+        // = 0.20798 Pa², against (20 µPa)²: 10·log10(0.20798 / 4e-10) = 87.16 dB.
+        QCOMPARE(member(page, "splValue")->text(), QStringLiteral("87.16"));
         QVERIFY(modelTexts(page).first().contains(QStringLiteral("[Fc=42.4, Qtc=")));
     }
 
