@@ -21,8 +21,8 @@ BoxModel bandpass4()
     m.encType = EncType::Bandpass4;
     m.volumeL = 40;
     // A fourth-order design has no rear port, whatever the main group says.
-    m.portShape = 1;
-    m.numPorts = 3;
+    m.port.shape = 1;
+    m.port.count = 3;
     return m;
 }
 
@@ -32,13 +32,13 @@ BoxModel bandpass6()
     m.encType = EncType::Bandpass6;
     m.volumeL = 40;
     m.volumeFront_L = 30;
-    m.portShape = 0;
-    m.portWidth_mm = 75;
-    m.numPorts = 2;
-    m.portFrontShape = 1;
-    m.portFrontWidth_mm = 100;
-    m.portFrontHeight_mm = 50;
-    m.numPortsFront = 1;
+    m.port.shape = 0;
+    m.port.width_mm = 75;
+    m.port.count = 2;
+    m.frontPort.shape = 1;
+    m.frontPort.width_mm = 100;
+    m.frontPort.height_mm = 50;
+    m.frontPort.count = 1;
     return m;
 }
 
@@ -46,11 +46,11 @@ BoxModel vented(int flare = 0, int shape = 0, double width = 75, double height =
 {
     BoxModel m;
     m.encType = EncType::Vented;
-    m.portFlare = flare;
-    m.portShape = shape;
-    m.portWidth_mm = width;
-    m.portHeight_mm = height;
-    m.numPorts = ports;
+    m.port.flare = flare;
+    m.port.shape = shape;
+    m.port.width_mm = width;
+    m.port.height_mm = height;
+    m.port.count = ports;
     return m;
 }
 
@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("sixth order: rectangular front tube")
             << bandpass6() << "front" << QStringLiteral("FRONT 30 L · 100 × 50 MM");
         BoxModel threeFront = bandpass6();
-        threeFront.numPortsFront = 3;
+        threeFront.frontPort.count = 3;
         QTest::newRow("sixth order: front count")
             << threeFront << "front" << QStringLiteral("FRONT 30 L · 100 × 50 MM ×3");
         BoxModel roundedVolumes = bandpass6();
