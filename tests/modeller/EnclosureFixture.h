@@ -81,11 +81,16 @@ struct Library {
     }
 };
 
+// Never null: a control that is not there (renamed, or of another class)
+// fails the test that asked for it, by name, and the suite runs on.
 template <typename T> T* child(const QWidget& page, const char* name)
 {
     T* found = page.findChild<T*>(QLatin1String(name));
     if (!found)
-        qWarning("no child named %s", name);
+        TestSupport::abortTest(
+            QStringLiteral("no %1 named %2")
+                .arg(QLatin1String(T::staticMetaObject.className()), QLatin1String(name)),
+            __FILE__, __LINE__);
     return found;
 }
 
@@ -97,8 +102,8 @@ inline QLabel* member(const QWidget& page, const char* name)
         if (label->property("member").toString() == QLatin1String(name))
             return label;
     }
-    qWarning("no label for member %s", name);
-    return nullptr;
+    TestSupport::abortTest(QStringLiteral("no label for member %1").arg(QLatin1String(name)),
+                           __FILE__, __LINE__);
 }
 
 inline QDoubleSpinBox* spin(const QWidget& page, const char* name)
@@ -120,7 +125,7 @@ inline QStringList modelTexts(const QWidget& page)
 {
     QStringList out;
     QListWidget* list = modelList(page);
-    for (int i = 0; list && i < list->count(); ++i)
+    for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
 }
@@ -149,8 +154,7 @@ inline bool loadModel(EnclosureWidget& page, ScriptedPrompter& prompter, const B
     file.write(QJsonDocument(modelFileToJson(m)).toJson());
     file.close();
     prompter.queueFileName(path);
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("loadModelButton")),
-                      Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(page, "loadModelButton"), Qt::LeftButton);
     return true;
 }
 

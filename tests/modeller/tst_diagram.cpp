@@ -1,10 +1,15 @@
 #include "DiagramPainter.h"
 #include "DiagramView.h"
 #include "TestSupport.h"
+#include "TextRecorder.h"
 #include "Theme.h"
 
 #include <QApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 Q_DECLARE_METATYPE(BoxModel)
 
@@ -80,6 +85,69 @@ int inkIn(const QImage& image, const QRect& region)
 }
 
 const QSize viewSize(320, 120);
+
+// A sketch as a view of the usual size shows it.
+QImage sketch(std::function<void(DiagramPainter&)> paint)
+{
+    DiagramView view;
+    view.resize(viewSize);
+    view.setPaintFunction(std::move(paint));
+    return rendered(view);
+}
+
+// Apart by more than the shading of an antialiased edge.
+bool clearlyApart(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))}) > 48;
+}
+
+// The rows of the port tube's two walls: the first two lines of ink across
+// the whole middle third of the sketch, top down.
+QList<int> tubeWalls(const QImage& image)
+{
+    const QRgb background = Theme::instance()->sunkenBg().rgb();
+    const int third = image.width() / 3;
+    QList<int> out;
+    for (int y = 0; y < image.height() && out.size() < 2; ++y) {
+        bool across = true;
+        for (int x = third; x < 2 * third && across; ++x)
+            across = image.pixel(x, y) != background;
+        if (across && (out.isEmpty() || y - out.last() > 3))
+            out << y;
+    }
+    return out;
+}
+
+// A line of ink down a column, at least half the image high.
+struct Wall {
+    int x;
+    int top;
+    int bottom;
+};
+
+// The walls of a sketch, left to right; a wall a few pixels thick counts
+// once, at its left edge.
+QList<Wall> walls(const QImage& image)
+{
+    const QRgb background = Theme::instance()->sunkenBg().rgb();
+    QList<Wall> out;
+    for (int x = 0; x < image.width(); ++x) {
+        int run = 0;
+        Wall longest{x, 0, -1};
+        for (int y = 0; y < image.height(); ++y) {
+            run = image.pixel(x, y) != background ? run + 1 : 0;
+            if (run > longest.bottom - longest.top + 1)
+                longest = {x, y - run + 1, y};
+        }
+        if (longest.bottom - longest.top + 1 < image.height() / 2)
+            continue;
+        if (!out.isEmpty() && x - out.last().x <= 3)
+            continue;
+        out << longest;
+    }
+    return out;
+}
 
 struct Mode {
     int mode;
@@ -185,74 +253,120 @@ private slots:
         QCOMPARE(seen, QRectF(10, 10, 300, 100));
     }
 
-    // Regions of a 320 × 120 view where one variant of a sketch draws and the
-    // other leaves the background.
-    void sketchParts_data()
+    // A bandpass sketch hatches a sealed rear chamber and leaves a ported one
+    // open, and draws a rear port only where there is one. Its two labels
+    // stand whole inside the view and apart.
+    void bandpassSketch_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<BoxModel>("model");
-        QTest::addColumn<bool>("bandpass");
-        QTest::addColumn<QRect>("region");
-        QTest::addColumn<bool>("ink");
-
-        // Bandpass box: left wall at x 28, centre line at y 51, divider at x 160.
-        const QRect rearChamber(34, 20, 90, 18);
-        const QRect rearPort(12, 42, 13, 18);
-        // Port tube: walls at y 40 and 72 from x 26 to 296; flared ends reach
-        // 10 px beyond a wall, out to x 10 and x 302.
-        const QRect outerUpperFlare(10, 27, 4, 6);
-        const QRect outerLowerFlare(10, 79, 4, 6);
-        const QRect innerUpperFlare(299, 27, 4, 6);
-        const QRect innerLowerFlare(299, 79, 4, 6);
-
+        QTest::addColumn<bool>("hatched");
+        QTest::addColumn<bool>("rearPort");
         for (const Mode& m : modes) {
-            const int mode = m.mode;
-            const auto row = [&m](const char* what) -> QTestData& {
-                return QTest::addRow("%s: %s", m.name, what);
-            };
-            row("fourth order hatches its rear chamber")
-                << mode << bandpass4() << true << rearChamber << true;
-            row("sixth order leaves its rear chamber open")
-                << mode << bandpass6() << true << rearChamber << false;
-            row("fourth order has no rear port")
-                << mode << bandpass4() << true << rearPort << false;
-            row("sixth order has a rear port") << mode << bandpass6() << true << rearPort << true;
-
-            row("straight port: no outer flare")
-                << mode << vented(0) << false << outerUpperFlare << false;
-            row("one flare: upper wall bends up at the outer end")
-                << mode << vented(1) << false << outerUpperFlare << true;
-            row("one flare: lower wall bends down at the outer end")
-                << mode << vented(1) << false << outerLowerFlare << true;
-            row("one flare: inner end straight")
-                << mode << vented(1) << false << innerUpperFlare << false;
-            row("two flares: upper wall bends up at the inner end")
-                << mode << vented(2) << false << innerUpperFlare << true;
-            row("two flares: lower wall bends down at the inner end")
-                << mode << vented(2) << false << innerLowerFlare << true;
+            QTest::addRow("%s: fourth order", m.name) << m.mode << bandpass4() << true << false;
+            QTest::addRow("%s: sixth order", m.name) << m.mode << bandpass6() << false << true;
         }
     }
-
-    void sketchParts()
+    void bandpassSketch()
     {
         QFETCH(int, mode);
         QFETCH(BoxModel, model);
-        QFETCH(bool, bandpass);
-        QFETCH(QRect, region);
-        QFETCH(bool, ink);
-
+        QFETCH(bool, hatched);
+        QFETCH(bool, rearPort);
         Theme::instance()->setMode(Theme::Mode(mode));
+        const QImage image = sketch([model](DiagramPainter& p) { p.drawBandpass(model); });
+
+        // The box's rear wall, divider and front wall, left to right.
+        const QList<Wall> found = walls(image);
+        QCOMPARE(found.size(), 3);
+        const Wall rear = found[0];
+        const QRect chamber(QPoint(rear.x + 3, rear.top + 3),
+                            QPoint(found[1].x - 3, rear.bottom - 3));
+        const double share = double(inkIn(image, chamber)) / (chamber.width() * chamber.height());
+        QVERIFY2(hatched ? share > 0.1 : share < 0.03,
+                 qPrintable(QStringLiteral("ink covers %1 of the rear chamber").arg(share)));
+        // Outside the rear wall, level with the box.
+        const QRect outside(QPoint(0, rear.top), QPoint(rear.x - 2, rear.bottom));
+        QCOMPARE(inkIn(image, outside) > 0, rearPort);
+
         DiagramView view;
         view.resize(viewSize);
-        view.setPaintFunction([model, bandpass](DiagramPainter& p) {
-            if (bandpass)
-                p.drawBandpass(model);
-            else
-                p.drawPort(model);
-        });
-        const QImage image = rendered(view);
-        QCOMPARE(inkIn(image, image.rect()) > 0, true);
-        QCOMPARE(inkIn(image, region) > 0, ink);
+        view.setPaintFunction([model](DiagramPainter& p) { p.drawBandpass(model); });
+        RecordingDevice device(viewSize);
+        view.render(&device);
+        QRect rearLabel, frontLabel;
+        for (const TextRecorder::Text& t : device.engine.texts) {
+            (t.text.startsWith(QLatin1String("REAR")) ? rearLabel : frontLabel) |= t.box;
+        }
+        QVERIFY(!rearLabel.isEmpty() && !frontLabel.isEmpty());
+        QVERIFY(QRect(QPoint(), viewSize).contains(rearLabel));
+        QVERIFY(QRect(QPoint(), viewSize).contains(frontLabel));
+        QVERIFY(!rearLabel.intersects(frontLabel));
+    }
+
+    // A flare opens its end of the tube on both walls and changes nothing
+    // else: one flare the outer end, a second one the inner end too.
+    void flares_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("flares");
+        QTest::addColumn<bool>("outerEnd");
+        for (const Mode& m : modes) {
+            QTest::addRow("%s: one flare, at the outer end", m.name) << m.mode << 1 << true;
+            QTest::addRow("%s: a second flare, at the inner end", m.name) << m.mode << 2 << false;
+        }
+    }
+    void flares()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, flares);
+        QFETCH(bool, outerEnd);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        const auto port = [](int n) {
+            return sketch([n](DiagramPainter& p) { p.drawPort(vented(n)); });
+        };
+        const QImage with = port(flares);
+        const QImage without = port(flares - 1);
+        QRect changed;
+        QList<int> rows;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (clearlyApart(with.pixel(x, y), without.pixel(x, y))) {
+                    changed |= QRect(x, y, 1, 1);
+                    if (rows.isEmpty() || rows.last() != y)
+                        rows << y;
+                }
+            }
+        }
+        QVERIFY(!changed.isEmpty());
+        // The outer end is the tube's left one, at the baffle.
+        const int third = with.width() / 3;
+        if (outerEnd)
+            QVERIFY2(changed.right() < third, qPrintable(QString::number(changed.right())));
+        else
+            QVERIFY2(changed.left() > with.width() - third,
+                     qPrintable(QString::number(changed.left())));
+        // Two strokes, opening away from the bore on either side: the upper
+        // one reaches above the upper wall, the lower one below the lower.
+        QList<QPair<int, int>> strokes{{rows.first(), rows.first()}};
+        for (int y : rows) {
+            if (y - strokes.last().second > 4)
+                strokes.append({y, y});
+            strokes.last().second = y;
+        }
+        QCOMPARE(strokes.size(), 2);
+        const QList<int> bore = tubeWalls(without);
+        QCOMPARE(bore.size(), 2);
+        QVERIFY2(strokes[0].first < bore[0] - 4 && strokes[0].second <= bore[0] + 2,
+                 qPrintable(QStringLiteral("upper stroke %1…%2, wall %3")
+                                .arg(strokes[0].first)
+                                .arg(strokes[0].second)
+                                .arg(bore[0])));
+        QVERIFY2(strokes[1].second > bore[1] + 4 && strokes[1].first >= bore[1] - 2,
+                 qPrintable(QStringLiteral("lower stroke %1…%2, wall %3")
+                                .arg(strokes[1].first)
+                                .arg(strokes[1].second)
+                                .arg(bore[1])));
     }
 
 private:

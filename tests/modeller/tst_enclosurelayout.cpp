@@ -7,6 +7,7 @@
 #include "Theme.h"
 
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
@@ -37,12 +38,64 @@ void turnWheel(QWidget* w)
 
 enum Kind { NoScroll, WheelWhenFocused };
 
+// The fixture driver as a design of the given type.
+BoxModel designFor(int encType)
+{
+    BoxModel m;
+    m.autoName = false;
+    m.name = QStringLiteral("design");
+    EnclosureWidget::copyDriverValues(m, fullDriver());
+    m.encType = encType;
+    return m;
+}
+
+// Makes current the parameter tab that holds w.
+void showTabOf(EnclosureWidget& page, QWidget* w)
+{
+    auto* tabs = child<QTabWidget>(page, "encParamTabs");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(w))
+            tabs->setCurrentIndex(i);
+    }
+}
+
+// The colour of the first text w paints, and the colour most of w's area
+// shows on the page.
+struct Look {
+    QColor text;
+    QColor background;
+};
+Look lookOf(QWidget& page, QWidget* w)
+{
+    RecordingDevice device(w->size());
+    w->render(&device);
+    const QImage image = page.grab().toImage();
+    Look look;
+    look.background =
+        Contrast::backgroundIn(image, QRect(w->mapTo(&page, QPoint(0, 0)), w->size()));
+    for (const TextRecorder::Text& t : device.engine.texts) {
+        if (w->rect().contains(t.box.center()))
+            return {t.color, look.background};
+    }
+    return look;
+}
+
 } // namespace
 
 class TestEnclosureLayout : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<EnclosureWidget> spinBoxPage;
+
 private slots:
+    // The spin-box table's page lives through its rows and no further.
+    void init()
+    {
+        if (QByteArray(QTest::currentTestFunction()) != "spinBoxes")
+            spinBoxPage.reset();
+    }
+    void cleanupTestCase() { spinBoxPage.reset(); }
+
     void tabsInOrder()
     {
         EnclosureWidget page(nullptr);
@@ -207,8 +260,11 @@ private slots:
         QFETCH(double, step);
         QFETCH(QString, suffix);
         QFETCH(double, initial);
-        EnclosureWidget page(nullptr);
-        auto* box = page.findChild<QAbstractSpinBox*>(name);
+        // Every row reads the same freshly built page, which none of them
+        // changes.
+        if (!spinBoxPage)
+            spinBoxPage = std::make_unique<EnclosureWidget>(nullptr);
+        auto* box = spinBoxPage->findChild<QAbstractSpinBox*>(name);
         QVERIFY2(box, qPrintable(name));
         QCOMPARE(box->height(), 26);
         QCOMPARE(box->minimumHeight(), 26);
@@ -318,23 +374,81 @@ private slots:
         }
     }
 
-    // The page's fixed accents have a darker twin that reads on light pages;
-    // a switch of theme re-applies them, and the locked fields' style.
-    void fixedAccentsFollowTheTheme()
+    // The page's fixed accents (the alignment buttons, the front chamber's
+    // caption, the added-mass hint) read at 4.5:1 on what the page paints
+    // behind them in either mode, through switches both ways.
+    void fixedAccentsReadInEitherMode_data()
     {
+        QTest::addColumn<int>("encType");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("alignment button") << int(EncType::Vented) << "alignB4Button";
+        QTest::newRow("front chamber caption") << int(EncType::Bandpass4) << "frontVolLabel";
+        QTest::newRow("added-mass hint") << int(EncType::Sealed) << "addedMassHint";
+    }
+    void fixedAccentsReadInEitherMode()
+    {
+        QFETCH(int, encType);
+        QFETCH(QString, name);
         Theme::instance()->setMode(Theme::Dark);
+        Theme::instance()->applyTo(qApp);
+        const auto restore = qScopeGuard([] {
+            Theme::instance()->setMode(Theme::Dark);
+            qApp->setStyleSheet(QString());
+        });
+        ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(child<QWidget>(page, "alignB4Button")->styleSheet().contains("#C4B5FD"));
-        QVERIFY(child<QWidget>(page, "frontVolLabel")->styleSheet().contains("#7DD3FC"));
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        BoxModel m = designFor(encType);
+        m.addedMass_g = 10;
+        QVERIFY(loadModel(page, prompter, m));
+        auto* widget = child<QWidget>(page, qPrintable(name));
+        showTabOf(page, widget);
+        QVERIFY(widget->isVisible());
+
+        for (Theme::Mode mode : {Theme::Dark, Theme::Light, Theme::Dark, Theme::Light}) {
+            Theme::instance()->setMode(mode);
+            QCoreApplication::processEvents();
+            const Look look = lookOf(page, widget);
+            QVERIFY2(look.text.isValid(), "no text painted");
+            const double ratio = Contrast::ratio(look.text, look.background);
+            QVERIFY2(ratio >= Contrast::minimumRatio,
+                     qPrintable(QStringLiteral("%1 mode: %2 on %3, %4:1")
+                                    .arg(mode == Theme::Light ? "light" : "dark")
+                                    .arg(look.text.name(), look.background.name())
+                                    .arg(ratio, 0, 'f', 2)));
+        }
+    }
+    // A locked driver field looks after a switch as it does on a page built
+    // in that mode.
+    void lockedFieldFollowsTheMode()
+    {
         Theme::instance()->setMode(Theme::Light);
-        QVERIFY(child<QWidget>(page, "alignB4Button")->styleSheet().contains("#6D28D9"));
-        QVERIFY(child<QWidget>(page, "frontVolLabel")->styleSheet().contains("#0369A1"));
-        QVERIFY(child<QWidget>(page, "addedMassHint")->styleSheet().contains("#0369A1"));
-        QVERIFY(spin(page, "qtsSpin")
-                    ->styleSheet()
-                    .contains(Theme::instance()->sunkenBg().name(QColor::HexRgb)));
+        Theme::instance()->applyTo(qApp);
+        const auto restore = qScopeGuard([] {
+            Theme::instance()->setMode(Theme::Dark);
+            qApp->setStyleSheet(QString());
+        });
+        const auto lockedLook = [](EnclosureWidget& page) {
+            page.resize(1280, 800);
+            page.show();
+            return QTest::qWaitForWindowExposed(&page) ? lookOf(page, spin(page, "qtsSpin"))
+                                                       : Look();
+        };
+        EnclosureWidget built(nullptr);
+        const Look light = lockedLook(built);
         Theme::instance()->setMode(Theme::Dark);
-        QVERIFY(child<QWidget>(page, "alignB4Button")->styleSheet().contains("#C4B5FD"));
+        EnclosureWidget switched(nullptr);
+        const Look dark = lockedLook(switched);
+        QVERIFY(light.background.isValid() && dark.background.isValid());
+        QVERIFY(light.background != dark.background);
+
+        Theme::instance()->setMode(Theme::Light);
+        QCoreApplication::processEvents();
+        const Look back = lookOf(switched, spin(switched, "qtsSpin"));
+        QCOMPARE(back.background.name(), light.background.name());
+        QCOMPARE(back.text.name(), light.text.name());
     }
 
     // Building runs no handler: nothing is marked, no result is written.

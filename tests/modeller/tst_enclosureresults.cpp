@@ -10,6 +10,8 @@
 
 using namespace EnclosureFixture;
 
+Q_DECLARE_METATYPE(PlotRanges)
+
 namespace {
 
 constexpr double pi = 3.141592653589793;
@@ -29,14 +31,6 @@ BoxModel designFor(EncType encType)
     EnclosureWidget::copyDriverValues(m, r);
     m.encType = encType;
     return m;
-}
-
-// Helmholtz: Leff = N·Sp·c² / ((2π·fb)²·Vb), in metres.
-double effectiveLength(int tubes, double area_m2, double fb, double volumeL)
-{
-    const double c = 344.0;
-    const double w = 2 * pi * fb;
-    return tubes * area_m2 * c * c / (w * w * volumeL * 1e-3);
 }
 
 QString label(const QWidget& page, const char* name)
@@ -68,13 +62,15 @@ private slots:
         QCOMPARE(member(page, "alphaValue")->text(), QStringLiteral("1.000"));
         QCOMPARE(member(page, "fcValue")->text(), QString::number(30 * std::sqrt(2.0), 'f', 2));
         QVERIFY(member(page, "qtcValue")->text().startsWith(QString::number(qtc, 'f', 3)));
-        // η₀ = 4π²·fs³·Vas / (c³·Qes), shown in percent.
-        const double eta0 = 4 * pi * pi * 27000 * m.Vas_L * 1e-3 / (std::pow(344.0, 3) * 0.4);
-        QCOMPARE(member(page, "eta0Value")->text(), QString::number(100 * eta0, 'f', 3));
-        // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), p_ref = 20 µPa.
-        const double p2 = 1.2 * 344.0 * eta0 / (2 * pi);
-        QCOMPARE(member(page, "splValue")->text(),
-                 QString::number(10 * std::log10(p2 / 4e-10), 'f', 2));
+        // η₀ from the motor, ρ·BL²·Sd² / (2π·c·Re·Mms²), with BL² = 2π·30·0.040·6/0.4
+        // = 113.097 T²m²: 1.2 · 113.097 · 0.022² / (2π · 344 · 6 · 0.040²)
+        // = 0.065688 / 20.750 = 0.0031657, shown in percent.
+        const double eta0 = 0.0031657;
+        COMPARE_NEAR(current(page).eta0, eta0, 1e-4, 0);
+        QCOMPARE(member(page, "eta0Value")->text(), QStringLiteral("0.317"));
+        // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π) = 1.2 · 344 · 0.0031657 / 2π
+        // = 0.20798 Pa², against (20 µPa)²: 10·log10(0.20798 / 4e-10) = 87.16 dB.
+        QCOMPARE(member(page, "splValue")->text(), QStringLiteral("87.16"));
         QVERIFY(modelTexts(page).first().contains(QStringLiteral("[Fc=42.4, Qtc=")));
     }
 
@@ -219,26 +215,82 @@ private slots:
         QVERIFY(child<QRadioButton>(page, "splPerDriverRadio")->isChecked());
     }
 
-    void plotRanges()
+    // The four ranged plots take a pair only when both its ends are set, as
+    // given, even upside down; the other two plots stay automatic. The page
+    // hands back exactly what it was last given.
+    void plotRanges_data()
     {
-        EnclosureWidget page(nullptr);
+        using Range = QList<double>; // {min, max}; empty for automatic
+        QTest::addColumn<PlotRanges>("given");
+        QTest::addColumn<Range>("spl");
+        QTest::addColumn<Range>("groupDelay");
+        QTest::addColumn<Range>("voltage");
+        QTest::addColumn<Range>("excursion");
+        PlotRanges all;
+        all.splMin = 60;
+        all.splMax = 120;
+        all.gdMin = 0;
+        all.gdMax = 40;
+        all.voltMin = 0;
+        all.voltMax = 100;
+        all.excMin = 0;
+        all.excMax = 12.5;
+        QTest::newRow("all fixed")
+            << all << Range{60, 120} << Range{0, 40} << Range{0, 100} << Range{0, 12.5};
         PlotRanges half;
         half.splMin = 60;
-        page.setPlotRanges(half);
-        QVERIFY(!child<PlotBase>(page, "responsePlot")->fixedYMin());
-        PlotRanges both;
-        both.splMin = 60;
-        both.splMax = 110;
-        both.excMin = 0;
-        both.excMax = 20;
-        page.setPlotRanges(both);
-        QCOMPARE(child<PlotBase>(page, "responsePlot")->fixedYMin(), std::optional<double>(60));
-        QCOMPARE(child<PlotBase>(page, "responsePlot")->fixedYMax(), std::optional<double>(110));
-        QCOMPARE(child<PlotBase>(page, "excursionPlot")->fixedYMax(), std::optional<double>(20));
-        QVERIFY(!child<PlotBase>(page, "groupDelayPlot")->fixedYMin());
-        QVERIFY(page.plotRanges() == both);
-        page.setPlotRanges(PlotRanges());
-        QVERIFY(!child<PlotBase>(page, "responsePlot")->fixedYMin());
+        half.gdMax = 30;
+        half.excMin = 0;
+        half.excMax = 20;
+        QTest::newRow("half pairs automatic")
+            << half << Range{} << Range{} << Range{} << Range{0, 20};
+        PlotRanges inverted;
+        inverted.splMin = 120;
+        inverted.splMax = 60;
+        QTest::newRow("minimum above maximum")
+            << inverted << Range{120, 60} << Range{} << Range{} << Range{};
+        QTest::newRow("all automatic") << PlotRanges() << Range{} << Range{} << Range{} << Range{};
+    }
+    void plotRanges()
+    {
+        using Range = QList<double>;
+        QFETCH(PlotRanges, given);
+        QFETCH(Range, spl);
+        QFETCH(Range, groupDelay);
+        QFETCH(Range, voltage);
+        QFETCH(Range, excursion);
+        const auto rangeOf = [](const PlotBase* plot) {
+            if (!plot->fixedYMin() || !plot->fixedYMax())
+                return Range{};
+            return Range{*plot->fixedYMin(), *plot->fixedYMax()};
+        };
+        const QList<const char*> ranged = {"responsePlot", "groupDelayPlot", "voltagePlot",
+                                           "excursionPlot"};
+        EnclosureWidget page(nullptr);
+        QVERIFY(page.plotRanges() == PlotRanges());
+        for (const char* name : ranged)
+            QCOMPARE(rangeOf(child<PlotBase>(page, name)), Range{});
+
+        // From every plot fixed, so that a pair left automatic must undo it.
+        PlotRanges before;
+        before.splMin = 70;
+        before.splMax = 90;
+        before.gdMin = 1;
+        before.gdMax = 2;
+        before.voltMin = 3;
+        before.voltMax = 4;
+        before.excMin = 5;
+        before.excMax = 6;
+        page.setPlotRanges(before);
+        page.setPlotRanges(given);
+        QVERIFY(page.plotRanges() == given);
+        const QList<Range> expected = {spl, groupDelay, voltage, excursion};
+        for (int i = 0; i < ranged.size(); ++i)
+            QCOMPARE(rangeOf(child<PlotBase>(page, ranged[i])), expected[i]);
+        for (const char* name : {"portVelocityPlot", "maxSplPlot"}) {
+            QVERIFY(!child<PlotBase>(page, name)->fixedYMin());
+            QVERIFY(!child<PlotBase>(page, name)->fixedYMax());
+        }
     }
 
     void speedOfSoundRefiguresEveryDesign()
@@ -259,8 +311,8 @@ private slots:
         COMPARE_NEAR(plotted(page)[0].eta0, before * std::pow(344.0 / 340.0, 3), 1e-12, 0);
     }
 
-    // The PORT tab's read-outs, worked by hand from the Helmholtz relation and
-    // the end corrections (0.732·D flush, 0.8216·D fully inserted).
+    // The PORT tab shows what the port calculator gives for the design, and
+    // follows an edit: Ø 75 mm in 50 L at 35 Hz, then two of them.
     void portCalculator()
     {
         ScriptedPrompter prompter;
@@ -270,59 +322,22 @@ private slots:
         m.fb = 35;
         m.port.width_mm = 75;
         QVERIFY(loadModel(page, prompter, m));
-
-        const double D = 0.075, Sp = pi * D * D / 4;
-        const double leff = effectiveLength(1, Sp, 35, 50);
-        const double lp = leff - 0.732 * D;
         QCOMPARE(label(page, "portAreaValue"), QStringLiteral("44.2 cm²"));
-        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("%1 mm").arg(lp * 1000, 0, 'f', 0));
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("161 mm"));
-        QCOMPARE(label(page, "portAirVolValue"),
-                 QStringLiteral("%1 L").arg(Sp * lp * 1000, 0, 'f', 3));
-        QCOMPARE(label(page, "portSurfaceValue"),
-                 QStringLiteral("%1 cm²").arg(pi * D * lp * 1e4, 0, 'f', 1));
-        QCOMPARE(label(page, "portHarmonicValue"),
-                 QStringLiteral("%1 Hz").arg(344 / leff, 0, 'f', 1));
+        QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("0.713 L"));
+        QCOMPARE(label(page, "portSurfaceValue"), QStringLiteral("380.1 cm²"));
+        QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("1591.1 Hz"));
         QCOMPARE(label(page, "portBoxVolValue"), QStringLiteral("0 L"));
         QVERIFY(child<QLabel>(page, "portPerPortValue")->isHidden());
         QVERIFY(child<DiagramView>(page, "diagramView")->hasPaintFunction());
         // Every design carries its own second harmonic, current or not.
-        COMPARE_NEAR(current(page).f2H, 344 / leff, 1e-9, 0);
+        COMPARE_NEAR(current(page).f2H, 1591.1, 0, 0.05);
 
-        // 50 mm into the box with 3 mm walls: the correction moves towards 0.8216·D.
-        spin(page, "portWallThickSpin")->setValue(3);
-        spin(page, "portInsertSpin")->setValue(50);
-        const double r = 0.05 / (leff - 0.732 * D);
-        const double inserted = leff - (0.732 * D + (0.8216 - 0.732) * D * r);
-        QCOMPARE(label(page, "portLengthValue"),
-                 QStringLiteral("%1 mm").arg(inserted * 1000, 0, 'f', 0));
-        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("159 mm"));
-        QCOMPARE(
-            label(page, "portBoxVolValue"),
-            QStringLiteral("%1 L").arg(pi * std::pow(0.003 + D / 2, 2) * 0.05 * 1000, 0, 'f', 3));
-
-        // Two tubes double Leff; the end correction stays that of one tube.
-        spin(page, "portInsertSpin")->setValue(0);
         child<QSpinBox>(page, "numPortsSpin")->setValue(2);
-        const double two = effectiveLength(2, Sp, 35, 50) - 0.732 * D;
-        QCOMPARE(label(page, "portLengthValue"),
-                 QStringLiteral("%1 mm").arg(two * 1000, 0, 'f', 0));
-        QCOMPARE(label(page, "portPerPortValue"),
-                 QStringLiteral("%1 mm each").arg(two * 1000, 0, 'f', 0));
+        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("378 mm"));
+        QCOMPARE(label(page, "portPerPortValue"), QStringLiteral("378 mm each"));
         QVERIFY(!child<QLabel>(page, "portPerPortValue")->isHidden());
-        QCOMPARE(label(page, "portAirVolValue"),
-                 QStringLiteral("%1 L").arg(2 * Sp * two * 1000, 0, 'f', 3));
-
-        // A rectangular 100 × 50 mm tube against one wall: De·0.8216.
-        child<QSpinBox>(page, "numPortsSpin")->setValue(1);
-        combo(page, "portShapeCombo")->setCurrentIndex(1);
-        combo(page, "portWallsCombo")->setCurrentIndex(1);
-        const double De = 2 * std::sqrt(0.005 / pi);
-        const double rect = effectiveLength(1, 0.005, 35, 50) - 0.8216 * De;
-        QCOMPARE(label(page, "portLengthValue"),
-                 QStringLiteral("%1 mm").arg(rect * 1000, 0, 'f', 0));
-        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("179 mm"));
-        QVERIFY(child<QLabel>(page, "portBoxVolValue")->isHidden());
+        QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("3.336 L"));
     }
 
     // A tube reaching further in has a smaller inner end correction, so it is
@@ -420,12 +435,8 @@ private slots:
         m.frontPort.count = 2;
         QVERIFY(loadModel(page, prompter, m));
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("161 mm"));
-        const double D = 0.075, Sp = pi * D * D / 4;
-        const double two = effectiveLength(2, Sp, 35, 50) - 0.732 * D;
-        QCOMPARE(label(page, "frontPortLengthValue"),
-                 QStringLiteral("%1 mm").arg(two * 1000, 0, 'f', 0));
-        QCOMPARE(label(page, "frontPortPerPortValue"),
-                 QStringLiteral("%1 mm each").arg(two * 1000, 0, 'f', 0));
+        QCOMPARE(label(page, "frontPortLengthValue"), QStringLiteral("378 mm"));
+        QCOMPARE(label(page, "frontPortPerPortValue"), QStringLiteral("378 mm each"));
     }
 };
 

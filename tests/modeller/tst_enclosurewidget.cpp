@@ -9,8 +9,6 @@
 
 using namespace EnclosureFixture;
 
-Q_DECLARE_METATYPE(PlotRanges)
-
 namespace {
 
 // What a tool tip shows: rich text is laid out, plain text is shown as is.
@@ -301,39 +299,6 @@ private slots:
         page.setSpeedOfSound(c);
         QCOMPARE(double(speedOfSound), expected);
         speedOfSound = 344.0;
-    }
-
-    // The page hands back exactly what it was given, odd pairs included.
-    void plotRanges_data()
-    {
-        QTest::addColumn<PlotRanges>("given");
-        PlotRanges all;
-        all.splMin = 60;
-        all.splMax = 120;
-        all.gdMin = 0;
-        all.gdMax = 40;
-        all.voltMin = 0;
-        all.voltMax = 100;
-        all.excMin = 0;
-        all.excMax = 12.5;
-        QTest::newRow("all fixed") << all;
-        PlotRanges half;
-        half.splMin = 60;
-        half.gdMax = 30;
-        QTest::newRow("half pairs") << half;
-        PlotRanges inverted;
-        inverted.splMin = 120;
-        inverted.splMax = 60;
-        QTest::newRow("minimum above maximum") << inverted;
-        QTest::newRow("all automatic") << PlotRanges();
-    }
-    void plotRanges()
-    {
-        QFETCH(PlotRanges, given);
-        EnclosureWidget page(nullptr);
-        QVERIFY(page.plotRanges() == PlotRanges());
-        page.setPlotRanges(given);
-        QVERIFY(page.plotRanges() == given);
     }
 };
 

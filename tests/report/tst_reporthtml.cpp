@@ -593,7 +593,11 @@ private slots:
                 found << "table " + m.captured(3);
         }
         QCOMPARE(found, order);
-        QVERIFY(html.startsWith("<html><head><style>body { font-family: sans-serif;"));
+        // Laid out as the PDF is, on pages tall enough for all of it, each break starts a page.
+        QTextDocument laidOut;
+        laidOut.setHtml(html);
+        laidOut.setPageSize(QSizeF(800, 1e6));
+        QCOMPARE(laidOut.pageCount(), int(order.count("break")) + 1);
         // The notes under the results table close the document.
         QVERIFY(html.endsWith("</p></body></html>"));
         // the two-argument form puts two plots on the first page

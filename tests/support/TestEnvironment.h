@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #endif
 
 class QCoreApplication;
+class QObject;
 
 namespace TestSupport {
 
@@ -44,6 +46,22 @@ inline bool near(double actual, double expected, double rel, double abs = 0.0)
     return diff <= abs || diff <= rel * std::fabs(expected);
 }
 
+// Thrown by abortTest once the running test has failed. QtTest 6.4 ends the
+// whole run at an exception; exec goes on with the test functions after the
+// one that threw.
+struct TestAborted {
+    QByteArray function;
+};
+
+// Fails the running test with reason and leaves it, from any depth of
+// helpers: for a fixture that has nothing sensible to return, such as a
+// control that is not there.
+[[noreturn]] void abortTest(const QString& reason, const char* file, int line);
+
+// QTest::qExec, but a test left through abortTest fails alone and the suite
+// runs on; its cleanup() still runs. Returns the number of failures.
+int exec(QObject& suite, int argc, char** argv);
+
 } // namespace TestSupport
 
 // Fails with both values shown when actual is not near expected.
@@ -70,7 +88,7 @@ inline bool near(double actual, double expected, double rel, double abs = 0.0)
         prepare(app);                                                                              \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        return TestSupport::exec(tc, argc, argv);                                                  \
     }
 
 // The main of a suite without widgets.

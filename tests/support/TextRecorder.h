@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRect>
 #include <QString>
 #include <QTextItem>
@@ -26,6 +27,7 @@ public:
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         const QRectF box = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
