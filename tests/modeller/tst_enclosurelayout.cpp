@@ -39,7 +39,7 @@ void turnWheel(QWidget* w)
 enum Kind { NoScroll, WheelWhenFocused };
 
 // The fixture driver as a design of the given type.
-BoxModel designFor(int encType)
+BoxModel designFor(EncType encType)
 {
     BoxModel m;
     m.autoName = false;
@@ -379,15 +379,15 @@ private slots:
     // behind them in either mode, through switches both ways.
     void fixedAccentsReadInEitherMode_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("name");
-        QTest::newRow("alignment button") << int(EncType::Vented) << "alignB4Button";
-        QTest::newRow("front chamber caption") << int(EncType::Bandpass4) << "frontVolLabel";
-        QTest::newRow("added-mass hint") << int(EncType::Sealed) << "addedMassHint";
+        QTest::newRow("alignment button") << EncType::Vented << "alignB4Button";
+        QTest::newRow("front chamber caption") << EncType::Bandpass4 << "frontVolLabel";
+        QTest::newRow("added-mass hint") << EncType::Sealed << "addedMassHint";
     }
     void fixedAccentsReadInEitherMode()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, name);
         Theme::instance()->setMode(Theme::Dark);
         Theme::instance()->applyTo(qApp);

@@ -47,7 +47,7 @@ private slots:
     // the sixth order, whose rear chamber is ported too.
     void chambers_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QString>("boxVol");
         QTest::addColumn<bool>("infinity");
         QTest::addColumn<QString>("frontVol");
@@ -55,21 +55,20 @@ private slots:
         QTest::addColumn<bool>("rearTuning");
         QTest::addColumn<bool>("chamberTuning");
         const QString hidden;
-        QTest::newRow("sealed") << int(EncType::Sealed) << "BOX VOL" << false << hidden << false
-                                << false << false;
-        QTest::newRow("vented") << int(EncType::Vented) << "BOX VOL" << false << hidden << false
-                                << false << true;
+        QTest::newRow("sealed") << EncType::Sealed << "BOX VOL" << false << hidden << false << false
+                                << false;
+        QTest::newRow("vented") << EncType::Vented << "BOX VOL" << false << hidden << false << false
+                                << true;
         QTest::newRow("infinite baffle")
-            << int(EncType::InfiniteBaffle) << hidden << true << hidden << false << false << false;
-        QTest::newRow("fourth-order bandpass")
-            << int(EncType::Bandpass4) << "REAR (sealed)" << false << "FRONT VOL (ported)" << true
-            << false << false;
+            << EncType::InfiniteBaffle << hidden << true << hidden << false << false << false;
+        QTest::newRow("fourth-order bandpass") << EncType::Bandpass4 << "REAR (sealed)" << false
+                                               << "FRONT VOL (ported)" << true << false << false;
         QTest::newRow("sixth-order bandpass")
-            << int(EncType::Bandpass6) << "REAR" << false << "FRONT VOL" << true << true << false;
+            << EncType::Bandpass6 << "REAR" << false << "FRONT VOL" << true << true << false;
     }
     void chambers()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QString, boxVol);
         QFETCH(bool, infinity);
         QFETCH(QString, frontVol);
@@ -90,26 +89,26 @@ private slots:
     // order's rear one.
     void port_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<bool>("portTabs");
         QTest::addColumn<QString>("fb");
         QTest::addColumn<QString>("ql");
         QTest::addColumn<QString>("heading");
         const QString hidden;
-        QTest::newRow("sealed") << int(EncType::Sealed) << false << hidden << hidden << hidden;
-        QTest::newRow("vented") << int(EncType::Vented) << true << "fb:"
+        QTest::newRow("sealed") << EncType::Sealed << false << hidden << hidden << hidden;
+        QTest::newRow("vented") << EncType::Vented << true << "fb:"
                                 << "QL:" << hidden;
         QTest::newRow("infinite baffle")
-            << int(EncType::InfiniteBaffle) << false << hidden << hidden << hidden;
-        QTest::newRow("fourth-order bandpass") << int(EncType::Bandpass4) << true << "Front fb:"
+            << EncType::InfiniteBaffle << false << hidden << hidden << hidden;
+        QTest::newRow("fourth-order bandpass") << EncType::Bandpass4 << true << "Front fb:"
                                                << "Front QL:"
                                                << "FRONT PORT";
-        QTest::newRow("sixth-order bandpass") << int(EncType::Bandpass6) << true << "Rear fb:"
+        QTest::newRow("sixth-order bandpass") << EncType::Bandpass6 << true << "Rear fb:"
                                               << "Rear QL:" << hidden;
     }
     void port()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(bool, portTabs);
         QFETCH(QString, fb);
         QFETCH(QString, ql);
@@ -127,28 +126,27 @@ private slots:
     // baffle hide.
     void alignmentsAndResults_data()
     {
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<QStringList>("alignments");
         QTest::addColumn<QString>("fcCaption");
         QTest::addColumn<QString>("qtcCaption");
         QTest::addColumn<bool>("qtcShown");
-        QTest::newRow("sealed") << int(EncType::Sealed) << QStringList{"Bessel", "Butterworth"}
-                                << "Fc:"
+        QTest::newRow("sealed") << EncType::Sealed << QStringList{"Bessel", "Butterworth"} << "Fc:"
                                 << "Qtc:" << true;
-        QTest::newRow("vented") << int(EncType::Vented) << QStringList{"B4 vented"} << "fb:"
+        QTest::newRow("vented") << EncType::Vented << QStringList{"B4 vented"} << "fb:"
                                 << "–:" << false;
-        QTest::newRow("infinite baffle") << int(EncType::InfiniteBaffle) << QStringList{} << "Fc:"
+        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << QStringList{} << "Fc:"
                                          << "Qtc:" << false;
         QTest::newRow("fourth-order bandpass")
-            << int(EncType::Bandpass4) << QStringList{"BP4 flat"} << "fb_f:"
+            << EncType::Bandpass4 << QStringList{"BP4 flat"} << "fb_f:"
             << "Ripple:" << true;
         QTest::newRow("sixth-order bandpass")
-            << int(EncType::Bandpass6) << QStringList{"BP6 flat"} << "fb_f:"
+            << EncType::Bandpass6 << QStringList{"BP6 flat"} << "fb_f:"
             << "Ripple:" << true;
     }
     void alignmentsAndResults()
     {
-        QFETCH(int, encType);
+        QFETCH(EncType, encType);
         QFETCH(QStringList, alignments);
         QFETCH(QString, fcCaption);
         QFETCH(QString, qtcCaption);
@@ -161,45 +159,60 @@ private slots:
     }
 
     // The type choice lists its items in the user's order, which is not the
-    // order of the stored numbers; each way translates back.
+    // order of the enumeration; each way translates back.
     void typeChoiceOrder_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("encType");
-        QTest::newRow("Sealed") << 0 << int(EncType::Sealed);
-        QTest::newRow("Vented (Ported)") << 1 << int(EncType::Vented);
-        QTest::newRow("Bandpass 4th-order") << 2 << int(EncType::Bandpass4);
-        QTest::newRow("Bandpass 6th-order") << 3 << int(EncType::Bandpass6);
-        QTest::newRow("Infinite Baffle") << 4 << int(EncType::InfiniteBaffle);
+        QTest::addColumn<EncType>("encType");
+        QTest::newRow("Sealed") << 0 << EncType::Sealed;
+        QTest::newRow("Vented (Ported)") << 1 << EncType::Vented;
+        QTest::newRow("Bandpass 4th-order") << 2 << EncType::Bandpass4;
+        QTest::newRow("Bandpass 6th-order") << 3 << EncType::Bandpass6;
+        QTest::newRow("Infinite Baffle") << 4 << EncType::InfiniteBaffle;
     }
     void typeChoiceOrder()
     {
         QFETCH(int, index);
-        QFETCH(int, encType);
-        QCOMPARE(encTypeForComboIndex(index), encType);
-        QCOMPARE(comboIndexForEncType(encType), index);
+        QFETCH(EncType, encType);
+        QCOMPARE(boxTypeAtChoicePlace(index), encType);
+        QCOMPARE(boxType(encType).choicePlace, index);
+        QCOMPARE(typeChoiceTexts().value(index), QString::fromUtf8(QTest::currentDataTag()));
     }
 
-    // Out of range on either side is taken as the nearest end: an index as
-    // the first or last item, a type as sealed or sixth-order.
+    // An index out of range is the nearest end of the choice; a type out of
+    // range is sealed, as it behaves everywhere.
     void typeChoiceOutOfRange_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("encTypeOfIndex");
-        QTest::addColumn<int>("encType");
+        QTest::addColumn<EncType>("encTypeOfIndex");
+        QTest::addColumn<EncType>("encType");
         QTest::addColumn<int>("indexOfEncType");
-        QTest::newRow("below") << -1 << int(EncType::Sealed) << -1 << 0;
-        QTest::newRow("above") << 5 << int(EncType::InfiniteBaffle) << 5 << 3;
-        QTest::newRow("far above") << 1000 << int(EncType::InfiniteBaffle) << 1000 << 3;
+        QTest::newRow("below") << -1 << EncType::Sealed << EncType(-1) << 0;
+        QTest::newRow("above") << 5 << EncType::InfiniteBaffle << EncType(5) << 0;
+        QTest::newRow("far above") << 1000 << EncType::InfiniteBaffle << EncType(1000) << 0;
     }
     void typeChoiceOutOfRange()
     {
         QFETCH(int, index);
-        QFETCH(int, encTypeOfIndex);
-        QFETCH(int, encType);
+        QFETCH(EncType, encTypeOfIndex);
+        QFETCH(EncType, encType);
         QFETCH(int, indexOfEncType);
-        QCOMPARE(encTypeForComboIndex(index), encTypeOfIndex);
-        QCOMPARE(comboIndexForEncType(encType), indexOfEncType);
+        QCOMPARE(boxTypeAtChoicePlace(index), encTypeOfIndex);
+        QCOMPARE(boxType(encType).choicePlace, indexOfEncType);
+    }
+
+    // An unknown type is arranged as sealed.
+    void unknownTypeIsArrangedAsSealed()
+    {
+        const TypeArrangement sealed = arrangementFor(EncType::Sealed);
+        for (EncType t : {EncType(-1), EncType(5), EncType(99)}) {
+            const TypeArrangement a = arrangementFor(t);
+            QCOMPARE(a.boxVolCaption, sealed.boxVolCaption);
+            QCOMPARE(a.besselShown, sealed.besselShown);
+            QCOMPARE(a.butterworthShown, sealed.butterworthShown);
+            QCOMPARE(a.portTabsEnabled, sealed.portTabsEnabled);
+            QCOMPARE(a.frontVolShown, sealed.frontVolShown);
+        }
     }
 };
 
