@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -281,4 +283,70 @@ double BoxModel::groupDelayMs(double f) const
         isPorted() ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
                    : secondOrderGroupDelayMs(fc, Qtc, f);
     return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
+}
+
+namespace {
+
+// Exact equality, so a design kept by its inputs never stands in for one that
+// would compute differently.
+bool same(double a, double b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+bool same(int a, int b)
+{
+    return a == b;
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+// A member added to or taken from BoxModel changes its size: decide whether
+// sameAcoustics compares it, then update the size here.
+static_assert(sizeof(BoxModel) == 464, "BoxModel changed: check sameAcoustics");
+#endif
+
+bool sameAcoustics(const BoxModel& a, const BoxModel& b)
+{
+    // clang-format off
+    return same(a.fs, b.fs) && same(a.Vas_L, b.Vas_L) && same(a.Qts, b.Qts)
+        && same(a.Qes, b.Qes) && same(a.Qms, b.Qms) && same(a.Re, b.Re)
+        && same(a.mms_g, b.mms_g) && same(a.BL, b.BL) && same(a.Sd_cm2, b.Sd_cm2)
+        && same(a.encType, b.encType)
+        && same(a.volumeL, b.volumeL) && same(a.fb, b.fb) && same(a.QL, b.QL)
+        && same(a.volumeFront_L, b.volumeFront_L) && same(a.fbFront, b.fbFront)
+        && same(a.QLFront, b.QLFront)
+        && same(a.portFrontShape, b.portFrontShape)
+        && same(a.portFrontWidth_mm, b.portFrontWidth_mm)
+        && same(a.portFrontHeight_mm, b.portFrontHeight_mm)
+        && same(a.portFrontWalls, b.portFrontWalls)
+        && same(a.numPortsFront, b.numPortsFront)
+        && same(a.portFrontWallThick_mm, b.portFrontWallThick_mm)
+        && same(a.portFrontInsertDepth_mm, b.portFrontInsertDepth_mm)
+        && same(a.portFrontExtraSurfArea_cm2, b.portFrontExtraSurfArea_cm2)
+        && same(a.portFrontFlare, b.portFrontFlare)
+        && same(a.portShape, b.portShape)
+        && same(a.portWidth_mm, b.portWidth_mm)
+        && same(a.portHeight_mm, b.portHeight_mm)
+        && same(a.portWalls, b.portWalls)
+        && same(a.numPorts, b.numPorts)
+        && same(a.portWallThick_mm, b.portWallThick_mm)
+        && same(a.portInsertDepth_mm, b.portInsertDepth_mm)
+        && same(a.portExtraSurfArea_cm2, b.portExtraSurfArea_cm2)
+        && same(a.portMassVelCoef, b.portMassVelCoef)
+        && same(a.portFlare, b.portFlare)
+        && same(a.numDrivers, b.numDrivers) && same(a.wiringMode, b.wiringMode)
+        && a.isDVC == b.isDVC && same(a.dvcWiring, b.dvcWiring)
+        && same(a.xmax_mm, b.xmax_mm) && same(a.xlim_mm, b.xlim_mm) && same(a.pe_W, b.pe_W)
+        && same(a.addedMass_g, b.addedMass_g)
+        && same(a.hpfOrder, b.hpfOrder) && same(a.hpfFreq, b.hpfFreq)
+        && same(a.alpha, b.alpha) && same(a.fc, b.fc) && same(a.Qtc, b.Qtc) && same(a.f3, b.f3)
+        && same(a.eta0, b.eta0) && same(a.refSpl_dB, b.refSpl_dB) && same(a.f2H, b.f2H)
+        && same(a.bpFLow, b.bpFLow) && same(a.bpFHigh, b.bpFHigh)
+        && same(a.bpRipple_dB, b.bpRipple_dB) && same(a.bpSpl_dB, b.bpSpl_dB);
+    // clang-format on
 }
