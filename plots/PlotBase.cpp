@@ -60,17 +60,7 @@ void PlotBase::setPowerPerDriver(bool perDriver)
 
 double PlotBase::totalPower(const BoxModel& model) const
 {
-    return inputs().totalPower(model);
-}
-
-PlotInputs PlotBase::inputs() const
-{
-    PlotInputs in;
-    in.models = models;
-    in.power = power;
-    in.powerPerDriver = powerPerDriver;
-    in.fixedRange = fixedRange();
-    return in;
+    return drive().totalPower(model);
 }
 
 QRectF PlotBase::plotRect() const

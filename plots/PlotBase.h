@@ -21,7 +21,8 @@ class QPainter;
 // and the frame every plot paints itself in (background, logarithmic
 // frequency axis from 10 Hz to 1 kHz, grid, labels, titles, axis lines,
 // empty state). Each plot computes its curves from the model copies and
-// paints them; it keeps them only while nothing they depend on changed.
+// paints them; it keeps each design's curves while nothing they depend on
+// changed (see CurvePlot).
 class PlotBase : public QWidget {
     Q_OBJECT
 
@@ -70,8 +71,8 @@ protected:
     QColor modelColor(int index) const;
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;
-    // The models, power and usable range the curves are computed from.
-    PlotInputs inputs() const;
+    // The power and its mode, as every model's curves read them.
+    PlotDrive drive() const { return {power, powerPerDriver}; }
 
     // Curves computed at a stamp are current while none of the inputs they
     // depend on was set again and the speed of sound is unchanged; refreshes
