@@ -30,6 +30,8 @@ protected:
         stamp.dependsOnPower = power == Power::Used;
     }
 
+    bool hasCurves() const final { return curves().drawable; }
+
 private:
     using Part = typename Curves::DesignCurves;
 

@@ -73,6 +73,19 @@ QSize PlotBase::sizeHint() const
     return QSize(640, 320);
 }
 
+void PlotBase::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    paintBackground(p, r);
+    paintAxes(p, r);
+    if (!hasCurves()) {
+        paintEmptyState(p, r, emptyStateHint());
+        return;
+    }
+    paintCurves(p, r);
+}
+
 void PlotBase::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF pos = event->position();

@@ -56,6 +56,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Every plot paints in this order: the background, its axes, then the
+    // empty-state hint when it has nothing to draw, else its curves.
+    void paintEvent(QPaintEvent* event) final;
+    virtual void paintAxes(QPainter& p, const QRectF& r) const = 0;
+    virtual bool hasCurves() const = 0;
+    virtual QString emptyStateHint() const = 0;
+    virtual void paintCurves(QPainter& p, const QRectF& r) const = 0;
+
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
