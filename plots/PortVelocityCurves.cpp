@@ -107,7 +107,7 @@ PortVelocityCurves::DesignCurves PortVelocityCurves::designCurves(const BoxModel
     for (const PortCurve& c : out.curves)
         out.top = std::max(
             out.top,
-            portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.portFrontFlare : m.portFlare));
+            portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.frontPort.flare : m.port.flare));
     for (PortCurve& c : out.curves)
         c.curve.reserve(curvePoints);
     for (double f : PlotScale::sampleGrid<PortVelocityCurves::curvePoints>()) {
@@ -149,7 +149,7 @@ QVector<double> PortVelocityCurves::limits(const QList<BoxModel>& models,
         if (c.modelIndex != modelIndex)
             continue;
         const BoxModel& m = models[modelIndex];
-        const int flare = c.portKind == PortCurve::FrontPort ? m.portFrontFlare : m.portFlare;
+        const int flare = c.portKind == PortCurve::FrontPort ? m.frontPort.flare : m.port.flare;
         const double L = portVelocityLimit(flare);
         if (L >= axis.min && L <= axis.max && !out.contains(L))
             out.append(L);

@@ -60,25 +60,25 @@ private slots:
         QCOMPARE(m.volumeFront_L, 40.0);
         QCOMPARE(m.fbFront, 60.0);
         QCOMPARE(m.QLFront, 7.0);
-        QCOMPARE(m.portFrontShape, 0);
-        QCOMPARE(m.portFrontWidth_mm, 75.0);
-        QCOMPARE(m.portFrontHeight_mm, 50.0);
-        QCOMPARE(m.portFrontWalls, 0);
-        QCOMPARE(m.numPortsFront, 1);
-        QCOMPARE(m.portFrontWallThick_mm, 3.0);
-        QCOMPARE(m.portFrontInsertDepth_mm, 0.0);
-        QCOMPARE(m.portFrontExtraSurfArea_cm2, 0.0);
-        QCOMPARE(m.portFrontFlare, 0);
-        QCOMPARE(m.portShape, 0);
-        QCOMPARE(m.portWidth_mm, 75.0);
-        QCOMPARE(m.portHeight_mm, 50.0);
-        QCOMPARE(m.portWalls, 0);
-        QCOMPARE(m.numPorts, 1);
-        QCOMPARE(m.portWallThick_mm, 3.0);
-        QCOMPARE(m.portInsertDepth_mm, 0.0);
-        QCOMPARE(m.portExtraSurfArea_cm2, 0.0);
+        QCOMPARE(m.frontPort.shape, 0);
+        QCOMPARE(m.frontPort.width_mm, 75.0);
+        QCOMPARE(m.frontPort.height_mm, 50.0);
+        QCOMPARE(m.frontPort.walls, 0);
+        QCOMPARE(m.frontPort.count, 1);
+        QCOMPARE(m.frontPort.wallThick_mm, 3.0);
+        QCOMPARE(m.frontPort.insertDepth_mm, 0.0);
+        QCOMPARE(m.frontPort.extraSurfArea_cm2, 0.0);
+        QCOMPARE(m.frontPort.flare, 0);
+        QCOMPARE(m.port.shape, 0);
+        QCOMPARE(m.port.width_mm, 75.0);
+        QCOMPARE(m.port.height_mm, 50.0);
+        QCOMPARE(m.port.walls, 0);
+        QCOMPARE(m.port.count, 1);
+        QCOMPARE(m.port.wallThick_mm, 3.0);
+        QCOMPARE(m.port.insertDepth_mm, 0.0);
+        QCOMPARE(m.port.extraSurfArea_cm2, 0.0);
         QCOMPARE(m.portMassVelCoef, 0.0);
-        QCOMPARE(m.portFlare, 0);
+        QCOMPARE(m.port.flare, 0);
         QCOMPARE(m.numDrivers, 1);
         QCOMPARE(m.wiringMode, int(Wiring::Series));
         QVERIFY(!m.isDVC);
@@ -102,12 +102,12 @@ private slots:
         BoxModel b = a;
         b.name = QStringLiteral("second");
         b.fs = 99;
-        b.portWidth_mm = 1;
+        b.port.width_mm = 1;
         b.color = Qt::red;
         b.alpha = 3;
         QCOMPARE(a.name, QStringLiteral("first"));
         QCOMPARE(a.fs, 30.0);
-        QCOMPARE(a.portWidth_mm, 75.0);
+        QCOMPARE(a.port.width_mm, 75.0);
         QCOMPARE(a.color, QColor(0x12, 0x34, 0x56));
         QCOMPARE(a.alpha, 0.0);
 
@@ -286,16 +286,16 @@ private slots:
         QFETCH(double, height);
         QFETCH(double, area);
         BoxModel m;
-        m.portFrontShape = shape;
-        m.portFrontWidth_mm = width;
-        m.portFrontHeight_mm = height;
+        m.frontPort.shape = shape;
+        m.frontPort.width_mm = width;
+        m.frontPort.height_mm = height;
         COMPARE_NEAR(m.onePortArea(true), area, 1e-12, 1e-18);
         COMPARE_NEAR(m.onePortArea(false), pi * 0.0375 * 0.0375, 1e-12, 0);
-        m.portShape = shape;
-        m.portWidth_mm = width;
-        m.portHeight_mm = height;
-        m.portFrontShape = 0;
-        m.portFrontWidth_mm = 75;
+        m.port.shape = shape;
+        m.port.width_mm = width;
+        m.port.height_mm = height;
+        m.frontPort.shape = 0;
+        m.frontPort.width_mm = 75;
         COMPARE_NEAR(m.onePortArea(false), area, 1e-12, 1e-18);
         COMPARE_NEAR(m.onePortArea(true), pi * 0.0375 * 0.0375, 1e-12, 0);
     }
@@ -326,8 +326,8 @@ private slots:
         QFETCH(bool, front);
         QFETCH(bool, rear);
         BoxModel m = completeDesign(encType);
-        m.portFrontWidth_mm = frontWidth;
-        m.portWidth_mm = mainWidth;
+        m.frontPort.width_mm = frontWidth;
+        m.port.width_mm = mainWidth;
         m.fb = fb;
         QCOMPARE(m.hasPort(true), front);
         QCOMPARE(m.hasPort(false), rear);
@@ -361,9 +361,9 @@ private slots:
         row(
             "front chamber", [](BoxModel& m) { m.volumeFront_L = 41; }, false);
         row(
-            "front port flare", [](BoxModel& m) { m.portFrontFlare = 1; }, false);
+            "front port flare", [](BoxModel& m) { m.frontPort.flare = 1; }, false);
         row(
-            "main port count", [](BoxModel& m) { m.numPorts = 2; }, false);
+            "main port count", [](BoxModel& m) { m.port.count = 2; }, false);
         row(
             "port velocity loss", [](BoxModel& m) { m.portMassVelCoef = 0.01; }, false);
         row(
