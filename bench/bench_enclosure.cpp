@@ -1,7 +1,8 @@
 // One keystroke on the enclosure page: the edit handler reruns every figure
 // of the current design, refreshes the list and feeds all six plots, and the
-// shown plot repaints. Goal: within one 16 ms frame for eight designs, and
-// within twice the repaint alone.
+// shown plot repaints. Goals: within one 16 ms frame for eight designs, and
+// within twice the repaint alone; with sixteen sixth-order bandpass designs,
+// within one frame and within three times the same edit with one design.
 #include "BenchMain.h"
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
@@ -52,9 +53,10 @@ struct Page {
     QDoubleSpinBox* volume = nullptr;
     QImage image{1000, 500, QImage::Format_ARGB32_Premultiplied};
 
-    // Eight designs of one woofer of the given type combo index, the last
-    // one current; the SPL plot shown at 1000 × 500.
-    explicit Page(int typeIndex) : db(new DriverDatabase(dir.path() + QStringLiteral("/bench.db")))
+    // Designs of one woofer of the given type combo index, the last one
+    // current; the SPL plot shown at 1000 × 500.
+    explicit Page(int typeIndex, int designs = 8)
+        : db(new DriverDatabase(dir.path() + QStringLiteral("/bench.db")))
     {
         db->open();
         DriverRecord r = woofer();
@@ -64,7 +66,7 @@ struct Page {
         page->show();
         auto* type = page->findChild<QComboBox*>(QStringLiteral("encTypeCombo"));
         volume = page->findChild<QDoubleSpinBox*>(QStringLiteral("boxVolSpin"));
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < designs; ++i) {
             page->refreshDriverList();
             page->addModelForDriver(r.id);
             type->setCurrentIndex(typeIndex);
@@ -76,35 +78,70 @@ struct Page {
     }
 };
 
-void edit(benchmark::State& state, int typeIndex)
+// Keystrokes that change the volume, each to a value not typed for many
+// steps, so no plot has the edited design's curves kept.
+void typeVolumes(benchmark::State& state, Page& p)
 {
-    Page p(typeIndex);
     int step = 0;
     for (auto _ : state) {
-        p.volume->setValue(100 + (step++ % 2)); // a keystroke that changes the value
+        p.volume->setValue(100 + 0.01 * (step++ % 500));
         p.plot->render(&p.image);
         benchmark::DoNotOptimize(p.image.bits());
     }
+}
+
+void edit(benchmark::State& state, int typeIndex)
+{
+    Page p(typeIndex);
+    typeVolumes(state, p);
     state.counters["goal_ms"] = 16;
 }
 
 // The floor: the shown plot recomputes and repaints the same eight designs.
+// Each repaint's designs differ from the last ones by a trace of volume, so
+// the plot keeps none of them.
 void repaintAlone(benchmark::State& state, int typeIndex)
 {
     Page p(typeIndex);
-    const QList<BoxModel> models = p.plot->plottedModels();
+    QList<BoxModel> models = p.plot->plottedModels();
     const int highlight = p.plot->highlightedIndex();
+    int step = 0;
     for (auto _ : state) {
+        ++step;
+        for (BoxModel& m : models)
+            m.volumeL = std::floor(m.volumeL) + 1e-9 * (step % 1000);
         p.plot->setModels(models, highlight);
         p.plot->render(&p.image);
         benchmark::DoNotOptimize(p.image.bits());
     }
 }
 
+constexpr int sixthOrderBandpass = 3;
+
+// One edit among sixteen sixth-order bandpass designs: the plots compute the
+// edited design alone. Goal: within 3 × editOfOne and one 16 ms frame.
+void editOfSixteen(benchmark::State& state)
+{
+    Page p(sixthOrderBandpass, 16);
+    typeVolumes(state, p);
+    state.counters["goal_ms"] = 16;
+    state.counters["goal_x_floor"] = 3;
+}
+
+// The floor: the same edit with one design.
+void editOfOne(benchmark::State& state)
+{
+    Page p(sixthOrderBandpass, 1);
+    typeVolumes(state, p);
+}
+
 BENCHMARK_CAPTURE(edit, vented, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repaintAlone, vented, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(edit, sixthOrderBandpass, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(repaintAlone, sixthOrderBandpass, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(edit, sixthOrderBandpass, sixthOrderBandpass)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(repaintAlone, sixthOrderBandpass, sixthOrderBandpass)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(editOfSixteen)->Unit(benchmark::kMillisecond);
+BENCHMARK(editOfOne)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -79,30 +79,32 @@ void hover(QWidget* w, double x)
     QApplication::sendEvent(w, &e);
 }
 
-// Every paint recomputes the curves, as after the page hands over its models.
-template <typename Plot> void fullRepaint(benchmark::State& state)
+// Every paint recomputes the curves of all eight designs, as when each of
+// them changed: each paint's designs differ from the last ones by a trace of
+// volume, so the plot keeps none of them.
+void repaintChanged(benchmark::State& state, PlotBase& plot, QList<BoxModel> models)
 {
-    auto plot = makePlot<Plot>();
-    const QList<BoxModel> models = eightVented();
-    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage img(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
     for (auto _ : state) {
-        plot->setModels(models, 2);
-        plot->render(&img);
+        ++step;
+        for (BoxModel& m : models)
+            m.volumeL = std::floor(m.volumeL) + 1e-9 * (step % 1000);
+        plot.setModels(models, 2);
+        plot.render(&img);
         benchmark::DoNotOptimize(img.bits());
     }
+}
+
+template <typename Plot> void fullRepaint(benchmark::State& state)
+{
+    repaintChanged(state, *makePlot<Plot>(), eightVented());
 }
 
 // The same with bandpass designs, whose drive each repaint finds anew.
 template <typename Plot> void fullRepaintBandpass(benchmark::State& state)
 {
-    auto plot = makePlot<Plot>();
-    const QList<BoxModel> models = eightBandpass();
-    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        plot->setModels(models, 2);
-        plot->render(&img);
-        benchmark::DoNotOptimize(img.bits());
-    }
+    repaintChanged(state, *makePlot<Plot>(), eightBandpass());
 }
 
 // The curves are computed already: drawing alone, the floor of a repaint.

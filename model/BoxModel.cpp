@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -289,4 +291,62 @@ bool PortGroup::operator==(const PortGroup& o) const
            walls == o.walls && count == o.count && wallThick_mm == o.wallThick_mm &&
            insertDepth_mm == o.insertDepth_mm && extraSurfArea_cm2 == o.extraSurfArea_cm2 &&
            flare == o.flare;
+}
+
+namespace {
+
+// Exact equality, so a design kept by its inputs never stands in for one that
+// would compute differently.
+bool same(double a, double b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+bool same(int a, int b)
+{
+    return a == b;
+}
+
+bool samePort(const PortGroup& a, const PortGroup& b)
+{
+    return same(a.shape, b.shape) && same(a.width_mm, b.width_mm) &&
+           same(a.height_mm, b.height_mm) && same(a.walls, b.walls) && same(a.count, b.count) &&
+           same(a.wallThick_mm, b.wallThick_mm) && same(a.insertDepth_mm, b.insertDepth_mm) &&
+           same(a.extraSurfArea_cm2, b.extraSurfArea_cm2) && same(a.flare, b.flare);
+}
+
+} // namespace
+
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+// A member added to or taken from BoxModel changes its size: decide whether
+// sameAcoustics compares it, then update the size here.
+static_assert(sizeof(BoxModel) == 472, "BoxModel changed: check sameAcoustics");
+#endif
+
+bool sameAcoustics(const BoxModel& a, const BoxModel& b)
+{
+    // clang-format off
+    return same(a.fs, b.fs) && same(a.Vas_L, b.Vas_L) && same(a.Qts, b.Qts)
+        && same(a.Qes, b.Qes) && same(a.Qms, b.Qms) && same(a.Re, b.Re)
+        && same(a.mms_g, b.mms_g) && same(a.BL, b.BL) && same(a.Sd_cm2, b.Sd_cm2)
+        && same(int(a.encType), int(b.encType))
+        && same(a.volumeL, b.volumeL) && same(a.fb, b.fb) && same(a.QL, b.QL)
+        && same(a.volumeFront_L, b.volumeFront_L) && same(a.fbFront, b.fbFront)
+        && same(a.QLFront, b.QLFront)
+        && samePort(a.frontPort, b.frontPort)
+        && samePort(a.port, b.port)
+        && same(a.portMassVelCoef, b.portMassVelCoef)
+        && same(a.numDrivers, b.numDrivers) && same(a.wiringMode, b.wiringMode)
+        && a.isDVC == b.isDVC && same(a.dvcWiring, b.dvcWiring)
+        && same(a.xmax_mm, b.xmax_mm) && same(a.xlim_mm, b.xlim_mm) && same(a.pe_W, b.pe_W)
+        && same(a.addedMass_g, b.addedMass_g)
+        && same(a.hpfOrder, b.hpfOrder) && same(a.hpfFreq, b.hpfFreq)
+        && same(a.alpha, b.alpha) && same(a.fc, b.fc) && same(a.Qtc, b.Qtc) && same(a.f3, b.f3)
+        && same(a.eta0, b.eta0) && same(a.refSpl_dB, b.refSpl_dB) && same(a.f2H, b.f2H)
+        && same(a.bpFLow, b.bpFLow) && same(a.bpFHigh, b.bpFHigh)
+        && same(a.bpRipple_dB, b.bpRipple_dB) && same(a.bpSpl_dB, b.bpSpl_dB);
+    // clang-format on
 }

@@ -140,3 +140,9 @@ struct BoxModel {
     // the subsonic filter included; NaN for a sealed design without fc or Qtc.
     double groupDelayMs(double f) const;
 };
+
+// Whether two designs give the same curves and figures: every member but the
+// name, autoName, driverId, colour and visibility is equal, doubles bit for
+// bit (a NaN matches itself, 0 and −0 differ). A member added to BoxModel
+// that any formula reads belongs in this comparison.
+bool sameAcoustics(const BoxModel& a, const BoxModel& b);

@@ -18,41 +18,53 @@ double ExcursionCurves::excursionAt(const BoxModel& m, double P, double f)
 
 ExcursionCurves ExcursionCurves::compute(const PlotInputs& in)
 {
+    return computeCurves<ExcursionCurves>(in);
+}
+
+ExcursionCurves::DesignCurves ExcursionCurves::designCurves(const BoxModel& m, const PlotDrive& in)
+{
+    DesignCurves out;
+    ModelCurves& mc = out.curves;
+    static_cast<DrivenModel&>(mc) = in.driven(m);
+    if (!mc.admitted)
+        return out;
+    for (double f : PlotScale::sampleGrid<ExcursionCurves::scanPoints>()) {
+        const double x = excursionAt(m, mc.drive, mc.power, f);
+        if (std::isfinite(x))
+            out.top = std::max(out.top, x);
+    }
+    // The limit lines fit into the automatic range.
+    if (m.xmax_mm > 0)
+        out.top = std::max(out.top, m.xmax_mm);
+    if (m.xlim_mm > 0)
+        out.top = std::max(out.top, m.xlim_mm);
+
+    mc.curve.reserve(curvePoints);
+    for (double f : PlotScale::sampleGrid<ExcursionCurves::curvePoints>()) {
+        const double x = excursionAt(m, mc.drive, mc.power, f);
+        if (std::isfinite(x))
+            mc.curve.append(QPointF(f, x));
+    }
+    return out;
+}
+
+ExcursionCurves ExcursionCurves::combine(const DesignParts<DesignCurves>& parts,
+                                         const std::optional<PlotScale::Range>& fixedRange)
+{
     ExcursionCurves out;
     double xMax = 1;
-    out.models.resize(in.models.size());
-
-    for (int i = 0; i < in.models.size(); ++i) {
-        const BoxModel& m = in.models[i];
-        ModelCurves& mc = out.models[i];
-        static_cast<DrivenModel&>(mc) = in.driven(m);
-        if (!mc.admitted)
+    for (const auto& d : parts) {
+        if (!d->curves.admitted)
             continue;
         out.drawable = true;
-        for (double f : PlotScale::sampleGrid<ExcursionCurves::scanPoints>()) {
-            const double x = excursionAt(m, mc.drive, mc.power, f);
-            if (std::isfinite(x))
-                xMax = std::max(xMax, x);
-        }
-        // The limit lines fit into the automatic range.
-        if (m.xmax_mm > 0)
-            xMax = std::max(xMax, m.xmax_mm);
-        if (m.xlim_mm > 0)
-            xMax = std::max(xMax, m.xlim_mm);
+        xMax = std::max(xMax, d->top);
     }
-
-    out.axis = PlotScale::excursionAxis(xMax, in.fixedRange);
+    out.axis = PlotScale::excursionAxis(xMax, fixedRange);
     const double ceiling = 1.5 * out.axis.max;
-    for (int i = 0; i < in.models.size(); ++i) {
-        ModelCurves& mc = out.models[i];
-        if (!mc.admitted)
-            continue;
-        mc.curve.reserve(curvePoints);
-        for (double f : PlotScale::sampleGrid<ExcursionCurves::curvePoints>()) {
-            const double x = excursionAt(in.models[i], mc.drive, mc.power, f);
-            if (std::isfinite(x) && x <= ceiling)
-                mc.curve.append(QPointF(f, x));
-        }
+    out.models.reserve(int(parts.size()));
+    for (const auto& d : parts) {
+        out.models.append(d->curves);
+        out.models.last().curve = pointsUpTo(d->curves.curve, ceiling);
     }
     return out;
 }

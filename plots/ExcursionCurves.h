@@ -27,6 +27,16 @@ public:
 
     static ExcursionCurves compute(const PlotInputs& in);
 
+    // One model's part (see computeCurves): its curve, not yet cut at the
+    // axis, and the top it asks of the automatic range.
+    struct DesignCurves {
+        ModelCurves curves;
+        double top = 1; // mm
+    };
+    static DesignCurves designCurves(const BoxModel& model, const PlotDrive& drive);
+    static ExcursionCurves combine(const DesignParts<DesignCurves>& parts,
+                                   const std::optional<PlotScale::Range>& fixedRange);
+
     // mm peak at f for the total nominal power P, filtered.
     static double excursionAt(const BoxModel& model, const NominalDrive& drive, double P, double f);
     // The same, taking the drive itself.

@@ -51,21 +51,20 @@ QList<HoverEntry> ExcursionPlot::hoverEntries() const
     return entries;
 }
 
-void ExcursionPlot::paintEvent(QPaintEvent*)
+void ExcursionPlot::paintAxes(QPainter& p, const QRectF& r) const
 {
-    QPainter p(this);
-    const QRectF r = plotRect();
+    paintFrame(p, r, curves().axis, QStringLiteral("Cone Displacement  (mm peak)"));
+}
+
+QString ExcursionPlot::emptyStateHint() const
+{
+    return QStringLiteral("Set R\u2091, BL, mms, Qms, and Fc to see cone excursion.");
+}
+
+void ExcursionPlot::paintCurves(QPainter& p, const QRectF& r) const
+{
     const ExcursionCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
-
-    paintBackground(p, r);
-    paintFrame(p, r, a, QStringLiteral("Cone Displacement  (mm peak)"));
-    if (!data.drawable) {
-        paintEmptyState(p, r,
-                        QStringLiteral("Set R\u2091, BL, mms, Qms, and Fc to see cone excursion."));
-        return;
-    }
-
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < models.size(); ++i) {
         if (!data.models[i].admitted)

@@ -24,44 +24,57 @@ bool GroupDelayCurves::isAdmitted(const BoxModel& m)
 
 GroupDelayCurves GroupDelayCurves::compute(const PlotInputs& in)
 {
-    GroupDelayCurves out;
-    double maximum = 10;
-    out.models.resize(in.models.size());
+    return computeCurves<GroupDelayCurves>(in);
+}
 
-    for (int i = 0; i < in.models.size(); ++i) {
-        const BoxModel& m = in.models[i];
-        if (!isAdmitted(m))
-            continue;
-        out.models[i].admitted = true;
-        out.drawable = true;
-        // Ported designs have no closed form to estimate the top from.
-        if (m.isPorted()) {
-            for (double f : PlotScale::sampleGrid<GroupDelayCurves::rangePoints>()) {
-                const double gd = m.groupDelayMs(f);
-                if (std::isfinite(gd) && gd > 0)
-                    maximum = std::max(maximum, gd);
-            }
-        } else {
-            // The closed form peaks near fc at about 1/(ωc·Qtc).
-            const double estimate =
-                1000 / (2 * pi * m.fc * m.Qtc) + hpfGroupDelayMs(m.hpfOrder, m.hpfFreq, m.hpfFreq);
-            if (std::isfinite(estimate))
-                maximum = std::max(maximum, estimate);
+GroupDelayCurves::DesignCurves GroupDelayCurves::designCurves(const BoxModel& m, const PlotDrive&)
+{
+    DesignCurves out;
+    if (!isAdmitted(m))
+        return out;
+    out.curves.admitted = true;
+    // Ported designs have no closed form to estimate the top from.
+    if (m.isPorted()) {
+        for (double f : PlotScale::sampleGrid<GroupDelayCurves::rangePoints>()) {
+            const double gd = m.groupDelayMs(f);
+            if (std::isfinite(gd) && gd > 0)
+                out.top = std::max(out.top, gd);
         }
+    } else {
+        // The closed form peaks near fc at about 1/(ωc·Qtc).
+        const double estimate =
+            1000 / (2 * pi * m.fc * m.Qtc) + hpfGroupDelayMs(m.hpfOrder, m.hpfFreq, m.hpfFreq);
+        if (std::isfinite(estimate))
+            out.top = std::max(out.top, estimate);
     }
 
-    out.axis = PlotScale::groupDelayAxis(maximum, in.fixedRange);
-    const double ceiling = 2 * out.axis.max;
-    for (int i = 0; i < in.models.size(); ++i) {
-        if (!out.models[i].admitted)
+    QVector<QPointF>& curve = out.curves.curve;
+    curve.reserve(curvePoints);
+    for (double f : PlotScale::sampleGrid<GroupDelayCurves::curvePoints>()) {
+        const double gd = m.groupDelayMs(f);
+        if (std::isfinite(gd) && gd >= 0)
+            curve.append(QPointF(f, gd));
+    }
+    return out;
+}
+
+GroupDelayCurves GroupDelayCurves::combine(const DesignParts<DesignCurves>& parts,
+                                           const std::optional<PlotScale::Range>& fixedRange)
+{
+    GroupDelayCurves out;
+    double maximum = 10;
+    for (const auto& d : parts) {
+        if (!d->curves.admitted)
             continue;
-        QVector<QPointF>& curve = out.models[i].curve;
-        curve.reserve(curvePoints);
-        for (double f : PlotScale::sampleGrid<GroupDelayCurves::curvePoints>()) {
-            const double gd = in.models[i].groupDelayMs(f);
-            if (std::isfinite(gd) && gd >= 0 && gd <= ceiling)
-                curve.append(QPointF(f, gd));
-        }
+        out.drawable = true;
+        maximum = std::max(maximum, d->top);
+    }
+    out.axis = PlotScale::groupDelayAxis(maximum, fixedRange);
+    const double ceiling = 2 * out.axis.max;
+    out.models.reserve(int(parts.size()));
+    for (const auto& d : parts) {
+        out.models.append(d->curves);
+        out.models.last().curve = pointsUpTo(d->curves.curve, ceiling);
     }
     return out;
 }

@@ -24,5 +24,16 @@ public:
 
     static GroupDelayCurves compute(const PlotInputs& in);
 
+    // One model's part (see computeCurves): its curve, not yet cut at the
+    // axis, and the top it asks of the automatic range. The drive is not
+    // read.
+    struct DesignCurves {
+        ModelCurves curves;
+        double top = 10; // ms
+    };
+    static DesignCurves designCurves(const BoxModel& model, const PlotDrive& drive);
+    static GroupDelayCurves combine(const DesignParts<DesignCurves>& parts,
+                                    const std::optional<PlotScale::Range>& fixedRange);
+
     static bool isAdmitted(const BoxModel& model);
 };

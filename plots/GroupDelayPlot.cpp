@@ -39,20 +39,20 @@ QList<HoverEntry> GroupDelayPlot::hoverEntries() const
     return entries;
 }
 
-void GroupDelayPlot::paintEvent(QPaintEvent*)
+void GroupDelayPlot::paintAxes(QPainter& p, const QRectF& r) const
 {
-    QPainter p(this);
-    const QRectF r = plotRect();
+    paintFrame(p, r, curves().axis, QStringLiteral("Group Delay  (ms)"));
+}
+
+QString GroupDelayPlot::emptyStateHint() const
+{
+    return QStringLiteral("Add a model to see group delay.");
+}
+
+void GroupDelayPlot::paintCurves(QPainter& p, const QRectF& r) const
+{
     const GroupDelayCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
-
-    paintBackground(p, r);
-    paintFrame(p, r, a, QStringLiteral("Group Delay  (ms)"));
-    if (!data.drawable) {
-        paintEmptyState(p, r, QStringLiteral("Add a model to see group delay."));
-        return;
-    }
-
     p.save();
     p.setClipRect(r);
     p.setBrush(Qt::NoBrush);

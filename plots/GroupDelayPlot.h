@@ -16,5 +16,7 @@ public:
     QList<HoverEntry> hoverEntries() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintAxes(QPainter& p, const QRectF& r) const override;
+    QString emptyStateHint() const override;
+    void paintCurves(QPainter& p, const QRectF& r) const override;
 };

@@ -36,43 +36,62 @@ double MaxSplCurves::levelAt(const BoxModel& m, const Design& d, double P, doubl
 
 MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
 {
-    MaxSplCurves out;
-    double lo = 1e9, hi = -1e9;
-    for (int i = 0; i < in.models.size(); ++i) {
-        const BoxModel& m = in.models[i];
-        if (!takesPart(m))
+    return computeCurves<MaxSplCurves>(in);
+}
+
+MaxSplCurves::DesignCurves MaxSplCurves::designCurves(const BoxModel& m, const PlotDrive&)
+{
+    DesignCurves out;
+    if (!takesPart(m))
+        return out;
+    out.takesPart = true;
+    const Design d = design(m);
+    out.design = d;
+    MaxSplCurve& curve = out.curve;
+    for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
+        if (!std::isfinite(m.smallSignalSplAt(d.reference, f)))
             continue;
-        const Design d = design(m);
-        MaxSplCurve curve;
-        curve.modelIndex = i;
-        for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
-            if (!std::isfinite(m.smallSignalSplAt(d.reference, f)))
-                continue;
-            const double P = maxPowerAt(m, f, d.drive).watts;
-            if (P > 0) {
-                const double s = levelAt(m, d, P, f);
-                if (std::isfinite(s) && s >= lowestLevel) {
-                    curve.limitCurve.append(QPointF(f, s));
-                    lo = std::min(lo, s);
-                    hi = std::max(hi, s);
-                }
-            }
-            if (d.thermal > 0) {
-                const double t = levelAt(m, d, d.thermal, f);
-                if (std::isfinite(t) && t >= lowestLevel) {
-                    curve.thermalCurve.append(QPointF(f, t));
-                    lo = std::min(lo, t);
-                    hi = std::max(hi, t);
-                }
+        const double P = maxPowerAt(m, f, d.drive).watts;
+        if (P > 0) {
+            const double s = levelAt(m, d, P, f);
+            if (std::isfinite(s) && s >= lowestLevel) {
+                curve.limitCurve.append(QPointF(f, s));
+                out.lowest = std::min(out.lowest, s);
+                out.highest = std::max(out.highest, s);
             }
         }
-        if (!curve.limitCurve.isEmpty()) {
-            out.curves.append(curve);
-            out.designs.append(d);
+        if (d.thermal > 0) {
+            const double t = levelAt(m, d, d.thermal, f);
+            if (std::isfinite(t) && t >= lowestLevel) {
+                curve.thermalCurve.append(QPointF(f, t));
+                out.lowest = std::min(out.lowest, t);
+                out.highest = std::max(out.highest, t);
+            }
         }
     }
+    return out;
+}
+
+MaxSplCurves MaxSplCurves::combine(const DesignParts<DesignCurves>& parts,
+                                   const std::optional<PlotScale::Range>& fixedRange)
+{
+    MaxSplCurves out;
+    double lo = 1e9, hi = -1e9;
+    for (int i = 0; i < int(parts.size()); ++i) {
+        const DesignCurves& d = *parts[i];
+        if (!d.takesPart)
+            continue;
+        // A thermal curve counts for the range even without a limit curve.
+        lo = std::min(lo, d.lowest);
+        hi = std::max(hi, d.highest);
+        if (d.curve.limitCurve.isEmpty())
+            continue;
+        out.curves.append(d.curve);
+        out.curves.last().modelIndex = i;
+        out.designs.append(d.design);
+    }
     out.drawable = !out.curves.isEmpty();
-    out.axis = PlotScale::maxSplAxis(out.drawable, lo, hi, in.fixedRange);
+    out.axis = PlotScale::maxSplAxis(out.drawable, lo, hi, fixedRange);
     return out;
 }
 

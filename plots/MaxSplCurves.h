@@ -53,6 +53,20 @@ public:
     // read-out, which would otherwise run a design's sweeps on every move.
     QVector<Design> designs;
     static bool takesPart(const BoxModel& model);
+
+    // One model's part (see computeCurves): its curves, what they were
+    // worked out from, and their extremes. The drive is not read: the
+    // curves are at the limiting powers.
+    struct DesignCurves {
+        bool takesPart = false;
+        Design design;
+        MaxSplCurve curve; // its modelIndex set by combine
+        double lowest = 1e9;
+        double highest = -1e9;
+    };
+    static DesignCurves designCurves(const BoxModel& model, const PlotDrive& drive);
+    static MaxSplCurves combine(const DesignParts<DesignCurves>& parts,
+                                const std::optional<PlotScale::Range>& fixedRange);
     static Design design(const BoxModel& model);
     static Reading readingAt(const BoxModel& model, const Design& d, double f);
     // The level at f at the total nominal power P as the SPL plot shows it

@@ -43,22 +43,20 @@ QList<HoverEntry> MaxSplPlot::hoverEntries() const
     return entries;
 }
 
-void MaxSplPlot::paintEvent(QPaintEvent*)
+void MaxSplPlot::paintAxes(QPainter& p, const QRectF& r) const
 {
-    QPainter p(this);
-    const QRectF r = plotRect();
+    paintFrame(p, r, curves().axis, QStringLiteral("Max SPL  (dB / 1 m)"));
+}
+
+QString MaxSplPlot::emptyStateHint() const
+{
+    return QStringLiteral("Set the driver's Xmax (large-signal data) to see the SPL ceiling.");
+}
+
+void MaxSplPlot::paintCurves(QPainter& p, const QRectF& r) const
+{
     const MaxSplCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
-
-    paintBackground(p, r);
-    paintFrame(p, r, a, QStringLiteral("Max SPL  (dB / 1 m)"));
-    if (!data.drawable) {
-        paintEmptyState(p, r,
-                        QStringLiteral("Set the driver's Xmax (large-signal data) to see the SPL "
-                                       "ceiling."));
-        return;
-    }
-
     p.save();
     p.setClipRect(r);
     const auto stroke = [&](const MaxSplCurve& c) {

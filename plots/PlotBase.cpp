@@ -60,17 +60,7 @@ void PlotBase::setPowerPerDriver(bool perDriver)
 
 double PlotBase::totalPower(const BoxModel& model) const
 {
-    return inputs().totalPower(model);
-}
-
-PlotInputs PlotBase::inputs() const
-{
-    PlotInputs in;
-    in.models = models;
-    in.power = power;
-    in.powerPerDriver = powerPerDriver;
-    in.fixedRange = fixedRange();
-    return in;
+    return drive().totalPower(model);
 }
 
 QRectF PlotBase::plotRect() const
@@ -81,6 +71,19 @@ QRectF PlotBase::plotRect() const
 QSize PlotBase::sizeHint() const
 {
     return QSize(640, 320);
+}
+
+void PlotBase::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r = plotRect();
+    paintBackground(p, r);
+    paintAxes(p, r);
+    if (!hasCurves()) {
+        paintEmptyState(p, r, emptyStateHint());
+        return;
+    }
+    paintCurves(p, r);
 }
 
 void PlotBase::mouseMoveEvent(QMouseEvent* event)

@@ -21,7 +21,8 @@ class QPainter;
 // and the frame every plot paints itself in (background, logarithmic
 // frequency axis from 10 Hz to 1 kHz, grid, labels, titles, axis lines,
 // empty state). Each plot computes its curves from the model copies and
-// paints them; it keeps them only while nothing they depend on changed.
+// paints them; it keeps each design's curves while nothing they depend on
+// changed (see CurvePlot).
 class PlotBase : public QWidget {
     Q_OBJECT
 
@@ -55,6 +56,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Every plot paints in this order: the background, its axes, then the
+    // empty-state hint when it has nothing to draw, else its curves.
+    void paintEvent(QPaintEvent* event) final;
+    virtual void paintAxes(QPainter& p, const QRectF& r) const = 0;
+    virtual bool hasCurves() const = 0;
+    virtual QString emptyStateHint() const = 0;
+    virtual void paintCurves(QPainter& p, const QRectF& r) const = 0;
+
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -70,8 +79,8 @@ protected:
     QColor modelColor(int index) const;
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;
-    // The models, power and usable range the curves are computed from.
-    PlotInputs inputs() const;
+    // The power and its mode, as every model's curves read them.
+    PlotDrive drive() const { return {power, powerPerDriver}; }
 
     // Curves computed at a stamp are current while none of the inputs they
     // depend on was set again and the speed of sound is unchanged; refreshes

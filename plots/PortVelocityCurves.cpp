@@ -8,30 +8,34 @@
 #include <algorithm>
 #include <cmath>
 
+QVector<PortCurve> PortVelocityCurves::curvesOf(const BoxModel& m, int i, const PlotDrive& in)
+{
+    QVector<PortCurve> out;
+    const bool bandpass = m.isBandpass();
+    const bool vented =
+        m.encType == EncType::Vented && m.hasVentedParams() && m.onePortArea(false) > 0;
+    const bool front = bandpass && m.hasPort(true);
+    const bool rear = bandpass && m.hasPort(false);
+    if (!vented && !front && !rear)
+        return out;
+    const double P = in.totalPower(m);
+    // Taken once: a bandpass design's drive takes a sweep.
+    const NominalDrive drive = nominalDrive(m);
+    if (vented)
+        out.append({i, PortCurve::VentedPort, QString(), Qt::SolidLine, P, drive, {}});
+    if (front)
+        out.append(
+            {i, PortCurve::FrontPort, QStringLiteral(" (front)"), Qt::SolidLine, P, drive, {}});
+    if (rear)
+        out.append({i, PortCurve::RearPort, QStringLiteral(" (rear)"), Qt::DashLine, P, drive, {}});
+    return out;
+}
+
 QVector<PortCurve> PortVelocityCurves::curveList(const PlotInputs& in)
 {
     QVector<PortCurve> out;
-    for (int i = 0; i < in.models.size(); ++i) {
-        const BoxModel& m = in.models[i];
-        const bool bandpass = m.isBandpass();
-        const bool vented =
-            m.encType == EncType::Vented && m.hasVentedParams() && m.onePortArea(false) > 0;
-        const bool front = bandpass && m.hasPort(true);
-        const bool rear = bandpass && m.hasPort(false);
-        if (!vented && !front && !rear)
-            continue;
-        const double P = in.totalPower(m);
-        // Taken once: a bandpass design's drive takes a sweep.
-        const NominalDrive drive = nominalDrive(m);
-        if (vented)
-            out.append({i, PortCurve::VentedPort, QString(), Qt::SolidLine, P, drive, {}});
-        if (front)
-            out.append(
-                {i, PortCurve::FrontPort, QStringLiteral(" (front)"), Qt::SolidLine, P, drive, {}});
-        if (rear)
-            out.append(
-                {i, PortCurve::RearPort, QStringLiteral(" (rear)"), Qt::DashLine, P, drive, {}});
-    }
+    for (int i = 0; i < in.models.size(); ++i)
+        out += curvesOf(in.models[i], i, in);
     return out;
 }
 
@@ -80,45 +84,59 @@ void PortVelocityCurves::velocitiesAt(const BoxModel& m, const QVector<PortCurve
 
 PortVelocityCurves PortVelocityCurves::compute(const PlotInputs& in)
 {
-    PortVelocityCurves out;
-    out.curves = curveList(in);
-    out.drawable = !out.curves.isEmpty();
-    double vMax = 1;
+    return computeCurves<PortVelocityCurves>(in);
+}
+
+PortVelocityCurves::DesignCurves PortVelocityCurves::designCurves(const BoxModel& m,
+                                                                  const PlotDrive& in)
+{
+    DesignCurves out;
+    out.curves = curvesOf(m, -1, in);
+    if (out.curves.isEmpty())
+        return out;
+    const int n = out.curves.size();
     double v[3]; // a model has at most one curve of each kind
-    for (int first = 0; first < out.curves.size();) {
-        const int last = modelCurvesEnd(out.curves, first);
-        const BoxModel& m = in.models[out.curves[first].modelIndex];
-        for (double f : PlotScale::sampleGrid<PortVelocityCurves::scanPoints>()) {
-            velocitiesAt(m, out.curves, first, last, f, v);
-            for (int k = 0; k < last - first; ++k) {
-                if (std::isfinite(v[k]))
-                    vMax = std::max(vMax, v[k]);
-            }
+    for (double f : PlotScale::sampleGrid<PortVelocityCurves::scanPoints>()) {
+        velocitiesAt(m, out.curves, 0, n, f, v);
+        for (int k = 0; k < n; ++k) {
+            if (std::isfinite(v[k]))
+                out.top = std::max(out.top, v[k]);
         }
-        first = last;
     }
     // The limit lines stay on the axis, so the margin below them shows.
-    for (const PortCurve& c : out.curves) {
-        const BoxModel& m = in.models[c.modelIndex];
-        vMax =
-            std::max(vMax, portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.frontPort.flare
-                                                                                : m.port.flare));
-    }
-    out.axis = PlotScale::portVelocityAxis(vMax, in.fixedRange);
-    for (int first = 0; first < out.curves.size();) {
-        const int last = modelCurvesEnd(out.curves, first);
-        const BoxModel& m = in.models[out.curves[first].modelIndex];
-        for (int k = first; k < last; ++k)
-            out.curves[k].curve.reserve(curvePoints);
-        for (double f : PlotScale::sampleGrid<PortVelocityCurves::curvePoints>()) {
-            velocitiesAt(m, out.curves, first, last, f, v);
-            for (int k = first; k < last; ++k) {
-                if (std::isfinite(v[k - first]))
-                    out.curves[k].curve.append(QPointF(f, v[k - first]));
-            }
+    for (const PortCurve& c : out.curves)
+        out.top = std::max(
+            out.top,
+            portVelocityLimit(c.portKind == PortCurve::FrontPort ? m.frontPort.flare : m.port.flare));
+    for (PortCurve& c : out.curves)
+        c.curve.reserve(curvePoints);
+    for (double f : PlotScale::sampleGrid<PortVelocityCurves::curvePoints>()) {
+        velocitiesAt(m, out.curves, 0, n, f, v);
+        for (int k = 0; k < n; ++k) {
+            if (std::isfinite(v[k]))
+                out.curves[k].curve.append(QPointF(f, v[k]));
         }
-        first = last;
     }
+    return out;
+}
+
+PortVelocityCurves PortVelocityCurves::combine(const DesignParts<DesignCurves>& parts,
+                                               const std::optional<PlotScale::Range>& fixedRange)
+{
+    PortVelocityCurves out;
+    double vMax = 1;
+    for (int i = 0; i < int(parts.size()); ++i) {
+        const DesignCurves& d = *parts[i];
+        if (d.curves.isEmpty())
+            continue;
+        vMax = std::max(vMax, d.top);
+        for (const PortCurve& c : d.curves) {
+            out.curves.append(c);
+            out.curves.last().modelIndex = i;
+        }
+    }
+    out.drawable = !out.curves.isEmpty();
+    out.axis = PlotScale::portVelocityAxis(vMax, fixedRange);
     return out;
 }
 

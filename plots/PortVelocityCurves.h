@@ -36,6 +36,16 @@ public:
 
     static PortVelocityCurves compute(const PlotInputs& in);
 
+    // One model's part (see computeCurves): its curves and the top they ask
+    // of the automatic range.
+    struct DesignCurves {
+        QVector<PortCurve> curves; // their modelIndex set by combine
+        double top = 1;            // m/s
+    };
+    static DesignCurves designCurves(const BoxModel& model, const PlotDrive& drive);
+    static PortVelocityCurves combine(const DesignParts<DesignCurves>& parts,
+                                      const std::optional<PlotScale::Range>& fixedRange);
+
     // The curves the models have, without their points.
     static QVector<PortCurve> curveList(const PlotInputs& in);
     // m/s peak in one port of the curve's kind at f for the total nominal
@@ -55,4 +65,9 @@ public:
     // curve order, that lie within the axis.
     static QVector<double> limits(const QList<BoxModel>& models, const QVector<PortCurve>& curves,
                                   int modelIndex, const PlotScale::Axis& axis);
+
+private:
+    // The curves of one model, without their points.
+    static QVector<PortCurve> curvesOf(const BoxModel& model, int modelIndex,
+                                       const PlotDrive& drive);
 };

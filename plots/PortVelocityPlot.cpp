@@ -53,15 +53,10 @@ QList<HoverEntry> PortVelocityPlot::hoverEntries() const
     return entries;
 }
 
-void PortVelocityPlot::paintEvent(QPaintEvent*)
+void PortVelocityPlot::paintAxes(QPainter& p, const QRectF& r) const
 {
-    QPainter p(this);
-    const QRectF r = plotRect();
-    const PortVelocityCurves& data = curves();
-    const PlotScale::Axis& a = data.axis;
+    const PlotScale::Axis& a = curves().axis;
     const Theme* t = Theme::instance();
-
-    paintBackground(p, r);
     paintGrid(p, r, a);
 
     const QVector<double> limits = limitLines();
@@ -82,13 +77,17 @@ void PortVelocityPlot::paintEvent(QPaintEvent*)
 
     paintAxisTitles(p, r, QStringLiteral("Port Air Velocity  (m/s peak)"));
     paintAxisLines(p, r);
-    if (!data.drawable) {
-        paintEmptyState(p, r,
-                        QStringLiteral("Select a ported or bandpass enclosure to see port "
-                                       "velocity."));
-        return;
-    }
+}
 
+QString PortVelocityPlot::emptyStateHint() const
+{
+    return QStringLiteral("Select a ported or bandpass enclosure to see port velocity.");
+}
+
+void PortVelocityPlot::paintCurves(QPainter& p, const QRectF& r) const
+{
+    const PortVelocityCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
     p.save();
     p.setClipRect(r);
     const auto stroke = [&](const PortCurve& c) {

@@ -18,5 +18,7 @@ public:
     QVector<double> limitLines() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintAxes(QPainter& p, const QRectF& r) const override;
+    QString emptyStateHint() const override;
+    void paintCurves(QPainter& p, const QRectF& r) const override;
 };

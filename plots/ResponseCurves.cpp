@@ -116,71 +116,85 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m, const N
 
 ResponseCurves ResponseCurves::compute(const PlotInputs& in)
 {
-    ResponseCurves out;
-    double lowest = 1e9, highest = -1e9;
-    out.models.reserve(in.models.size());
+    return computeCurves<ResponseCurves>(in);
+}
 
-    for (const BoxModel& m : in.models) {
-        ModelCurves mc;
-        const double P = in.totalPower(m);
-        mc.totalPower = P;
-        // Only the ported designs' compression depends on the drive.
-        if (m.isPorted())
-            mc.drive = nominalDrive(m);
-        double rangeReference = 0;
+ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, const PlotDrive& in)
+{
+    DesignCurves out;
+    ModelCurves& mc = out.curves;
+    const double P = in.totalPower(m);
+    mc.totalPower = P;
+    // Only the ported designs' compression depends on the drive.
+    if (m.isPorted())
+        mc.drive = nominalDrive(m);
+    double rangeReference = 0;
 
-        if (!m.isPorted()) {
-            const bool shaped = m.fc > 0 && m.Qtc > 0;
-            mc.inRange = shaped && m.refSpl_dB > 0;
-            mc.hasCurve = shaped;
-            mc.inLegend = shaped;
-            mc.inHover = mc.inRange;
-        } else if (m.encType == EncType::Vented) {
-            const bool complete = m.hasVentedParams() && m.refSpl_dB > 0;
-            mc.reference = complete ? ventedReference(m, P) : 0;
-            rangeReference = mc.reference;
-            mc.inRange = complete && mc.reference > 0;
-            mc.hasCurve = mc.inRange;
-            mc.inLegend = complete;
-            mc.inHover = mc.hasCurve;
-        } else {
-            const bool complete = m.hasBandpassParams();
-            rangeReference = complete ? bandpassSmallSignalPeak(m, rangePoints) : 0;
-            mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
-            mc.inRange = complete && rangeReference > 0;
-            mc.hasCurve = complete && mc.reference > 0;
-            mc.inLegend = complete && m.bpSpl_dB > 0;
-            mc.inHover = mc.hasCurve;
-        }
-
-        if (mc.inRange) {
-            out.drawable = true;
-            const double floor = rangeFloor(m);
-            for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
-                const double v = levelsAt(m, mc.drive, P, rangeReference, f).main;
-                if (std::isfinite(v) && v > floor) {
-                    lowest = std::min(lowest, v);
-                    highest = std::max(highest, v);
-                }
-            }
-        }
-
-        if (mc.hasCurve) {
-            const bool parts = m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
-            mc.main.reserve(curvePoints);
-            for (double f : PlotScale::sampleGrid<ResponseCurves::curvePoints>()) {
-                const Levels L = levelsAt(m, mc.drive, P, mc.reference, f);
-                appendFinite(mc.main, f, L.main);
-                if (parts) {
-                    appendFinite(mc.first, f, L.first);
-                    appendFinite(mc.second, f, L.second);
-                }
-            }
-        }
-        out.models.append(mc);
+    if (!m.isPorted()) {
+        const bool shaped = m.fc > 0 && m.Qtc > 0;
+        mc.inRange = shaped && m.refSpl_dB > 0;
+        mc.hasCurve = shaped;
+        mc.inLegend = shaped;
+        mc.inHover = mc.inRange;
+    } else if (m.encType == EncType::Vented) {
+        const bool complete = m.hasVentedParams() && m.refSpl_dB > 0;
+        mc.reference = complete ? ventedReference(m, P) : 0;
+        rangeReference = mc.reference;
+        mc.inRange = complete && mc.reference > 0;
+        mc.hasCurve = mc.inRange;
+        mc.inLegend = complete;
+        mc.inHover = mc.hasCurve;
+    } else {
+        const bool complete = m.hasBandpassParams();
+        rangeReference = complete ? bandpassSmallSignalPeak(m, rangePoints) : 0;
+        mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
+        mc.inRange = complete && rangeReference > 0;
+        mc.hasCurve = complete && mc.reference > 0;
+        mc.inLegend = complete && m.bpSpl_dB > 0;
+        mc.inHover = mc.hasCurve;
     }
 
-    out.axis = PlotScale::splAxis(out.drawable, lowest, highest, in.fixedRange);
+    if (mc.inRange) {
+        const double floor = rangeFloor(m);
+        for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
+            const double v = levelsAt(m, mc.drive, P, rangeReference, f).main;
+            if (std::isfinite(v) && v > floor) {
+                out.lowest = std::min(out.lowest, v);
+                out.highest = std::max(out.highest, v);
+            }
+        }
+    }
+
+    if (mc.hasCurve) {
+        const bool parts = m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
+        mc.main.reserve(curvePoints);
+        for (double f : PlotScale::sampleGrid<ResponseCurves::curvePoints>()) {
+            const Levels L = levelsAt(m, mc.drive, P, mc.reference, f);
+            appendFinite(mc.main, f, L.main);
+            if (parts) {
+                appendFinite(mc.first, f, L.first);
+                appendFinite(mc.second, f, L.second);
+            }
+        }
+    }
+    return out;
+}
+
+ResponseCurves ResponseCurves::combine(const DesignParts<DesignCurves>& parts,
+                                       const std::optional<PlotScale::Range>& fixedRange)
+{
+    ResponseCurves out;
+    double lowest = 1e9, highest = -1e9;
+    out.models.reserve(int(parts.size()));
+    for (const auto& d : parts) {
+        if (d->curves.inRange) {
+            out.drawable = true;
+            lowest = std::min(lowest, d->lowest);
+            highest = std::max(highest, d->highest);
+        }
+        out.models.append(d->curves);
+    }
+    out.axis = PlotScale::splAxis(out.drawable, lowest, highest, fixedRange);
     return out;
 }
 

@@ -51,6 +51,17 @@ public:
 
     static ResponseCurves compute(const PlotInputs& in);
 
+    // One model's part (see computeCurves): its curves and the extremes of
+    // its range pass.
+    struct DesignCurves {
+        ModelCurves curves;
+        double lowest = 1e9;
+        double highest = -1e9;
+    };
+    static DesignCurves designCurves(const BoxModel& model, const PlotDrive& drive);
+    static ResponseCurves combine(const DesignParts<DesignCurves>& parts,
+                                  const std::optional<PlotScale::Range>& fixedRange);
+
     // The level of a model at f, its curve normalised by reference (see
     // ModelCurves); P is its total nominal power, drive the model's drive.
     static Levels levelsAt(const BoxModel& model, const NominalDrive& drive, double P,

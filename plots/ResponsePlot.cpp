@@ -75,20 +75,20 @@ QList<HoverEntry> ResponsePlot::hoverEntries() const
     return entries;
 }
 
-void ResponsePlot::paintEvent(QPaintEvent*)
+void ResponsePlot::paintAxes(QPainter& p, const QRectF& r) const
 {
-    QPainter p(this);
-    const QRectF r = plotRect();
+    paintFrame(p, r, curves().axis, yTitle());
+}
+
+QString ResponsePlot::emptyStateHint() const
+{
+    return QStringLiteral("Add a model to see its frequency response.");
+}
+
+void ResponsePlot::paintCurves(QPainter& p, const QRectF& r) const
+{
     const ResponseCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
-
-    paintBackground(p, r);
-    paintFrame(p, r, a, yTitle());
-    if (!data.drawable) {
-        paintEmptyState(p, r, QStringLiteral("Add a model to see its frequency response."));
-        return;
-    }
-
     p.save();
     p.setClipRect(r);
     p.setBrush(Qt::NoBrush);

@@ -20,7 +20,9 @@ public:
     QString yTitle() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintAxes(QPainter& p, const QRectF& r) const override;
+    QString emptyStateHint() const override;
+    void paintCurves(QPainter& p, const QRectF& r) const override;
 
 private:
     void paintMarkers(QPainter& p, const QRectF& r) const;

@@ -38,6 +38,18 @@ public:
 
     static VoltageCurves compute(const PlotInputs& in);
 
+    // One model's part (see computeCurves): its curves, not yet cut at the
+    // axes, and the tops it asks of the automatic ranges.
+    struct DesignCurves {
+        ModelCurves curves;
+        double voltageTop = 5;    // V
+        double currentTop = 0.5;  // A
+        double impedanceTop = 10; // Ω
+    };
+    static DesignCurves designCurves(const BoxModel& model, const PlotDrive& drive);
+    static VoltageCurves combine(const DesignParts<DesignCurves>& parts,
+                                 const std::optional<PlotScale::Range>& fixedRange);
+
     // The model at the total nominal power P, its drive taken once.
     static Electrical at(const BoxModel& model, const NominalDrive& drive, double P, double f);
     // The same, taking the drive itself.

@@ -69,8 +69,9 @@ QList<HoverEntry> VoltagePlot::hoverEntries() const
     return entries;
 }
 
-void VoltagePlot::paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const
+void VoltagePlot::paintAxes(QPainter& p, const QRectF& r) const
 {
+    const VoltageCurves& data = curves();
     const Theme* t = Theme::instance();
     paintGrid(p, r, data.voltage);
 
@@ -97,21 +98,14 @@ void VoltagePlot::paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& d
     paintAxisLines(p, r, true);
 }
 
-void VoltagePlot::paintEvent(QPaintEvent*)
+QString VoltagePlot::emptyStateHint() const
 {
-    QPainter p(this);
-    const QRectF r = plotRect();
+    return QStringLiteral("Set R\u2091, BL, mms, and Qms to see voltage, current and impedance.");
+}
+
+void VoltagePlot::paintCurves(QPainter& p, const QRectF& r) const
+{
     const VoltageCurves& data = curves();
-
-    paintBackground(p, r);
-    paintAxes(p, r, data);
-    if (!data.drawable) {
-        paintEmptyState(p, r,
-                        QStringLiteral("Set R\u2091, BL, mms, and Qms to see voltage, current "
-                                       "and impedance."));
-        return;
-    }
-
     const Theme* t = Theme::instance();
     if (const std::optional<double> R = referenceResistance()) {
         const double y = PlotScale::valueToY(r, *R, 0, data.impedance.max);

@@ -19,8 +19,7 @@ public:
     std::optional<double> referenceResistance() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void paintAxes(QPainter& p, const QRectF& r, const VoltageCurves& data) const;
+    void paintAxes(QPainter& p, const QRectF& r) const override;
+    QString emptyStateHint() const override;
+    void paintCurves(QPainter& p, const QRectF& r) const override;
 };

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -36,6 +37,9 @@ struct SpeedOfSoundGuard {
 };
 
 } // namespace
+
+using ModelEdit = std::function<void(BoxModel&)>;
+Q_DECLARE_METATYPE(ModelEdit)
 
 class TestBoxModel : public QObject {
     Q_OBJECT
@@ -327,6 +331,73 @@ private slots:
         m.fb = fb;
         QCOMPARE(m.hasPort(true), front);
         QCOMPARE(m.hasPort(false), rear);
+    }
+
+    // Which members make two designs compute differently: all but how a
+    // design is named, shown and tied to the library. Doubles are compared
+    // bit for bit, so a NaN matches itself and −0 does not match 0.
+    void sameAcoustics_data()
+    {
+        QTest::addColumn<ModelEdit>("edit");
+        QTest::addColumn<bool>("onBoth");
+        QTest::addColumn<bool>("same");
+        const auto row = [](const char* name, ModelEdit edit, bool same, bool onBoth = false) {
+            QTest::newRow(name) << edit << onBoth << same;
+        };
+        row(
+            "name", [](BoxModel& m) { m.name = QStringLiteral("other"); }, true);
+        row(
+            "autoName", [](BoxModel& m) { m.autoName = false; }, true);
+        row(
+            "driverId", [](BoxModel& m) { m.driverId = 7; }, true);
+        row(
+            "colour", [](BoxModel& m) { m.color = Qt::red; }, true);
+        row(
+            "visible", [](BoxModel& m) { m.visible = false; }, true);
+        row(
+            "fs", [](BoxModel& m) { m.fs = std::nextafter(m.fs, 100.0); }, false);
+        row(
+            "type", [](BoxModel& m) { m.encType = EncType::Vented; }, false);
+        row(
+            "front chamber", [](BoxModel& m) { m.volumeFront_L = 41; }, false);
+        row(
+            "front port flare", [](BoxModel& m) { m.frontPort.flare = 1; }, false);
+        row(
+            "main port count", [](BoxModel& m) { m.port.count = 2; }, false);
+        row(
+            "port velocity loss", [](BoxModel& m) { m.portMassVelCoef = 0.01; }, false);
+        row(
+            "dual voice coil", [](BoxModel& m) { m.isDVC = true; }, false);
+        row(
+            "wiring", [](BoxModel& m) { m.wiringMode = Wiring::Parallel; }, false);
+        row(
+            "added mass", [](BoxModel& m) { m.addedMass_g = 10; }, false);
+        row(
+            "subsonic filter", [](BoxModel& m) { m.hpfOrder = 2; }, false);
+        row(
+            "cached f3", [](BoxModel& m) { m.f3 = 40; }, false);
+        row(
+            "cached bandpass level", [](BoxModel& m) { m.bpSpl_dB = 95; }, false);
+        row(
+            "NaN on both", [](BoxModel& m) { m.Qtc = std::nan(""); }, true, true);
+        row(
+            "−0 against 0", [](BoxModel& m) { m.pe_W = -0.0; }, false);
+    }
+    void sameAcoustics()
+    {
+        QFETCH(ModelEdit, edit);
+        QFETCH(bool, onBoth);
+        QFETCH(bool, same);
+        BoxModel a;
+        a.fs = 28;
+        a.Qts = 0.35;
+        BoxModel b = a;
+        QVERIFY(::sameAcoustics(a, b));
+        edit(b);
+        if (onBoth)
+            edit(a);
+        QCOMPARE(::sameAcoustics(a, b), same);
+        QCOMPARE(::sameAcoustics(b, a), same);
     }
 
     void speedOfSoundTakesOnlyPositiveFiniteValues_data()

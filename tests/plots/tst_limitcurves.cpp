@@ -1,3 +1,4 @@
+#include "CurveValues.h"
 #include "ExcursionCurves.h"
 #include "ExcursionPlot.h"
 #include "MaxPower.h"
@@ -19,27 +20,12 @@
 #include <cmath>
 #include <limits>
 
+using namespace CurveValues;
 using namespace PlotFixtures;
 
 Q_DECLARE_METATYPE(BoxModel)
 
 namespace {
-
-double valueAt(const QVector<QPointF>& curve, double f)
-{
-    for (const QPointF& p : curve)
-        if (std::fabs(p.x() - f) <= 1e-9 * f)
-            return p.y();
-    return std::nan("");
-}
-
-double curveMaximum(const QVector<QPointF>& curve)
-{
-    double best = -1e300;
-    for (const QPointF& p : curve)
-        best = std::max(best, p.y());
-    return best;
-}
 
 // A small driver whose resonance lies far above the bottom of the plot.
 Driver smallDriver()

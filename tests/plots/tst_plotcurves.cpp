@@ -1,4 +1,5 @@
 #include "BandpassSolver.h"
+#include "CurveValues.h"
 #include "GroupDelayCurves.h"
 #include "GroupDelayPlot.h"
 #include "PlotFixtures.h"
@@ -10,28 +11,12 @@
 
 #include <cmath>
 
+using namespace CurveValues;
 using namespace PlotFixtures;
 
 Q_DECLARE_METATYPE(BoxModel)
 
 namespace {
-
-// The value of a curve at a frequency it was sampled at.
-double valueAt(const QVector<QPointF>& curve, double f)
-{
-    for (const QPointF& p : curve)
-        if (std::fabs(p.x() - f) <= 1e-9 * f)
-            return p.y();
-    return std::nan("");
-}
-
-double curveMaximum(const QVector<QPointF>& curve)
-{
-    double best = -1e300;
-    for (const QPointF& p : curve)
-        best = std::max(best, p.y());
-    return best;
-}
 
 double frequencyOfMinimum(const QVector<QPointF>& curve, double lo, double hi)
 {
@@ -319,20 +304,44 @@ private slots:
     }
 
     // A point more than twice the axis top is left out, so a very high
-    // peak shows as a gap.
+    // peak shows as a gap with the curve going on either side of it.
     void groupDelayLeavesOutPointsAboveTwiceTheTop()
     {
+        const double fc = 50, Q = 8;
         GroupDelayPlot plot;
         plot.setYRange(0, 5);
-        plot.setModels({sealedShape(50, 8, 88)}, 0);
+        plot.setModels({sealedShape(fc, Q, 88)}, 0);
         const GroupDelayCurves& c = plot.curves();
         QCOMPARE(c.axis.max, 5.0);
         const QVector<QPointF>& curve = c.models[0].curve;
-        QVERIFY(!curve.isEmpty());
-        QVERIFY(curve.size() < GroupDelayCurves::curvePoints);
-        for (const QPointF& p : curve)
-            QVERIFY(p.y() <= 10);
-        QVERIFY(std::isnan(valueAt(curve, 50.0)) || valueAt(curve, 50.0) <= 10);
+
+        // High-pass s²/(s² + s·ωc/Q + ωc²): τ(ω) = (ωc/Q)(ωc² + ω²) /
+        // ((ωc² − ω²)² + (ω·ωc/Q)²), 2Q/ωc ≈ 51 ms at fc.
+        const double wc = 2 * pi * fc;
+        const auto delayMs = [&](double f) {
+            const double w = 2 * pi * f;
+            const double a = wc / Q;
+            return 1000 * a * (wc * wc + w * w) /
+                   (std::pow(wc * wc - w * w, 2) + std::pow(a * w, 2));
+        };
+        int leftOut = 0, below = 0, above = 0;
+        for (int i = 0; i < GroupDelayCurves::curvePoints; ++i) {
+            const double f = PlotScale::sampleFrequency(i, GroupDelayCurves::curvePoints);
+            const double tau = delayMs(f);
+            if (std::fabs(tau - 10) < 0.01)
+                continue; // too near the cut to call
+            const bool present = !std::isnan(valueAt(curve, f));
+            QCOMPARE(present, tau < 10);
+            if (!present)
+                ++leftOut;
+            else if (f < fc)
+                ++below;
+            else
+                ++above;
+        }
+        QVERIFY(leftOut > 0);
+        QVERIFY(below > 0);
+        QVERIFY(above > 0);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -139,9 +140,165 @@ QList<BoxModel> threeDesigns()
     return {s, v, b};
 }
 
+// How many designs' curves a plot has computed since it was made.
+quint64 designsComputed(const PlotBase* plot)
+{
+    if (const auto* p = dynamic_cast<const ResponsePlot*>(plot))
+        return p->designsComputed();
+    if (const auto* p = dynamic_cast<const GroupDelayPlot*>(plot))
+        return p->designsComputed();
+    if (const auto* p = dynamic_cast<const VoltagePlot*>(plot))
+        return p->designsComputed();
+    if (const auto* p = dynamic_cast<const ExcursionPlot*>(plot))
+        return p->designsComputed();
+    if (const auto* p = dynamic_cast<const PortVelocityPlot*>(plot))
+        return p->designsComputed();
+    return dynamic_cast<const MaxSplPlot*>(plot)->designsComputed();
+}
+
+// Everything a plot computed, flags, axes and points, as one row of numbers.
+struct Computed {
+    QVector<double> values;
+
+    void add(double v) { values.append(v); }
+    void add(const PlotScale::Axis& a)
+    {
+        values << a.min << a.max << a.step << a.tickStart << a.tickTolerance
+               << double(a.labelStyle);
+    }
+    void add(const QList<QPointF>& curve)
+    {
+        add(double(curve.size()));
+        for (const QPointF& p : curve)
+            values << p.x() << p.y();
+    }
+};
+
+// Compares bit for bit: NaN where the plot has NaN.
+bool operator==(const Computed& a, const Computed& b)
+{
+    return a.values.size() == b.values.size() &&
+           std::memcmp(a.values.constData(), b.values.constData(),
+                       sizeof(double) * a.values.size()) == 0;
+}
+
+Computed computedCurves(const PlotBase* plot)
+{
+    Computed c;
+    if (const auto* p = dynamic_cast<const ResponsePlot*>(plot)) {
+        const ResponseCurves& d = p->curves();
+        c.add(d.drawable);
+        c.add(d.axis);
+        for (const ResponseCurves::ModelCurves& m : d.models) {
+            c.values << m.inRange << m.hasCurve << m.inLegend << m.inHover << m.totalPower
+                     << m.reference;
+            c.add(m.main);
+            c.add(m.first);
+            c.add(m.second);
+        }
+    } else if (const auto* p = dynamic_cast<const GroupDelayPlot*>(plot)) {
+        const GroupDelayCurves& d = p->curves();
+        c.add(d.drawable);
+        c.add(d.axis);
+        for (const GroupDelayCurves::ModelCurves& m : d.models) {
+            c.add(m.admitted);
+            c.add(m.curve);
+        }
+    } else if (const auto* p = dynamic_cast<const VoltagePlot*>(plot)) {
+        const VoltageCurves& d = p->curves();
+        c.add(d.drawable);
+        c.add(d.voltage);
+        c.add(d.current);
+        c.add(d.impedance);
+        for (const VoltageCurves::ModelCurves& m : d.models) {
+            c.values << m.admitted << m.power;
+            c.add(m.voltage);
+            c.add(m.current);
+            c.add(m.impedance);
+        }
+    } else if (const auto* p = dynamic_cast<const ExcursionPlot*>(plot)) {
+        const ExcursionCurves& d = p->curves();
+        c.add(d.drawable);
+        c.add(d.axis);
+        for (const ExcursionCurves::ModelCurves& m : d.models) {
+            c.values << m.admitted << m.power;
+            c.add(m.curve);
+        }
+    } else if (const auto* p = dynamic_cast<const PortVelocityPlot*>(plot)) {
+        const PortVelocityCurves& d = p->curves();
+        c.add(d.drawable);
+        c.add(d.axis);
+        for (const PortCurve& k : d.curves) {
+            c.values << k.modelIndex << k.portKind << k.power;
+            c.add(k.curve);
+        }
+    } else if (const auto* p = dynamic_cast<const MaxSplPlot*>(plot)) {
+        const MaxSplCurves& d = p->curves();
+        c.add(d.drawable);
+        c.add(d.axis);
+        for (const MaxSplCurve& k : d.curves) {
+            c.add(k.modelIndex);
+            c.add(k.limitCurve);
+            c.add(k.thermalCurve);
+        }
+        for (const MaxSplCurves::Design& k : d.designs)
+            c.values << k.reference << k.thermal << k.bandpassReference;
+    }
+    return c;
+}
+
+bool usesPower(Kind kind)
+{
+    return kind != Kind::GroupDelay && kind != Kind::MaxSpl;
+}
+
+// What the page hands a plot, and the changes it makes to it.
+struct Feed {
+    QList<BoxModel> models;
+    int highlight = 1;
+    std::optional<double> power;
+    std::optional<PlotScale::Range> range;
+
+    void apply(PlotBase& plot) const
+    {
+        plot.setModels(models, highlight);
+        if (power)
+            plot.setPower(*power);
+        if (range)
+            plot.setYRange(range->min, range->max);
+    }
+};
+
+enum class Change {
+    EditOne,
+    EditAndTakeBack,
+    Select,
+    Recolour,
+    Rename,
+    Hide,
+    HideAndShow,
+    Reorder,
+    Duplicate,
+    FixedRange,
+    Power,
+    SpeedOfSound,
+};
+
+QList<BoxModel> fourDesigns()
+{
+    QList<BoxModel> designs = threeDesigns();
+    BoxModel v = vented(Driver(), 80, 25);
+    v.name = QStringLiteral("Vented 80 L");
+    v.color = QColor(0x1d, 0x4e, 0xd8);
+    v.xmax_mm = 6;
+    designs.append(v);
+    return designs;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Change)
 
 class TestPlots : public QObject {
     Q_OBJECT
@@ -300,6 +457,130 @@ private slots:
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));
         QCOMPARE(paintsAfter(&plot, [] { Theme::instance()->setMode(Theme::Light); }), 1);
+    }
+
+    // A plot computes a design's curves again only when what they read
+    // changed: the design's physics, the drive power of the plots that use
+    // it, the speed of sound. Whatever was kept, it draws what a new plot
+    // fed the same would draw.
+    void designsAreComputedOnlyWhenTheyChange_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<int>("computed");
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        for (const auto& [kind, kindName] : kinds) {
+            const int all = int(fourDesigns().size());
+            const std::tuple<Change, const char*, int> changes[] = {
+                {Change::EditOne, "edit one", 1},
+                {Change::EditAndTakeBack, "edit taken back", 1},
+                {Change::Select, "select another", 0},
+                {Change::Recolour, "recolour", 0},
+                {Change::Rename, "rename", 0},
+                {Change::Hide, "hide one", 0},
+                {Change::HideAndShow, "hide and show again", 0},
+                {Change::Reorder, "reorder", 0},
+                {Change::Duplicate, "duplicate", 0},
+                {Change::FixedRange, "fixed range", 0},
+                {Change::Power, "power", usesPower(kind) ? all : 0},
+                {Change::SpeedOfSound, "speed of sound", all}};
+            for (const auto& [change, changeName, computed] : changes)
+                QTest::addRow("%s, %s", kindName, changeName) << kind << change << computed;
+        }
+    }
+    void designsAreComputedOnlyWhenTheyChange()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(Change, change);
+        QFETCH(int, computed);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        Feed feed;
+        feed.models = fourDesigns();
+        feed.apply(*plot);
+        computedCurves(plot.get());
+        const quint64 before = designsComputed(plot.get());
+        QCOMPARE(before, quint64(feed.models.size()));
+
+        const auto step = [&] {
+            feed.apply(*plot);
+            computedCurves(plot.get());
+        };
+        switch (change) {
+        case Change::EditOne:
+            feed.models[1].volumeL = 60;
+            break;
+        case Change::EditAndTakeBack:
+            feed.models[1].volumeL = 60;
+            step();
+            feed.models[1].volumeL = 50;
+            break;
+        case Change::Select:
+            feed.highlight = 3;
+            break;
+        case Change::Recolour:
+            feed.models[2].color = QColor(0xdc, 0x26, 0x26);
+            break;
+        case Change::Rename:
+            feed.models[2].name = QStringLiteral("Renamed");
+            feed.models[2].autoName = false;
+            break;
+        case Change::Hide:
+            feed.models.removeAt(0);
+            feed.highlight = 0;
+            break;
+        case Change::HideAndShow: {
+            const BoxModel hidden = feed.models.takeAt(2);
+            step();
+            feed.models.insert(2, hidden);
+            break;
+        }
+        case Change::Reorder:
+            std::reverse(feed.models.begin(), feed.models.end());
+            break;
+        case Change::Duplicate:
+            feed.models.append(feed.models[2]);
+            feed.models.last().name = QStringLiteral("Bandpass 6th (copy)");
+            break;
+        case Change::FixedRange:
+            feed.range = PlotScale::Range{1, 30};
+            break;
+        case Change::Power:
+            feed.power = 40;
+            break;
+        case Change::SpeedOfSound:
+            speedOfSound = 330;
+            break;
+        }
+        step();
+        QCOMPARE(designsComputed(plot.get()) - before, quint64(computed));
+
+        const std::unique_ptr<PlotBase> fresh = makePlot(kind);
+        feed.apply(*fresh);
+        QVERIFY(computedCurves(plot.get()) == computedCurves(fresh.get()));
+    }
+
+    // The curves of designs no longer drawn are kept, the most recent first,
+    // up to a bound.
+    void designsDroppedLongAgoAreComputedAgain()
+    {
+        const int bound = int(DesignCache<GroupDelayCurves::DesignCurves>::spareLimit);
+        const auto design = [](int k) { return sealedShape(40 + k, 0.7, 88); };
+        GroupDelayPlot plot;
+        for (int k = 0; k < bound + 2; ++k) {
+            plot.setModels({design(k)}, 0);
+            plot.curves();
+        }
+        QCOMPARE(plot.designsComputed(), quint64(bound + 2));
+        // Dropped last: design(bound + 1) is drawn, the 64 before it are kept.
+        plot.setModels({design(1)}, 0);
+        plot.curves();
+        QCOMPARE(plot.designsComputed(), quint64(bound + 2));
+        plot.setModels({design(0)}, 0);
+        plot.curves();
+        QCOMPARE(plot.designsComputed(), quint64(bound + 3));
     }
 
     // Curves are kept between paints only while what they depend on stays:
