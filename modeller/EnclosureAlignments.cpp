@@ -94,8 +94,7 @@ void EnclosureWidget::updateClosedBoxHint()
         return;
     const BoxModel* m = currentModel();
     const ClosedBoxHint hint =
-        m ? ::closedBoxHint(m->encType, qtsSpin->value(), vasSpin->value(), m->numDrivers)
-          : ClosedBoxHint();
+        m ? ::closedBoxHint(m->encType, m->Qts, m->Vas_L, m->numDrivers) : ClosedBoxHint();
     if (hint.shown)
         closedBoxHint->setText(hint.text);
     closedBoxHint->setVisible(hint.shown);

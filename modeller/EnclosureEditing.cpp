@@ -6,6 +6,7 @@
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "EnclosureFactories.h"
+#include "FieldBinding.h"
 #include "ModelNaming.h"
 #include "PortGroupEditor.h"
 #include "Prompter.h"
@@ -59,16 +60,7 @@ void EnclosureWidget::onParamChanged()
     const bool bandpass = m.isBandpass();
     const bool bp6 = m.encType == EncType::Bandpass6;
 
-    m.fs = fsSpin->value();
-    m.Vas_L = vasSpin->value();
-    m.Qts = qtsSpin->value();
-    m.Qes = qesSpin->value();
-    m.volumeL = boxVolSpin->value();
-    m.Qms = qmsSpin->value();
-    m.Re = reSpin->value();
-    m.mms_g = mmsSpin->value();
-    m.BL = blSpin->value();
-    m.Sd_cm2 = sdSpin->value();
+    readFields(fields, m);
     if (!bandpass) {
         m.fb = portEditor->fbSpin()->value();
         m.QL = portEditor->qlSpin()->value();
@@ -77,15 +69,8 @@ void EnclosureWidget::onParamChanged()
         m.fb = rearFbSpin->value();
         m.QL = rearQlSpin->value();
     }
-    m.volumeFront_L = frontVolSpin->value();
-    m.fbFront = frontFbSpin->value();
-    m.QLFront = frontQlSpin->value();
     m.port = portEditor->read(m.port);
-    m.numDrivers = numDriversSpin->value();
     m.wiringMode = wiringGroup->checkedId();
-    m.addedMass_g = addedMassSpin->value();
-    m.hpfOrder = subsonicCombo->currentIndex() * 2;
-    m.hpfFreq = subsonicFreqSpin->value();
     if (bp6) {
         m.frontPort = frontPortEditor->read(m.frontPort);
     } else if (m.encType == EncType::Bandpass4) {

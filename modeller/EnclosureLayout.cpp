@@ -7,6 +7,7 @@
 
 #include "EnclosureFactories.h"
 #include "ExcursionPlot.h"
+#include "FieldBinding.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
 #include "PortVelocityPlot.h"
@@ -130,6 +131,30 @@ void configureSplitter(QSplitter* splitter, int stretch0, int stretch1, const QL
 
 } // namespace
 
+void EnclosureWidget::bindFields()
+{
+    using B = FieldBinding;
+    fields = {
+        B::of(fsSpin, &BoxModel::fs, 0),
+        B::of(vasSpin, &BoxModel::Vas_L, 0),
+        B::of(qtsSpin, &BoxModel::Qts, 0),
+        B::of(qesSpin, &BoxModel::Qes, 0),
+        B::of(qmsSpin, &BoxModel::Qms, 0),
+        B::of(reSpin, &BoxModel::Re, 0),
+        B::of(mmsSpin, &BoxModel::mms_g, 0),
+        B::of(blSpin, &BoxModel::BL, 0),
+        B::of(sdSpin, &BoxModel::Sd_cm2, 0),
+        B::of(boxVolSpin, &BoxModel::volumeL, 40),
+        B::of(frontVolSpin, &BoxModel::volumeFront_L, 40).kept(),
+        B::of(frontFbSpin, &BoxModel::fbFront, 60).kept(),
+        B::of(frontQlSpin, &BoxModel::QLFront, 7).kept(),
+        B::of(numDriversSpin, &BoxModel::numDrivers, 1),
+        B::of(addedMassSpin, &BoxModel::addedMass_g, 0),
+        B::of(subsonicCombo, &BoxModel::hpfOrder, 2, 0), // off, 2nd, 4th order
+        B::of(subsonicFreqSpin, &BoxModel::hpfFreq, 20),
+    };
+}
+
 void EnclosureWidget::buildUi()
 {
     QWidget* leftPanel = buildLeftPanel();
@@ -139,6 +164,7 @@ void EnclosureWidget::buildUi()
     QWidget* driverPanel = buildDriverPanel();
     QWidget* chambersPanel = buildChambersPanel();
     buildPortPanel();
+    bindFields();
 
     paramTabs = new QTabWidget;
     paramTabs->setObjectName(QStringLiteral("encParamTabs"));

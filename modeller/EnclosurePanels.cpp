@@ -5,6 +5,7 @@
 #include "DiagramView.h"
 #include "DriverConsistency.h"
 #include "EnclosureFactories.h"
+#include "FieldBinding.h"
 #include "PortGroupEditor.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
@@ -47,20 +48,7 @@ void EnclosureWidget::loadModelToUi(int row)
         const QScopedValueRollback<bool> guard(updating, true);
         const BoxModel& m = models[row];
 
-        fsSpin->setValue(m.fs);
-        vasSpin->setValue(m.Vas_L);
-        qtsSpin->setValue(m.Qts);
-        qesSpin->setValue(m.Qes);
-        boxVolSpin->setValue(m.volumeL);
-        qmsSpin->setValue(m.Qms);
-        reSpin->setValue(m.Re);
-        mmsSpin->setValue(m.mms_g);
-        blSpin->setValue(m.BL);
-        sdSpin->setValue(m.Sd_cm2);
-
-        setBlocked(addedMassSpin, m.addedMass_g);
-        setBlocked(subsonicCombo, std::clamp(m.hpfOrder / 2, 0, 2));
-        setBlocked(subsonicFreqSpin, m.hpfFreq);
+        writeFields(fields, m);
         subsonicFreqSpin->setEnabled(m.hpfOrder > 1);
         updateAddedMassHint();
 
@@ -69,13 +57,11 @@ void EnclosureWidget::loadModelToUi(int row)
         rebuildPortLayout(m.encType == EncType::Bandpass6);
 
         writeTuningFields(m);
-        setBlocked(frontVolSpin, m.volumeFront_L);
 
         frontPortEditor->write(m.frontPort);
 
         writePortTabValues(m);
 
-        setBlocked(numDriversSpin, m.numDrivers > 0 ? m.numDrivers : 1);
         {
             const QSignalBlocker series(seriesRadio);
             const QSignalBlocker parallel(parallelRadio);
@@ -114,6 +100,8 @@ void EnclosureWidget::loadModelToUi(int row)
 
 void EnclosureWidget::writeTuningFields(const BoxModel& m)
 {
+    // Every field that shows a tuning; which of them the edit handler reads
+    // depends on the type.
     setBlocked(chamberFbSpin, m.fb);
     setBlocked(chamberQlSpin, m.QL);
     frontPortEditor->writeTuning(m.fbFront, m.QLFront);
@@ -138,14 +126,7 @@ void EnclosureWidget::clearControls()
     lockDriverParams();
     {
         const QScopedValueRollback<bool> guard(updating, true);
-        for (NoScrollSpinBox* spin :
-             {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin, reSpin, mmsSpin, blSpin, sdSpin})
-            spin->setValue(0);
-        boxVolSpin->setValue(40);
-
-        setBlocked(addedMassSpin, 0.0);
-        setBlocked(subsonicCombo, 0);
-        setBlocked(subsonicFreqSpin, 20.0);
+        clearFields(fields);
         subsonicFreqSpin->setEnabled(false);
         addedMassHint->hide();
         setBlocked(encTypeCombo, 0);
@@ -175,7 +156,6 @@ void EnclosureWidget::clearControls()
         portEditor->clear();
         frontPortEditor->clear();
 
-        setBlocked(numDriversSpin, 1);
         {
             const QSignalBlocker blocker(seriesRadio);
             seriesRadio->setChecked(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "FieldBinding.h"
 #include "PlotRanges.h"
 
 #include <QByteArray>
@@ -135,6 +136,8 @@ private:
     QWidget* buildChambersPanel();
     QWidget* buildPortPanel();
     QWidget* buildFrontPortSection();
+    // The fields bound to one design member each (see FieldBinding).
+    void bindFields();
 
     // The list of models (EnclosureWidget.cpp).
     void refreshModelList();
@@ -330,6 +333,7 @@ private:
     QRadioButton* excursionTotalRadio = nullptr;
     QRadioButton* portVelocityTotalRadio = nullptr;
 
+    QList<FieldBinding> fields;
     QList<int> driverIds;
     PlotRanges ranges;
     // Designs changed since the project was last saved or loaded.

@@ -1,0 +1,82 @@
+#include "FieldBinding.h"
+
+#include "EnclosureFactories.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+
+#include <algorithm>
+
+FieldBinding FieldBinding::of(QDoubleSpinBox* spin, double BoxModel::*member, double cleared)
+{
+    FieldBinding b;
+    b.real = spin;
+    b.realMember = member;
+    b.cleared = cleared;
+    return b;
+}
+
+FieldBinding FieldBinding::of(QSpinBox* spin, int BoxModel::*member, int cleared)
+{
+    FieldBinding b;
+    b.whole = spin;
+    b.wholeMember = member;
+    b.cleared = cleared;
+    return b;
+}
+
+FieldBinding FieldBinding::of(QComboBox* combo, int BoxModel::*member, int scale, int cleared)
+{
+    FieldBinding b;
+    b.choice = combo;
+    b.wholeMember = member;
+    b.scale = scale;
+    b.cleared = cleared;
+    return b;
+}
+
+FieldBinding FieldBinding::kept() const
+{
+    FieldBinding b = *this;
+    b.clears = false;
+    return b;
+}
+
+void readFields(const QList<FieldBinding>& fields, BoxModel& m)
+{
+    for (const FieldBinding& f : fields) {
+        if (f.real)
+            m.*f.realMember = f.real->value();
+        else if (f.whole)
+            m.*f.wholeMember = f.whole->value();
+        else
+            m.*f.wholeMember = f.choice->currentIndex() * f.scale;
+    }
+}
+
+void writeFields(const QList<FieldBinding>& fields, const BoxModel& m)
+{
+    for (const FieldBinding& f : fields) {
+        if (f.real)
+            setBlocked(f.real, m.*f.realMember);
+        else if (f.whole)
+            setBlocked(f.whole, m.*f.wholeMember); // the field's range clamps it
+        else
+            setBlocked(f.choice, std::clamp(m.*f.wholeMember / f.scale, 0, f.choice->count() - 1));
+    }
+}
+
+void clearFields(const QList<FieldBinding>& fields)
+{
+    for (const FieldBinding& f : fields) {
+        if (!f.clears)
+            continue;
+        if (f.real)
+            setBlocked(f.real, f.cleared);
+        else if (f.whole)
+            setBlocked(f.whole, int(f.cleared));
+        else
+            setBlocked(f.choice, int(f.cleared));
+    }
+}
