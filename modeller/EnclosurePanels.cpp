@@ -5,8 +5,8 @@
 #include "DiagramView.h"
 #include "DriverConsistency.h"
 #include "EnclosureFactories.h"
+#include "ResultTexts.h"
 #include "SpinBoxes.h"
-#include "SystemResults.h"
 #include "TypeArrangement.h"
 
 #include <QButtonGroup>

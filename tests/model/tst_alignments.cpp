@@ -2,9 +2,9 @@
 #include "BandpassPassband.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -431,5 +431,5 @@ void TestAlignments::closedBoxHints()
         QCOMPARE(h.text, text);
 }
 
-CORVANE_TEST_MAIN(TestAlignments)
+CORVANE_CORE_TEST_MAIN(TestAlignments)
 #include "tst_alignments.moc"

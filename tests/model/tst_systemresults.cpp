@@ -2,11 +2,9 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "SystemResults.h"
-#include "TestSupport.h"
-#include "Theme.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
-#include <QRegularExpression>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -17,7 +15,6 @@ Q_DECLARE_METATYPE(BoxModel)
 
 namespace {
 
-const QString dash = QStringLiteral("\u2013");
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The textbook fourth-order bandpass: a second-order prototype of damping
@@ -147,10 +144,6 @@ private slots:
     void incompleteInputs();
     void portHarmonic_data();
     void portHarmonic();
-    void dampingNoteEdges_data();
-    void dampingNoteEdges();
-    void labelTexts_data();
-    void labelTexts();
 };
 
 void TestSystemResults::addedMassFold_data()
@@ -215,12 +208,6 @@ void TestSystemResults::sealedAlphaOne()
     COMPARE_NEAR(m.Qtc, 0.5 * std::sqrt(2.0), 1e-6, 0);
     COMPARE_NEAR(m.fc, 30 * std::sqrt(2.0), 1e-12, 0);
     COMPARE_NEAR(m.f3, m.fc, 1e-6, 0);
-
-    const ResultTexts t = resultTexts(m);
-    QCOMPARE(t.alpha, QStringLiteral("1.000"));
-    QCOMPARE(t.qtc, QStringLiteral("0.707"));
-    QCOMPARE(t.fc, QStringLiteral("42.43"));
-    QCOMPARE(t.f3, t.fc);
 }
 
 void TestSystemResults::driversAddUp_data()
@@ -282,9 +269,6 @@ void TestSystemResults::referenceEfficiency()
     if (c == 344.0) {
         // 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155
         COMPARE_NEAR(m.refSpl_dB, 87.305, 0, 0.005);
-        const ResultTexts t = resultTexts(m);
-        QCOMPARE(t.eta0, QStringLiteral("0.327"));
-        QCOMPARE(t.spl, QStringLiteral("87.30"));
     }
 }
 
@@ -473,11 +457,6 @@ void TestSystemResults::infiniteBaffleNeedsNoBox()
     // Q 0.5: f₋₃ = fs·√(1 + √2).
     COMPARE_NEAR(m.f3, 30 * std::sqrt(1 + std::sqrt(2.0)), 1e-6, 0);
     QVERIFY(m.eta0 > 0);
-
-    const ResultTexts t = resultTexts(m);
-    QCOMPARE(t.alpha, dash);
-    QCOMPARE(t.fc, QStringLiteral("30.00"));
-    QCOMPARE(t.qtc, QStringLiteral("0.500"));
 }
 
 void TestSystemResults::incompleteInputs_data()
@@ -526,10 +505,6 @@ void TestSystemResults::incompleteInputs()
         QCOMPARE(design.bpRipple_dB, 0.0);
         QCOMPARE(design.bpSpl_dB, 0.0);
     }
-
-    const ResultTexts t = resultTexts(design);
-    for (const QString& text : {t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl})
-        QCOMPARE(text, dash);
 }
 
 void TestSystemResults::portHarmonic_data()
@@ -592,107 +567,5 @@ void TestSystemResults::portHarmonic()
         COMPARE_NEAR(design.f2H, 1591, 0, 1); // ≈ 1.59 kHz for 50 L at 35 Hz, Ø 75 mm
 }
 
-void TestSystemResults::dampingNoteEdges_data()
-{
-    QTest::addColumn<double>("qtc");
-    QTest::addColumn<QString>("word");
-    QTest::newRow("0.5") << 0.5 << QString();
-    QTest::newRow("0.707") << 0.707 << QString();
-    QTest::newRow("1.1") << 1.1 << QString();
-    QTest::newRow("0.49") << 0.49 << QStringLiteral("overdamped");
-    QTest::newRow("1.11") << 1.11 << QStringLiteral("underdamped");
-    QTest::newRow("0") << 0.0 << QString();
-    QTest::newRow("negative") << -1.0 << QString();
-    QTest::newRow("NaN") << notANumber << QString();
-}
-
-void TestSystemResults::dampingNoteEdges()
-{
-    QFETCH(double, qtc);
-    QFETCH(QString, word);
-    const QString note = dampingNote(qtc);
-    if (word.isEmpty()) {
-        QCOMPARE(note, QString());
-        return;
-    }
-    const QString muted = Theme::instance()->textMuted().name();
-    QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(muted).hasMatch());
-    QCOMPARE(note,
-             QStringLiteral("  <span style='font-size:8pt;color:%1;'>%2</span>").arg(muted, word));
-}
-
-void TestSystemResults::labelTexts_data()
-{
-    QTest::addColumn<BoxModel>("design");
-    QTest::addColumn<QStringList>("texts"); // α, Fc, Qtc, f₋₃, η₀, SPL
-
-    BoxModel figures;
-    figures.alpha = 1.2346;
-    figures.fc = 45.678;
-    figures.Qtc = 0.8;
-    figures.f3 = 40.1;
-    figures.eta0 = 0.0032731;
-    figures.refSpl_dB = 87.17;
-    figures.bpFLow = 45.24;
-    figures.bpFHigh = 120.76;
-    figures.bpRipple_dB = 0.364;
-    figures.bpSpl_dB = 91.234;
-
-    BoxModel sealed = figures;
-    sealed.encType = EncType::Sealed;
-    QTest::newRow("sealed") << sealed
-                            << QStringList{"1.235", "45.68", "0.800", "40.10", "0.327", "87.17"};
-    BoxModel vented = figures;
-    vented.encType = EncType::Vented;
-    QTest::newRow("vented") << vented
-                            << QStringList{"1.235", "45.68", dash, "40.10", "0.327", "87.17"};
-    BoxModel ib = figures;
-    ib.encType = EncType::InfiniteBaffle;
-    QTest::newRow("infinite baffle")
-        << ib << QStringList{dash, "45.68", "0.800", "40.10", "0.327", "87.17"};
-    const QStringList bandpass{dash, "45.68", "0.36 dB", QStringLiteral("45.2 \u2013 120.8"),
-                               dash, "91.23"};
-    BoxModel bp4 = figures;
-    bp4.encType = EncType::Bandpass4;
-    QTest::newRow("fourth-order bandpass") << bp4 << bandpass;
-    BoxModel bp6 = figures;
-    bp6.encType = EncType::Bandpass6;
-    QTest::newRow("sixth-order bandpass") << bp6 << bandpass;
-
-    BoxModel noHighEdge = bp4;
-    noHighEdge.bpFHigh = 0;
-    noHighEdge.bpRipple_dB = 0;
-    QTest::newRow("bandpass without its band")
-        << noHighEdge << QStringList{dash, "45.68", dash, dash, dash, "91.23"};
-    BoxModel untuned = vented;
-    untuned.fc = 0;
-    untuned.f3 = 0;
-    QTest::newRow("vented without tuning")
-        << untuned << QStringList{"1.235", dash, dash, dash, "0.327", "87.17"};
-    BoxModel underdamped = sealed;
-    underdamped.Qtc = 1.25;
-    QTest::newRow("sealed, underdamped")
-        << underdamped
-        << QStringList{"1.235", "45.68", "1.250" + dampingNote(1.25), "40.10", "0.327", "87.17"};
-    const QStringList none{dash, dash, dash, dash, dash, dash};
-    for (int type : {0, 1, 2, 3, 4}) {
-        BoxModel empty;
-        empty.encType = type;
-        QTest::newRow(qPrintable(QStringLiteral("no figures, type %1").arg(type))) << empty << none;
-    }
-    BoxModel nanFigures;
-    nanFigures.alpha = nanFigures.fc = nanFigures.Qtc = nanFigures.f3 = notANumber;
-    nanFigures.eta0 = nanFigures.refSpl_dB = notANumber;
-    QTest::newRow("NaN figures") << nanFigures << none;
-}
-
-void TestSystemResults::labelTexts()
-{
-    QFETCH(BoxModel, design);
-    QFETCH(QStringList, texts);
-    const ResultTexts t = resultTexts(design);
-    QCOMPARE((QStringList{t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl}), texts);
-}
-
-CORVANE_TEST_MAIN(TestSystemResults)
+CORVANE_CORE_TEST_MAIN(TestSystemResults)
 #include "tst_systemresults.moc"

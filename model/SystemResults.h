@@ -2,12 +2,10 @@
 
 #include "BoxModel.h"
 
-#include <QString>
-
 // The system figures a design caches (compliance ratio, resonance, total Q,
 // f₋₃, reference efficiency and sensitivity, bandpass band and level, the
 // port's second harmonic), computed from the design alone. No widget, no
-// state: the enclosure page only writes what these return into its labels.
+// theme, no state.
 
 // The working copy of a design with its added mass folded into the driver:
 // mms grows by the mass, fs falls and Qms, Qes rise by k = √(m′/mms); Qts
@@ -37,19 +35,3 @@ double ventedF3(const BoxModel& w);
 // driver values of m are not changed). Returns false when the design lacks
 // the inputs its type needs; its figures are then 0.
 bool computeSystemResults(BoxModel& m);
-
-// A rich-text note for a total Q outside 0.5 … 1.1 ("overdamped",
-// "underdamped"), in the theme's muted colour; empty otherwise.
-QString dampingNote(double qtc);
-
-// The six texts of the results grid for a design's cached figures, "–" for
-// a figure that is not available.
-struct ResultTexts {
-    QString alpha;
-    QString fc;
-    QString qtc; // the ripple for a bandpass
-    QString f3;  // the band for a bandpass
-    QString eta0;
-    QString spl;
-};
-ResultTexts resultTexts(const BoxModel& m);
