@@ -128,7 +128,7 @@ static void BM_analyzeBandpassPassband(benchmark::State& state)
 {
     const BoxModel m = bandpass(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(analyzeBandpassPassband(m, 0.12));
+        benchmark::DoNotOptimize(analyzeBandpassPassband(m));
 }
 BENCHMARK(BM_analyzeBandpassPassband)
     ->ArgName("encType")

@@ -15,9 +15,6 @@ namespace {
 using Physics::pi;
 constexpr double fourPi2 = 39.47841760435743;   // 4π²
 constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
-// Both ends of the passband are left out of the ripple, as in the alignments'
-// own analysis: the −3 dB edges would otherwise always read as 3 dB.
-constexpr double rippleTrim = 0.12;
 
 double geometricMean(double a, double b)
 {
@@ -75,27 +72,6 @@ BoxModel withAddedMass(const BoxModel& m)
         w.Qes = m.Qes * k;
     }
     return w;
-}
-
-BandpassMetrics analyzeBandpass(const BoxModel& m)
-{
-    BandpassMetrics r;
-    if (!m.hasBandpassParams())
-        return r;
-    const PassbandShape p = findPassband([&m](double f) { return bandpassOutput(m, f, 0); },
-                                         {500, 400, 64, 400, rippleTrim});
-    if (!(p.peak > 0))
-        return r;
-
-    // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z.
-    const double Z = solveBandpassIterated(m, p.fPeak, 0).impedance;
-    r.passbandSplDb =
-        20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
-    r.lowEdgeHz = p.fLow;
-    r.highEdgeHz = p.fHigh;
-    if (p.valid)
-        r.rippleDb = p.rippleDb;
-    return r;
 }
 
 double closedBoxF3(double f, double Q)
@@ -165,15 +141,15 @@ bool computeSystemResults(BoxModel& m)
 
     m.alpha = NVas / Vb;
     if (m.isBandpass()) {
-        const BandpassMetrics r = analyzeBandpass(w);
+        const BandpassPassband r = analyzeBandpassPassband(w, resultsPassbandSearch);
         m.alpha = 0;
         m.Qtc = 0;
         m.fc = w.fbFront;
-        m.bpFLow = r.lowEdgeHz;
-        m.bpFHigh = r.highEdgeHz;
+        m.bpFLow = r.fLow;
+        m.bpFHigh = r.fHigh;
         m.bpRipple_dB = r.rippleDb;
-        m.bpSpl_dB = r.passbandSplDb;
-        m.f3 = r.lowEdgeHz;
+        m.bpSpl_dB = r.splDb;
+        m.f3 = r.fLow;
     } else if (m.encType == EncType::Sealed) {
         // Closed box: fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
         const double s = std::sqrt(1 + m.alpha);

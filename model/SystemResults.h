@@ -13,18 +13,6 @@
 // moving mass to add it to, a plain copy. The copy's added mass is always 0.
 BoxModel withAddedMass(const BoxModel& m);
 
-// The small-signal passband of a bandpass design as the results grid shows it.
-struct BandpassMetrics {
-    double lowEdgeHz = 0;
-    double highEdgeHz = 0;
-    double passbandSplDb = 0; // dB at 1 W / 1 m
-    double rippleDb = 0;
-};
-// Band edges between 1 Hz and 500 Hz, passband level at the peak, and the
-// ripple over the passband with its edge regions left out. All zero when the
-// design lacks its chamber inputs.
-BandpassMetrics analyzeBandpass(const BoxModel& m);
-
 // f₋₃ of a second-order high-pass of resonance f and quality Q; 0 when none.
 double closedBoxF3(double f, double Q);
 // f₋₃ of a vented design at small signal, between 1 Hz and 500 Hz; 0 when it

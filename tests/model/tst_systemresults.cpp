@@ -1,3 +1,4 @@
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
@@ -413,9 +414,9 @@ void TestSystemResults::bandpassPassband()
     bp.b = b;
     const BoxModel m = bp.model();
 
-    const BandpassMetrics r = analyzeBandpass(m);
-    COMPARE_NEAR(r.lowEdgeHz, bp.edge(false), 2e-3, 0);
-    COMPARE_NEAR(r.highEdgeHz, bp.edge(true), 2e-3, 0);
+    const BandpassPassband r = analyzeBandpassPassband(m, resultsPassbandSearch);
+    COMPARE_NEAR(r.fLow, bp.edge(false), 2e-3, 0);
+    COMPARE_NEAR(r.fHigh, bp.edge(true), 2e-3, 0);
     // The ripple is that of the prototype over the trimmed band, not the
     // 3 dB of the band edges.
     COMPARE_NEAR(r.rippleDb, bp.trimmedRippleDb(), 0, 0.03);
@@ -425,8 +426,8 @@ void TestSystemResults::bandpassPassband()
     BoxModel cached = m;
     QVERIFY(computeSystemResults(cached));
     QCOMPARE(cached.bpRipple_dB, r.rippleDb);
-    QCOMPARE(cached.bpFLow, r.lowEdgeHz);
-    QCOMPARE(cached.f3, r.lowEdgeHz);
+    QCOMPARE(cached.bpFLow, r.fLow);
+    QCOMPARE(cached.f3, r.fLow);
     QCOMPARE(cached.fc, m.fbFront);
     QCOMPARE(cached.alpha, 0.0);
     QCOMPARE(cached.Qtc, 0.0);
