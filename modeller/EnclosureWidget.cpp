@@ -4,6 +4,7 @@
 
 #include "DriverDatabase.h"
 #include "EnclosureFactories.h"
+#include "EnclosureUse.h"
 #include "ModelNaming.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
@@ -264,7 +265,7 @@ void EnclosureWidget::addModelForDriver(int driverId)
     if (!db || !db->isOpen())
         return;
     const DriverRecord r = db->getDriver(driverId);
-    if (!isUsableForModel(r))
+    if (!isUsableForEnclosure(r))
         return;
 
     BoxModel m;

@@ -2,8 +2,6 @@
 
 #include "DriverDatabase.h"
 
-#include "DriverRecord.h"
-
 namespace {
 
 QString figure(double v, int decimals)
@@ -44,11 +42,6 @@ QString driverItemText(const DriverSummary& r)
     // as typed rather than swallowing a figure.
     return QStringLiteral("%1 %2  (fₛ=%3, Qts=%4)")
         .arg(r.make, r.model, QString::number(r.fs, 'f', 1), QString::number(r.Qts, 'f', 3));
-}
-
-bool isUsableForModel(const DriverRecord& r)
-{
-    return r.isValid() && r.Qts > 0 && r.Vas > 0;
 }
 
 QString driverNamePart(const QString& itemText)

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QString>
 
-struct DriverRecord;
 struct DriverSummary;
 
 // Texts and colours the model list and the driver choice show for designs
@@ -18,8 +17,6 @@ QString modelSummary(const BoxModel& m);
 QColor modelSwatchColor(const BoxModel& m);
 // "Make Model  (fₛ=28.4, Qts=0.400)".
 QString driverItemText(const DriverSummary& r);
-// Whether a stored driver carries what a design needs.
-bool isUsableForModel(const DriverRecord& r);
 // The make and model part of a driver-choice text, or "Driver" when there
 // is none.
 QString driverNamePart(const QString& itemText);
