@@ -68,7 +68,7 @@ void BM_exportTenDesigns(benchmark::State& state)
         options.modelIndices << i;
 
     for (auto _ : state) {
-        if (!exportPdfReport(nullptr, models, options, nullptr) || prompter.errors > 0) {
+        if (!exportPdfReport(nullptr, models, options) || prompter.errors > 0) {
             state.SkipWithError("the export failed");
             break;
         }

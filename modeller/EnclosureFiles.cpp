@@ -266,5 +266,5 @@ void EnclosureWidget::onExportPdf()
         options.modelIndices.append(i);
     options.appliedPowerW = splPowerSpin ? splPowerSpin->value() : 1.0;
     options.perDriver = splPerDriverRadio && splPerDriverRadio->isChecked();
-    exportPdfReport(this, models, options, db);
+    exportPdfReport(this, models, options);
 }

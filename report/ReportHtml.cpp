@@ -1,4 +1,5 @@
-#include "PdfReport.h"
+#include "ReportHtml.h"
+
 #include "PortCalculator.h"
 #include "ReportPlots.h"
 
@@ -301,13 +302,12 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
     if ((reportPlotCount - first) % 2 == 0)
         html += QStringLiteral("<div class='pagebreak'></div>");
     html += QStringLiteral("<h2>Model Comparison</h2>");
-    html += buildComparativeTables(chosen, nullptr, options.appliedPowerW, options.perDriver);
+    html += buildComparativeTables(chosen, options.appliedPowerW, options.perDriver);
     html += QStringLiteral("</body></html>");
     return html;
 }
 
-QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase*, double appliedPowerW,
-                               bool perDriver)
+QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW, bool perDriver)
 {
     return buildLegendTable(chosen) +
            buildComparisonTable(QStringLiteral("Driver T/S"), driverRows(), chosen) +

@@ -1,5 +1,5 @@
-#include "PdfReport.h"
 #include "ReportFixtures.h"
+#include "ReportHtml.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
 
@@ -189,7 +189,7 @@ private slots:
         QFETCH(QStringList, enclosureLabels);
         QFETCH(QStringList, resultLabels);
 
-        const QString html = buildComparativeTables(models, nullptr, 1.0);
+        const QString html = buildComparativeTables(models, 1.0);
         QCOMPARE(rowLabels(html, driverTable), models.isEmpty() ? QStringList() : driverLabels);
         QCOMPARE(rowLabels(html, enclosureTable), enclosureLabels);
         QCOMPARE(rowLabels(html, resultsTable), resultLabels);
@@ -200,7 +200,7 @@ private slots:
         BoxModel closed = sealed(40);
         closed.xmax_mm = 0;
         const BoxModel ported = vented(60, 32);
-        const QString html = buildComparativeTables({closed, ported}, nullptr, 1.0);
+        const QString html = buildComparativeTables({closed, ported}, 1.0);
 
         QCOMPARE(rowCells(html, enclosureTable, "Type"), QStringList({"Sealed", "Vented"}));
         QCOMPARE(rowCells(html, enclosureTable, "fb (Hz)"), QStringList({dash, "32.0"}));
@@ -346,7 +346,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, expected);
 
-        const QString html = buildComparativeTables({model}, nullptr, power);
+        const QString html = buildComparativeTables({model}, power);
         QCOMPARE(rowCells(html, table, label), QStringList{expected});
     }
 
@@ -401,7 +401,7 @@ private slots:
         const double c = speedOfSound;
         const double w = 2 * pi * fb;
         const double Leff = count * area_m2 * c * c / (w * w * volumeL * 1e-3);
-        const QString html = buildComparativeTables({model}, nullptr, 1.0);
+        const QString html = buildComparativeTables({model}, 1.0);
 
         const QString portLabel = prefix.isEmpty() ? QStringLiteral("Port") : prefix + "port";
         QCOMPARE(rowCells(html, enclosureTable, portLabel + " length (mm)"),
@@ -417,8 +417,7 @@ private slots:
     {
         BoxModel narrow = vented(10, 60, "Narrow");
         narrow.portWidth_mm = 10;
-        const QString html =
-            buildComparativeTables({narrow, sealed(40), bandpass4()}, nullptr, 1.0);
+        const QString html = buildComparativeTables({narrow, sealed(40), bandpass4()}, 1.0);
         QCOMPARE(rowCells(html, enclosureTable, "Port length (mm)"),
                  QStringList({"Too large", dash, dash}));
         QCOMPARE(rowCells(html, enclosureTable, "Front port length (mm)").mid(0, 2),
@@ -653,7 +652,7 @@ private slots:
         double peak = -1e300;
         for (const QPointF& p : plot.curves().models.first().main)
             peak = std::max(peak, p.y());
-        const QString html = buildComparativeTables({model}, nullptr, power, perDriver);
+        const QString html = buildComparativeTables({model}, power, perDriver);
         QCOMPARE(rowCells(html, resultsTable, label), QStringList{QString::number(peak, 'f', 1)});
 
         const double total = perDriver ? power * model.numDrivers : power;
@@ -674,7 +673,7 @@ private slots:
             std::sqrt(2 * pi * agreeing.fs * agreeing.mms_g * 1e-3 * agreeing.Re / agreeing.Qes);
         BoxModel weak = sealed(40, QStringLiteral("<weak>"));
         weak.BL = std::sqrt(2 * pi * weak.fs * weak.mms_g * 1e-3 * weak.Re / 0.53);
-        const QString html = buildComparativeTables({agreeing, weak}, nullptr, 1.0);
+        const QString html = buildComparativeTables({agreeing, weak}, 1.0);
         const QString text = renderedText(html);
         QVERIFY(
             text.contains(QStringLiteral("small-signal figures (1 W, without port compression)")));
