@@ -155,15 +155,18 @@ void TestSystemResults::addedMassFold_data()
     QTest::addColumn<double>("Qes");
     QTest::addColumn<double>("Qts");
     QTest::addColumn<double>("k"); // expected √(m′/mms), 1 when not folded
+    QTest::addColumn<double>("expectedMms");
     QTest::addColumn<double>("expectedQts");
 
     const double k = std::sqrt(1.25);
     // Qts from the scaled Q values: k·Qms·k·Qes / (k·Qms + k·Qes) = k·Qts.
-    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << k * 2.0 / 5.4;
-    QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
-    QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
-    QTest::newRow("negative added mass") << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
-    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 0.45;
+    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << 50.0
+                                 << k * 2.0 / 5.4;
+    QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.0 << 0.37;
+    QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
+    QTest::newRow("negative added mass")
+        << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
+    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 50.0 << 0.45;
 }
 
 void TestSystemResults::addedMassFold()
@@ -174,6 +177,7 @@ void TestSystemResults::addedMassFold()
     QFETCH(double, Qes);
     QFETCH(double, Qts);
     QFETCH(double, k);
+    QFETCH(double, expectedMms);
     QFETCH(double, expectedQts);
 
     BoxModel m;
@@ -188,7 +192,7 @@ void TestSystemResults::addedMassFold()
 
     const BoxModel w = withAddedMass(m);
     COMPARE_NEAR(w.fs, 30 / k, 1e-12, 0);
-    COMPARE_NEAR(w.mms_g, k == 1.0 ? mms : mms + added, 1e-12, 0);
+    COMPARE_NEAR(w.mms_g, expectedMms, 1e-12, 0);
     COMPARE_NEAR(w.Qms, Qms * k, 1e-12, 0);
     COMPARE_NEAR(w.Qes, Qes * k, 1e-12, 0);
     COMPARE_NEAR(w.Qts, expectedQts, 1e-12, 0);
@@ -237,18 +241,21 @@ void TestSystemResults::referenceEfficiency_data()
 {
     QTest::addColumn<double>("c");
     QTest::addColumn<double>("eta0");
+    QTest::addColumn<double>("splDb");
 
     // η₀ = 4π²·fs³·Vas / (c³·Qes) = 39.478·27000·0.05 / (344³·0.4)
-    //    = 53295.9 / 16283034 = 0.0032731.
-    QTest::newRow("344 m/s") << 344.0 << 0.0032731;
-    // η₀ ∝ 1/c³.
-    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3);
+    //    = 53295.9 / 16283034 = 0.0032731;
+    // SPL = 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155.
+    QTest::newRow("344 m/s") << 344.0 << 0.0032731 << 87.305;
+    // η₀ ∝ 1/c³: 0.0033893; −24.699 + 112.105 with ρ·c = 408 kg/(m²·s).
+    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3) << 87.406;
 }
 
 void TestSystemResults::referenceEfficiency()
 {
     QFETCH(double, c);
     QFETCH(double, eta0);
+    QFETCH(double, splDb);
     SpeedOfSoundGuard guard;
     speedOfSound = c;
 
@@ -267,10 +274,7 @@ void TestSystemResults::referenceEfficiency()
     const double pi = 3.14159265358979323846;
     const double p2 = 1.2 * c * eta0 / (2 * pi);
     COMPARE_NEAR(m.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
-    if (c == 344.0) {
-        // 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155
-        COMPARE_NEAR(m.refSpl_dB, 87.305, 0, 0.005);
-    }
+    COMPARE_NEAR(m.refSpl_dB, splDb, 0, 0.005);
 }
 
 // A driver radiates the same far above its resonances whatever box it is in:
@@ -321,13 +325,13 @@ void TestSystemResults::closedFormF3_data()
 {
     QTest::addColumn<double>("f");
     QTest::addColumn<double>("Q");
-    QTest::addColumn<double>("ratio"); // f₋₃ / f
+    QTest::addColumn<double>("f3"); // Hz
 
     // Second-order high-pass: critically damped √(1 + √2), Butterworth 1,
     // Q 1 √((√5 − 1)/2).
-    QTest::newRow("Q 0.5") << 40.0 << 0.5 << 1.5538;
-    QTest::newRow("Q 0.7071") << 40.0 << 0.7071 << 1.0000;
-    QTest::newRow("Q 1.0") << 40.0 << 1.0 << 0.7862;
+    QTest::newRow("Q 0.5") << 40.0 << 0.5 << 40 * 1.5538;
+    QTest::newRow("Q 0.7071") << 40.0 << 0.7071 << 40 * 1.0000;
+    QTest::newRow("Q 1.0") << 40.0 << 1.0 << 40 * 0.7862;
     QTest::newRow("Q 0") << 40.0 << 0.0 << 0.0;
     QTest::newRow("f 0") << 0.0 << 0.7 << 0.0;
     QTest::newRow("Q NaN") << 40.0 << notANumber << 0.0;
@@ -338,12 +342,9 @@ void TestSystemResults::closedFormF3()
 {
     QFETCH(double, f);
     QFETCH(double, Q);
-    QFETCH(double, ratio);
-    const double f3 = closedBoxF3(f, Q);
-    if (ratio == 0)
-        QCOMPARE(f3, 0.0);
-    else
-        COMPARE_NEAR(f3 / f, ratio, 0, 1e-4);
+    QFETCH(double, f3);
+    // 0 when there is none must be exactly 0.
+    COMPARE_NEAR(closedBoxF3(f, Q), f3, 1e-4, 0);
 }
 
 void TestSystemResults::ventedF3OfThieleB4_data()
@@ -420,8 +421,7 @@ void TestSystemResults::bandpassPassband()
     // The ripple is that of the prototype over the trimmed band, not the
     // 3 dB of the band edges.
     COMPARE_NEAR(r.rippleDb, bp.trimmedRippleDb(), 0, 0.03);
-    if (flat)
-        QVERIFY2(r.rippleDb < 0.8, qPrintable(QString::number(r.rippleDb)));
+    QVERIFY2((r.rippleDb < 0.8) == flat, qPrintable(QString::number(r.rippleDb)));
 
     BoxModel cached = m;
     QVERIFY(computeSystemResults(cached));
@@ -511,61 +511,49 @@ void TestSystemResults::incompleteInputs()
 void TestSystemResults::portHarmonic_data()
 {
     QTest::addColumn<BoxModel>("design");
-    QTest::addColumn<double>("volumeL");
-    QTest::addColumn<double>("fb");
-    QTest::addColumn<double>("diameter_mm");
-    QTest::addColumn<int>("ports");
+    // Helmholtz: Leff = N·Sp·c² / (ω²·Vb), the open pipe's second mode c/Leff,
+    // at 344 m/s; e.g. Ø 75 mm, 50 L, 35 Hz: Leff = 4.418e-3·344² / (48361·0.05)
+    // = 0.2162 m, 1591.09 Hz. 0 without a port.
+    QTest::addColumn<double>("harmonicHz");
 
     BoxModel vented = ventedBox();
-    QTest::newRow("vented") << vented << 50.0 << 35.0 << 75.0 << 1;
+    QTest::newRow("vented") << vented << 1591.09;
     BoxModel twoPorts = ventedBox();
     twoPorts.numPorts = 2;
-    QTest::newRow("vented, two ports") << twoPorts << 50.0 << 35.0 << 75.0 << 2;
+    QTest::newRow("vented, two ports") << twoPorts << 795.55; // half: twice Sp, twice Leff
     // The port is sized for the box alone: no driver needed.
     BoxModel noDriver;
     noDriver.encType = EncType::Vented;
     noDriver.volumeL = 60;
     noDriver.fb = 30;
     noDriver.portWidth_mm = 100;
-    QTest::newRow("vented, no driver") << noDriver << 60.0 << 30.0 << 100.0 << 1;
+    QTest::newRow("vented, no driver") << noDriver << 789.05; // Ø 100 mm, 60 L, 30 Hz
     // A fourth-order bandpass has one port, its front group, on its front chamber.
     BoxModel bp4 = bandpassBox(EncType::Bandpass4);
     bp4.portWidth_mm = 90;
     bp4.portFrontWidth_mm = 50;
-    QTest::newRow("fourth-order bandpass") << bp4 << 25.0 << 70.0 << 50.0 << 1;
+    QTest::newRow("fourth-order bandpass") << bp4 << 7159.91; // Ø 50 mm, 25 L, 70 Hz
     BoxModel bp6 = bandpassBox(EncType::Bandpass6);
     bp6.portFrontWidth_mm = 50;
-    QTest::newRow("sixth-order bandpass") << bp6 << 30.0 << 40.0 << 75.0 << 1;
-    QTest::newRow("sealed") << sealedOnePointFive() << 0.0 << 0.0 << 0.0 << 0;
-    QTest::newRow("infinite baffle")
-        << Driver().model(EncType::InfiniteBaffle) << 0.0 << 0.0 << 0.0 << 0;
+    // The sixth order's main group is its rear port: Ø 75 mm, 30 L, 40 Hz.
+    QTest::newRow("sixth-order bandpass") << bp6 << 1246.90;
+    QTest::newRow("sealed") << sealedOnePointFive() << 0.0;
+    QTest::newRow("infinite baffle") << Driver().model(EncType::InfiniteBaffle) << 0.0;
     BoxModel untuned = ventedBox();
     untuned.fb = 0;
-    QTest::newRow("vented, untuned") << untuned << 0.0 << 0.0 << 0.0 << 0;
+    QTest::newRow("vented, untuned") << untuned << 0.0;
 }
 
 void TestSystemResults::portHarmonic()
 {
     QFETCH(BoxModel, design);
-    QFETCH(double, volumeL);
-    QFETCH(double, fb);
-    QFETCH(double, diameter_mm);
-    QFETCH(int, ports);
+    QFETCH(double, harmonicHz);
+    SpeedOfSoundGuard guard;
+    speedOfSound = 344;
 
     fillStale(design);
     computeSystemResults(design);
-    if (ports == 0) {
-        QCOMPARE(design.f2H, 0.0);
-        return;
-    }
-    // Helmholtz: Leff = N·Sp·c² / (ω²·Vb); the open pipe's second mode c/Leff.
-    const double c = speedOfSound;
-    const double Sp = pi * std::pow(diameter_mm / 2000, 2);
-    const double w = 2 * pi * fb;
-    const double Leff = ports * Sp * c * c / (w * w * volumeL * 1e-3);
-    COMPARE_NEAR(design.f2H, c / Leff, 1e-9, 0);
-    if (volumeL == 50 && ports == 1)
-        COMPARE_NEAR(design.f2H, 1591, 0, 1); // ≈ 1.59 kHz for 50 L at 35 Hz, Ø 75 mm
+    COMPARE_NEAR(design.f2H, harmonicHz, 0, 0.01);
 }
 
 CORVANE_CORE_TEST_MAIN(TestSystemResults)
