@@ -21,39 +21,14 @@ double geometricMean(double a, double b)
     return std::sqrt(a * b);
 }
 
-void clearClosedBoxFigures(BoxModel& m)
-{
-    m.alpha = 0;
-    m.fc = 0;
-    m.Qtc = 0;
-    m.f3 = 0;
-    m.eta0 = 0;
-    m.refSpl_dB = 0;
-}
+// The driver with its added mass folded in: what withAddedMass changes.
+struct FoldedMass {
+    double mms_g, fs, Qms, Qes, Qts;
+};
 
-void clearBandpassFigures(BoxModel& m)
+FoldedMass foldedMass(const BoxModel& m)
 {
-    m.bpFLow = 0;
-    m.bpFHigh = 0;
-    m.bpRipple_dB = 0;
-    m.bpSpl_dB = 0;
-}
-
-// Second pipe resonance of the main port, from the design's own port fields.
-double mainPortHarmonic(const BoxModel& m)
-{
-    const PortTuning t = mainPortTuning(m);
-    if (!t.ported)
-        return 0;
-    return computePortFigures(t.volumeL, t.fbHz, tunedPortGroup(m)).harmonicHz;
-}
-
-} // namespace
-
-BoxModel withAddedMass(const BoxModel& m)
-{
-    BoxModel w = m;
-    w.addedMass_g = 0;
+    FoldedMass w{m.mms_g, m.fs, m.Qms, m.Qes, m.Qts};
     if (!(m.addedMass_g > 0 && m.mms_g > 0))
         return w;
     // Delta-mass relation: fs ∝ 1/√mms, Qms and Qes ∝ √mms at fixed BL, Cms, Rms, Re.
@@ -71,6 +46,37 @@ BoxModel withAddedMass(const BoxModel& m)
     } else if (m.Qes > 0) {
         w.Qes = m.Qes * k;
     }
+    return w;
+}
+
+bool complete(const BoxModel& m, const FoldedMass& w)
+{
+    const bool ib = m.encType == EncType::InfiniteBaffle;
+    return w.fs > 0 && w.Qts > 0 && w.Qes > 0 && m.Vas_L * 0.001 > 0 &&
+           (ib || m.volumeL * 0.001 > 0);
+}
+
+// Second pipe resonance of the main port, from the design's own port fields.
+double mainPortHarmonic(const BoxModel& m)
+{
+    const PortTuning t = mainPortTuning(m);
+    if (!t.ported)
+        return 0;
+    return computePortFigures(t.volumeL, t.fbHz, tunedPortGroup(m)).harmonicHz;
+}
+
+} // namespace
+
+BoxModel withAddedMass(const BoxModel& m)
+{
+    BoxModel w = m;
+    w.addedMass_g = 0;
+    const FoldedMass f = foldedMass(m);
+    w.mms_g = f.mms_g;
+    w.fs = f.fs;
+    w.Qms = f.Qms;
+    w.Qes = f.Qes;
+    w.Qts = f.Qts;
     return w;
 }
 
@@ -104,62 +110,70 @@ double ventedF3(const BoxModel& w)
     return geometricMean(lo, hi);
 }
 
-bool computeSystemResults(BoxModel& m)
+bool hasSystemInputs(const BoxModel& m)
 {
-    // The port depends on the box alone, so it is sized whatever the driver holds.
-    m.f2H = mainPortHarmonic(m);
+    return complete(m, foldedMass(m));
+}
 
-    const BoxModel w = withAddedMass(m);
+SystemFigures closedFormFigures(const BoxModel& m)
+{
+    SystemFigures s;
+    const FoldedMass w = foldedMass(m);
+    if (!complete(m, w))
+        return s;
     const double c = speedOfSound;
     const double N = m.numDrivers;
-    const double Vas = w.Vas_L * 0.001;
+    const double Vas = m.Vas_L * 0.001;
     const double NVas = N * Vas;
-    const double Vb = w.volumeL * 0.001;
-    const bool ib = m.encType == EncType::InfiniteBaffle;
-
-    const bool complete = w.fs > 0 && w.Qts > 0 && w.Qes > 0 && Vas > 0 && (ib || Vb > 0);
-    if (!complete) {
-        clearClosedBoxFigures(m);
-        if (m.isBandpass())
-            clearBandpassFigures(m);
-        return false;
-    }
+    const double Vb = m.volumeL * 0.001;
 
     // Reference efficiency: η₀ = 4π²·fs³·Vas / (c³·Qes).
-    m.eta0 = fourPi2 * std::pow(w.fs, 3) * NVas / (std::pow(c, 3) * w.Qes);
+    s.eta0 = fourPi2 * std::pow(w.fs, 3) * NVas / (std::pow(c, 3) * w.Qes);
     // In the air the circuit of the ported designs works in, so that every
     // type's level refers to the same 1 W.
-    m.refSpl_dB = referenceSplDb(m.eta0);
+    s.refSpl_dB = referenceSplDb(s.eta0);
 
-    if (ib) {
-        m.alpha = 0;
-        m.fc = w.fs;
-        m.Qtc = w.Qts;
-        m.f3 = closedBoxF3(w.fs, w.Qts);
-        return true;
+    if (m.encType == EncType::InfiniteBaffle) {
+        s.fc = w.fs;
+        s.Qtc = w.Qts;
+        s.f3 = closedBoxF3(w.fs, w.Qts);
+        return s;
     }
+    if (m.isBandpass()) {
+        s.fc = m.fbFront;
+        return s;
+    }
+    s.alpha = NVas / Vb;
+    if (m.encType == EncType::Vented) {
+        s.fc = m.fb;
+        return s;
+    }
+    // Closed box, as every type the program does not know: fc = fs·√(1 + α),
+    // Qtc = Qts·√(1 + α).
+    const double r = std::sqrt(1 + s.alpha);
+    s.Qtc = w.Qts * r;
+    s.fc = w.fs * r;
+    s.f3 = closedBoxF3(s.fc, s.Qtc);
+    return s;
+}
 
-    m.alpha = NVas / Vb;
+SystemFigures systemFigures(const BoxModel& m)
+{
+    SystemFigures s = closedFormFigures(m);
+    // The port depends on the box alone, so it is sized whatever the driver holds.
+    s.f2H = mainPortHarmonic(m);
+    if (!hasSystemInputs(m) || !m.isPorted())
+        return s;
+    const BoxModel w = withAddedMass(m);
     if (m.isBandpass()) {
         const BandpassPassband r = analyzeBandpassPassband(w, resultsPassbandSearch);
-        m.alpha = 0;
-        m.Qtc = 0;
-        m.fc = w.fbFront;
-        m.bpFLow = r.fLow;
-        m.bpFHigh = r.fHigh;
-        m.bpRipple_dB = r.rippleDb;
-        m.bpSpl_dB = r.splDb;
-        m.f3 = r.fLow;
-    } else if (m.encType == EncType::Sealed) {
-        // Closed box: fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
-        const double s = std::sqrt(1 + m.alpha);
-        m.Qtc = w.Qts * s;
-        m.fc = w.fs * s;
-        m.f3 = closedBoxF3(m.fc, m.Qtc);
+        s.bpFLow = r.fLow;
+        s.bpFHigh = r.fHigh;
+        s.bpRipple_dB = r.rippleDb;
+        s.bpSpl_dB = r.splDb;
+        s.f3 = r.fLow;
     } else {
-        m.Qtc = 0;
-        m.fc = w.fb;
-        m.f3 = ventedF3(w);
+        s.f3 = ventedF3(w);
     }
-    return true;
+    return s;
 }

@@ -126,7 +126,7 @@ void EnclosureWidget::loadModelToUi(int row)
         else
             voiceCoilLabel->setText(QStringLiteral("Voice coil: DVC – Parallel"));
 
-        writeResultLabels(m);
+        writeResultLabels(m, figures.value(row));
     }
     updateClosedBoxHint();
 }
@@ -341,9 +341,9 @@ void EnclosureWidget::onEncTypeChanged(int index)
     applyResultCaptions(m->encType);
 }
 
-void EnclosureWidget::writeResultLabels(const BoxModel& m)
+void EnclosureWidget::writeResultLabels(const BoxModel& m, const SystemFigures& s)
 {
-    const ResultTexts t = resultTexts(m);
+    const ResultTexts t = resultTexts(m, s);
     alphaValue->setText(t.alpha);
     fcValue->setText(t.fc);
     qtcValue->setText(t.qtc);

@@ -640,7 +640,6 @@ void EnclosureWidget::updatePortLength()
     portBoxVolCaption->setVisible(texts.boxVolumeShown);
     portPerPortValue->setVisible(texts.perPortShown);
     portPerPortCaption->setVisible(texts.perPortShown);
-    m->f2H = main.figures.harmonicHz;
 
     if (snapshot.encType == EncType::Bandpass6 && snapshot.volumeFront_L > 0 &&
         snapshot.fbFront > 0) {

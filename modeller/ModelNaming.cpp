@@ -11,19 +11,19 @@ QString figure(double v, int decimals)
 
 } // namespace
 
-QString modelSummary(const BoxModel& m)
+QString modelSummary(const BoxModel& m, const SystemFigures& s)
 {
     switch (m.encType) {
     case EncType::Bandpass4:
     case EncType::Bandpass6:
         return QStringLiteral("[%1 %2–%3 Hz]")
             .arg(m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6"),
-                 figure(m.bpFLow, 0), figure(m.bpFHigh, 0));
+                 figure(s.bpFLow, 0), figure(s.bpFHigh, 0));
     case EncType::Vented:
-        return QStringLiteral("[fb=%1, F3=%2]").arg(figure(m.fb, 1), figure(m.f3, 1));
+        return QStringLiteral("[fb=%1, F3=%2]").arg(figure(m.fb, 1), figure(s.f3, 1));
     default:
         // Types that name no band or tuning report their closed-box figures.
-        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(figure(m.fc, 1), figure(m.Qtc, 3));
+        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(figure(s.fc, 1), figure(s.Qtc, 3));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "SystemResults.h"
 
 #include <QColor>
 #include <QString>
@@ -12,7 +13,7 @@ struct DriverSummary;
 
 // "[fb=35.0, F3=38.2]" and the like: the figures that tell one design from
 // another at a glance, "–" where a figure is not available.
-QString modelSummary(const BoxModel& m);
+QString modelSummary(const BoxModel& m, const SystemFigures& figures);
 // The model-list swatch: the plot colour, faded towards grey when hidden.
 QColor modelSwatchColor(const BoxModel& m);
 // "Make Model  (fₛ=28.4, Qts=0.400)".

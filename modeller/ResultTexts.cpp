@@ -29,30 +29,30 @@ QString dampingNote(double qtc)
              qtc < 0.5 ? QStringLiteral("overdamped") : QStringLiteral("underdamped"));
 }
 
-ResultTexts resultTexts(const BoxModel& m)
+ResultTexts resultTexts(const BoxModel& m, const SystemFigures& s)
 {
     ResultTexts t;
-    t.fc = positiveOrDash(m.fc, 2);
+    t.fc = positiveOrDash(s.fc, 2);
     if (m.isBandpass()) {
         t.alpha = dash;
-        t.qtc = m.bpRipple_dB > 0 && std::isfinite(m.bpRipple_dB)
-                    ? QStringLiteral("%1 dB").arg(fixed(m.bpRipple_dB, 2))
+        t.qtc = s.bpRipple_dB > 0 && std::isfinite(s.bpRipple_dB)
+                    ? QStringLiteral("%1 dB").arg(fixed(s.bpRipple_dB, 2))
                     : dash;
         const bool band =
-            m.bpFLow > 0 && m.bpFHigh > 0 && std::isfinite(m.bpFLow) && std::isfinite(m.bpFHigh);
-        t.f3 = band ? QStringLiteral("%1 \u2013 %2").arg(fixed(m.bpFLow, 1), fixed(m.bpFHigh, 1))
+            s.bpFLow > 0 && s.bpFHigh > 0 && std::isfinite(s.bpFLow) && std::isfinite(s.bpFHigh);
+        t.f3 = band ? QStringLiteral("%1 \u2013 %2").arg(fixed(s.bpFLow, 1), fixed(s.bpFHigh, 1))
                     : dash;
         t.eta0 = dash;
-        t.spl = positiveOrDash(m.bpSpl_dB, 2);
+        t.spl = positiveOrDash(s.bpSpl_dB, 2);
         return t;
     }
     const bool ib = m.encType == EncType::InfiniteBaffle;
     const bool vented = m.encType == EncType::Vented;
-    t.alpha = ib ? dash : positiveOrDash(m.alpha, 3);
-    t.qtc = vented || !(m.Qtc > 0 && std::isfinite(m.Qtc)) ? dash
-                                                           : fixed(m.Qtc, 3) + dampingNote(m.Qtc);
-    t.f3 = positiveOrDash(m.f3, 2);
-    t.eta0 = m.eta0 > 0 && std::isfinite(m.eta0) ? fixed(100 * m.eta0, 3) : dash;
-    t.spl = positiveOrDash(m.refSpl_dB, 2);
+    t.alpha = ib ? dash : positiveOrDash(s.alpha, 3);
+    t.qtc = vented || !(s.Qtc > 0 && std::isfinite(s.Qtc)) ? dash
+                                                           : fixed(s.Qtc, 3) + dampingNote(s.Qtc);
+    t.f3 = positiveOrDash(s.f3, 2);
+    t.eta0 = s.eta0 > 0 && std::isfinite(s.eta0) ? fixed(100 * s.eta0, 3) : dash;
+    t.spl = positiveOrDash(s.refSpl_dB, 2);
     return t;
 }

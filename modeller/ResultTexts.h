@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "SystemResults.h"
 
 #include <QString>
 
@@ -11,8 +12,8 @@
 // "underdamped"), in the theme's muted colour; empty otherwise.
 QString dampingNote(double qtc);
 
-// The six texts of the results grid for a design's cached figures, "–" for
-// a figure that is not available.
+// The six texts of the results grid for a design and its figures, "–" for a
+// figure that is not available.
 struct ResultTexts {
     QString alpha;
     QString fc;
@@ -21,4 +22,4 @@ struct ResultTexts {
     QString eta0;
     QString spl;
 };
-ResultTexts resultTexts(const BoxModel& m);
+ResultTexts resultTexts(const BoxModel& m, const SystemFigures& figures);

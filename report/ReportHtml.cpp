@@ -5,6 +5,7 @@
 
 #include "DriverConsistency.h"
 #include "ResponseCurves.h"
+#include "SystemResults.h"
 
 #include <QColor>
 #include <QDate>
@@ -195,10 +196,11 @@ QList<ComparisonRow> enclosureRows()
     rows += portRows(true);
     rows += {
         {QStringLiteral("alpha"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), m.alpha, 3); }},
+         [](const BoxModel& m) { return fixedIf(isSealed(m), closedFormFigures(m).alpha, 3); }},
         {QStringLiteral("Fc (Hz)"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), m.fc, 1); }},
-        {QStringLiteral("Qtc"), [](const BoxModel& m) { return fixedIf(isSealed(m), m.Qtc, 3); }},
+         [](const BoxModel& m) { return fixedIf(isSealed(m), closedFormFigures(m).fc, 1); }},
+        {QStringLiteral("Qtc"),
+         [](const BoxModel& m) { return fixedIf(isSealed(m), closedFormFigures(m).Qtc, 3); }},
     };
     return rows;
 }
@@ -230,12 +232,22 @@ QString powerText(double P, bool perDriver)
 QList<ComparisonRow> resultRows(double P, bool perDriver)
 {
     return {
-        // The page leaves a figure it could not determine at 0.
-        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixedIf(m.f3 > 0, m.f3, 1); }},
+        // A figure that could not be determined is 0.
+        {QStringLiteral("f3 (Hz)"),
+         [](const BoxModel& m) {
+             const double f3 = systemFigures(m).f3;
+             return fixedIf(f3 > 0, f3, 1);
+         }},
         {QStringLiteral("eta0 (%)"),
-         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, 100 * m.eta0, 3); }},
+         [](const BoxModel& m) {
+             const SystemFigures s = closedFormFigures(m);
+             return fixedIf(s.eta0 > 0, 100 * s.eta0, 3);
+         }},
         {QStringLiteral("Ref SPL 1W/1m (dB)"),
-         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, m.refSpl_dB, 1); }},
+         [](const BoxModel& m) {
+             const SystemFigures s = closedFormFigures(m);
+             return fixedIf(s.eta0 > 0, s.refSpl_dB, 1);
+         }},
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         {QStringLiteral("Passband SPL at %1 (dB)").arg(powerText(P, perDriver).toHtmlEscaped()),
          [P, perDriver](const BoxModel& m) {

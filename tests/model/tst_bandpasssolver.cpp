@@ -556,10 +556,7 @@ private slots:
     {
         QFETCH(int, encType);
         BoxModel m = closedBoxDriver().model(encType);
-        m.alpha = 1;
-        m.fc = 42;
-        m.Qtc = 0.7;
-        m.refSpl_dB = 88;
+        m.volumeL = m.Vas_L;
         if (encType == EncType::Vented) {
             // At 1 kHz a vented box radiates the mass-controlled level.
             COMPARE_NEAR(m.referenceOutput(), closedBoxDriver().massControlledOutput(), 0.01, 0);

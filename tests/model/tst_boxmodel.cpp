@@ -83,9 +83,6 @@ private slots:
             QCOMPARE(v, 0.0);
         QCOMPARE(m.hpfOrder, 0);
         QCOMPARE(m.hpfFreq, 20.0);
-        for (double v : {m.alpha, m.fc, m.Qtc, m.f3, m.eta0, m.refSpl_dB, m.f2H, m.bpFLow,
-                         m.bpFHigh, m.bpRipple_dB, m.bpSpl_dB})
-            QCOMPARE(v, 0.0);
         QVERIFY(!m.color.isValid());
         QVERIFY(m.visible);
     }
@@ -100,12 +97,10 @@ private slots:
         b.fs = 99;
         b.portWidth_mm = 1;
         b.color = Qt::red;
-        b.alpha = 3;
         QCOMPARE(a.name, QStringLiteral("first"));
         QCOMPARE(a.fs, 30.0);
         QCOMPARE(a.portWidth_mm, 75.0);
         QCOMPARE(a.color, QColor(0x12, 0x34, 0x56));
-        QCOMPARE(a.alpha, 0.0);
 
         BoxModel moved = std::move(b);
         QCOMPARE(moved.name, QStringLiteral("second"));
@@ -224,38 +219,38 @@ private slots:
         QCOMPARE(m.hasBandpassParams(), !needsRearPort);
     }
 
-    // Sealed and infinite-baffle designs rest on the figures the page caches.
-    void closedFormChecksNeedCachedFigures_data()
+    // Sealed and infinite-baffle designs rest on the closed forms of their
+    // figures, which need the driver and, but for the baffle, a box.
+    void closedFormChecksNeedFigures_data()
     {
         QTest::addColumn<int>("encType");
-        QTest::addColumn<double>("alpha");
-        QTest::addColumn<double>("fc");
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("Qes");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("sealed, not computed") << int(EncType::Sealed) << 0.0 << 0.0 << false;
-        QTest::newRow("sealed, computed") << int(EncType::Sealed) << 1.5 << 47.0 << true;
-        QTest::newRow("sealed, no alpha") << int(EncType::Sealed) << 0.0 << 47.0 << false;
-        QTest::newRow("sealed, no fc") << int(EncType::Sealed) << 1.5 << 0.0 << false;
-        QTest::newRow("sealed, NaN fc") << int(EncType::Sealed) << 1.5 << NaN << false;
-        QTest::newRow("unknown type as sealed") << 7 << 1.5 << 47.0 << true;
-        QTest::newRow("unknown type, no alpha") << 7 << 0.0 << 47.0 << false;
-        QTest::newRow("negative type as sealed") << -1 << 0.0 << 47.0 << false;
-        QTest::newRow("baffle, fc only") << int(EncType::InfiniteBaffle) << 0.0 << 30.0 << true;
-        QTest::newRow("baffle, no fc") << int(EncType::InfiniteBaffle) << 1.0 << 0.0 << false;
+        QTest::newRow("sealed") << int(EncType::Sealed) << 40.0 << 0.42 << true;
+        QTest::newRow("sealed, no box") << int(EncType::Sealed) << 0.0 << 0.42 << false;
+        QTest::newRow("sealed, no Qes") << int(EncType::Sealed) << 40.0 << 0.0 << false;
+        QTest::newRow("sealed, NaN Qes") << int(EncType::Sealed) << 40.0 << NaN << false;
+        QTest::newRow("unknown type as sealed") << 7 << 40.0 << 0.42 << true;
+        QTest::newRow("unknown type, no box") << 7 << 0.0 << 0.42 << false;
+        QTest::newRow("negative type as sealed") << -1 << 40.0 << 0.42 << true;
+        QTest::newRow("baffle, no box") << int(EncType::InfiniteBaffle) << 0.0 << 0.42 << true;
+        QTest::newRow("baffle, no Qes") << int(EncType::InfiniteBaffle) << 0.0 << 0.0 << false;
     }
-    void closedFormChecksNeedCachedFigures()
+    void closedFormChecksNeedFigures()
     {
         QFETCH(int, encType);
-        QFETCH(double, alpha);
-        QFETCH(double, fc);
+        QFETCH(double, volumeL);
+        QFETCH(double, Qes);
         QFETCH(bool, expected);
         BoxModel m = completeDesign(encType);
-        m.alpha = alpha;
-        m.fc = fc;
+        m.volumeL = volumeL;
+        m.Qes = Qes;
         QCOMPARE(m.canSimulate(), expected);
 
         // Each of the driver values the closed form uses is required too.
         for (double BoxModel::*member :
-             {&BoxModel::Re, &BoxModel::BL, &BoxModel::mms_g, &BoxModel::Qms}) {
+             {&BoxModel::Re, &BoxModel::BL, &BoxModel::mms_g, &BoxModel::Qms, &BoxModel::fs}) {
             BoxModel spoilt = m;
             spoilt.*member = 0;
             QVERIFY(!spoilt.canSimulate());

@@ -88,17 +88,6 @@ const QList<Member>& unsavedMembers()
 {
     static const QList<Member> list = {
         MEMBER(portMassVelCoef),
-        MEMBER(alpha),
-        MEMBER(fc),
-        MEMBER(Qtc),
-        MEMBER(f3),
-        MEMBER(eta0),
-        MEMBER(refSpl_dB),
-        MEMBER(f2H),
-        MEMBER(bpFLow),
-        MEMBER(bpFHigh),
-        MEMBER(bpRipple_dB),
-        MEMBER(bpSpl_dB),
     };
     return list;
 }
@@ -201,17 +190,6 @@ BoxModel everyMemberSet()
     m.visible = false;
 
     m.portMassVelCoef = 0.004;
-    m.alpha = 1.5;
-    m.fc = 44;
-    m.Qtc = 0.71;
-    m.f3 = 39;
-    m.eta0 = 0.012;
-    m.refSpl_dB = 91.2;
-    m.f2H = 410;
-    m.bpFLow = 30;
-    m.bpFHigh = 95;
-    m.bpRipple_dB = 1.2;
-    m.bpSpl_dB = 94;
     return m;
 }
 

@@ -102,22 +102,6 @@ BoxModel bandpassBox(int encType)
     return m;
 }
 
-// Stale figures a design may carry from an earlier computation.
-void fillStale(BoxModel& m)
-{
-    m.alpha = 1.5;
-    m.fc = 50;
-    m.Qtc = 0.9;
-    m.f3 = 40;
-    m.eta0 = 0.01;
-    m.refSpl_dB = 90;
-    m.f2H = 1234;
-    m.bpFLow = 40;
-    m.bpFHigh = 120;
-    m.bpRipple_dB = 2;
-    m.bpSpl_dB = 95;
-}
-
 } // namespace
 
 class TestSystemResults : public QObject {
@@ -145,6 +129,8 @@ private slots:
     void incompleteInputs();
     void portHarmonic_data();
     void portHarmonic();
+    void closedFormsAgree_data();
+    void closedFormsAgree();
 };
 
 void TestSystemResults::addedMassFold_data()
@@ -205,14 +191,15 @@ void TestSystemResults::addedMassFold()
 void TestSystemResults::sealedAlphaOne()
 {
     BoxModel m = sealedOnePointFive();
-    QVERIFY(computeSystemResults(m));
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
 
     // Small's closed box at α = 1: Qtc = Qts·√2, fc = fs·√2, and a Q of 1/√2
     // puts f₋₃ on fc.
-    COMPARE_NEAR(m.alpha, 1.0, 1e-12, 0);
-    COMPARE_NEAR(m.Qtc, 0.5 * std::sqrt(2.0), 1e-6, 0);
-    COMPARE_NEAR(m.fc, 30 * std::sqrt(2.0), 1e-12, 0);
-    COMPARE_NEAR(m.f3, m.fc, 1e-6, 0);
+    COMPARE_NEAR(mFig.alpha, 1.0, 1e-12, 0);
+    COMPARE_NEAR(mFig.Qtc, 0.5 * std::sqrt(2.0), 1e-6, 0);
+    COMPARE_NEAR(mFig.fc, 30 * std::sqrt(2.0), 1e-12, 0);
+    COMPARE_NEAR(mFig.f3, mFig.fc, 1e-6, 0);
 }
 
 void TestSystemResults::driversAddUp_data()
@@ -228,13 +215,15 @@ void TestSystemResults::driversAddUp()
     QFETCH(BoxModel, design);
     BoxModel one = design, two = design;
     two.numDrivers = 2;
-    QVERIFY(computeSystemResults(one));
-    QVERIFY(computeSystemResults(two));
+    QVERIFY(hasSystemInputs(one));
+    const SystemFigures oneFig = systemFigures(one);
+    QVERIFY(hasSystemInputs(two));
+    const SystemFigures twoFig = systemFigures(two);
 
     // Twice the cone area in the same box: twice α and η₀, 10·log10 2 dB more.
-    COMPARE_NEAR(two.alpha, 2 * one.alpha, 1e-12, 0);
-    COMPARE_NEAR(two.eta0, 2 * one.eta0, 1e-12, 0);
-    COMPARE_NEAR(two.refSpl_dB - one.refSpl_dB, 3.0103, 0, 1e-4);
+    COMPARE_NEAR(twoFig.alpha, 2 * oneFig.alpha, 1e-12, 0);
+    COMPARE_NEAR(twoFig.eta0, 2 * oneFig.eta0, 1e-12, 0);
+    COMPARE_NEAR(twoFig.refSpl_dB - oneFig.refSpl_dB, 3.0103, 0, 1e-4);
 }
 
 void TestSystemResults::referenceEfficiency_data()
@@ -266,15 +255,16 @@ void TestSystemResults::referenceEfficiency()
     m.Qes = 0.4;
     m.Qts = 0.37;
     m.volumeL = 50;
-    QVERIFY(computeSystemResults(m));
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
 
-    COMPARE_NEAR(m.eta0, eta0, 2e-5, 0);
+    COMPARE_NEAR(mFig.eta0, eta0, 2e-5, 0);
     // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), SPL = 10·log10(p² / p_ref²)
     // with ρ = 1.2 kg/m³ and p_ref = 20 µPa, in the air of the speed set.
     const double pi = 3.14159265358979323846;
     const double p2 = 1.2 * c * eta0 / (2 * pi);
-    COMPARE_NEAR(m.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
-    COMPARE_NEAR(m.refSpl_dB, splDb, 0, 0.005);
+    COMPARE_NEAR(mFig.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
+    COMPARE_NEAR(mFig.refSpl_dB, splDb, 0, 0.005);
 }
 
 // A driver radiates the same far above its resonances whatever box it is in:
@@ -313,12 +303,14 @@ void TestSystemResults::oneReferenceForEveryType()
     bandpass.volumeFront_L = 1;
     bandpass.fbFront = 20000;
     bandpass.QLFront = 1000;
-    QVERIFY(computeSystemResults(sealed));
-    QVERIFY(computeSystemResults(bandpass));
+    QVERIFY(hasSystemInputs(sealed));
+    const SystemFigures sealedFig = systemFigures(sealed);
+    QVERIFY(hasSystemInputs(bandpass));
+    const SystemFigures bandpassFig = systemFigures(bandpass);
     // p² = ρ·c·η₀ / (2π) at 1 m, 1 W, ρ = 1.2 kg/m³, p_ref = 20 µPa
-    const double p2 = 1.2 * c * sealed.eta0 / (2 * pi);
-    COMPARE_NEAR(sealed.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
-    COMPARE_NEAR(bandpass.bpSpl_dB, sealed.refSpl_dB, 0, 0.02);
+    const double p2 = 1.2 * c * sealedFig.eta0 / (2 * pi);
+    COMPARE_NEAR(sealedFig.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
+    COMPARE_NEAR(bandpassFig.bpSpl_dB, sealedFig.refSpl_dB, 0, 0.02);
 }
 
 void TestSystemResults::closedFormF3_data()
@@ -373,12 +365,13 @@ void TestSystemResults::ventedF3OfThieleB4()
     m.volumeL = d.VasL() / 1.4142;
     m.fb = d.fs;
     m.QL = QL;
-    QVERIFY(computeSystemResults(m));
-    COMPARE_NEAR(m.f3, d.fs, tolerance, 0);
-    QVERIFY(m.f3 >= d.fs * 0.999);
-    QCOMPARE(m.fc, d.fs);
-    QCOMPARE(m.Qtc, 0.0);
-    COMPARE_NEAR(m.alpha, 1.4142, 1e-6, 0);
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
+    COMPARE_NEAR(mFig.f3, d.fs, tolerance, 0);
+    QVERIFY(mFig.f3 >= d.fs * 0.999);
+    QCOMPARE(mFig.fc, d.fs);
+    QCOMPARE(mFig.Qtc, 0.0);
+    COMPARE_NEAR(mFig.alpha, 1.4142, 1e-6, 0);
 }
 
 void TestSystemResults::ventedF3UndeterminedAt500Hz()
@@ -424,13 +417,14 @@ void TestSystemResults::bandpassPassband()
     QVERIFY2((r.rippleDb < 0.8) == flat, qPrintable(QString::number(r.rippleDb)));
 
     BoxModel cached = m;
-    QVERIFY(computeSystemResults(cached));
-    QCOMPARE(cached.bpRipple_dB, r.rippleDb);
-    QCOMPARE(cached.bpFLow, r.fLow);
-    QCOMPARE(cached.f3, r.fLow);
-    QCOMPARE(cached.fc, m.fbFront);
-    QCOMPARE(cached.alpha, 0.0);
-    QCOMPARE(cached.Qtc, 0.0);
+    QVERIFY(hasSystemInputs(cached));
+    const SystemFigures cachedFig = systemFigures(cached);
+    QCOMPARE(cachedFig.bpRipple_dB, r.rippleDb);
+    QCOMPARE(cachedFig.bpFLow, r.fLow);
+    QCOMPARE(cachedFig.f3, r.fLow);
+    QCOMPARE(cachedFig.fc, m.fbFront);
+    QCOMPARE(cachedFig.alpha, 0.0);
+    QCOMPARE(cachedFig.Qtc, 0.0);
     // The level at 1 W: the per-volt peak raised by the drive voltage √Z.
     double peak = 0, fPeak = 1;
     for (int i = 0; i < 400; ++i) {
@@ -443,7 +437,7 @@ void TestSystemResults::bandpassPassband()
     }
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
-    COMPARE_NEAR(cached.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
+    COMPARE_NEAR(cachedFig.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()
@@ -451,13 +445,14 @@ void TestSystemResults::infiniteBaffleNeedsNoBox()
     BoxModel m = sealedOnePointFive();
     m.encType = EncType::InfiniteBaffle;
     m.volumeL = 0;
-    QVERIFY(computeSystemResults(m));
-    QCOMPARE(m.alpha, 0.0);
-    QCOMPARE(m.fc, m.fs);
-    QCOMPARE(m.Qtc, m.Qts);
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
+    QCOMPARE(mFig.alpha, 0.0);
+    QCOMPARE(mFig.fc, m.fs);
+    QCOMPARE(mFig.Qtc, m.Qts);
     // Q 0.5: f₋₃ = fs·√(1 + √2).
-    COMPARE_NEAR(m.f3, 30 * std::sqrt(1 + std::sqrt(2.0)), 1e-6, 0);
-    QVERIFY(m.eta0 > 0);
+    COMPARE_NEAR(mFig.f3, 30 * std::sqrt(1 + std::sqrt(2.0)), 1e-6, 0);
+    QVERIFY(mFig.eta0 > 0);
 }
 
 void TestSystemResults::incompleteInputs_data()
@@ -488,24 +483,15 @@ void TestSystemResults::incompleteInputs_data()
 void TestSystemResults::incompleteInputs()
 {
     QFETCH(BoxModel, design);
-    fillStale(design);
-    QVERIFY(!computeSystemResults(design));
-
-    QCOMPARE(design.alpha, 0.0);
-    QCOMPARE(design.fc, 0.0);
-    QCOMPARE(design.Qtc, 0.0);
-    QCOMPARE(design.f3, 0.0);
-    QCOMPARE(design.eta0, 0.0);
-    QCOMPARE(design.refSpl_dB, 0.0);
-    const bool bandpass =
-        design.encType == EncType::Bandpass4 || design.encType == EncType::Bandpass6;
-    if (bandpass) {
-        // Nothing of the earlier design may stay on show.
-        QCOMPARE(design.bpFLow, 0.0);
-        QCOMPARE(design.bpFHigh, 0.0);
-        QCOMPARE(design.bpRipple_dB, 0.0);
-        QCOMPARE(design.bpSpl_dB, 0.0);
-    }
+    QVERIFY(!hasSystemInputs(design));
+    // Nothing of an earlier design may stay on show, whatever its type.
+    const SystemFigures s = systemFigures(design);
+    for (double v : {s.alpha, s.fc, s.Qtc, s.f3, s.eta0, s.refSpl_dB, s.bpFLow, s.bpFHigh,
+                     s.bpRipple_dB, s.bpSpl_dB})
+        QCOMPARE(v, 0.0);
+    const SystemFigures closed = closedFormFigures(design);
+    for (double v : {closed.alpha, closed.fc, closed.Qtc, closed.f3, closed.eta0, closed.refSpl_dB})
+        QCOMPARE(v, 0.0);
 }
 
 void TestSystemResults::portHarmonic_data()
@@ -551,9 +537,41 @@ void TestSystemResults::portHarmonic()
     SpeedOfSoundGuard guard;
     speedOfSound = 344;
 
-    fillStale(design);
-    computeSystemResults(design);
-    COMPARE_NEAR(design.f2H, harmonicHz, 0, 0.01);
+    COMPARE_NEAR(systemFigures(design).f2H, harmonicHz, 0, 0.01);
+}
+
+void TestSystemResults::closedFormsAgree_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::newRow("sealed") << sealedOnePointFive();
+    QTest::newRow("vented") << ventedBox();
+    QTest::newRow("infinite baffle") << Driver().model(EncType::InfiniteBaffle);
+    QTest::newRow("fourth-order bandpass") << bandpassBox(EncType::Bandpass4);
+    QTest::newRow("sixth-order bandpass") << bandpassBox(EncType::Bandpass6);
+}
+
+// The plots and the impedance take the closed forms alone, and get the
+// designs with their added mass already folded in: both must give exactly
+// the figures the results grid shows.
+void TestSystemResults::closedFormsAgree()
+{
+    QFETCH(BoxModel, design);
+    design.addedMass_g = 12;
+    const SystemFigures all = systemFigures(design);
+    const SystemFigures closed = closedFormFigures(design);
+    const SystemFigures folded = systemFigures(withAddedMass(design));
+    QVERIFY(all.fc > 0 && all.eta0 > 0);
+    for (const SystemFigures& s : {closed, folded}) {
+        QCOMPARE(s.alpha, all.alpha);
+        QCOMPARE(s.fc, all.fc);
+        QCOMPARE(s.Qtc, all.Qtc);
+        QCOMPARE(s.eta0, all.eta0);
+        QCOMPARE(s.refSpl_dB, all.refSpl_dB);
+    }
+    QCOMPARE(folded.f3, all.f3);
+    QCOMPARE(folded.f2H, all.f2H);
+    QCOMPARE(folded.bpSpl_dB, all.bpSpl_dB);
+    QCOMPARE(folded.bpFHigh, all.bpFHigh);
 }
 
 CORVANE_CORE_TEST_MAIN(TestSystemResults)

@@ -3,6 +3,7 @@
 #include "DiagramView.h"
 #include "PlotBase.h"
 #include "SpeedOfSound.h"
+#include "SystemResults.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -247,16 +248,17 @@ private slots:
         EnclosureWidget page(nullptr);
         QVERIFY(loadModel(page, prompter, designFor(EncType::Sealed)));
         QVERIFY(loadModel(page, prompter, designFor(EncType::Vented)));
-        const double before = plotted(page)[0].eta0;
+        const double before = systemFigures(plotted(page)[0]).eta0;
         QVERIFY(before > 0);
         for (double ignored : {0.0, -5.0}) {
             page.setSpeedOfSound(ignored);
             QCOMPARE(double(speedOfSound), 344.0);
-            QCOMPARE(plotted(page)[0].eta0, before);
+            QCOMPARE(systemFigures(plotted(page)[0]).eta0, before);
         }
         page.setSpeedOfSound(340);
         // η₀ ∝ 1/c³ at fixed Vas.
-        COMPARE_NEAR(plotted(page)[0].eta0, before * std::pow(344.0 / 340.0, 3), 1e-12, 0);
+        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * std::pow(344.0 / 340.0, 3),
+                     1e-12, 0);
     }
 
     // The PORT tab's read-outs, worked by hand from the Helmholtz relation and
@@ -287,7 +289,7 @@ private slots:
         QVERIFY(child<QLabel>(page, "portPerPortValue")->isHidden());
         QVERIFY(child<DiagramView>(page, "diagramView")->hasPaintFunction());
         // Every design carries its own second harmonic, current or not.
-        COMPARE_NEAR(current(page).f2H, 344 / leff, 1e-9, 0);
+        COMPARE_NEAR(systemFigures(current(page)).f2H, 344 / leff, 1e-9, 0);
 
         // 50 mm into the box with 3 mm walls: the correction moves towards 0.8216·D.
         spin(page, "portWallThickSpin")->setValue(3);

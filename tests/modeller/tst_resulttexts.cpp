@@ -14,6 +14,7 @@
 using namespace ModelFixtures;
 
 Q_DECLARE_METATYPE(BoxModel)
+Q_DECLARE_METATYPE(SystemFigures)
 
 namespace {
 
@@ -44,8 +45,7 @@ void TestResultTexts::computedTexts_data()
     const Driver half = lossFreeDriver(0.5, 30);
     BoxModel alphaOne = half.model(EncType::Sealed);
     alphaOne.volumeL = alphaOne.Vas_L;
-    BoxModel computed = alphaOne;
-    computeSystemResults(computed);
+    const SystemFigures computed = systemFigures(alphaOne);
     const QString eta0 = QString::number(100 * computed.eta0, 'f', 3);
     const QString spl = QString::number(computed.refSpl_dB, 'f', 2);
     QTest::newRow("sealed, α 1") << alphaOne
@@ -86,8 +86,7 @@ void TestResultTexts::computedTexts()
     QFETCH(QStringList, texts);
     SpeedOfSoundGuard guard;
     speedOfSound = 344;
-    computeSystemResults(design);
-    const ResultTexts t = resultTexts(design);
+    const ResultTexts t = resultTexts(design, systemFigures(design));
     QCOMPARE((QStringList{t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl}), texts);
 }
 
@@ -122,10 +121,11 @@ void TestResultTexts::dampingNoteEdges()
 
 void TestResultTexts::labelTexts_data()
 {
-    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<int>("encType");
+    QTest::addColumn<SystemFigures>("figures");
     QTest::addColumn<QStringList>("texts"); // α, Fc, Qtc, f₋₃, η₀, SPL
 
-    BoxModel figures;
+    SystemFigures figures;
     figures.alpha = 1.2346;
     figures.fc = 45.678;
     figures.Qtc = 0.8;
@@ -137,59 +137,53 @@ void TestResultTexts::labelTexts_data()
     figures.bpRipple_dB = 0.364;
     figures.bpSpl_dB = 91.234;
 
-    BoxModel sealed = figures;
-    sealed.encType = EncType::Sealed;
-    QTest::newRow("sealed") << sealed
+    QTest::newRow("sealed") << int(EncType::Sealed) << figures
                             << QStringList{"1.235", "45.68", "0.800", "40.10", "0.327", "87.17"};
-    BoxModel vented = figures;
-    vented.encType = EncType::Vented;
-    QTest::newRow("vented") << vented
+    QTest::newRow("vented") << int(EncType::Vented) << figures
                             << QStringList{"1.235", "45.68", dash, "40.10", "0.327", "87.17"};
-    BoxModel ib = figures;
-    ib.encType = EncType::InfiniteBaffle;
     QTest::newRow("infinite baffle")
-        << ib << QStringList{dash, "45.68", "0.800", "40.10", "0.327", "87.17"};
+        << int(EncType::InfiniteBaffle) << figures
+        << QStringList{dash, "45.68", "0.800", "40.10", "0.327", "87.17"};
     const QStringList bandpass{dash, "45.68", "0.36 dB", QStringLiteral("45.2 \u2013 120.8"),
                                dash, "91.23"};
-    BoxModel bp4 = figures;
-    bp4.encType = EncType::Bandpass4;
-    QTest::newRow("fourth-order bandpass") << bp4 << bandpass;
-    BoxModel bp6 = figures;
-    bp6.encType = EncType::Bandpass6;
-    QTest::newRow("sixth-order bandpass") << bp6 << bandpass;
+    QTest::newRow("fourth-order bandpass") << int(EncType::Bandpass4) << figures << bandpass;
+    QTest::newRow("sixth-order bandpass") << int(EncType::Bandpass6) << figures << bandpass;
 
-    BoxModel noHighEdge = bp4;
+    SystemFigures noHighEdge = figures;
     noHighEdge.bpFHigh = 0;
     noHighEdge.bpRipple_dB = 0;
     QTest::newRow("bandpass without its band")
-        << noHighEdge << QStringList{dash, "45.68", dash, dash, dash, "91.23"};
-    BoxModel untuned = vented;
+        << int(EncType::Bandpass4) << noHighEdge
+        << QStringList{dash, "45.68", dash, dash, dash, "91.23"};
+    SystemFigures untuned = figures;
     untuned.fc = 0;
     untuned.f3 = 0;
     QTest::newRow("vented without tuning")
-        << untuned << QStringList{"1.235", dash, dash, dash, "0.327", "87.17"};
-    BoxModel underdamped = sealed;
+        << int(EncType::Vented) << untuned
+        << QStringList{"1.235", dash, dash, dash, "0.327", "87.17"};
+    SystemFigures underdamped = figures;
     underdamped.Qtc = 1.25;
     QTest::newRow("sealed, underdamped")
-        << underdamped
+        << int(EncType::Sealed) << underdamped
         << QStringList{"1.235", "45.68", "1.250" + dampingNote(1.25), "40.10", "0.327", "87.17"};
     const QStringList none{dash, dash, dash, dash, dash, dash};
-    for (int type : {0, 1, 2, 3, 4}) {
-        BoxModel empty;
-        empty.encType = type;
-        QTest::newRow(qPrintable(QStringLiteral("no figures, type %1").arg(type))) << empty << none;
-    }
-    BoxModel nanFigures;
+    for (int type : {0, 1, 2, 3, 4})
+        QTest::newRow(qPrintable(QStringLiteral("no figures, type %1").arg(type)))
+            << type << SystemFigures() << none;
+    SystemFigures nanFigures;
     nanFigures.alpha = nanFigures.fc = nanFigures.Qtc = nanFigures.f3 = notANumber;
     nanFigures.eta0 = nanFigures.refSpl_dB = notANumber;
-    QTest::newRow("NaN figures") << nanFigures << none;
+    QTest::newRow("NaN figures") << int(EncType::Sealed) << nanFigures << none;
 }
 
 void TestResultTexts::labelTexts()
 {
-    QFETCH(BoxModel, design);
+    QFETCH(int, encType);
+    QFETCH(SystemFigures, figures);
     QFETCH(QStringList, texts);
-    const ResultTexts t = resultTexts(design);
+    BoxModel design;
+    design.encType = encType;
+    const ResultTexts t = resultTexts(design, figures);
     QCOMPARE((QStringList{t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl}), texts);
 }
 
