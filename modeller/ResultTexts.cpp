@@ -1,22 +1,13 @@
 #include "ResultTexts.h"
 
+#include "FigureTexts.h"
 #include "Theme.h"
 
 #include <cmath>
 
 namespace {
 
-const QString dash = QStringLiteral("\u2013");
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
-QString positiveOrDash(double value, int decimals)
-{
-    return value > 0 && std::isfinite(value) ? fixed(value, decimals) : dash;
-}
+const QString dash = figureDash();
 
 } // namespace
 
@@ -32,27 +23,21 @@ QString dampingNote(double qtc)
 ResultTexts resultTexts(const BoxModel& m, const SystemFigures& s)
 {
     ResultTexts t;
-    t.fc = positiveOrDash(s.fc, 2);
+    t.fc = frequencyText(s.fc);
     if (m.isBandpass()) {
         t.alpha = dash;
-        t.qtc = s.bpRipple_dB > 0 && std::isfinite(s.bpRipple_dB)
-                    ? QStringLiteral("%1 dB").arg(fixed(s.bpRipple_dB, 2))
-                    : dash;
-        const bool band =
-            s.bpFLow > 0 && s.bpFHigh > 0 && std::isfinite(s.bpFLow) && std::isfinite(s.bpFHigh);
-        t.f3 = band ? QStringLiteral("%1 \u2013 %2").arg(fixed(s.bpFLow, 1), fixed(s.bpFHigh, 1))
-                    : dash;
+        t.qtc = rippleText(s.bpRipple_dB);
+        t.f3 = bandText(s.bpFLow, s.bpFHigh);
         t.eta0 = dash;
-        t.spl = positiveOrDash(s.bpSpl_dB, 2);
+        t.spl = levelText(s.bpSpl_dB);
         return t;
     }
     const bool ib = m.encType == EncType::InfiniteBaffle;
     const bool vented = m.encType == EncType::Vented;
-    t.alpha = ib ? dash : positiveOrDash(s.alpha, 3);
-    t.qtc = vented || !(s.Qtc > 0 && std::isfinite(s.Qtc)) ? dash
-                                                           : fixed(s.Qtc, 3) + dampingNote(s.Qtc);
-    t.f3 = positiveOrDash(s.f3, 2);
-    t.eta0 = s.eta0 > 0 && std::isfinite(s.eta0) ? fixed(100 * s.eta0, 3) : dash;
-    t.spl = positiveOrDash(s.refSpl_dB, 2);
+    t.alpha = ib ? dash : alphaText(s.alpha);
+    t.qtc = vented ? dash : qtcText(s.Qtc) + dampingNote(s.Qtc);
+    t.f3 = frequencyText(s.f3);
+    t.eta0 = efficiencyText(s.eta0);
+    t.spl = levelText(s.refSpl_dB);
     return t;
 }

@@ -4,6 +4,7 @@
 #include "ReportPlots.h"
 
 #include "DriverConsistency.h"
+#include "FigureTexts.h"
 #include "ResponseCurves.h"
 #include "SystemResults.h"
 
@@ -66,6 +67,14 @@ QString fixed(double value, int decimals)
 QString fixedIf(bool applies, double value, int decimals)
 {
     return applies ? fixed(value, decimals) : dash;
+}
+
+// A system figure in the form the page shows it; the table's own dash where
+// the row does not apply or the figure is not available, so that a row no
+// design has is left out.
+QString figureCell(bool applies, const QString& text)
+{
+    return applies && text != figureDash() ? text : dash;
 }
 
 QString displayName(const BoxModel& m)
@@ -196,11 +205,17 @@ QList<ComparisonRow> enclosureRows()
     rows += portRows(true);
     rows += {
         {QStringLiteral("alpha"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), closedFormFigures(m).alpha, 3); }},
+         [](const BoxModel& m) {
+             return figureCell(isSealed(m), alphaText(closedFormFigures(m).alpha));
+         }},
         {QStringLiteral("Fc (Hz)"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), closedFormFigures(m).fc, 1); }},
+         [](const BoxModel& m) {
+             return figureCell(isSealed(m), frequencyText(closedFormFigures(m).fc));
+         }},
         {QStringLiteral("Qtc"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), closedFormFigures(m).Qtc, 3); }},
+         [](const BoxModel& m) {
+             return figureCell(isSealed(m), qtcText(closedFormFigures(m).Qtc));
+         }},
     };
     return rows;
 }
@@ -234,19 +249,15 @@ QList<ComparisonRow> resultRows(double P, bool perDriver)
     return {
         // A figure that could not be determined is 0.
         {QStringLiteral("f3 (Hz)"),
-         [](const BoxModel& m) {
-             const double f3 = systemFigures(m).f3;
-             return fixedIf(f3 > 0, f3, 1);
-         }},
+         [](const BoxModel& m) { return figureCell(true, frequencyText(systemFigures(m).f3)); }},
         {QStringLiteral("eta0 (%)"),
          [](const BoxModel& m) {
-             const SystemFigures s = closedFormFigures(m);
-             return fixedIf(s.eta0 > 0, 100 * s.eta0, 3);
+             return figureCell(true, efficiencyText(closedFormFigures(m).eta0));
          }},
         {QStringLiteral("Ref SPL 1W/1m (dB)"),
          [](const BoxModel& m) {
              const SystemFigures s = closedFormFigures(m);
-             return fixedIf(s.eta0 > 0, s.refSpl_dB, 1);
+             return figureCell(s.eta0 > 0, levelText(s.refSpl_dB));
          }},
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         {QStringLiteral("Passband SPL at %1 (dB)").arg(powerText(P, perDriver).toHtmlEscaped()),

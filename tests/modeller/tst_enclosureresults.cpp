@@ -76,7 +76,10 @@ private slots:
         const double p2 = 1.2 * 344.0 * eta0 / (2 * pi);
         QCOMPARE(member(page, "splValue")->text(),
                  QString::number(10 * std::log10(p2 / 4e-10), 'f', 2));
-        QVERIFY(modelTexts(page).first().contains(QStringLiteral("[Fc=42.4, Qtc=")));
+        // The model list reads each figure as the grid does.
+        QVERIFY(modelTexts(page).first().contains(
+            QStringLiteral("[Fc=%1, Qtc=%2]")
+                .arg(member(page, "fcValue")->text(), QString::number(qtc, 'f', 3))));
     }
 
     // The grid's small-signal figures say what they are, in a note the user

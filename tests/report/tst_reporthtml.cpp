@@ -192,7 +192,8 @@ private slots:
         BoxModel incomplete = withoutLimits(sealed(40));
         incomplete.Qes = 0;
         QTest::newRow("figures not determined")
-            << QList<BoxModel>{incomplete} << sealedRows << QStringList{"Applied power (W)"};
+            << QList<BoxModel>{incomplete} << QStringList{"Type", "Volume (L)"}
+            << QStringList{"Applied power (W)"};
 
         QTest::newRow("no models") << QList<BoxModel>{} << QStringList{} << QStringList{};
     }
@@ -246,7 +247,7 @@ private slots:
             << closed << 0.0 << resultsTable << "Passband SPL at 0 W total (dB)"
             << oneDecimal(L - 60);
         QTest::newRow("reference level")
-            << closed << 2.0 << resultsTable << "Ref SPL 1W/1m (dB)" << oneDecimal(L);
+            << closed << 2.0 << resultsTable << "Ref SPL 1W/1m (dB)" << QString::number(L, 'f', 2);
 
         QTest::newRow("efficiency in percent")
             << closed << 1.0 << resultsTable << "eta0 (%)"
