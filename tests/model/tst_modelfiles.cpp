@@ -135,7 +135,7 @@ QString describe(const QVariant& v)
                  QStringLiteral("got %1, expected %2").arg(describe(actual), describe(expected))))
 
 // A design in which every saved member differs from a new record's, with
-// values the reader keeps as they are, and every cached member set.
+// values the reader keeps as they are, and the unsaved port-mass coefficient set.
 BoxModel everyMemberSet()
 {
     BoxModel m;
@@ -395,7 +395,7 @@ private slots:
     }
 
     // A model written to a file and read back: every saved member as it was,
-    // every cached member and the port-mass coefficient back at 0.
+    // the port-mass coefficient back at 0.
     void roundTrip_data()
     {
         QTest::addColumn<QString>("member");

@@ -416,15 +416,14 @@ void TestSystemResults::bandpassPassband()
     COMPARE_NEAR(r.rippleDb, bp.trimmedRippleDb(), 0, 0.03);
     QVERIFY2((r.rippleDb < 0.8) == flat, qPrintable(QString::number(r.rippleDb)));
 
-    BoxModel cached = m;
-    QVERIFY(hasSystemInputs(cached));
-    const SystemFigures cachedFig = systemFigures(cached);
-    QCOMPARE(cachedFig.bpRipple_dB, r.rippleDb);
-    QCOMPARE(cachedFig.bpFLow, r.fLow);
-    QCOMPARE(cachedFig.f3, r.fLow);
-    QCOMPARE(cachedFig.fc, m.fbFront);
-    QCOMPARE(cachedFig.alpha, 0.0);
-    QCOMPARE(cachedFig.Qtc, 0.0);
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures s = systemFigures(m);
+    QCOMPARE(s.bpRipple_dB, r.rippleDb);
+    QCOMPARE(s.bpFLow, r.fLow);
+    QCOMPARE(s.f3, r.fLow);
+    QCOMPARE(s.fc, m.fbFront);
+    QCOMPARE(s.alpha, 0.0);
+    QCOMPARE(s.Qtc, 0.0);
     // The level at 1 W: the per-volt peak raised by the drive voltage √Z.
     double peak = 0, fPeak = 1;
     for (int i = 0; i < 400; ++i) {
@@ -437,7 +436,7 @@ void TestSystemResults::bandpassPassband()
     }
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
-    COMPARE_NEAR(cachedFig.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
+    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()
