@@ -7,7 +7,7 @@ struct BoxModel;
 // How finely a passband is searched between 1 Hz and fMax: the log-spaced
 // sweep for the peak, the geometric bisection of each −3 dB edge, and the
 // log-spaced points of the ripple with trimFraction of the band's log span
-// left out at either end.
+// left out at either end; without ripple points the ripple is left at 0.
 struct PassbandSearch {
     double fMax;
     int sweepPoints;

@@ -157,7 +157,9 @@ SystemFigures closedFormFigures(const BoxModel& m)
     return s;
 }
 
-SystemFigures systemFigures(const BoxModel& m)
+namespace {
+
+SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
 {
     SystemFigures s = closedFormFigures(m);
     // The port depends on the box alone, so it is sized whatever the driver holds.
@@ -166,7 +168,7 @@ SystemFigures systemFigures(const BoxModel& m)
         return s;
     const BoxModel w = withAddedMass(m);
     if (m.isBandpass()) {
-        const BandpassPassband r = analyzeBandpassPassband(w, resultsPassbandSearch);
+        const BandpassPassband r = analyzeBandpassPassband(w, search);
         s.bpFLow = r.fLow;
         s.bpFHigh = r.fHigh;
         s.bpRipple_dB = r.rippleDb;
@@ -176,4 +178,20 @@ SystemFigures systemFigures(const BoxModel& m)
         s.f3 = ventedF3(w);
     }
     return s;
+}
+
+} // namespace
+
+SystemFigures systemFigures(const BoxModel& m)
+{
+    return figuresSearched(m, resultsPassbandSearch);
+}
+
+SystemFigures curveFigures(const BoxModel& m)
+{
+    // The same search without its ripple points: the peak and both edges
+    // come out as systemFigures has them.
+    PassbandSearch search = resultsPassbandSearch;
+    search.ripplePoints = 0;
+    return figuresSearched(m, search);
 }

@@ -44,6 +44,11 @@ bool hasSystemInputs(const BoxModel& m);
 // Every figure of the design.
 SystemFigures systemFigures(const BoxModel& m);
 
+// What the curves and their markers read: every figure but the bandpass
+// ripple, which is left at 0. The rest is exactly systemFigures', for less
+// than two thirds of its passband search.
+SystemFigures curveFigures(const BoxModel& m);
+
 // The figures with closed forms alone, as systemFigures has them: α, fc,
 // Qtc, η₀ and the reference sensitivity, and f₋₃ of sealed and infinite-
 // baffle designs. The searched ones (a vented f₋₃, a bandpass's band and

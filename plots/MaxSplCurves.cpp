@@ -16,7 +16,7 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
 {
     Design d;
     d.reference = m.referenceOutput();
-    d.figures = systemFigures(m);
+    d.figures = curveFigures(m);
     d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
     if (m.isBandpass())

@@ -55,7 +55,7 @@ double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
                                                 double f)
 {
-    return levelsAt(m, systemFigures(m), m.isPorted() ? nominalDrive(m) : NominalDrive{}, P,
+    return levelsAt(m, curveFigures(m), m.isPorted() ? nominalDrive(m) : NominalDrive{}, P,
                     reference, f);
 }
 
@@ -125,7 +125,7 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
 
     for (const BoxModel& m : in.models) {
         ModelCurves mc;
-        mc.figures = systemFigures(m);
+        mc.figures = curveFigures(m);
         const SystemFigures& s = mc.figures;
         const double P = in.totalPower(m);
         mc.totalPower = P;

@@ -571,6 +571,22 @@ void TestSystemResults::closedFormsAgree()
     QCOMPARE(folded.f2H, all.f2H);
     QCOMPARE(folded.bpSpl_dB, all.bpSpl_dB);
     QCOMPARE(folded.bpFHigh, all.bpFHigh);
+    // The plots' figures: all but the ripple, bit for bit.
+    SystemFigures curves = curveFigures(design);
+    QCOMPARE(curves.bpRipple_dB, 0.0);
+    curves.bpRipple_dB = all.bpRipple_dB;
+    for (const auto& [got, want] : {std::pair{curves.alpha, all.alpha},
+                                    {curves.fc, all.fc},
+                                    {curves.Qtc, all.Qtc},
+                                    {curves.f3, all.f3},
+                                    {curves.eta0, all.eta0},
+                                    {curves.refSpl_dB, all.refSpl_dB},
+                                    {curves.f2H, all.f2H},
+                                    {curves.bpFLow, all.bpFLow},
+                                    {curves.bpFHigh, all.bpFHigh},
+                                    {curves.bpRipple_dB, all.bpRipple_dB},
+                                    {curves.bpSpl_dB, all.bpSpl_dB}})
+        QCOMPARE(got, want);
 }
 
 CORVANE_CORE_TEST_MAIN(TestSystemResults)
