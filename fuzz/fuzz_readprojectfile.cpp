@@ -46,16 +46,16 @@ void checkModel(const BoxModel& m)
                      m.volumeFront_L,
                      m.fbFront,
                      m.QLFront,
-                     m.portFrontWidth_mm,
-                     m.portFrontHeight_mm,
-                     m.portFrontWallThick_mm,
-                     m.portFrontInsertDepth_mm,
-                     m.portFrontExtraSurfArea_cm2,
-                     m.portWidth_mm,
-                     m.portHeight_mm,
-                     m.portWallThick_mm,
-                     m.portInsertDepth_mm,
-                     m.portExtraSurfArea_cm2,
+                     m.frontPort.width_mm,
+                     m.frontPort.height_mm,
+                     m.frontPort.wallThick_mm,
+                     m.frontPort.insertDepth_mm,
+                     m.frontPort.extraSurfArea_cm2,
+                     m.port.width_mm,
+                     m.port.height_mm,
+                     m.port.wallThick_mm,
+                     m.port.insertDepth_mm,
+                     m.port.extraSurfArea_cm2,
                      m.xmax_mm,
                      m.xlim_mm,
                      m.pe_W,
@@ -63,14 +63,14 @@ void checkModel(const BoxModel& m)
                      m.hpfFreq})
         check(std::isfinite(v), "non-finite number");
     check(inRange(m.encType, 0, 4), "encType");
-    check(inRange(m.portFrontShape, 0, 1), "portFrontShape");
-    check(inRange(m.portFrontWalls, 0, 3), "portFrontWalls");
-    check(inRange(m.portWalls, 0, 3), "portWalls");
-    check(inRange(m.portFrontFlare, 0, 2), "portFrontFlare");
-    check(inRange(m.portFlare, 0, 2), "portFlare");
+    check(inRange(m.frontPort.shape, 0, 1), "portFrontShape");
+    check(inRange(m.frontPort.walls, 0, 3), "portFrontWalls");
+    check(inRange(m.port.walls, 0, 3), "portWalls");
+    check(inRange(m.frontPort.flare, 0, 2), "portFrontFlare");
+    check(inRange(m.port.flare, 0, 2), "portFlare");
     check(inRange(m.wiringMode, 0, 2), "wiringMode");
     check(m.hpfOrder == 0 || m.hpfOrder == 2 || m.hpfOrder == 4, "hpfOrder");
-    check(m.numPorts >= 1 && m.numPortsFront >= 1 && m.numDrivers >= 1, "counts");
+    check(m.port.count >= 1 && m.frontPort.count >= 1 && m.numDrivers >= 1, "counts");
     check(m.portMassVelCoef == 0, "unsaved member set");
 }
 

@@ -80,52 +80,52 @@ void EnclosureWidget::onParamChanged()
     m.volumeFront_L = frontVolSpin->value();
     m.fbFront = frontFbSpin->value();
     m.QLFront = frontQlSpin->value();
-    m.portShape = portShapeCombo->currentIndex();
-    m.portFlare = portFlareCombo->currentIndex();
-    m.portWalls = portWallsCombo->currentIndex();
-    m.numPorts = numPortsSpin->value();
+    m.port.shape = portShapeCombo->currentIndex();
+    m.port.flare = portFlareCombo->currentIndex();
+    m.port.walls = portWallsCombo->currentIndex();
+    m.port.count = numPortsSpin->value();
     m.numDrivers = numDriversSpin->value();
     m.wiringMode = wiringGroup->checkedId();
-    if (m.portShape == 0)
-        m.portWidth_mm = portDiameterSpin->value();
-    else if (m.portShape == 1)
-        m.portWidth_mm = portWidthSpin->value();
-    m.portHeight_mm = portHeightSpin->value();
-    m.portWallThick_mm = portWallThickSpin->value();
+    if (m.port.shape == 0)
+        m.port.width_mm = portDiameterSpin->value();
+    else if (m.port.shape == 1)
+        m.port.width_mm = portWidthSpin->value();
+    m.port.height_mm = portHeightSpin->value();
+    m.port.wallThick_mm = portWallThickSpin->value();
     // A depth field limited to 0 stands for a port that does not fit at the
     // moment; the design keeps the depth it was given.
     if (portInsertSpin->maximum() > 0)
-        m.portInsertDepth_mm = portInsertSpin->value();
-    m.portExtraSurfArea_cm2 = portBracingSpin->value();
+        m.port.insertDepth_mm = portInsertSpin->value();
+    m.port.extraSurfArea_cm2 = portBracingSpin->value();
     m.addedMass_g = addedMassSpin->value();
     m.hpfOrder = subsonicCombo->currentIndex() * 2;
     m.hpfFreq = subsonicFreqSpin->value();
     if (bp6) {
-        m.portFrontShape = frontPortShapeCombo->currentIndex();
-        m.portFrontFlare = frontPortFlareCombo->currentIndex();
-        m.portFrontWalls = frontPortWallsCombo->currentIndex();
-        m.numPortsFront = frontNumPortsSpin->value();
-        if (m.portFrontShape == 0)
-            m.portFrontWidth_mm = frontPortDiameterSpin->value();
-        else if (m.portFrontShape == 1)
-            m.portFrontWidth_mm = frontPortWidthSpin->value();
-        m.portFrontHeight_mm = frontPortHeightSpin->value();
-        m.portFrontWallThick_mm = frontPortWallThickSpin->value();
+        m.frontPort.shape = frontPortShapeCombo->currentIndex();
+        m.frontPort.flare = frontPortFlareCombo->currentIndex();
+        m.frontPort.walls = frontPortWallsCombo->currentIndex();
+        m.frontPort.count = frontNumPortsSpin->value();
+        if (m.frontPort.shape == 0)
+            m.frontPort.width_mm = frontPortDiameterSpin->value();
+        else if (m.frontPort.shape == 1)
+            m.frontPort.width_mm = frontPortWidthSpin->value();
+        m.frontPort.height_mm = frontPortHeightSpin->value();
+        m.frontPort.wallThick_mm = frontPortWallThickSpin->value();
         if (frontPortInsertSpin->maximum() > 0)
-            m.portFrontInsertDepth_mm = frontPortInsertSpin->value();
-        m.portFrontExtraSurfArea_cm2 = frontPortBracingSpin->value();
+            m.frontPort.insertDepth_mm = frontPortInsertSpin->value();
+        m.frontPort.extraSurfArea_cm2 = frontPortBracingSpin->value();
     } else if (m.encType == EncType::Bandpass4) {
         // The one port of a fourth-order bandpass is its front group, which
         // the simulation reads; the PORT tab edits it.
-        m.portFrontShape = m.portShape;
-        m.portFrontFlare = m.portFlare;
-        m.portFrontWalls = m.portWalls;
-        m.numPortsFront = m.numPorts;
-        m.portFrontWidth_mm = m.portWidth_mm;
-        m.portFrontHeight_mm = m.portHeight_mm;
-        m.portFrontWallThick_mm = m.portWallThick_mm;
-        m.portFrontInsertDepth_mm = m.portInsertDepth_mm;
-        m.portFrontExtraSurfArea_cm2 = m.portExtraSurfArea_cm2;
+        m.frontPort.shape = m.port.shape;
+        m.frontPort.flare = m.port.flare;
+        m.frontPort.walls = m.port.walls;
+        m.frontPort.count = m.port.count;
+        m.frontPort.width_mm = m.port.width_mm;
+        m.frontPort.height_mm = m.port.height_mm;
+        m.frontPort.wallThick_mm = m.port.wallThick_mm;
+        m.frontPort.insertDepth_mm = m.port.insertDepth_mm;
+        m.frontPort.extraSurfArea_cm2 = m.port.extraSurfArea_cm2;
     }
     updateAddedMassHint();
     followCurrentEdit();
@@ -171,7 +171,7 @@ void EnclosureWidget::onPortShapeChanged(int index)
     roundPortBox->setVisible(index == 0);
     rectPortBox->setVisible(index == 1);
     if (BoxModel* m = currentModel()) {
-        m->portShape = index;
+        m->port.shape = index;
         onParamChanged();
     } else {
         updatePortLength();
@@ -185,7 +185,7 @@ void EnclosureWidget::onFrontPortShapeChanged(int index)
     frontRoundPortBox->setVisible(index == 0);
     frontRectPortBox->setVisible(index == 1);
     if (BoxModel* m = currentModel())
-        m->portFrontShape = index;
+        m->frontPort.shape = index;
     onParamChanged();
 }
 

@@ -73,24 +73,24 @@ void EnclosureWidget::loadModelToUi(int row)
         writeTuningFields(m);
         setBlocked(frontVolSpin, m.volumeFront_L);
 
-        const int frontShape = std::clamp(m.portFrontShape, 0, 1);
+        const int frontShape = std::clamp(m.frontPort.shape, 0, 1);
         setBlocked(frontPortShapeCombo, frontShape);
         frontRoundPortBox->setVisible(frontShape == 0);
         frontRectPortBox->setVisible(frontShape == 1);
-        setBlocked(frontPortDiameterSpin, m.portFrontWidth_mm);
+        setBlocked(frontPortDiameterSpin, m.frontPort.width_mm);
         if (frontShape == 1)
-            setBlocked(frontPortWidthSpin, m.portFrontWidth_mm);
-        setBlocked(frontPortHeightSpin, m.portFrontHeight_mm);
-        setBlocked(frontPortWallThickSpin, m.portFrontWallThick_mm);
-        setBlocked(frontPortWallsCombo, std::clamp(m.portFrontWalls, 0, 3));
-        setBlocked(frontPortFlareCombo, std::clamp(m.portFrontFlare, 0, 2));
-        setBlocked(frontNumPortsSpin, m.numPortsFront > 0 ? m.numPortsFront : 1);
+            setBlocked(frontPortWidthSpin, m.frontPort.width_mm);
+        setBlocked(frontPortHeightSpin, m.frontPort.height_mm);
+        setBlocked(frontPortWallThickSpin, m.frontPort.wallThick_mm);
+        setBlocked(frontPortWallsCombo, std::clamp(m.frontPort.walls, 0, 3));
+        setBlocked(frontPortFlareCombo, std::clamp(m.frontPort.flare, 0, 2));
+        setBlocked(frontNumPortsSpin, m.frontPort.count > 0 ? m.frontPort.count : 1);
         {
             const QSignalBlocker blocker(frontPortInsertSpin);
             frontPortInsertSpin->setMaximum(fullInsertRange_mm);
-            frontPortInsertSpin->setValue(m.portFrontInsertDepth_mm);
+            frontPortInsertSpin->setValue(m.frontPort.insertDepth_mm);
         }
-        setBlocked(frontPortBracingSpin, m.portFrontExtraSurfArea_cm2);
+        setBlocked(frontPortBracingSpin, m.frontPort.extraSurfArea_cm2);
 
         writePortTabValues(m);
 
@@ -152,8 +152,8 @@ void EnclosureWidget::writePortTabValues(const BoxModel& m)
     setBlocked(portFbSpin, bp4 ? m.fbFront : m.fb);
     setBlocked(portQlSpin, bp4 ? m.QLFront : m.QL);
 
-    const int shape = std::clamp(bp4 ? m.portFrontShape : m.portShape, 0, 1);
-    const double width = bp4 ? m.portFrontWidth_mm : m.portWidth_mm;
+    const int shape = std::clamp(bp4 ? m.frontPort.shape : m.port.shape, 0, 1);
+    const double width = bp4 ? m.frontPort.width_mm : m.port.width_mm;
     setBlocked(portShapeCombo, shape);
     roundPortBox->setVisible(shape == 0);
     rectPortBox->setVisible(shape == 1);
@@ -161,18 +161,18 @@ void EnclosureWidget::writePortTabValues(const BoxModel& m)
         setBlocked(portDiameterSpin, width);
     else
         setBlocked(portWidthSpin, width);
-    setBlocked(portHeightSpin, bp4 ? m.portFrontHeight_mm : m.portHeight_mm);
-    setBlocked(portWallsCombo, std::clamp(bp4 ? m.portFrontWalls : m.portWalls, 0, 3));
-    const int count = bp4 ? m.numPortsFront : m.numPorts;
+    setBlocked(portHeightSpin, bp4 ? m.frontPort.height_mm : m.port.height_mm);
+    setBlocked(portWallsCombo, std::clamp(bp4 ? m.frontPort.walls : m.port.walls, 0, 3));
+    const int count = bp4 ? m.frontPort.count : m.port.count;
     setBlocked(numPortsSpin, count > 0 ? count : 1);
-    setBlocked(portFlareCombo, std::clamp(bp4 ? m.portFrontFlare : m.portFlare, 0, 2));
-    setBlocked(portWallThickSpin, bp4 ? m.portFrontWallThick_mm : m.portWallThick_mm);
+    setBlocked(portFlareCombo, std::clamp(bp4 ? m.frontPort.flare : m.port.flare, 0, 2));
+    setBlocked(portWallThickSpin, bp4 ? m.frontPort.wallThick_mm : m.port.wallThick_mm);
     {
         const QSignalBlocker blocker(portInsertSpin);
         portInsertSpin->setMaximum(fullInsertRange_mm);
-        portInsertSpin->setValue(bp4 ? m.portFrontInsertDepth_mm : m.portInsertDepth_mm);
+        portInsertSpin->setValue(bp4 ? m.frontPort.insertDepth_mm : m.port.insertDepth_mm);
     }
-    setBlocked(portBracingSpin, bp4 ? m.portFrontExtraSurfArea_cm2 : m.portExtraSurfArea_cm2);
+    setBlocked(portBracingSpin, bp4 ? m.frontPort.extraSurfArea_cm2 : m.port.extraSurfArea_cm2);
     portBoxVolValue->setVisible(shape == 0);
     portBoxVolCaption->setVisible(shape == 0);
 }

@@ -630,9 +630,9 @@ void EnclosureWidget::updatePortLength()
     const bool bp4 = snapshot.encType == EncType::Bandpass4;
     const Sized main = size(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot), portInsertSpin,
                             portInsertSlider, portInsertPctLabel,
-                            bp4 ? m->portFrontInsertDepth_mm : m->portInsertDepth_mm);
+                            bp4 ? m->frontPort.insertDepth_mm : m->port.insertDepth_mm);
     if (bp4)
-        m->portInsertDepth_mm = m->portFrontInsertDepth_mm;
+        m->port.insertDepth_mm = m->frontPort.insertDepth_mm;
     const PortTexts texts = mainPortTexts(main.figures, main.group);
     setTexts(texts, portAreaValue, portSurfaceValue, portAirVolValue, portBoxVolValue,
              portLengthValue, portPerPortValue, portHarmonicValue);
@@ -645,7 +645,7 @@ void EnclosureWidget::updatePortLength()
         snapshot.fbFront > 0) {
         const Sized front = size(snapshot.volumeFront_L, snapshot.fbFront, frontPortGroup(snapshot),
                                  frontPortInsertSpin, frontPortInsertSlider,
-                                 frontPortInsertPctLabel, m->portFrontInsertDepth_mm);
+                                 frontPortInsertPctLabel, m->frontPort.insertDepth_mm);
         const PortTexts frontTexts = frontPortTexts(front.figures, front.group);
         setTexts(frontTexts, frontPortAreaValue, frontPortSurfaceValue, frontPortAirVolValue,
                  frontPortBoxVolValue, frontPortLengthValue, frontPortPerPortValue,

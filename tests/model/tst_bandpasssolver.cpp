@@ -321,10 +321,10 @@ private slots:
         BoxModel odd = plain;
         odd.fb = 0;
         odd.QL = 0;
-        odd.portWidth_mm = 0;
-        odd.portHeight_mm = 0;
-        odd.numPorts = 0;
-        odd.portFlare = 2;
+        odd.port.width_mm = 0;
+        odd.port.height_mm = 0;
+        odd.port.count = 0;
+        odd.port.flare = 2;
         for (double P : {0.0, 50.0}) {
             for (double f : {20.0, 60.0, 300.0}) {
                 const BandpassSolution a = solveBandpassIterated(plain, f, P);
@@ -357,8 +357,8 @@ private slots:
         QFETCH(double, P);
         const BoxModel plain = closedBoxDriver().model(encType);
         BoxModel flared = plain;
-        flared.portFlare = 2;
-        flared.portFrontFlare = 1;
+        flared.port.flare = 2;
+        flared.frontPort.flare = 1;
         for (double f : {20.0, 45.0, 200.0}) {
             const BandpassSolution a = solveBandpassIterated(flared, f, P);
             const BandpassSolution b = solveBandpassIterated(plain, f, 0);
@@ -396,11 +396,11 @@ private slots:
         QFETCH(double, rearCount);
         QFETCH(double, frontCount);
         BoxModel m = closedBoxDriver().model(encType);
-        m.numPorts = numPorts;
-        m.numPortsFront = numPortsFront;
-        m.portFrontShape = 1;
-        m.portFrontWidth_mm = 100;
-        m.portFrontHeight_mm = 40;
+        m.port.count = numPorts;
+        m.frontPort.count = numPortsFront;
+        m.frontPort.shape = 1;
+        m.frontPort.width_mm = 100;
+        m.frontPort.height_mm = 40;
         const double rearArea = rearCount * pi * 0.0375 * 0.0375;
         const double frontArea = frontCount * 0.1 * 0.04;
         for (double P : {1.0, 200.0}) {
@@ -449,14 +449,14 @@ private slots:
         many.volumeFront_L = 20;
         many.fbFront = 60;
         many.QLFront = 7;
-        many.portShape = many.portFrontShape = 0;
-        many.portWidth_mm = many.portFrontWidth_mm = 50;
-        many.numPorts = numPorts;
-        many.numPortsFront = numPortsFront;
+        many.port.shape = many.frontPort.shape = 0;
+        many.port.width_mm = many.frontPort.width_mm = 50;
+        many.port.count = numPorts;
+        many.frontPort.count = numPortsFront;
         BoxModel one = many;
-        one.numPorts = one.numPortsFront = 1;
-        one.portWidth_mm = 50 * std::sqrt(double(numPorts));
-        one.portFrontWidth_mm = 50 * std::sqrt(double(numPortsFront));
+        one.port.count = one.frontPort.count = 1;
+        one.port.width_mm = 50 * std::sqrt(double(numPorts));
+        one.frontPort.width_mm = 50 * std::sqrt(double(numPortsFront));
         for (double P : {1.0, 100.0, 1000.0}) {
             for (double f : {30.0, 40.0, 60.0, 90.0}) {
                 const BandpassSolution a = solveBandpassIterated(many, f, P);
@@ -476,7 +476,7 @@ private slots:
     void portLossGrowsWithPowerAndShrinksWithFlare()
     {
         BoxModel m = closedBoxDriver().model(EncType::Bandpass4);
-        m.portFrontWidth_mm = 40;
+        m.frontPort.width_mm = 40;
         const double f = m.fbFront;
         const double small = bandpassOutput(m, f, 0);
         double previous = small;
@@ -487,7 +487,7 @@ private slots:
         }
         previous = 0;
         for (int flare : {0, 1, 2}) {
-            m.portFrontFlare = flare;
+            m.frontPort.flare = flare;
             const double out = bandpassOutput(m, f, 300);
             QVERIFY(out > previous);
             previous = out;

@@ -35,7 +35,7 @@ BoxModel ventedWoofer(double portWidth_mm = 50)
     m.volumeL = 50;
     m.fb = 32;
     m.QL = 7;
-    m.portWidth_mm = portWidth_mm;
+    m.port.width_mm = portWidth_mm;
     m.xmax_mm = 7;
     return m;
 }
@@ -47,8 +47,8 @@ BoxModel bandpassWoofer(int encType)
     m.fb = 40;
     m.volumeFront_L = 20;
     m.fbFront = 70;
-    m.portFrontWidth_mm = 50;
-    m.portWidth_mm = 50;
+    m.frontPort.width_mm = 50;
+    m.port.width_mm = 50;
     m.xmax_mm = 7;
     return m;
 }
@@ -183,7 +183,7 @@ private slots:
         QFETCH(int, flare);
         QFETCH(double, limit);
         BoxModel m = ventedWoofer();
-        m.portFlare = flare;
+        m.port.flare = flare;
         QCOMPARE(portVelocityLimit(flare), limit);
         const MaxPowerResult r = maxPowerAt(m, m.fb);
         QCOMPARE(r.limiter, 1);
@@ -197,7 +197,7 @@ private slots:
     void limiterFollowsTheCurves()
     {
         const BoxModel m = ventedWoofer();
-        const double vmax = portVelocityLimit(m.portFlare);
+        const double vmax = portVelocityLimit(m.port.flare);
         int switches = 0, previous = -2;
         for (int i = 0; i <= 100; ++i) {
             const double f = std::pow(10.0, 1 + 1.5 * i / 100);
@@ -240,8 +240,8 @@ private slots:
     {
         const BoxModel m = bandpassWoofer(EncType::Bandpass4);
         BoxModel odd = m;
-        odd.portWidth_mm = 1;
-        odd.portFlare = 2;
+        odd.port.width_mm = 1;
+        odd.port.flare = 2;
         bool portLimited = false;
         for (double f : {30.0, 50.0, 70.0, 90.0, 150.0}) {
             const MaxPowerResult a = maxPowerAt(m, f);
@@ -261,8 +261,8 @@ private slots:
     void sixthOrderStopsAtEitherPort()
     {
         BoxModel m = bandpassWoofer(EncType::Bandpass6);
-        m.portFlare = 2;      // rear: 28 m/s
-        m.portFrontFlare = 1; // front: 22 m/s
+        m.port.flare = 2;      // rear: 28 m/s
+        m.frontPort.flare = 1; // front: 22 m/s
         bool rear = false, front = false;
         for (int i = 0; i <= 60; ++i) {
             const double f = std::pow(10.0, 1.2 + 1.0 * i / 60);

@@ -158,24 +158,24 @@ BoxModel everyMemberSet()
     m.volumeFront_L = 28.25;
     m.fbFront = 72.5;
     m.QLFront = 12;
-    m.portFrontShape = 1;
-    m.portFrontWidth_mm = 110;
-    m.portFrontHeight_mm = 35;
-    m.portFrontWalls = 2;
-    m.numPortsFront = 3;
-    m.portFrontWallThick_mm = 6.5;
-    m.portFrontInsertDepth_mm = 15;
-    m.portFrontExtraSurfArea_cm2 = 42.5;
-    m.portFrontFlare = 1;
-    m.portShape = 5;
-    m.portWidth_mm = 90;
-    m.portHeight_mm = 44;
-    m.portWalls = 3;
-    m.numPorts = 2;
-    m.portWallThick_mm = 4.5;
-    m.portInsertDepth_mm = 12;
-    m.portExtraSurfArea_cm2 = 8.25;
-    m.portFlare = 2;
+    m.frontPort.shape = 1;
+    m.frontPort.width_mm = 110;
+    m.frontPort.height_mm = 35;
+    m.frontPort.walls = 2;
+    m.frontPort.count = 3;
+    m.frontPort.wallThick_mm = 6.5;
+    m.frontPort.insertDepth_mm = 15;
+    m.frontPort.extraSurfArea_cm2 = 42.5;
+    m.frontPort.flare = 1;
+    m.port.shape = 5;
+    m.port.width_mm = 90;
+    m.port.height_mm = 44;
+    m.port.walls = 3;
+    m.port.count = 2;
+    m.port.wallThick_mm = 4.5;
+    m.port.insertDepth_mm = 12;
+    m.port.extraSurfArea_cm2 = 8.25;
+    m.port.flare = 2;
     m.numDrivers = 2;
     m.wiringMode = Wiring::Separate;
     m.isDVC = true;
@@ -375,9 +375,9 @@ private slots:
         QTest::newRow("wiringMode 9")
             << Setter([](BoxModel& m) { m.wiringMode = 9; }) << "wiringMode" << 9 << 2;
         QTest::newRow("portFrontShape 5")
-            << Setter([](BoxModel& m) { m.portFrontShape = 5; }) << "portFrontShape" << 5 << 1;
+            << Setter([](BoxModel& m) { m.frontPort.shape = 5; }) << "portFrontShape" << 5 << 1;
         QTest::newRow("portFlare -1")
-            << Setter([](BoxModel& m) { m.portFlare = -1; }) << "portFlare" << -1 << 0;
+            << Setter([](BoxModel& m) { m.port.flare = -1; }) << "portFlare" << -1 << 0;
     }
     void writerDoesNotClamp()
     {

@@ -161,13 +161,13 @@ private slots:
         shared.numDrivers = 3;
         shared.volumeL *= 3;
         shared.volumeFront_L *= 3;
-        shared.portShape = shared.portFrontShape = 1;
-        shared.portWidth_mm = shared.portFrontWidth_mm = 3 * 60;
-        shared.portHeight_mm = shared.portFrontHeight_mm = 40;
+        shared.port.shape = shared.frontPort.shape = 1;
+        shared.port.width_mm = shared.frontPort.width_mm = 3 * 60;
+        shared.port.height_mm = shared.frontPort.height_mm = 40;
         BoxModel single = one;
-        single.portShape = single.portFrontShape = 1;
-        single.portWidth_mm = single.portFrontWidth_mm = 60;
-        single.portHeight_mm = single.portFrontHeight_mm = 40;
+        single.port.shape = single.frontPort.shape = 1;
+        single.port.width_mm = single.frontPort.width_mm = 60;
+        single.port.height_mm = single.frontPort.height_mm = 40;
         for (double P : {0.0, 30.0, 300.0}) {
             for (double f : {20.0, 40.0, 75.0, 300.0}) {
                 const double z1 = single.impedanceAt(f, P / 3);
@@ -297,8 +297,8 @@ private slots:
         QFETCH(QString, where);
         const Driver d = woofer();
         BoxModel m = ventedWoofer();
-        m.portWidth_mm = 100;
-        m.portFlare = 2;
+        m.port.width_mm = 100;
+        m.port.flare = 2;
         auto Z = [&](double f) { return lumpedVented(d, m, f).Z; };
         const double f = where == QLatin1String("2 Hz")         ? 2
                          : where == QLatin1String("500 Hz")     ? 500
@@ -353,13 +353,13 @@ private slots:
         BoxModel two = one;
         two.numDrivers = 2;
         two.volumeL *= 2;
-        two.portShape = 1;
-        two.portWidth_mm = 2 * 80;
-        two.portHeight_mm = 30;
+        two.port.shape = 1;
+        two.port.width_mm = 2 * 80;
+        two.port.height_mm = 30;
         BoxModel half = one;
-        half.portShape = 1;
-        half.portWidth_mm = 80;
-        half.portHeight_mm = 30;
+        half.port.shape = 1;
+        half.port.width_mm = 80;
+        half.port.height_mm = 30;
         for (double f : {15.0, 34.0, 60.0, 200.0})
             COMPARE_NEAR(two.excursionAt(f, 100), half.excursionAt(f, 50), 1e-6, 0);
     }

@@ -504,22 +504,22 @@ void TestSystemResults::portHarmonic_data()
     BoxModel vented = ventedBox();
     QTest::newRow("vented") << vented << 1591.09;
     BoxModel twoPorts = ventedBox();
-    twoPorts.numPorts = 2;
+    twoPorts.port.count = 2;
     QTest::newRow("vented, two ports") << twoPorts << 795.55; // half: twice Sp, twice Leff
     // The port is sized for the box alone: no driver needed.
     BoxModel noDriver;
     noDriver.encType = EncType::Vented;
     noDriver.volumeL = 60;
     noDriver.fb = 30;
-    noDriver.portWidth_mm = 100;
+    noDriver.port.width_mm = 100;
     QTest::newRow("vented, no driver") << noDriver << 789.05; // Ø 100 mm, 60 L, 30 Hz
     // A fourth-order bandpass has one port, its front group, on its front chamber.
     BoxModel bp4 = bandpassBox(EncType::Bandpass4);
-    bp4.portWidth_mm = 90;
-    bp4.portFrontWidth_mm = 50;
+    bp4.port.width_mm = 90;
+    bp4.frontPort.width_mm = 50;
     QTest::newRow("fourth-order bandpass") << bp4 << 7159.91; // Ø 50 mm, 25 L, 70 Hz
     BoxModel bp6 = bandpassBox(EncType::Bandpass6);
-    bp6.portFrontWidth_mm = 50;
+    bp6.frontPort.width_mm = 50;
     // The sixth order's main group is its rear port: Ø 75 mm, 30 L, 40 Hz.
     QTest::newRow("sixth-order bandpass") << bp6 << 1246.90;
     QTest::newRow("sealed") << sealedOnePointFive() << 0.0;

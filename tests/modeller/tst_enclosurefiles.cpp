@@ -343,7 +343,7 @@ private slots:
         wild.fs = 5000;
         wild.Vas_L = -20;
         wild.volumeL = 1e308;
-        wild.numPorts = 12;
+        wild.port.count = 12;
         BoxModel tame = named(QStringLiteral("Tame"), EncType::Sealed, 20);
         tame.fb = 1000; // at the very end of its range
         QJsonObject root = projectFileToJson({wild, tame});
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(loaded[0].fs, 2000.0);
         QCOMPARE(loaded[0].Vas_L, 0.01);
         QCOMPARE(loaded[0].volumeL, 10000.0);
-        QCOMPARE(loaded[0].numPorts, 8);
+        QCOMPARE(loaded[0].port.count, 8);
         QCOMPARE(spin(page, "fsSpin")->value(), 2000.0);
         QCOMPARE(spin(page, "boxVolSpin")->value(), 10000.0);
         QCOMPARE(loaded[1].fb, 1000.0);

@@ -273,7 +273,7 @@ private slots:
         BoxModel m = designFor(EncType::Vented);
         m.volumeL = 50;
         m.fb = 35;
-        m.portWidth_mm = 75;
+        m.port.width_mm = 75;
         QVERIFY(loadModel(page, prompter, m));
 
         const double D = 0.075, Sp = pi * D * D / 4;
@@ -360,7 +360,7 @@ private slots:
         BoxModel m = designFor(EncType::Vented);
         m.volumeL = 50;
         m.fb = 35;
-        m.portInsertDepth_mm = 50;
+        m.port.insertDepth_mm = 50;
         QVERIFY(loadModel(page, prompter, m));
         spin(page, "boxVolSpin")->setValue(500);
         spin(page, "portFbSpin")->setValue(60);
@@ -368,16 +368,16 @@ private slots:
         QCOMPARE(spin(page, "portInsertSpin")->value(), 0.0);
         QVERIFY(child<QLabel>(page, "portPerPortValue")->isHidden());
         QCOMPARE(label(page, "portSurfaceValue"), QStringLiteral("–"));
-        QCOMPARE(current(page).portInsertDepth_mm, 50.0);
+        QCOMPARE(current(page).port.insertDepth_mm, 50.0);
 
         // Another edit while it does not fit keeps the depth too.
         spin(page, "portDiameterSpin")->setValue(80);
-        QCOMPARE(current(page).portInsertDepth_mm, 50.0);
+        QCOMPARE(current(page).port.insertDepth_mm, 50.0);
 
         spin(page, "portFbSpin")->setValue(35);
         spin(page, "boxVolSpin")->setValue(50);
         QCOMPARE(spin(page, "portInsertSpin")->value(), 50.0);
-        QCOMPARE(current(page).portInsertDepth_mm, 50.0);
+        QCOMPARE(current(page).port.insertDepth_mm, 50.0);
     }
 
     void portInputsByType_data()
@@ -401,7 +401,7 @@ private slots:
         m.fb = 80;
         m.volumeFront_L = 50;
         m.fbFront = 35;
-        m.portFrontWidth_mm = 75;
+        m.frontPort.width_mm = 75;
         QVERIFY(loadModel(page, prompter, m));
         QCOMPARE(label(page, "portLengthValue"), length);
         QCOMPARE(child<DiagramView>(page, "diagramView")->hasPaintFunction(), sketch);
@@ -421,7 +421,7 @@ private slots:
         m.fb = 35;
         m.volumeFront_L = 50;
         m.fbFront = 35;
-        m.numPortsFront = 2;
+        m.frontPort.count = 2;
         QVERIFY(loadModel(page, prompter, m));
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("161 mm"));
         const double D = 0.075, Sp = pi * D * D / 4;

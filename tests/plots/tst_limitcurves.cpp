@@ -327,10 +327,10 @@ private slots:
     {
         const Driver d;
         BoxModel one = vented(d, 30, 35);
-        one.portWidth_mm = 70;
+        one.port.width_mm = 70;
         BoxModel two = vented(d, 60, 35);
         two.numDrivers = 2;
-        two.portWidth_mm = 70 * std::sqrt(2.0);
+        two.port.width_mm = 70 * std::sqrt(2.0);
         ExcursionPlot a, b;
         PortVelocityPlot va, vb;
         for (PlotBase* p : {static_cast<PlotBase*>(&a), static_cast<PlotBase*>(&b),
@@ -375,8 +375,8 @@ private slots:
         const Driver d;
         const double fb = std::pow(10.0, 1.5); // a sample of the plot
         BoxModel m = vented(d, 50, fb, 1e9);
-        m.portFlare = flare;
-        m.portWidth_mm = widthMm;
+        m.port.flare = flare;
+        m.port.width_mm = widthMm;
         PortVelocityPlot plot;
         plot.setPower(power);
         plot.setModels({m}, 0);
@@ -398,7 +398,7 @@ private slots:
         const Driver d;
         QTest::newRow("vented") << vented(d, 50, 32) << QStringList({"|solid"});
         BoxModel closedPort = vented(d, 50, 32);
-        closedPort.portWidth_mm = 0;
+        closedPort.port.width_mm = 0;
         QTest::newRow("vented with a port of width 0") << closedPort << QStringList();
         QTest::newRow("fourth-order bandpass")
             << bandpass4(d, 30, 25, 70) << QStringList({" (front)|solid"});
@@ -454,8 +454,8 @@ private slots:
         BoxModel m = encType == EncType::Vented      ? vented(d, 50, 32)
                      : encType == EncType::Bandpass4 ? bandpass4(d, 30, 25, 70)
                                                      : bandpass6(d, 30, 40, 25, 70);
-        m.portFrontFlare = frontFlare;
-        m.portFlare = mainFlare;
+        m.frontPort.flare = frontFlare;
+        m.port.flare = mainFlare;
         PlotInputs in;
         in.models = {m};
         PlotScale::Axis axis;
@@ -480,7 +480,7 @@ private slots:
         QFETCH(double, power);
         const Driver d;
         BoxModel m = vented(d, 50, 32);
-        m.portFlare = flare;
+        m.port.flare = flare;
         PortVelocityPlot plot;
         plot.setPower(power);
         plot.setModels({m}, 0);
@@ -597,7 +597,7 @@ private slots:
         two.wiringMode = Wiring::Separate;
         QTest::newRow("sealed, two separate, at fc") << two << 189 << 0;
         BoxModel box = vented(d, 50, 32);
-        box.portWidth_mm = 50;
+        box.port.width_mm = 50;
         QTest::newRow("vented, far below the tuning") << box << 50 << 0;
         QTest::newRow("vented, at the lower impedance peak") << box << 72 << 0;
         QTest::newRow("vented, at the tuning") << box << 126 << 1;
@@ -634,7 +634,7 @@ private slots:
         double nearest = 0;
         for (const PortCurve& c : ports.curves().curves) {
             const int flare =
-                c.portKind == PortCurve::FrontPort ? model.portFrontFlare : model.portFlare;
+                c.portKind == PortCurve::FrontPort ? model.frontPort.flare : model.port.flare;
             nearest = std::max(nearest, c.curve[index].y() / portVelocityLimit(flare));
         }
         COMPARE_NEAR(nearest, 1, 1e-4, 0);
@@ -677,7 +677,7 @@ private slots:
         QTest::newRow("no rating: Xmax above fc") << unrated << 200.0 << "Xmax";
         BoxModel ported = vented(d, 50, 32);
         ported.xmax_mm = 10;
-        ported.portWidth_mm = 40;
+        ported.port.width_mm = 40;
         QTest::newRow("narrow port at the tuning") << ported << 32.0 << "port";
         QTest::newRow("excursion below the tuning") << ported << 12.0 << "Xmax";
     }
@@ -717,16 +717,16 @@ private slots:
         QTest::addColumn<BoxModel>("model");
         const Driver d;
         BoxModel v = vented(d, 50, 32);
-        v.portWidth_mm = 40;
-        v.numPorts = 2;
+        v.port.width_mm = 40;
+        v.port.count = 2;
         QTest::newRow("vented, two narrow ports") << v;
         BoxModel bp4 = bandpass4(d, 30, 20, 60);
         bp4.QLFront = 7;
-        bp4.portFrontWidth_mm = 40;
+        bp4.frontPort.width_mm = 40;
         QTest::newRow("fourth-order bandpass") << bp4;
         BoxModel bp6 = bandpass6(d, 30, 35, 20, 70);
         bp6.QL = bp6.QLFront = 7;
-        bp6.portWidth_mm = bp6.portFrontWidth_mm = 40;
+        bp6.port.width_mm = bp6.frontPort.width_mm = 40;
         QTest::newRow("sixth-order bandpass") << bp6;
     }
     void maxSplMeetsTheSplPlot()

@@ -245,8 +245,8 @@ private slots:
         BoxModel m =
             encType == EncType::Bandpass6 ? bandpass6(d, 30, 40, 25, 70) : bandpass4(d, 30, 25, 70);
         // Small front ports, so that the air velocity and its loss grow.
-        m.portFrontWidth_mm = 40;
-        m.portWidth_mm = 40;
+        m.frontPort.width_mm = 40;
+        m.port.width_mm = 40;
         ResponsePlot plot;
         plot.setPower(power);
         plot.setModels({m}, 0);

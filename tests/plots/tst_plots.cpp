@@ -127,13 +127,13 @@ QList<BoxModel> threeDesigns()
     v.xmax_mm = 5;
     v.xlim_mm = 9;
     v.pe_W = 60;
-    v.portWidth_mm = 60;
+    v.port.width_mm = 60;
     BoxModel b = bandpass6(d, 30, 40, 25, 70);
     b.name = QStringLiteral("Bandpass 6th");
     b.color = QColor(0x6d, 0x28, 0xd9);
     b.xmax_mm = 5;
-    b.portFrontFlare = 1;
-    b.portFlare = 2;
+    b.frontPort.flare = 1;
+    b.port.flare = 2;
     return {s, v, b};
 }
 

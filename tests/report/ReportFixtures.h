@@ -61,7 +61,7 @@ inline BoxModel vented(double volumeL, double fb, const QString& name = QStringL
     BoxModel m = woofer(EncType::Vented, name);
     m.volumeL = volumeL;
     m.fb = fb;
-    m.portWidth_mm = 100;
+    m.port.width_mm = 100;
     m.color = QColor(0x0F, 0x76, 0x6E);
     return m;
 }
@@ -74,7 +74,7 @@ inline BoxModel bandpass4(const QString& name = QStringLiteral("Bandpass 4th"))
     m.volumeL = 30;
     m.volumeFront_L = 25;
     m.fbFront = 55;
-    m.portFrontWidth_mm = 90;
+    m.frontPort.width_mm = 90;
     m.color = QColor(0xBE, 0x18, 0x5D);
     return m;
 }
@@ -86,10 +86,10 @@ inline BoxModel bandpass6(const QString& name = QStringLiteral("Bandpass 6th"))
     BoxModel m = woofer(EncType::Bandpass6, name);
     m.volumeL = 40;
     m.fb = 34;
-    m.portWidth_mm = 80;
+    m.port.width_mm = 80;
     m.volumeFront_L = 20;
     m.fbFront = 70;
-    m.portFrontWidth_mm = 70;
+    m.frontPort.width_mm = 70;
     m.color = QColor(0x6D, 0x28, 0xD9);
     return m;
 }

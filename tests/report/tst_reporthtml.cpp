@@ -136,7 +136,7 @@ private slots:
             << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} + portRows << resultsNoLimits;
 
         BoxModel slot = round;
-        slot.portShape = 1;
+        slot.port.shape = 1;
         QTest::newRow("vented only, one slot port") << QList<BoxModel>{round, slot}
                                                     << QStringList{"Type",
                                                                    "Volume (L)",
@@ -270,16 +270,16 @@ private slots:
                                  << "2";
 
         BoxModel round = vented(60, 32);
-        round.portWidth_mm = 75;
+        round.port.width_mm = 75;
         QTest::newRow("round port") << round << 1.0 << enclosureTable << "Port size (mm)"
                                     << "D 75.0";
         QTest::newRow("round port shape") << round << 1.0 << enclosureTable << "Port shape"
                                           << "Round";
         BoxModel slot = round;
-        slot.portShape = 1;
-        slot.portWidth_mm = 100;
-        slot.portHeight_mm = 50;
-        slot.portWalls = 2;
+        slot.port.shape = 1;
+        slot.port.width_mm = 100;
+        slot.port.height_mm = 50;
+        slot.port.walls = 2;
         QTest::newRow("rectangular port") << slot << 1.0 << enclosureTable << "Port size (mm)"
                                           << "100.0 x 50.0";
         QTest::newRow("rectangular port shape") << slot << 1.0 << enclosureTable << "Port shape"
@@ -291,13 +291,13 @@ private slots:
         // its simulation uses, in the front chamber's rows; its sealed rear
         // chamber has neither tuning nor port.
         BoxModel bp4Ports = bandpass4();
-        bp4Ports.portShape = 0;
-        bp4Ports.portWidth_mm = 90;
-        bp4Ports.portFrontShape = 1;
-        bp4Ports.portFrontWidth_mm = 120;
-        bp4Ports.portFrontHeight_mm = 40;
-        bp4Ports.portFrontWalls = 1;
-        bp4Ports.numPortsFront = 2;
+        bp4Ports.port.shape = 0;
+        bp4Ports.port.width_mm = 90;
+        bp4Ports.frontPort.shape = 1;
+        bp4Ports.frontPort.width_mm = 120;
+        bp4Ports.frontPort.height_mm = 40;
+        bp4Ports.frontPort.walls = 1;
+        bp4Ports.frontPort.count = 2;
         bp4Ports.QL = 3;
         bp4Ports.QLFront = 9;
         QTest::newRow("bandpass port size")
@@ -322,10 +322,10 @@ private slots:
         BoxModel bp6Ports = bandpass6();
         bp6Ports.QL = 5;
         bp6Ports.QLFront = 12;
-        bp6Ports.portFrontShape = 1;
-        bp6Ports.portFrontWidth_mm = 150;
-        bp6Ports.portFrontHeight_mm = 30;
-        bp6Ports.numPortsFront = 3;
+        bp6Ports.frontPort.shape = 1;
+        bp6Ports.frontPort.width_mm = 150;
+        bp6Ports.frontPort.height_mm = 30;
+        bp6Ports.frontPort.count = 3;
         QTest::newRow("sixth-order rear QL") << bp6Ports << 1.0 << enclosureTable << "QL"
                                              << "5.00";
         QTest::newRow("sixth-order front QL") << bp6Ports << 1.0 << enclosureTable << "Front QL"
@@ -381,10 +381,10 @@ private slots:
             << vented(60, 32) << QString() << 60.0 << 32.0 << roundArea(100) << 1 << 0.732 * 0.100;
 
         BoxModel slotPair = vented(60, 32);
-        slotPair.portShape = 1;
-        slotPair.portWidth_mm = 100;
-        slotPair.portHeight_mm = 50;
-        slotPair.numPorts = 2;
+        slotPair.port.shape = 1;
+        slotPair.port.width_mm = 100;
+        slotPair.port.height_mm = 50;
+        slotPair.port.count = 2;
         const double slotArea = 0.100 * 0.050;
         QTest::newRow("vented, two slots") << slotPair << QString() << 60.0 << 32.0 << slotArea << 2
                                            << 0.732 * 2 * std::sqrt(slotArea / pi);
@@ -427,7 +427,7 @@ private slots:
     void portThatCannotReachItsTuningIsSaid()
     {
         BoxModel narrow = vented(10, 60, "Narrow");
-        narrow.portWidth_mm = 10;
+        narrow.port.width_mm = 10;
         const QString html = buildComparativeTables({narrow, sealed(40), bandpass4()}, 1.0);
         QCOMPARE(rowCells(html, enclosureTable, "Port length (mm)"),
                  QStringList({"Too large", dash, dash}));
@@ -630,7 +630,7 @@ private slots:
 
         BoxModel bp4 = bandpass4();
         bp4.QLFront = 7;
-        bp4.portFrontWidth_mm = 50;
+        bp4.frontPort.width_mm = 50;
         QTest::newRow("fourth order, 100 W")
             << bp4 << 100.0 << false << "Passband SPL at 100 W total (dB)" << 0.3;
         BoxModel bp6 = woofer(EncType::Bandpass6, QStringLiteral("BP6"));
@@ -640,7 +640,7 @@ private slots:
         bp6.volumeFront_L = 20;
         bp6.fbFront = 70;
         bp6.QLFront = 7;
-        bp6.portWidth_mm = bp6.portFrontWidth_mm = 50;
+        bp6.port.width_mm = bp6.frontPort.width_mm = 50;
         bp6.numDrivers = 2;
         QTest::newRow("sixth order, 2 × 100 W")
             << bp6 << 100.0 << true << "Passband SPL at 100 W per driver (dB)" << 0.3;
