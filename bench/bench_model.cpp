@@ -4,6 +4,7 @@
 #include "BoxModel.h"
 #include "MaxPower.h"
 #include "NominalDrive.h"
+#include "SystemResults.h"
 #include "VentedSolver.h"
 
 #include <benchmark/benchmark.h>
@@ -35,11 +36,7 @@ BoxModel woofer(EncType encType)
 
 BoxModel sealedWoofer()
 {
-    BoxModel m = woofer(EncType::Sealed);
-    m.alpha = m.Vas_L / m.volumeL;
-    m.fc = m.fs * std::sqrt(1 + m.alpha);
-    m.Qtc = m.Qts * std::sqrt(1 + m.alpha);
-    return m;
+    return woofer(EncType::Sealed);
 }
 
 BoxModel bandpass(EncType encType)
@@ -128,7 +125,7 @@ static void BM_analyzeBandpassPassband(benchmark::State& state)
 {
     const BoxModel m = bandpass(EncType(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(analyzeBandpassPassband(m, 0.12));
+        benchmark::DoNotOptimize(analyzeBandpassPassband(m));
 }
 BENCHMARK(BM_analyzeBandpassPassband)
     ->ArgName("encType")
@@ -167,9 +164,10 @@ static void BM_maxSplSweepVented(benchmark::State& state)
     const std::vector<double> f = maxSplFrequencies();
     for (auto _ : state) {
         const double ref = m.referenceOutput();
+        const SystemFigures s = systemFigures(m);
         for (double x : f) {
             const MaxPowerResult p = maxPowerAt(m, x);
-            const double level = m.smallSignalSplAt(ref, x);
+            const double level = m.smallSignalSplAt(s, ref, x);
             benchmark::DoNotOptimize(level + 10 * std::log10(p.watts));
         }
     }
@@ -195,10 +193,11 @@ static void BM_maxSplSweepBandpass(benchmark::State& state)
     const std::vector<double> f = maxSplFrequencies();
     for (auto _ : state) {
         const double ref = m.referenceOutput();
+        const SystemFigures s = systemFigures(m);
         const NominalDrive drive = nominalDrive(m);
         for (double x : f) {
             const MaxPowerResult p = maxPowerAt(m, x, drive);
-            const double level = m.smallSignalSplAt(ref, x);
+            const double level = m.smallSignalSplAt(s, ref, x);
             benchmark::DoNotOptimize(level + 10 * std::log10(p.watts));
         }
     }

@@ -4,9 +4,7 @@
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
-#include "PhysicalConstants.h"
 #include "PortVelocityPlot.h"
-#include "ReferenceLevel.h"
 #include "ResponsePlot.h"
 #include "VoltagePlot.h"
 
@@ -31,13 +29,6 @@ QList<BoxModel> eightVented()
         m.QL = 7;
         m.xmax_mm = 8;
         m.pe_W = 150;
-        m.alpha = m.Vas_L / m.volumeL;
-        m.fc = m.fb;
-        m.f3 = m.fb * 1.1;
-        constexpr double c = Physics::soundSpeed;
-        m.eta0 = 4 * Physics::pi * Physics::pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 /
-                 (c * c * c * m.Qes);
-        m.refSpl_dB = referenceSplDb(m.eta0);
         m.color = QColor::fromHsv(45 * i, 200, 220);
         models.append(m);
     }
@@ -57,8 +48,6 @@ QList<BoxModel> eightBandpass()
         m.fb = 40;
         m.volumeFront_L = 20 + 3 * i;
         m.fbFront = 70 - 2 * i;
-        m.fc = m.fbFront;
-        m.bpSpl_dB = 95;
     }
     return models;
 }

@@ -41,13 +41,6 @@ QList<BoxModel> tenDesigns()
         m.fb = 34;
         m.volumeFront_L = 25;
         m.fbFront = 55;
-        m.alpha = m.Vas_L / m.volumeL;
-        m.fc = m.encType == EncType::Sealed ? m.fs * std::sqrt(1 + m.alpha) : m.fb;
-        m.Qtc = m.Qts * std::sqrt(1 + m.alpha);
-        m.f3 = 40;
-        m.eta0 = 0.005;
-        m.refSpl_dB = referenceSplDb(m.eta0);
-        m.bpSpl_dB = m.refSpl_dB + 3;
         m.color = QColor::fromHsv(36 * i, 200, 200);
         models.append(m);
     }
@@ -68,7 +61,7 @@ void BM_exportTenDesigns(benchmark::State& state)
         options.modelIndices << i;
 
     for (auto _ : state) {
-        if (!exportPdfReport(nullptr, models, options, nullptr) || prompter.errors > 0) {
+        if (!exportPdfReport(nullptr, models, options) || prompter.errors > 0) {
             state.SkipWithError("the export failed");
             break;
         }

@@ -71,10 +71,7 @@ void checkModel(const BoxModel& m)
     check(inRange(m.wiringMode, 0, 2), "wiringMode");
     check(m.hpfOrder == 0 || m.hpfOrder == 2 || m.hpfOrder == 4, "hpfOrder");
     check(m.port.count >= 1 && m.frontPort.count >= 1 && m.numDrivers >= 1, "counts");
-    check(m.portMassVelCoef == 0 && m.alpha == 0 && m.fc == 0 && m.Qtc == 0 && m.f3 == 0 &&
-              m.eta0 == 0 && m.refSpl_dB == 0 && m.f2H == 0 && m.bpFLow == 0 && m.bpFHigh == 0 &&
-              m.bpRipple_dB == 0 && m.bpSpl_dB == 0,
-          "unsaved member set");
+    check(m.portMassVelCoef == 0, "unsaved member set");
 }
 
 void checkResult(const FileLoadResult& r)

@@ -1,22 +1,40 @@
 #include "EnclosureUse.h"
 
+#include "DriverDatabase.h"
 #include "Prompter.h"
+
+QStringList enclosureUseProblems(const QString& make, const QString& model, double fs, double Qts,
+                                 double Vas)
+{
+    QStringList problems;
+    if (make.isEmpty())
+        problems << QStringLiteral("it has no make");
+    if (model.isEmpty())
+        problems << QStringLiteral("it has no model");
+    // NaN fails these tests as well.
+    if (!(fs > 0))
+        problems << QStringLiteral("fs must be > 0");
+    if (!(Qts > 0))
+        problems << QStringLiteral("Qts must be > 0");
+    if (!(Vas > 0))
+        problems << QStringLiteral("Vas must be > 0");
+    return problems;
+}
 
 QStringList enclosureUseProblems(const DriverRecord& record)
 {
-    QStringList problems;
-    if (record.make.isEmpty())
-        problems << QStringLiteral("it has no make");
-    if (record.model.isEmpty())
-        problems << QStringLiteral("it has no model");
-    // NaN fails these tests as well.
-    if (!(record.fs > 0))
-        problems << QStringLiteral("fs must be > 0");
-    if (!(record.Qts > 0))
-        problems << QStringLiteral("Qts must be > 0");
-    if (!(record.Vas > 0))
-        problems << QStringLiteral("Vas must be > 0");
-    return problems;
+    return enclosureUseProblems(record.make, record.model, record.fs, record.Qts, record.Vas);
+}
+
+bool isUsableForEnclosure(const DriverRecord& record)
+{
+    return enclosureUseProblems(record).isEmpty();
+}
+
+bool isUsableForEnclosure(const DriverSummary& summary)
+{
+    return enclosureUseProblems(summary.make, summary.model, summary.fs, summary.Qts, summary.Vas)
+        .isEmpty();
 }
 
 bool checkUsableForEnclosure(QWidget* parent, const DriverRecord& record)

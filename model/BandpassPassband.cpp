@@ -3,6 +3,7 @@
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "GoldenSection.h"
+#include "ReferenceLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,21 +99,24 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     return r;
 }
 
-BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFraction)
+BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s)
 {
     BandpassPassband r;
     if (!model.hasBandpassParams())
         return r;
     // The solver takes every type but the sixth-order one as fourth order.
-    const PassbandShape p = findPassband([&model](double f) { return bandpassOutput(model, f, 0); },
-                                         {600, 320, 60, 160, trimFraction});
+    const PassbandShape p =
+        findPassband([&model](double f) { return bandpassOutput(model, f, 0); }, s);
     if (!(p.peak > 0))
         return r;
     r.peakDb = 20 * std::log10(p.peak);
-    if (!p.valid)
-        return r;
+    // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z.
+    const double Z = solveBandpassIterated(model, p.fPeak, 0).impedance;
+    r.splDb = r.peakDb + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.fLow = p.fLow;
     r.fHigh = p.fHigh;
+    if (!p.valid)
+        return r;
     r.rippleDb = p.rippleDb;
     r.valid = true;
     return r;

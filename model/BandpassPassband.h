@@ -4,24 +4,10 @@
 
 struct BoxModel;
 
-// The passband of a bandpass design at small signal.
-struct BandpassPassband {
-    double fLow = 0;     // Hz, lower −3 dB edge
-    double fHigh = 0;    // Hz, upper −3 dB edge
-    double peakDb = 0;   // dB, 20·log10 of the peak output (a relative level)
-    double rippleDb = 0; // dB, largest over smallest output in the trimmed passband
-    bool valid = false;  // the edges were found, 0 < fLow < fHigh
-};
-
-// Peak, −3 dB edges between 1 Hz and 600 Hz, and the ripple over the passband
-// with trimFraction of its width (on a log scale) left out at either end.
-// encType 4 is analysed as sixth order, every other type as fourth order.
-BandpassPassband analyzeBandpassPassband(const BoxModel& model, double trimFraction);
-
 // How finely a passband is searched between 1 Hz and fMax: the log-spaced
 // sweep for the peak, the geometric bisection of each −3 dB edge, and the
 // log-spaced points of the ripple with trimFraction of the band's log span
-// left out at either end.
+// left out at either end; without ripple points the ripple is left at 0.
 struct PassbandSearch {
     double fMax;
     int sweepPoints;
@@ -29,6 +15,32 @@ struct PassbandSearch {
     int ripplePoints;
     double trimFraction;
 };
+
+// Both ends of the passband are left out of the ripple: the −3 dB edges
+// would otherwise always read as 3 dB.
+constexpr double passbandTrim = 0.12;
+// The alignments' searches evaluate the passband hundreds of times: a
+// coarser search up to 600 Hz.
+constexpr PassbandSearch alignmentPassbandSearch{600, 320, 60, 160, passbandTrim};
+// What the results grid shows, searched once per design up to 500 Hz.
+constexpr PassbandSearch resultsPassbandSearch{500, 400, 64, 400, passbandTrim};
+
+// The passband of a bandpass design at small signal.
+struct BandpassPassband {
+    double fLow = 0;     // Hz, lower −3 dB edge
+    double fHigh = 0;    // Hz, upper −3 dB edge
+    double peakDb = 0;   // dB, 20·log10 of the peak output (a relative level)
+    double splDb = 0;    // dB at 1 W / 1 m at the peak
+    double rippleDb = 0; // dB, largest over smallest output in the trimmed passband
+    bool valid = false;  // the edges were found, 0 < fLow < fHigh
+};
+
+// Peak with its level at 1 W, −3 dB edges between 1 Hz and s.fMax, and the
+// ripple over the passband, searched as s says. All zero when the design
+// lacks its chamber inputs or has no output; the ripple is 0 unless valid.
+// encType 4 is analysed as sixth order, every other type as fourth order.
+BandpassPassband analyzeBandpassPassband(const BoxModel& model,
+                                         const PassbandSearch& s = alignmentPassbandSearch);
 
 // The passband of any output curve out(f), searched as s says. An edge that
 // the output reaches at 1 Hz or fMax is that frequency.

@@ -7,6 +7,7 @@
 #include "PhysicalConstants.h"
 #include "SecondOrderHighPass.h"
 #include "SubsonicFilter.h"
+#include "SystemResults.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
@@ -19,17 +20,22 @@ namespace {
 
 using Physics::pi;
 
-// One driver on the system resonance the page has cached, for the closed
-// forms of sealed and infinite-baffle designs. In a sealed box Qmc =
-// Qms·√(1 + α) and ωc = ωs·√(1 + α), so Rc is the driver's own Rms.
+// One driver on the system resonance, for the closed forms of sealed and
+// infinite-baffle designs. In a sealed box Qmc = Qms·√(1 + α) and
+// ωc = ωs·√(1 + α), so Rc is the driver's own Rms.
 struct ClosedFormDriver {
     double m, wc, Rc;
 
-    explicit ClosedFormDriver(const BoxModel& model) : m(1e-3 * model.mms_g), wc(2 * pi * model.fc)
+    explicit ClosedFormDriver(const BoxModel& model)
+        : ClosedFormDriver(model, closedFormFigures(model))
+    {
+    }
+    ClosedFormDriver(const BoxModel& model, const SystemFigures& s)
+        : m(1e-3 * model.mms_g), wc(2 * pi * s.fc)
     {
         const double Q = model.encType == EncType::InfiniteBaffle
                              ? model.Qms
-                             : model.Qms * std::sqrt(1 + model.alpha);
+                             : model.Qms * std::sqrt(1 + s.alpha);
         Rc = wc * m / Q;
     }
 
@@ -90,9 +96,13 @@ bool BoxModel::canSimulate() const
     case EncType::Bandpass6:
         return hasBandpass6Params();
     case EncType::InfiniteBaffle:
-        return Re > 0 && BL > 0 && mms_g > 0 && Qms > 0 && fc > 0;
-    default:
-        return Re > 0 && BL > 0 && mms_g > 0 && Qms > 0 && fc > 0 && alpha > 0;
+        return Re > 0 && BL > 0 && mms_g > 0 && Qms > 0 && closedFormFigures(*this).fc > 0;
+    default: {
+        if (!(Re > 0 && BL > 0 && mms_g > 0 && Qms > 0))
+            return false;
+        const SystemFigures s = closedFormFigures(*this);
+        return s.fc > 0 && s.alpha > 0;
+    }
     }
 }
 
@@ -225,8 +235,9 @@ double BoxModel::excursionAt(double f, DriveVoltage drive) const
     return std::isfinite(excursion) ? excursion : 0;
 }
 
-double BoxModel::smallSignalSplAt(const double& ref, double f) const
+double BoxModel::smallSignalSplAt(const SystemFigures& s, double ref, double f) const
 {
+    const double refSpl_dB = s.refSpl_dB;
     const double none = std::numeric_limits<double>::quiet_NaN();
     switch (encType) {
     case EncType::Vented: {
@@ -240,13 +251,13 @@ double BoxModel::smallSignalSplAt(const double& ref, double f) const
         if (!hasBandpassParams() || !(ref > 0))
             return none;
         const double o = bandpassOutput(*this, f, 0);
-        const double level = bpSpl_dB > 0 ? bpSpl_dB : 100;
+        const double level = s.bpSpl_dB > 0 ? s.bpSpl_dB : 100;
         return o > 0 ? level + 20 * std::log10(o / ref) : none;
     }
     default: {
-        if (!(fc > 0) || !(Qtc > 0) || !(refSpl_dB > 0))
+        if (!(s.fc > 0) || !(s.Qtc > 0) || !(refSpl_dB > 0))
             return none;
-        return refSpl_dB + secondOrderLevelDb(fc, Qtc, f);
+        return refSpl_dB + secondOrderLevelDb(s.fc, s.Qtc, f);
     }
     }
 }
@@ -279,9 +290,11 @@ double BoxModel::hpfGainDb(double f) const
 
 double BoxModel::groupDelayMs(double f) const
 {
-    const double box =
-        isPorted() ? numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f)
-                   : secondOrderGroupDelayMs(fc, Qtc, f);
+    if (isPorted())
+        return numericalGroupDelayMs([this](double fi) { return portedOutput(*this, fi); }, f) +
+               hpfGroupDelayMs(hpfOrder, hpfFreq, f);
+    const SystemFigures s = closedFormFigures(*this);
+    const double box = secondOrderGroupDelayMs(s.fc, s.Qtc, f);
     return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
 }
 
@@ -323,7 +336,7 @@ bool samePort(const PortGroup& a, const PortGroup& b)
 #if defined(__x86_64__) && defined(__GLIBCXX__)
 // A member added to or taken from BoxModel changes its size: decide whether
 // sameAcoustics compares it, then update the size here.
-static_assert(sizeof(BoxModel) == 472, "BoxModel changed: check sameAcoustics");
+static_assert(sizeof(BoxModel) == 384, "BoxModel changed: check sameAcoustics");
 #endif
 
 bool sameAcoustics(const BoxModel& a, const BoxModel& b)
@@ -343,10 +356,6 @@ bool sameAcoustics(const BoxModel& a, const BoxModel& b)
         && a.isDVC == b.isDVC && same(a.dvcWiring, b.dvcWiring)
         && same(a.xmax_mm, b.xmax_mm) && same(a.xlim_mm, b.xlim_mm) && same(a.pe_W, b.pe_W)
         && same(a.addedMass_g, b.addedMass_g)
-        && same(a.hpfOrder, b.hpfOrder) && same(a.hpfFreq, b.hpfFreq)
-        && same(a.alpha, b.alpha) && same(a.fc, b.fc) && same(a.Qtc, b.Qtc) && same(a.f3, b.f3)
-        && same(a.eta0, b.eta0) && same(a.refSpl_dB, b.refSpl_dB) && same(a.f2H, b.f2H)
-        && same(a.bpFLow, b.bpFLow) && same(a.bpFHigh, b.bpFHigh)
-        && same(a.bpRipple_dB, b.bpRipple_dB) && same(a.bpSpl_dB, b.bpSpl_dB);
+        && same(a.hpfOrder, b.hpfOrder) && same(a.hpfFreq, b.hpfFreq);
     // clang-format on
 }

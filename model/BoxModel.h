@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QString>
 
+struct SystemFigures;
+
 // Wiring of several identical drivers, as stored in BoxModel::wiringMode. Any
 // other value behaves as series.
 namespace Wiring {
@@ -39,9 +41,9 @@ struct PortGroup {
 
 // One enclosure design: the driver in display units (Hz, L, Ω, g, T·m, cm² of
 // one cone), the enclosure with its chambers and two port groups, the driver's
-// large-signal data, the subsonic filter, display attributes and the results
-// the enclosure page caches. A plain value type; every operation on it is
-// read-only and keeps no state.
+// large-signal data, the subsonic filter and display attributes. Its figures
+// are functions of it (SystemResults.h). A plain value type; every operation
+// on it is read-only and keeps no state.
 struct BoxModel {
     QString name;
     bool autoName = true;
@@ -83,19 +85,6 @@ struct BoxModel {
     int hpfOrder = 0;    // 0 off, 2 or 4
     double hpfFreq = 20; // Hz
 
-    // cached by the enclosure page, never saved
-    double alpha = 0;
-    double fc = 0; // Hz
-    double Qtc = 0;
-    double f3 = 0; // Hz
-    double eta0 = 0;
-    double refSpl_dB = 0;
-    double f2H = 0;     // Hz
-    double bpFLow = 0;  // Hz
-    double bpFHigh = 0; // Hz
-    double bpRipple_dB = 0;
-    double bpSpl_dB = 0;
-
     QColor color;
     bool visible = true;
 
@@ -130,8 +119,9 @@ struct BoxModel {
     // Peak excursion of one cone in mm at f Hz.
     double excursionAt(double f, double P) const;
     double excursionAt(double f, DriveVoltage V) const;
-    // SPL in dB at 1 W / 1 m, or a quiet NaN; ref is referenceOutput().
-    double smallSignalSplAt(const double& ref, double f) const;
+    // SPL in dB at 1 W / 1 m, or a quiet NaN; figures are systemFigures(*this),
+    // ref is referenceOutput().
+    double smallSignalSplAt(const SystemFigures& figures, double ref, double f) const;
     // The output a ported design's small-signal SPL is measured against.
     double referenceOutput() const;
     // Gain of the design's own subsonic filter in dB.

@@ -6,6 +6,7 @@
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "EnclosureFactories.h"
+#include "EnclosureUse.h"
 #include "FieldBinding.h"
 #include "ModelNaming.h"
 #include "PortGroupEditor.h"
@@ -206,7 +207,7 @@ void EnclosureWidget::refreshDriverList()
         // All in one insertion: a combo box takes one item at a time slowly.
         QStringList texts;
         for (const DriverSummary& r : db->driverSummaries()) {
-            if (!(r.Qts > 0 && r.Vas > 0))
+            if (!isUsableForEnclosure(r))
                 continue;
             texts.append(driverItemText(r));
             driverIds.append(r.id);
@@ -236,7 +237,7 @@ void EnclosureWidget::onDriverChanged(int index)
     if (id < 0 || !db)
         return;
     const DriverRecord r = db->getDriver(id);
-    if (!isUsableForModel(r))
+    if (!isUsableForEnclosure(r))
         return;
 
     const QScopedValueRollback<bool> guard(updating, true);

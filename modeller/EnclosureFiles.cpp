@@ -166,6 +166,7 @@ void EnclosureWidget::onLoadModel()
     BoxModel m = result.models.first();
     m.color = nextModelColor();
     models.append(m);
+    figures.append(SystemFigures());
     currentIndex = models.size() - 1;
     showNewCurrentModel();
     showFileSuccess(QStringLiteral("Loaded: ") + m.name);
@@ -233,6 +234,7 @@ void EnclosureWidget::onLoadProject()
     const bool changed = settleLoadedDesigns(result.models, result, path);
 
     models = result.models;
+    figures = QList<SystemFigures>(models.size());
     const QList<QColor> palette = Theme::instance()->seriesColors();
     for (int i = 0; i < models.size(); ++i) {
         if (!models[i].color.isValid())
@@ -266,5 +268,5 @@ void EnclosureWidget::onExportPdf()
         options.modelIndices.append(i);
     options.appliedPowerW = splPowerSpin ? splPowerSpin->value() : 1.0;
     options.perDriver = splPerDriverRadio && splPerDriverRadio->isChecked();
-    exportPdfReport(this, models, options, db);
+    exportPdfReport(this, models, options);
 }

@@ -7,8 +7,8 @@
 #include "EnclosureFactories.h"
 #include "FieldBinding.h"
 #include "PortGroupEditor.h"
+#include "ResultTexts.h"
 #include "SpinBoxes.h"
-#include "SystemResults.h"
 #include "TypeArrangement.h"
 
 #include <QButtonGroup>
@@ -93,7 +93,7 @@ void EnclosureWidget::loadModelToUi(int row)
         else
             voiceCoilLabel->setText(QStringLiteral("Voice coil: DVC – Parallel"));
 
-        writeResultLabels(m);
+        writeResultLabels(m, figures.value(row));
     }
     updateClosedBoxHint();
 }
@@ -255,9 +255,9 @@ void EnclosureWidget::onEncTypeChanged(int index)
     applyResultCaptions(m->encType);
 }
 
-void EnclosureWidget::writeResultLabels(const BoxModel& m)
+void EnclosureWidget::writeResultLabels(const BoxModel& m, const SystemFigures& s)
 {
-    const ResultTexts t = resultTexts(m);
+    const ResultTexts t = resultTexts(m, s);
     alphaValue->setText(t.alpha);
     fcValue->setText(t.fc);
     qtcValue->setText(t.qtc);

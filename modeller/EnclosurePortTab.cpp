@@ -238,12 +238,10 @@ void EnclosureWidget::updatePortLength()
     // The one port of a fourth-order bandpass is its front group, which the
     // main group mirrors.
     const bool bp4 = snapshot.encType == EncType::Bandpass4;
-    const PortFigures figures =
-        portEditor->showSized(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot),
-                              bp4 ? &m->frontPort.insertDepth_mm : &m->port.insertDepth_mm);
+    portEditor->showSized(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot),
+                          bp4 ? &m->frontPort.insertDepth_mm : &m->port.insertDepth_mm);
     if (bp4)
         m->port.insertDepth_mm = m->frontPort.insertDepth_mm;
-    m->f2H = figures.harmonicHz;
 
     if (snapshot.encType == EncType::Bandpass6 && snapshot.volumeFront_L > 0 &&
         snapshot.fbFront > 0)

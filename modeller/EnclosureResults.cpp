@@ -1,4 +1,4 @@
-// The designs' cached figures, what the six plots are fed, the drive power
+// The designs' figures, what the six plots are fed, the drive power
 // shared by the four power plots, the fixed plot ranges and the speed of sound.
 #include "EnclosureWidget.h"
 
@@ -20,11 +20,11 @@ void EnclosureWidget::computeResults(int row)
 {
     if (row < 0 || row >= models.size())
         return;
-    computeSystemResults(models[row]);
+    figures[row] = systemFigures(models[row]);
     // Written for incomplete inputs too: their figures read "–" rather than
     // the last design's.
     if (row == currentIndex)
-        writeResultLabels(models[row]);
+        writeResultLabels(models[row], figures[row]);
 }
 
 void EnclosureWidget::computeAllResults()

@@ -4,6 +4,7 @@
 
 #include "DriverDatabase.h"
 #include "EnclosureFactories.h"
+#include "EnclosureUse.h"
 #include "ModelNaming.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
@@ -116,14 +117,14 @@ bool EnclosureWidget::hasUnsavedDesigns() const
 
 namespace {
 
-QString modelRowText(const BoxModel& m)
+QString modelRowText(const BoxModel& m, const SystemFigures& s)
 {
-    return QStringLiteral("%1  %2").arg(m.name, modelSummary(m));
+    return QStringLiteral("%1  %2").arg(m.name, modelSummary(m, s));
 }
 
-QString modelRowToolTip(const BoxModel& m)
+QString modelRowToolTip(const BoxModel& m, const SystemFigures& s)
 {
-    return plainToolTip(modelRowText(m) +
+    return plainToolTip(modelRowText(m, s) +
                         (m.visible
                              ? QStringLiteral("\nVisible — click the swatch to hide from plots")
                              : QStringLiteral("\nHidden — click the swatch to show on plots")));
@@ -141,8 +142,8 @@ void EnclosureWidget::refreshModelRow(int row)
     // An edit changes a design's name and figures, never its colour or
     // whether it is shown, so the swatch and the look of the row stay.
     const QSignalBlocker blocker(modelList);
-    item->setText(modelRowText(models[row]));
-    item->setToolTip(modelRowToolTip(models[row]));
+    item->setText(modelRowText(models[row], figures.value(row)));
+    item->setToolTip(modelRowToolTip(models[row], figures.value(row)));
 }
 
 void EnclosureWidget::refreshModelList()
@@ -159,7 +160,8 @@ void EnclosureWidget::fillModelRows()
     const Theme* theme = Theme::instance();
     for (int i = 0; i < models.size(); ++i) {
         const BoxModel& m = models[i];
-        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), modelRowText(m));
+        auto* item =
+            new QListWidgetItem(swatchIcon(modelSwatchColor(m)), modelRowText(m, figures.value(i)));
         item->setData(Qt::UserRole, i);
         if (m.visible) {
             item->setForeground(QBrush(theme->textPrimary()));
@@ -171,7 +173,7 @@ void EnclosureWidget::fillModelRows()
             font.setItalic(true);
             item->setFont(font);
         }
-        item->setToolTip(modelRowToolTip(m));
+        item->setToolTip(modelRowToolTip(m, figures.value(i)));
         modelList->addItem(item);
     }
     if (currentIndex >= 0 && currentIndex < models.size())
@@ -227,6 +229,7 @@ void EnclosureWidget::onAddModel()
     BoxModel m;
     m.color = nextModelColor();
     models.append(m);
+    figures.append(SystemFigures());
     currentIndex = models.size() - 1;
     markModified();
     updateAutoName(currentIndex);
@@ -245,6 +248,7 @@ void EnclosureWidget::onDuplicateModel()
     if (!copy.autoName)
         copy.name += QStringLiteral(" (copy)");
     models.insert(currentIndex + 1, copy);
+    figures.insert(currentIndex + 1, figures.value(currentIndex));
     ++currentIndex;
     updateAutoName(currentIndex);
     showNewCurrentModel();
@@ -264,7 +268,7 @@ void EnclosureWidget::addModelForDriver(int driverId)
     if (!db || !db->isOpen())
         return;
     const DriverRecord r = db->getDriver(driverId);
-    if (!isUsableForModel(r))
+    if (!isUsableForEnclosure(r))
         return;
 
     BoxModel m;
@@ -273,6 +277,7 @@ void EnclosureWidget::addModelForDriver(int driverId)
     copyDriverValues(m, r);
 
     models.append(m);
+    figures.append(SystemFigures());
     currentIndex = models.size() - 1;
     updateAutoName(currentIndex);
     showNewCurrentModel();
@@ -310,6 +315,7 @@ void EnclosureWidget::onRemoveModel()
                                       QMessageBox::No) != QMessageBox::Yes)
         return;
     models.removeAt(currentIndex);
+    figures.removeAt(currentIndex);
     markModified();
     if (!models.isEmpty()) {
         currentIndex = std::min(currentIndex, int(models.size()) - 1);
@@ -394,6 +400,7 @@ void EnclosureWidget::syncModelOrderFromList()
     if (modelList->count() != models.size())
         return;
     QList<BoxModel> reordered;
+    QList<SystemFigures> reorderedFigures;
     int newCurrent = -1;
     for (int row = 0; row < modelList->count(); ++row) {
         bool ok = false;
@@ -401,10 +408,12 @@ void EnclosureWidget::syncModelOrderFromList()
         if (!ok || index < 0 || index >= models.size())
             return;
         reordered.append(models[index]);
+        reorderedFigures.append(figures.value(index));
         if (index == currentIndex)
             newCurrent = row;
     }
     models = reordered;
+    figures = reorderedFigures;
     currentIndex = newCurrent;
     markModified();
     refreshModelList();

@@ -3,6 +3,7 @@
 #include "BoxModel.h"
 #include "FieldBinding.h"
 #include "PlotRanges.h"
+#include "SystemResults.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -163,7 +164,7 @@ private:
     void updatePortTabs();
     void rebuildPortLayout(bool dual);
     void clearPortResults();
-    void writeResultLabels(const BoxModel& m);
+    void writeResultLabels(const BoxModel& m, const SystemFigures& s);
     void blankResultLabels();
 
     // Editing and driver choice (EnclosureEditing.cpp).
@@ -225,6 +226,7 @@ private:
 
     DriverDatabase* db = nullptr;
     QList<BoxModel> models;
+    QList<SystemFigures> figures; // parallel to models, written by computeResults
     int currentIndex = -1;
     bool updating = false;
     bool tsLocked = true;

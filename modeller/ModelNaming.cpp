@@ -1,31 +1,23 @@
 #include "ModelNaming.h"
 
 #include "DriverDatabase.h"
+#include "FigureTexts.h"
 
-#include "DriverRecord.h"
-
-namespace {
-
-QString figure(double v, int decimals)
-{
-    return v > 0 ? QString::number(v, 'f', decimals) : QStringLiteral("–");
-}
-
-} // namespace
-
-QString modelSummary(const BoxModel& m)
+QString modelSummary(const BoxModel& m, const SystemFigures& s)
 {
     switch (m.encType) {
     case EncType::Bandpass4:
     case EncType::Bandpass6:
-        return QStringLiteral("[%1 %2–%3 Hz]")
+        return QStringLiteral("[%1 %2 Hz]")
             .arg(m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6"),
-                 figure(m.bpFLow, 0), figure(m.bpFHigh, 0));
+                 bandText(s.bpFLow, s.bpFHigh));
     case EncType::Vented:
-        return QStringLiteral("[fb=%1, F3=%2]").arg(figure(m.fb, 1), figure(m.f3, 1));
+        // The tuning is the design's own value, not a figure.
+        return QStringLiteral("[fb=%1, F3=%2]")
+            .arg(m.fb > 0 ? QString::number(m.fb, 'f', 1) : figureDash(), frequencyText(s.f3));
     default:
         // Types that name no band or tuning report their closed-box figures.
-        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(figure(m.fc, 1), figure(m.Qtc, 3));
+        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(frequencyText(s.fc), qtcText(s.Qtc));
     }
 }
 
@@ -44,11 +36,6 @@ QString driverItemText(const DriverSummary& r)
     // as typed rather than swallowing a figure.
     return QStringLiteral("%1 %2  (fₛ=%3, Qts=%4)")
         .arg(r.make, r.model, QString::number(r.fs, 'f', 1), QString::number(r.Qts, 'f', 3));
-}
-
-bool isUsableForModel(const DriverRecord& r)
-{
-    return r.isValid() && r.Qts > 0 && r.Vas > 0;
 }
 
 QString driverNamePart(const QString& itemText)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "SystemResults.h"
 
 #include <QColor>
 #include <QString>
 
-struct DriverRecord;
 struct DriverSummary;
 
 // Texts and colours the model list and the driver choice show for designs
@@ -13,13 +13,11 @@ struct DriverSummary;
 
 // "[fb=35.0, F3=38.2]" and the like: the figures that tell one design from
 // another at a glance, "–" where a figure is not available.
-QString modelSummary(const BoxModel& m);
+QString modelSummary(const BoxModel& m, const SystemFigures& figures);
 // The model-list swatch: the plot colour, faded towards grey when hidden.
 QColor modelSwatchColor(const BoxModel& m);
 // "Make Model  (fₛ=28.4, Qts=0.400)".
 QString driverItemText(const DriverSummary& r);
-// Whether a stored driver carries what a design needs.
-bool isUsableForModel(const DriverRecord& r);
 // The make and model part of a driver-choice text, or "Driver" when there
 // is none.
 QString driverNamePart(const QString& itemText);

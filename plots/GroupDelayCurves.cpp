@@ -2,6 +2,7 @@
 
 #include "PhysicalConstants.h"
 #include "SubsonicFilter.h"
+#include "SystemResults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,10 @@ bool GroupDelayCurves::isAdmitted(const BoxModel& m)
         return m.hasBandpass4Params();
     case EncType::Bandpass6:
         return m.hasBandpass6Params();
-    default:
-        return m.fc > 0 && m.Qtc > 0;
+    default: {
+        const SystemFigures s = closedFormFigures(m);
+        return s.fc > 0 && s.Qtc > 0;
+    }
     }
 }
 
@@ -42,8 +45,9 @@ GroupDelayCurves::DesignCurves GroupDelayCurves::designCurves(const BoxModel& m,
         }
     } else {
         // The closed form peaks near fc at about 1/(ωc·Qtc).
+        const SystemFigures s = closedFormFigures(m);
         const double estimate =
-            1000 / (2 * pi * m.fc * m.Qtc) + hpfGroupDelayMs(m.hpfOrder, m.hpfFreq, m.hpfFreq);
+            1000 / (2 * pi * s.fc * s.Qtc) + hpfGroupDelayMs(m.hpfOrder, m.hpfFreq, m.hpfFreq);
         if (std::isfinite(estimate))
             out.top = std::max(out.top, estimate);
     }

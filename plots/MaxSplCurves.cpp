@@ -16,6 +16,7 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
 {
     Design d;
     d.reference = m.referenceOutput();
+    d.figures = curveFigures(m);
     d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
     if (m.isBandpass())
@@ -27,11 +28,11 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
 double MaxSplCurves::levelAt(const BoxModel& m, const Design& d, double P, double f)
 {
     const double none = std::numeric_limits<double>::quiet_NaN();
-    if (!(P > 0) || !std::isfinite(m.smallSignalSplAt(d.reference, f)))
+    if (!(P > 0) || !std::isfinite(m.smallSignalSplAt(d.figures, d.reference, f)))
         return none;
     const double reference =
         m.encType == EncType::Vented ? ResponseCurves::ventedReference(m, P) : d.bandpassReference;
-    return ResponseCurves::boxLevelAt(m, d.drive, P, reference, f);
+    return ResponseCurves::boxLevelAt(m, d.figures, d.drive, P, reference, f);
 }
 
 MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
@@ -49,7 +50,7 @@ MaxSplCurves::DesignCurves MaxSplCurves::designCurves(const BoxModel& m, const P
     out.design = d;
     MaxSplCurve& curve = out.curve;
     for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
-        if (!std::isfinite(m.smallSignalSplAt(d.reference, f)))
+        if (!std::isfinite(m.smallSignalSplAt(d.figures, d.reference, f)))
             continue;
         const double P = maxPowerAt(m, f, d.drive).watts;
         if (P > 0) {

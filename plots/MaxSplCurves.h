@@ -3,6 +3,7 @@
 #include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
+#include "SystemResults.h"
 
 #include <QList>
 #include <QPointF>
@@ -48,6 +49,7 @@ public:
         // What the SPL plot levels a bandpass curve against: its small-signal
         // peak on the plot's frequencies.
         double bandpassReference = 0;
+        SystemFigures figures; // of the design, which its levels read
     };
     // Parallel to curves: what each was worked out from, kept for the hover
     // read-out, which would otherwise run a design's sweeps on every move.

@@ -39,9 +39,9 @@ double ResponseCurves::powerLevel(double P)
     return P > 0 ? 10 * std::log10(P) : 0;
 }
 
-double ResponseCurves::referenceLevel(const BoxModel& model, double P)
+double ResponseCurves::referenceLevel(const SystemFigures& s, double P)
 {
-    return model.refSpl_dB + powerLevel(P);
+    return s.refSpl_dB + powerLevel(P);
 }
 
 double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
@@ -55,19 +55,21 @@ double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
                                                 double f)
 {
-    return levelsAt(m, m.isPorted() ? nominalDrive(m) : NominalDrive{}, P, reference, f);
+    return levelsAt(m, curveFigures(m), m.isPorted() ? nominalDrive(m) : NominalDrive{}, P,
+                    reference, f);
 }
 
-ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const NominalDrive& drive,
-                                                double P, double reference, double f)
+ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const SystemFigures& s,
+                                                const NominalDrive& drive, double P,
+                                                double reference, double f)
 {
-    return levelsWithGain(m, drive, P, reference, f, m.hpfGainDb(f));
+    return levelsWithGain(m, s, drive, P, reference, f, m.hpfGainDb(f));
 }
 
-double ResponseCurves::boxLevelAt(const BoxModel& m, const NominalDrive& drive, double P,
-                                  double reference, double f)
+double ResponseCurves::boxLevelAt(const BoxModel& m, const SystemFigures& s,
+                                  const NominalDrive& drive, double P, double reference, double f)
 {
-    return levelsWithGain(m, drive, P, reference, f, 0).main;
+    return levelsWithGain(m, s, drive, P, reference, f, 0).main;
 }
 
 double ResponseCurves::ventedReference(const BoxModel& m, double P)
@@ -75,16 +77,17 @@ double ResponseCurves::ventedReference(const BoxModel& m, double P)
     return ventedOutput(m, 1000, P);
 }
 
-ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m, const NominalDrive& drive,
-                                                      double P, double reference, double f,
-                                                      double G)
+ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
+                                                      const SystemFigures& figures,
+                                                      const NominalDrive& drive, double P,
+                                                      double reference, double f, double G)
 {
     Levels out;
     const double Lp = powerLevel(P);
     const double w = 2 * pi * f;
 
     if (!m.isPorted()) {
-        out.main = m.refSpl_dB + Lp + G + secondOrderLevelDb(m.fc, m.Qtc, f);
+        out.main = figures.refSpl_dB + Lp + G + secondOrderLevelDb(figures.fc, figures.Qtc, f);
         return out;
     }
     if (!(reference > 0))
@@ -93,7 +96,7 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m, const N
     if (m.encType == EncType::Vented) {
         const VentedResponse r = solveVented(m, f, drive.voltage(P));
         const auto level = [&](double o) {
-            return o > 0 ? m.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
+            return o > 0 ? figures.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
         };
         out.main = level(w * std::abs(r.radiated()));
         out.first = level(w * std::abs(r.cone));
@@ -102,7 +105,7 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m, const N
     }
 
     const BandpassSolution s = solveBandpassIterated(m, f, drive.voltage(P));
-    const double L = m.bpSpl_dB > 0 ? m.bpSpl_dB : 100;
+    const double L = figures.bpSpl_dB > 0 ? figures.bpSpl_dB : 100;
     const auto level = [&](double o) {
         return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;
     };
@@ -123,6 +126,8 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
 {
     DesignCurves out;
     ModelCurves& mc = out.curves;
+    mc.figures = curveFigures(m);
+    const SystemFigures& s = mc.figures;
     const double P = in.totalPower(m);
     mc.totalPower = P;
     // Only the ported designs' compression depends on the drive.
@@ -131,13 +136,13 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
     double rangeReference = 0;
 
     if (!m.isPorted()) {
-        const bool shaped = m.fc > 0 && m.Qtc > 0;
-        mc.inRange = shaped && m.refSpl_dB > 0;
+        const bool shaped = s.fc > 0 && s.Qtc > 0;
+        mc.inRange = shaped && s.refSpl_dB > 0;
         mc.hasCurve = shaped;
         mc.inLegend = shaped;
         mc.inHover = mc.inRange;
     } else if (m.encType == EncType::Vented) {
-        const bool complete = m.hasVentedParams() && m.refSpl_dB > 0;
+        const bool complete = m.hasVentedParams() && s.refSpl_dB > 0;
         mc.reference = complete ? ventedReference(m, P) : 0;
         rangeReference = mc.reference;
         mc.inRange = complete && mc.reference > 0;
@@ -150,14 +155,14 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
         mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
         mc.inRange = complete && rangeReference > 0;
         mc.hasCurve = complete && mc.reference > 0;
-        mc.inLegend = complete && m.bpSpl_dB > 0;
+        mc.inLegend = complete && s.bpSpl_dB > 0;
         mc.inHover = mc.hasCurve;
     }
 
     if (mc.inRange) {
         const double floor = rangeFloor(m);
         for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
-            const double v = levelsAt(m, mc.drive, P, rangeReference, f).main;
+            const double v = levelsAt(m, s, mc.drive, P, rangeReference, f).main;
             if (std::isfinite(v) && v > floor) {
                 out.lowest = std::min(out.lowest, v);
                 out.highest = std::max(out.highest, v);
@@ -169,7 +174,7 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
         const bool parts = m.encType == EncType::Vented || m.encType == EncType::Bandpass6;
         mc.main.reserve(curvePoints);
         for (double f : PlotScale::sampleGrid<ResponseCurves::curvePoints>()) {
-            const Levels L = levelsAt(m, mc.drive, P, mc.reference, f);
+            const Levels L = levelsAt(m, s, mc.drive, P, mc.reference, f);
             appendFinite(mc.main, f, L.main);
             if (parts) {
                 appendFinite(mc.first, f, L.first);
@@ -198,7 +203,7 @@ ResponseCurves ResponseCurves::combine(const DesignParts<DesignCurves>& parts,
     return out;
 }
 
-QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m)
+QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m, const SystemFigures& s)
 {
     QVector<Marker> out;
     const auto within = [](double f) {
@@ -206,26 +211,26 @@ QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m)
     };
     const auto hz = [](double f) { return QString::number(f, 'f', 1); };
     const bool vented = m.encType == EncType::Vented;
-    const double tuning = vented ? m.fb : m.fc;
+    const double tuning = vented ? m.fb : s.fc;
     if (within(tuning))
         out.append(
             {tuning,
              (vented ? QStringLiteral("fb = %1 Hz") : QStringLiteral("Fc = %1 Hz")).arg(hz(tuning)),
              180, 1.2, Qt::DashLine, 4});
-    if (within(m.f3))
-        out.append({m.f3, QStringLiteral("f₋₃ = %1 Hz").arg(hz(m.f3)), 140, 1.2, Qt::DashLine, 22});
-    if (vented && within(m.f2H))
-        out.append({m.f2H, QStringLiteral("f₂H = %1 Hz").arg(hz(m.f2H)), 110, 1, Qt::DotLine, 40});
+    if (within(s.f3))
+        out.append({s.f3, QStringLiteral("f₋₃ = %1 Hz").arg(hz(s.f3)), 140, 1.2, Qt::DashLine, 22});
+    if (vented && within(s.f2H))
+        out.append({s.f2H, QStringLiteral("f₂H = %1 Hz").arg(hz(s.f2H)), 110, 1, Qt::DotLine, 40});
     return out;
 }
 
-QVector<ResponseCurves::ReferenceLine> ResponseCurves::referenceLines(const BoxModel& m, double P,
-                                                                      const PlotScale::Axis& axis)
+QVector<ResponseCurves::ReferenceLine>
+ResponseCurves::referenceLines(const SystemFigures& s, double P, const PlotScale::Axis& axis)
 {
     QVector<ReferenceLine> out;
-    if (!(m.refSpl_dB > 0))
+    if (!(s.refSpl_dB > 0))
         return out;
-    const double Lref = referenceLevel(m, P);
+    const double Lref = referenceLevel(s, P);
     // A line outside the axis would fall beside the plot, since only the
     // curves are clipped.
     const auto within = [&](double v) { return v >= axis.min && v <= axis.max; };

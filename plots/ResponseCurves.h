@@ -3,6 +3,7 @@
 #include "NominalDrive.h"
 #include "PlotInputs.h"
 #include "PlotScale.h"
+#include "SystemResults.h"
 
 #include <QPointF>
 #include <QString>
@@ -39,7 +40,8 @@ public:
         bool inHover = false;
         double totalPower = 0; // W, nominal
         NominalDrive drive;
-        double reference = 0; // vented: output at 1 kHz; bandpass: small-signal peak
+        double reference = 0;  // vented: output at 1 kHz; bandpass: small-signal peak
+        SystemFigures figures; // of the model, which its levels and markers read
         QVector<QPointF> main;
         QVector<QPointF> first;
         QVector<QPointF> second;
@@ -63,21 +65,22 @@ public:
                                   const std::optional<PlotScale::Range>& fixedRange);
 
     // The level of a model at f, its curve normalised by reference (see
-    // ModelCurves); P is its total nominal power, drive the model's drive.
-    static Levels levelsAt(const BoxModel& model, const NominalDrive& drive, double P,
-                           double reference, double f);
-    // The same, taking the drive itself.
+    // ModelCurves); figures are the model's, P is its total nominal power,
+    // drive the model's drive.
+    static Levels levelsAt(const BoxModel& model, const SystemFigures& figures,
+                           const NominalDrive& drive, double P, double reference, double f);
+    // The same, working out the figures and the drive itself.
     static Levels levelsAt(const BoxModel& model, double P, double reference, double f);
     // The main level of levelsAt without the subsonic filter: what the box
     // gives at P, port compression included, as the limits of maxPowerAt
     // count the power.
-    static double boxLevelAt(const BoxModel& model, const NominalDrive& drive, double P,
-                             double reference, double f);
+    static double boxLevelAt(const BoxModel& model, const SystemFigures& figures,
+                             const NominalDrive& drive, double P, double reference, double f);
     // The reference a vented curve at total nominal power P is levelled
     // against: the output at 1 kHz at that power.
     static double ventedReference(const BoxModel& model, double P);
     // The reference level of the ±3 dB lines: sensitivity plus the power.
-    static double referenceLevel(const BoxModel& model, double P);
+    static double referenceLevel(const SystemFigures& figures, double P);
     // 10·log10(P), or 0 when there is no power.
     static double powerLevel(double P);
     // The largest bandpass output at 0 W over n plot frequencies: the peak
@@ -95,7 +98,7 @@ public:
         Qt::PenStyle style = Qt::DashLine;
         double labelOffset = 0; // label top below the plot top, px
     };
-    static QVector<Marker> markers(const BoxModel& model);
+    static QVector<Marker> markers(const BoxModel& model, const SystemFigures& figures);
 
     // The reference level of the highlighted model with its ±3 dB lines,
     // those that lie within the axis.
@@ -105,11 +108,12 @@ public:
         double level = 0;
         QString label;
     };
-    static QVector<ReferenceLine> referenceLines(const BoxModel& model, double P,
+    static QVector<ReferenceLine> referenceLines(const SystemFigures& figures, double P,
                                                  const PlotScale::Axis& axis);
 
 private:
     // levelsAt with the filter's gain G in dB.
-    static Levels levelsWithGain(const BoxModel& model, const NominalDrive& drive, double P,
-                                 double reference, double f, double G);
+    static Levels levelsWithGain(const BoxModel& model, const SystemFigures& figures,
+                                 const NominalDrive& drive, double P, double reference, double f,
+                                 double G);
 };

@@ -58,8 +58,8 @@ QList<HoverEntry> ResponsePlot::hoverEntries() const
             continue;
         const BoxModel& m = models[i];
         const QColor c = modelColor(i);
-        const ResponseCurves::Levels L =
-            ResponseCurves::levelsAt(m, mc.drive, mc.totalPower, mc.reference, hoverFrequency);
+        const ResponseCurves::Levels L = ResponseCurves::levelsAt(
+            m, mc.figures, mc.drive, mc.totalPower, mc.reference, hoverFrequency);
         if (m.encType == EncType::Vented) {
             const QColor part = withAlpha(c, isHighlighted(i) ? 200 : 120);
             if (std::isfinite(L.main))
@@ -122,7 +122,9 @@ void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
     const BoxModel& m = models[activeIndex];
     const QColor c = modelColor(activeIndex);
     p.setBrush(Qt::NoBrush);
-    for (const ResponseCurves::Marker& mk : ResponseCurves::markers(m)) {
+    const ResponseCurves& data = curves();
+    for (const ResponseCurves::Marker& mk :
+         ResponseCurves::markers(m, data.models[activeIndex].figures)) {
         const QColor line = withAlpha(c, mk.alpha);
         const double x = PlotScale::frequencyToX(r, mk.frequency);
         p.setPen(QPen(line, mk.width, mk.style));
@@ -130,9 +132,8 @@ void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
         drawMarkerLabel(&p, r, x, r.top() + mk.labelOffset, line, mk.label);
     }
 
-    const ResponseCurves& data = curves();
-    const QVector<ResponseCurves::ReferenceLine> lines =
-        ResponseCurves::referenceLines(m, data.models[activeIndex].totalPower, data.axis);
+    const QVector<ResponseCurves::ReferenceLine> lines = ResponseCurves::referenceLines(
+        data.models[activeIndex].figures, data.models[activeIndex].totalPower, data.axis);
     if (lines.isEmpty())
         return;
     QFont small(QGuiApplication::font().family());

@@ -228,8 +228,7 @@ void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
         document.setHtml(buildReportHtml(options, chosen, 1));
 }
 
-bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options,
-                     DriverDatabase*)
+bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options)
 {
     Prompter* prompter = Prompter::current();
     if (models.isEmpty()) {

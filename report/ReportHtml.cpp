@@ -1,9 +1,12 @@
-#include "PdfReport.h"
+#include "ReportHtml.h"
+
 #include "PortCalculator.h"
 #include "ReportPlots.h"
 
 #include "DriverConsistency.h"
+#include "FigureTexts.h"
 #include "ResponseCurves.h"
+#include "SystemResults.h"
 
 #include <QColor>
 #include <QDate>
@@ -62,6 +65,14 @@ QString fixed(double value, int decimals)
 QString fixedIf(bool applies, double value, int decimals)
 {
     return applies ? fixed(value, decimals) : dash;
+}
+
+// A system figure in the form the page shows it; the table's own dash where
+// the row does not apply or the figure is not available, so that a row no
+// design has is left out.
+QString figureCell(bool applies, const QString& text)
+{
+    return applies && text != figureDash() ? text : dash;
 }
 
 QString displayName(const BoxModel& m)
@@ -176,10 +187,17 @@ QList<ComparisonRow> enclosureRows()
     rows += portRows(true);
     rows += {
         {QStringLiteral("alpha"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), m.alpha, 3); }},
+         [](const BoxModel& m) {
+             return figureCell(isSealed(m), alphaText(closedFormFigures(m).alpha));
+         }},
         {QStringLiteral("Fc (Hz)"),
-         [](const BoxModel& m) { return fixedIf(isSealed(m), m.fc, 1); }},
-        {QStringLiteral("Qtc"), [](const BoxModel& m) { return fixedIf(isSealed(m), m.Qtc, 3); }},
+         [](const BoxModel& m) {
+             return figureCell(isSealed(m), frequencyText(closedFormFigures(m).fc));
+         }},
+        {QStringLiteral("Qtc"),
+         [](const BoxModel& m) {
+             return figureCell(isSealed(m), qtcText(closedFormFigures(m).Qtc));
+         }},
     };
     return rows;
 }
@@ -211,12 +229,18 @@ QString powerText(double P, bool perDriver)
 QList<ComparisonRow> resultRows(double P, bool perDriver)
 {
     return {
-        // The page leaves a figure it could not determine at 0.
-        {QStringLiteral("f3 (Hz)"), [](const BoxModel& m) { return fixedIf(m.f3 > 0, m.f3, 1); }},
+        // A figure that could not be determined is 0.
+        {QStringLiteral("f3 (Hz)"),
+         [](const BoxModel& m) { return figureCell(true, frequencyText(systemFigures(m).f3)); }},
         {QStringLiteral("eta0 (%)"),
-         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, 100 * m.eta0, 3); }},
+         [](const BoxModel& m) {
+             return figureCell(true, efficiencyText(closedFormFigures(m).eta0));
+         }},
         {QStringLiteral("Ref SPL 1W/1m (dB)"),
-         [](const BoxModel& m) { return fixedIf(m.eta0 > 0, m.refSpl_dB, 1); }},
+         [](const BoxModel& m) {
+             const SystemFigures s = closedFormFigures(m);
+             return figureCell(s.eta0 > 0, levelText(s.refSpl_dB));
+         }},
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         {QStringLiteral("Passband SPL at %1 (dB)").arg(powerText(P, perDriver).toHtmlEscaped()),
          [P, perDriver](const BoxModel& m) {
@@ -283,13 +307,12 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
     if ((reportPlotCount - first) % 2 == 0)
         html += QStringLiteral("<div class='pagebreak'></div>");
     html += QStringLiteral("<h2>Model Comparison</h2>");
-    html += buildComparativeTables(chosen, nullptr, options.appliedPowerW, options.perDriver);
+    html += buildComparativeTables(chosen, options.appliedPowerW, options.perDriver);
     html += QStringLiteral("</body></html>");
     return html;
 }
 
-QString buildComparativeTables(const QList<BoxModel>& chosen, DriverDatabase*, double appliedPowerW,
-                               bool perDriver)
+QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW, bool perDriver)
 {
     return buildLegendTable(chosen) +
            buildComparisonTable(QStringLiteral("Driver T/S"), driverRows(), chosen) +

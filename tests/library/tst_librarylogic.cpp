@@ -1,9 +1,12 @@
 #include "CompareParam.h"
+#include "DriverDatabase.h"
+#include "EnclosureUse.h"
 #include "FilterBounds.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -265,6 +268,61 @@ private slots:
                               "Vas (L),,50.20", "mms (g),,", "Cms (mm/N),,", "Rms (kg/s),,",
                               "BL (Tm),,9.10", "Sd (cm²),,", "Lₑ (mH),,", "Znom (Ω),8,",
                               "Xmax (mm),,", "Xlim (mm),,", "Pe (W),60,", "SPL (dB),,"}));
+    }
+
+    // The driver choice lists summaries, the page and the library check
+    // records: one rule must answer the same for both.
+    void usableForEnclosure_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("Qts");
+        QTest::addColumn<double>("Vas"); // m³
+        QTest::addColumn<QStringList>("problems");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("complete") << "Aldenmoor"
+                                  << "AM18" << 30.0 << 0.4 << 0.05 << QStringList();
+        QTest::newRow("no make") << ""
+                                 << "AM18" << 30.0 << 0.4 << 0.05 << QStringList{"it has no make"};
+        QTest::newRow("no model") << "Aldenmoor"
+                                  << "" << 30.0 << 0.4 << 0.05 << QStringList{"it has no model"};
+        QTest::newRow("no fs") << "Aldenmoor"
+                               << "AM18" << 0.0 << 0.4 << 0.05 << QStringList{"fs must be > 0"};
+        QTest::newRow("NaN Qts") << "Aldenmoor"
+                                 << "AM18" << 30.0 << nan << 0.05 << QStringList{"Qts must be > 0"};
+        QTest::newRow("negative Vas")
+            << "Aldenmoor"
+            << "AM18" << 30.0 << 0.4 << -0.05 << QStringList{"Vas must be > 0"};
+        QTest::newRow("nothing") << ""
+                                 << "" << 0.0 << 0.0 << 0.0
+                                 << QStringList{"it has no make", "it has no model",
+                                                "fs must be > 0", "Qts must be > 0",
+                                                "Vas must be > 0"};
+    }
+    void usableForEnclosure()
+    {
+        QFETCH(QString, make);
+        QFETCH(QString, model);
+        QFETCH(double, fs);
+        QFETCH(double, Qts);
+        QFETCH(double, Vas);
+        QFETCH(QStringList, problems);
+        DriverRecord record;
+        record.make = make;
+        record.model = model;
+        record.fs = fs;
+        record.Qts = Qts;
+        record.Vas = Vas;
+        DriverSummary summary;
+        summary.make = make;
+        summary.model = model;
+        summary.fs = fs;
+        summary.Qts = Qts;
+        summary.Vas = Vas;
+        QCOMPARE(enclosureUseProblems(record), problems);
+        QCOMPARE(isUsableForEnclosure(record), problems.isEmpty());
+        QCOMPARE(isUsableForEnclosure(summary), problems.isEmpty());
     }
 };
 

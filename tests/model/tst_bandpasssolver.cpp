@@ -66,7 +66,7 @@ private slots:
                 10 * std::log10(std::pow(x, 4) / (std::pow(1 - x * x, 2) + 2 * x * x));
             COMPARE_NEAR(dB(output(m, f) / ref), expected, 0, 0.05);
         }
-        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         COMPARE_NEAR(p.fLow, fc, 0.01, 0);
         QCOMPARE(p.fHigh, 600.0);
@@ -169,7 +169,7 @@ private slots:
             const double expected = 10 * std::log10(std::pow(x, 8) / (1 + std::pow(x, 8)));
             COMPARE_NEAR(dB(output(m, x * fs) / ref), expected, 0, 0.01);
         }
-        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         COMPARE_NEAR(p.fLow, fs, 0.01, 0);
         QCOMPARE(p.fHigh, 600.0);
@@ -204,7 +204,7 @@ private slots:
             COMPARE_NEAR(dB(output(m, f) / passband), 10 * std::log10(design.prototypeGain2(f)), 0,
                          0.005);
 
-        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         double fLow = 0, fHigh = 0;
         design.edges(fLow, fHigh);
@@ -244,7 +244,9 @@ private slots:
         QFETCH(double, trim);
         QFETCH(double, ripple);
         FlatBandpass design;
-        const BandpassPassband p = analyzeBandpassPassband(design.model(), trim);
+        PassbandSearch search = alignmentPassbandSearch;
+        search.trimFraction = trim;
+        const BandpassPassband p = analyzeBandpassPassband(design.model(), search);
         QVERIFY(p.valid);
         COMPARE_NEAR(p.rippleDb, ripple, 0, 0.005);
     }
@@ -257,7 +259,7 @@ private slots:
         d.fs = 0.3; // fc ≈ 0.42 Hz: flat from 1 Hz to far beyond 600 Hz
         BoxModel m = closedBoxBandpass(d);
         m.volumeL = d.VasL();
-        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         QCOMPARE(p.fLow, 1.0);
         QCOMPARE(p.fHigh, 600.0);
@@ -302,7 +304,7 @@ private slots:
             QCOMPARE(s.frontPortVelocity, 0.0);
             QCOMPARE(bandpassOutput(m, 50, P), 0.0);
         }
-        const BandpassPassband p = analyzeBandpassPassband(m, 0.12);
+        const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(!p.valid);
         QCOMPARE(p.fLow, 0.0);
         QCOMPARE(p.fHigh, 0.0);
@@ -554,10 +556,7 @@ private slots:
     {
         QFETCH(EncType, encType);
         BoxModel m = closedBoxDriver().model(encType);
-        m.alpha = 1;
-        m.fc = 42;
-        m.Qtc = 0.7;
-        m.refSpl_dB = 88;
+        m.volumeL = m.Vas_L;
         if (encType == EncType::Vented) {
             // At 1 kHz a vented box radiates the mass-controlled level.
             COMPARE_NEAR(m.referenceOutput(), closedBoxDriver().massControlledOutput(), 0.01, 0);

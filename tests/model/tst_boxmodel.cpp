@@ -87,9 +87,6 @@ private slots:
             QCOMPARE(v, 0.0);
         QCOMPARE(m.hpfOrder, 0);
         QCOMPARE(m.hpfFreq, 20.0);
-        for (double v : {m.alpha, m.fc, m.Qtc, m.f3, m.eta0, m.refSpl_dB, m.f2H, m.bpFLow,
-                         m.bpFHigh, m.bpRipple_dB, m.bpSpl_dB})
-            QCOMPARE(v, 0.0);
         QVERIFY(!m.color.isValid());
         QVERIFY(m.visible);
     }
@@ -104,12 +101,10 @@ private slots:
         b.fs = 99;
         b.port.width_mm = 1;
         b.color = Qt::red;
-        b.alpha = 3;
         QCOMPARE(a.name, QStringLiteral("first"));
         QCOMPARE(a.fs, 30.0);
         QCOMPARE(a.port.width_mm, 75.0);
         QCOMPARE(a.color, QColor(0x12, 0x34, 0x56));
-        QCOMPARE(a.alpha, 0.0);
 
         BoxModel moved = std::move(b);
         QCOMPARE(moved.name, QStringLiteral("second"));
@@ -228,38 +223,38 @@ private slots:
         QCOMPARE(m.hasBandpassParams(), !needsRearPort);
     }
 
-    // Sealed and infinite-baffle designs rest on the figures the page caches.
-    void closedFormChecksNeedCachedFigures_data()
+    // Sealed and infinite-baffle designs rest on the closed forms of their
+    // figures, which need the driver and, but for the baffle, a box.
+    void closedFormChecksNeedFigures_data()
     {
         QTest::addColumn<EncType>("encType");
-        QTest::addColumn<double>("alpha");
-        QTest::addColumn<double>("fc");
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("Qes");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("sealed, not computed") << EncType::Sealed << 0.0 << 0.0 << false;
-        QTest::newRow("sealed, computed") << EncType::Sealed << 1.5 << 47.0 << true;
-        QTest::newRow("sealed, no alpha") << EncType::Sealed << 0.0 << 47.0 << false;
-        QTest::newRow("sealed, no fc") << EncType::Sealed << 1.5 << 0.0 << false;
-        QTest::newRow("sealed, NaN fc") << EncType::Sealed << 1.5 << NaN << false;
-        QTest::newRow("unknown type as sealed") << EncType(7) << 1.5 << 47.0 << true;
-        QTest::newRow("unknown type, no alpha") << EncType(7) << 0.0 << 47.0 << false;
-        QTest::newRow("negative type as sealed") << EncType(-1) << 0.0 << 47.0 << false;
-        QTest::newRow("baffle, fc only") << EncType::InfiniteBaffle << 0.0 << 30.0 << true;
-        QTest::newRow("baffle, no fc") << EncType::InfiniteBaffle << 1.0 << 0.0 << false;
+        QTest::newRow("sealed") << EncType::Sealed << 40.0 << 0.42 << true;
+        QTest::newRow("sealed, no box") << EncType::Sealed << 0.0 << 0.42 << false;
+        QTest::newRow("sealed, no Qes") << EncType::Sealed << 40.0 << 0.0 << false;
+        QTest::newRow("sealed, NaN Qes") << EncType::Sealed << 40.0 << NaN << false;
+        QTest::newRow("unknown type as sealed") << EncType(7) << 40.0 << 0.42 << true;
+        QTest::newRow("unknown type, no box") << EncType(7) << 0.0 << 0.42 << false;
+        QTest::newRow("negative type as sealed") << EncType(-1) << 40.0 << 0.42 << true;
+        QTest::newRow("baffle, no box") << EncType::InfiniteBaffle << 0.0 << 0.42 << true;
+        QTest::newRow("baffle, no Qes") << EncType::InfiniteBaffle << 0.0 << 0.0 << false;
     }
-    void closedFormChecksNeedCachedFigures()
+    void closedFormChecksNeedFigures()
     {
         QFETCH(EncType, encType);
-        QFETCH(double, alpha);
-        QFETCH(double, fc);
+        QFETCH(double, volumeL);
+        QFETCH(double, Qes);
         QFETCH(bool, expected);
         BoxModel m = completeDesign(encType);
-        m.alpha = alpha;
-        m.fc = fc;
+        m.volumeL = volumeL;
+        m.Qes = Qes;
         QCOMPARE(m.canSimulate(), expected);
 
         // Each of the driver values the closed form uses is required too.
         for (double BoxModel::*member :
-             {&BoxModel::Re, &BoxModel::BL, &BoxModel::mms_g, &BoxModel::Qms}) {
+             {&BoxModel::Re, &BoxModel::BL, &BoxModel::mms_g, &BoxModel::Qms, &BoxModel::fs}) {
             BoxModel spoilt = m;
             spoilt.*member = 0;
             QVERIFY(!spoilt.canSimulate());
@@ -375,11 +370,7 @@ private slots:
         row(
             "subsonic filter", [](BoxModel& m) { m.hpfOrder = 2; }, false);
         row(
-            "cached f3", [](BoxModel& m) { m.f3 = 40; }, false);
-        row(
-            "cached bandpass level", [](BoxModel& m) { m.bpSpl_dB = 95; }, false);
-        row(
-            "NaN on both", [](BoxModel& m) { m.Qtc = std::nan(""); }, true, true);
+            "NaN on both", [](BoxModel& m) { m.QL = std::nan(""); }, true, true);
         row(
             "−0 against 0", [](BoxModel& m) { m.pe_W = -0.0; }, false);
     }

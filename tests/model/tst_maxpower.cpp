@@ -116,13 +116,13 @@ private slots:
         const double alpha = 1.2;
         BoxModel m = sealedDesign(d, alpha, numDrivers, wiring);
         m.xmax_mm = 5;
-        const double wc = 2 * pi * m.fc;
+        const double wc = 2 * pi * d.fs * std::sqrt(1 + alpha); // Small: fc = fs·√(1 + α)
         const double BL = d.BL();
         const double Qec = wc * d.mms() * d.Re / (BL * BL);
         const double Qmc = wc * d.mms() / d.Rms();
         const double Qtc = Qec * Qmc / (Qec + Qmc);
         const double x1W = std::sqrt(2.0) * (coilVolts / BL) * (Qtc / Qec) / wc * 1000;
-        const MaxPowerResult r = maxPowerAt(m, m.fc);
+        const MaxPowerResult r = maxPowerAt(m, wc / (2 * pi));
         QCOMPARE(r.limiter, 0);
         COMPARE_NEAR(r.watts, std::pow(m.xmax_mm / x1W, 2), bisectionResolution, 0);
     }

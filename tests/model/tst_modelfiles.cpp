@@ -95,17 +95,6 @@ const QList<Member>& unsavedMembers()
 {
     static const QList<Member> list = {
         MEMBER(portMassVelCoef),
-        MEMBER(alpha),
-        MEMBER(fc),
-        MEMBER(Qtc),
-        MEMBER(f3),
-        MEMBER(eta0),
-        MEMBER(refSpl_dB),
-        MEMBER(f2H),
-        MEMBER(bpFLow),
-        MEMBER(bpFHigh),
-        MEMBER(bpRipple_dB),
-        MEMBER(bpSpl_dB),
     };
     return list;
 }
@@ -154,7 +143,7 @@ QString describe(const QVariant& v)
                  QStringLiteral("got %1, expected %2").arg(describe(actual), describe(expected))))
 
 // A design in which every saved member differs from a new record's, with
-// values the reader keeps as they are, and every cached member set.
+// values the reader keeps as they are, and the unsaved port-mass coefficient set.
 BoxModel everyMemberSet()
 {
     BoxModel m;
@@ -209,17 +198,6 @@ BoxModel everyMemberSet()
     m.visible = false;
 
     m.portMassVelCoef = 0.004;
-    m.alpha = 1.5;
-    m.fc = 44;
-    m.Qtc = 0.71;
-    m.f3 = 39;
-    m.eta0 = 0.012;
-    m.refSpl_dB = 91.2;
-    m.f2H = 410;
-    m.bpFLow = 30;
-    m.bpFHigh = 95;
-    m.bpRipple_dB = 1.2;
-    m.bpSpl_dB = 94;
     return m;
 }
 
@@ -429,7 +407,7 @@ private slots:
     }
 
     // A model written to a file and read back: every saved member as it was,
-    // every cached member and the port-mass coefficient back at 0.
+    // the port-mass coefficient back at 0.
     void roundTrip_data()
     {
         QTest::addColumn<QString>("member");

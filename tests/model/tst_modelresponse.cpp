@@ -2,6 +2,7 @@
 #include "BoxModel.h"
 #include "MaxPower.h"
 #include "ModelFixtures.h"
+#include "SystemResults.h"
 #include "TestEnvironment.h"
 #include "VentedSolver.h"
 
@@ -139,9 +140,6 @@ private slots:
         COMPARE_NEAR(many.impedanceAt(1e6, 1), factor * d.Re, 1e-4, 0);
         BoxModel baffle = many;
         baffle.encType = EncType::InfiniteBaffle;
-        baffle.alpha = 0;
-        baffle.fc = d.fs;
-        baffle.Qtc = d.Qts();
         // In free air the peak is the driver's own Re·(1 + Qms/Qes).
         COMPARE_NEAR(baffle.impedanceAt(d.fs, 1), factor * d.Re * (1 + d.Qms / d.Qes), 1e-9, 0);
     }
@@ -216,11 +214,7 @@ private slots:
         QFETCH(EncType, encType);
         const Driver d = woofer();
         BoxModel m = sealedDesign(d, encType == EncType::Sealed ? alpha : 1, numDrivers, wiring);
-        if (encType == EncType::InfiniteBaffle) {
-            m.encType = encType;
-            m.alpha = 0;
-            m.fc = d.fs;
-        }
+        m.encType = encType;
         const double P = 40;
         const double Vpeak = std::sqrt(2 * P / numDrivers * d.Re);
         const double expected = d.BL() * Vpeak * d.Cms() / (d.Re * (1 + alpha)) * 1000;
@@ -444,9 +438,10 @@ private slots:
         d.Qms = 1e6;
         d.Qes = 0.5;
         const BoxModel m = sealedDesign(d, 1.0);
-        COMPARE_NEAR(m.Qtc, 1 / std::sqrt(2.0), 1e-5, 0);
+        const SystemFigures s = systemFigures(m);
+        COMPARE_NEAR(s.Qtc, 1 / std::sqrt(2.0), 1e-5, 0);
         const double ref = m.referenceOutput();
-        COMPARE_NEAR(m.smallSignalSplAt(ref, x * m.fc), m.refSpl_dB + expected, 0, 1e-3);
+        COMPARE_NEAR(m.smallSignalSplAt(s, ref, x * s.fc), s.refSpl_dB + expected, 0, 1e-3);
     }
 
     // Thiele's B4 vented alignment: 3.01 dB down at fs = fb relative to the
@@ -458,16 +453,17 @@ private slots:
         m.volumeL = d.VasL() / std::sqrt(2.0);
         m.fb = d.fs;
         m.QL = 1e7;
-        m.refSpl_dB = 90;
+        SystemFigures s;
+        s.refSpl_dB = 90;
         const double ref = m.referenceOutput();
-        COMPARE_NEAR(m.smallSignalSplAt(ref, d.fs), 90 - 3.0103, 0, 0.01);
-        COMPARE_NEAR(m.smallSignalSplAt(ref, 1000), 90, 0, 1e-9);
-        COMPARE_NEAR(m.smallSignalSplAt(ref, 2 * d.fs), 90 + 10 * std::log10(256.0 / 257.0), 0,
+        COMPARE_NEAR(m.smallSignalSplAt(s, ref, d.fs), 90 - 3.0103, 0, 0.01);
+        COMPARE_NEAR(m.smallSignalSplAt(s, ref, 1000), 90, 0, 1e-9);
+        COMPARE_NEAR(m.smallSignalSplAt(s, ref, 2 * d.fs), 90 + 10 * std::log10(256.0 / 257.0), 0,
                      0.01);
     }
 
-    // A bandpass design is levelled at its cached passband level, or at
-    // 100 dB while the page has not computed it.
+    // A bandpass design is levelled at the passband level it is given, or at
+    // 100 dB without one.
     void bandpassSmallSignalSpl_data()
     {
         QTest::addColumn<EncType>("encType");
@@ -483,14 +479,15 @@ private slots:
         QFETCH(EncType, encType);
         QFETCH(double, bpSpl);
         QFETCH(double, level);
-        BoxModel m = bandpassWoofer(encType);
-        m.bpSpl_dB = bpSpl;
+        const BoxModel m = bandpassWoofer(encType);
+        SystemFigures s;
+        s.bpSpl_dB = bpSpl;
         const double ref = m.referenceOutput();
         double best = -1e9;
         for (int i = 0; i <= 240; ++i)
-            best = std::max(best, m.smallSignalSplAt(ref, std::pow(10.0, 1 + 2.0 * i / 240)));
+            best = std::max(best, m.smallSignalSplAt(s, ref, std::pow(10.0, 1 + 2.0 * i / 240)));
         COMPARE_NEAR(best, level, 0, 1e-9);
-        COMPARE_NEAR(m.smallSignalSplAt(ref, 60) - level, dB(bandpassOutput(m, 60, 0) / ref), 0,
+        COMPARE_NEAR(m.smallSignalSplAt(s, ref, 60) - level, dB(bandpassOutput(m, 60, 0) / ref), 0,
                      1e-9);
     }
 
@@ -514,7 +511,8 @@ private slots:
         for (double f : {15.0, 45.0, 300.0}) {
             QCOMPARE(unknown.impedanceAt(f, 10), sealed.impedanceAt(f, 10));
             QCOMPARE(unknown.excursionAt(f, 10), sealed.excursionAt(f, 10));
-            QCOMPARE(unknown.smallSignalSplAt(0, f), sealed.smallSignalSplAt(0, f));
+            QCOMPARE(unknown.smallSignalSplAt(systemFigures(unknown), 0, f),
+                     sealed.smallSignalSplAt(systemFigures(sealed), 0, f));
             QCOMPARE(unknown.groupDelayMs(f), sealed.groupDelayMs(f));
             QCOMPARE(maxPowerAt(unknown, f).watts, maxPowerAt(sealed, f).watts);
             QCOMPARE(maxPowerAt(unknown, f).limiter, maxPowerAt(sealed, f).limiter);
@@ -540,18 +538,13 @@ private slots:
         if (design.startsWith("sealed")) {
             m = sealedDesign(woofer(), 1.0);
             if (design.endsWith("not computed"))
-                m.fc = m.Qtc = 0;
-            else
-                m.refSpl_dB = 0;
+                m.Qes = 0;
         } else if (design.startsWith("vented")) {
             m = ventedWoofer();
-            m.refSpl_dB = 88;
             ref = m.referenceOutput();
-            if (design.endsWith("no reference level"))
-                m.refSpl_dB = 0;
-            else if (design.endsWith("no reference output"))
+            if (design.endsWith("no reference output"))
                 ref = 0;
-            else
+            else if (design.endsWith("incomplete"))
                 m.fb = 0;
         } else {
             m = bandpassWoofer(EncType::Bandpass4);
@@ -561,7 +554,10 @@ private slots:
             else
                 m.fbFront = 0;
         }
-        QVERIFY(std::isnan(m.smallSignalSplAt(ref, 50)));
+        SystemFigures s = systemFigures(m);
+        if (design.endsWith("no reference level"))
+            s.refSpl_dB = 0;
+        QVERIFY(std::isnan(m.smallSignalSplAt(s, ref, 50)));
     }
 
     // The closed form equals the slope of the phase of s²/(s² + s/Q + 1),
@@ -584,9 +580,8 @@ private slots:
         QFETCH(double, Qtc);
         QFETCH(int, hpfOrder);
         QFETCH(double, hpfFreq);
-        BoxModel m = sealedDesign(woofer(), 1.0);
-        m.fc = 50;
-        m.Qtc = Qtc;
+        // At α = 1, fc = fs·√2 and Qtc = Qts·√2.
+        BoxModel m = sealedDesign(lossFreeDriver(Qtc / std::sqrt(2.0), 50 / std::sqrt(2.0)), 1.0);
         m.hpfOrder = hpfOrder;
         m.hpfFreq = hpfFreq;
 

@@ -3,6 +3,7 @@
 #include "FileFolders.h"
 #include "FullDisk.h"
 #include "PlotBase.h"
+#include "SystemResults.h"
 #include "Theme.h"
 
 #include <QDialog>
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(shown[1].name, QStringLiteral("C"));
         QCOMPARE(shown[1].color, QColor(QStringLiteral("#102030")));
         QCOMPARE(shown[0].color, Theme::instance()->seriesColors()[1]);
-        QCOMPARE(shown[0].fc, shown[0].fb); // figures are computed on load
+        QCOMPARE(systemFigures(shown[0]).fc, shown[0].fb);
         QVERIFY(!other.hasUnsavedDesigns());
     }
 

@@ -3,6 +3,7 @@
 #include "DiagramView.h"
 #include "PlotBase.h"
 #include "SpeedOfSound.h"
+#include "SystemResults.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -66,12 +67,14 @@ private slots:
         // = 113.097 T²m²: 1.2 · 113.097 · 0.022² / (2π · 344 · 6 · 0.040²)
         // = 0.065688 / 20.750 = 0.0031657, shown in percent.
         const double eta0 = 0.0031657;
-        COMPARE_NEAR(current(page).eta0, eta0, 1e-4, 0);
+        COMPARE_NEAR(systemFigures(current(page)).eta0, eta0, 1e-4, 0);
         QCOMPARE(member(page, "eta0Value")->text(), QStringLiteral("0.317"));
         // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π) = 1.2 · 344 · 0.0031657 / 2π
         // = 0.20798 Pa², against (20 µPa)²: 10·log10(0.20798 / 4e-10) = 87.16 dB.
         QCOMPARE(member(page, "splValue")->text(), QStringLiteral("87.16"));
-        QVERIFY(modelTexts(page).first().contains(QStringLiteral("[Fc=42.4, Qtc=")));
+        // The model list reads each figure as the grid does.
+        QVERIFY(modelTexts(page).first().contains(
+            QStringLiteral("[Fc=%1, Qtc=").arg(member(page, "fcValue")->text())));
     }
 
     // The grid's small-signal figures say what they are, in a note the user
@@ -299,16 +302,17 @@ private slots:
         EnclosureWidget page(nullptr);
         QVERIFY(loadModel(page, prompter, designFor(EncType::Sealed)));
         QVERIFY(loadModel(page, prompter, designFor(EncType::Vented)));
-        const double before = plotted(page)[0].eta0;
+        const double before = systemFigures(plotted(page)[0]).eta0;
         QVERIFY(before > 0);
         for (double ignored : {0.0, -5.0}) {
             page.setSpeedOfSound(ignored);
             QCOMPARE(double(speedOfSound), 344.0);
-            QCOMPARE(plotted(page)[0].eta0, before);
+            QCOMPARE(systemFigures(plotted(page)[0]).eta0, before);
         }
         page.setSpeedOfSound(340);
         // η₀ ∝ 1/c³ at fixed Vas.
-        COMPARE_NEAR(plotted(page)[0].eta0, before * std::pow(344.0 / 340.0, 3), 1e-12, 0);
+        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * std::pow(344.0 / 340.0, 3),
+                     1e-12, 0);
     }
 
     // The PORT tab shows what the port calculator gives for the design, and
@@ -331,7 +335,7 @@ private slots:
         QVERIFY(child<QLabel>(page, "portPerPortValue")->isHidden());
         QVERIFY(child<DiagramView>(page, "diagramView")->hasPaintFunction());
         // Every design carries its own second harmonic, current or not.
-        COMPARE_NEAR(current(page).f2H, 1591.1, 0, 0.05);
+        COMPARE_NEAR(systemFigures(current(page)).f2H, 1591.1, 0, 0.05);
 
         child<QSpinBox>(page, "numPortsSpin")->setValue(2);
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("378 mm"));

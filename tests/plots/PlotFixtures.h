@@ -58,23 +58,23 @@ inline BoxModel sealed(const Driver& d, double volumeL)
 {
     BoxModel m = d.model(EncType::Sealed, QStringLiteral("sealed"));
     m.volumeL = volumeL;
-    m.alpha = m.numDrivers * d.VasL() / volumeL;
-    m.fc = d.fs * std::sqrt(1 + m.alpha);
-    m.Qtc = d.Qts() * std::sqrt(1 + m.alpha);
-    m.eta0 = referenceEfficiency(d, m.numDrivers);
-    m.refSpl_dB = halfSpaceSensitivity(m.eta0);
     return m;
 }
 
-// A sealed box of the given system resonance and Q, for tests of the curve
-// shape alone.
-inline BoxModel sealedShape(double fc, double Qtc, double refSpl)
+// A sealed box of the given system resonance, Q and sensitivity, for tests
+// of the curve shape alone: at α = 1 the driver has fs = fc/√2 and
+// Qts = Qtc/√2, and the drivers' Vas sets η₀ = 4π²·fs³·N·Vas / (c³·Qes) for
+// the level.
+inline BoxModel sealedShape(double fc, double Qtc, double refSpl, int numDrivers = 1)
 {
-    BoxModel m = Driver().model(EncType::Sealed, QStringLiteral("shape"));
-    m.alpha = 1;
-    m.fc = fc;
-    m.Qtc = Qtc;
-    m.refSpl_dB = refSpl;
+    Driver d = lossFreeDriver(Qtc / std::sqrt(2.0), fc / std::sqrt(2.0));
+    const double c = speedOfSound;
+    const double eta0 = std::pow(10.0, (refSpl - halfSpaceSensitivity(1)) / 10);
+    const double vas_m3 = eta0 * c * c * c * d.Qes / (4 * pi * pi * std::pow(d.fs, 3)) / numDrivers;
+    d.Sd_cm2 = 1e4 * std::sqrt(vas_m3 / (airDensity * c * c * d.Cms()));
+    BoxModel m = d.model(EncType::Sealed, QStringLiteral("shape"));
+    m.numDrivers = numDrivers;
+    m.volumeL = numDrivers * m.Vas_L;
     return m;
 }
 
@@ -84,10 +84,6 @@ inline BoxModel vented(const Driver& d, double volumeL, double fb, double QL = 7
     m.volumeL = volumeL;
     m.fb = fb;
     m.QL = QL;
-    m.alpha = m.numDrivers * d.VasL() / volumeL;
-    m.fc = fb;
-    m.eta0 = referenceEfficiency(d, m.numDrivers);
-    m.refSpl_dB = halfSpaceSensitivity(m.eta0);
     return m;
 }
 
@@ -98,10 +94,6 @@ inline BoxModel bandpass4(const Driver& d, double rearL, double frontL, double f
     m.volumeL = rearL;
     m.volumeFront_L = frontL;
     m.fbFront = fbFront;
-    m.fc = fbFront;
-    m.eta0 = referenceEfficiency(d, m.numDrivers);
-    m.refSpl_dB = halfSpaceSensitivity(m.eta0);
-    m.bpSpl_dB = 95;
     return m;
 }
 

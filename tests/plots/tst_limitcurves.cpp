@@ -89,7 +89,7 @@ private slots:
         d.Qms = Qms;
         const BoxModel m = sealed(d, volumeL);
         const double Zmax = d.Re * (1 + d.Qms / d.Qes);
-        COMPARE_NEAR(VoltageCurves::at(m, 1, m.fc).Z, Zmax, 1e-9, 0);
+        COMPARE_NEAR(VoltageCurves::at(m, 1, systemFigures(m).fc).Z, Zmax, 1e-9, 0);
         VoltagePlot plot;
         plot.setModels({m}, 0);
         // The 501 samples straddle the peak and miss its top by a little.
@@ -229,7 +229,7 @@ private slots:
         QFETCH(double, power);
         const Driver d = smallDriver();
         const BoxModel m = sealed(d, volumeL);
-        QVERIFY(m.fc > 150);
+        QVERIFY(systemFigures(m).fc > 150);
         ExcursionPlot plot;
         plot.setPower(power);
         plot.setModels({m}, 0);
@@ -508,11 +508,6 @@ private slots:
         m.numDrivers = drivers;
         m.wiringMode = wiring;
         m.volumeL = 40.0 * drivers;
-        // α, fc and Qtc of each driver in its share of the box; η0 of all.
-        m.alpha = drivers * d.VasL() / m.volumeL;
-        m.fc = d.fs * std::sqrt(1 + m.alpha);
-        m.Qtc = d.Qts() * std::sqrt(1 + m.alpha);
-        m.refSpl_dB = halfSpaceSensitivity(referenceEfficiency(d, drivers));
         m.xmax_mm = 4;
         MaxSplPlot plot;
         plot.setModels({m}, 0);
@@ -554,10 +549,6 @@ private slots:
         m.numDrivers = drivers;
         m.wiringMode = wiring;
         m.volumeL = 40.0 * drivers;
-        m.alpha = drivers * d.VasL() / m.volumeL;
-        m.fc = d.fs * std::sqrt(1 + m.alpha);
-        m.Qtc = d.Qts() * std::sqrt(1 + m.alpha);
-        m.refSpl_dB = halfSpaceSensitivity(referenceEfficiency(d, drivers));
         m.hpfOrder = hpfOrder;
         m.hpfFreq = 35;
         ResponsePlot spl;
@@ -646,8 +637,9 @@ private slots:
         plot.setModels({m}, 0);
         const MaxSplCurve& c = plot.curves().curves[0];
         QCOMPARE(c.thermalCurve.size(), MaxSplCurves::curvePoints);
+        const SystemFigures s = systemFigures(m);
         for (const QPointF& p : c.thermalCurve)
-            COMPARE_NEAR(p.y() - m.smallSignalSplAt(m.referenceOutput(), p.x()), 20, 0, 1e-9);
+            COMPARE_NEAR(p.y() - m.smallSignalSplAt(s, m.referenceOutput(), p.x()), 20, 0, 1e-9);
         QCOMPARE(plot.legendEntries().size(), 2);
         QCOMPARE(plot.legendEntries()[1].name, QString::fromUtf8("Pe 2×50 W (thermal)"));
         QCOMPARE(plot.legendEntries()[1].penStyle, Qt::DashLine);
@@ -683,7 +675,7 @@ private slots:
         const MaxSplCurves::Design design = MaxSplCurves::design(model);
         const MaxSplCurves::Reading r = MaxSplCurves::readingAt(model, design, f);
         QCOMPARE(r.cause, cause);
-        const double L1 = model.smallSignalSplAt(design.reference, f);
+        const double L1 = model.smallSignalSplAt(systemFigures(model), design.reference, f);
         if (cause == QLatin1String("Pe")) {
             QCOMPARE(r.power, design.thermal);
             COMPARE_NEAR(r.level, L1 + 10 * std::log10(design.thermal), 0, 1e-9);
@@ -742,8 +734,8 @@ private slots:
             const ResponseCurves spl = ResponseCurves::compute(in);
             const double shown = valueAt(spl.models[0].main, f);
             COMPARE_NEAR(valueAt(ms.curves[0].limitCurve, f), shown, 0, 1e-6);
-            const double smallSignal =
-                model.smallSignalSplAt(design.reference, f) + 10 * std::log10(limit.watts);
+            const double smallSignal = model.smallSignalSplAt(design.figures, design.reference, f) +
+                                       10 * std::log10(limit.watts);
             largestLoss = std::max(largestLoss, smallSignal - shown);
         }
         QVERIFY2(largestLoss > 0.3, qPrintable(QString::number(largestLoss)));

@@ -93,8 +93,7 @@ private slots:
         QFETCH(int, drivers);
         QFETCH(double, f);
         QFETCH(double, expected);
-        BoxModel m = sealedShape(fc, 1 / std::sqrt(2.0), 88);
-        m.numDrivers = drivers;
+        const BoxModel m = sealedShape(fc, 1 / std::sqrt(2.0), 88, drivers);
         ResponsePlot plot;
         plot.setPower(power);
         plot.setPowerPerDriver(perDriver);
@@ -122,29 +121,22 @@ private slots:
         QTest::addColumn<bool>("inHover");
         const Driver d;
         QTest::newRow("sealed") << sealed(d, 40) << true << true << true << true;
-        BoxModel noSpl = sealed(d, 40);
-        noSpl.refSpl_dB = 0;
-        QTest::newRow("sealed without sensitivity") << noSpl << false << true << true << false;
-        BoxModel uncomputed = d.model(EncType::Sealed);
-        QTest::newRow("sealed, figures not computed")
-            << uncomputed << false << false << false << false;
+        BoxModel noQes = sealed(d, 40);
+        noQes.Qes = 0;
+        QTest::newRow("sealed without Qes: no figures")
+            << noQes << false << false << false << false;
         BoxModel odd = sealed(d, 40);
         odd.encType = EncType(7);
         QTest::newRow("unknown type behaves as sealed") << odd << true << true << true << true;
         QTest::newRow("vented") << vented(d, 50, 32) << true << true << true << true;
-        BoxModel ventedNoSpl = vented(d, 50, 32);
-        ventedNoSpl.refSpl_dB = 0;
-        QTest::newRow("vented without sensitivity")
-            << ventedNoSpl << false << false << false << false;
+        BoxModel ventedNoQes = vented(d, 50, 32);
+        ventedNoQes.Qes = 0;
+        QTest::newRow("vented without Qes") << ventedNoQes << false << false << false << false;
         BoxModel ventedNoFb = vented(d, 50, 32);
         ventedNoFb.fb = 0;
         QTest::newRow("vented without tuning") << ventedNoFb << false << false << false << false;
         QTest::newRow("fourth-order bandpass")
             << bandpass4(d, 30, 25, 70) << true << true << true << true;
-        BoxModel bpNoLevel = bandpass4(d, 30, 25, 70);
-        bpNoLevel.bpSpl_dB = 0;
-        QTest::newRow("bandpass without passband level")
-            << bpNoLevel << true << true << false << true;
         BoxModel bp6NoFb = bandpass6(d, 30, 40, 25, 70);
         bp6NoFb.fb = 0;
         QTest::newRow("sixth-order bandpass without rear tuning")
@@ -222,33 +214,28 @@ private slots:
     void bandpassCompression_data()
     {
         QTest::addColumn<EncType>("encType");
-        QTest::addColumn<double>("bpSpl");
         QTest::addColumn<double>("power");
         QTest::addColumn<bool>("compressed");
-        QTest::newRow("fourth order, 10 nW") << EncType::Bandpass4 << 95.0 << 1e-8 << false;
-        QTest::newRow("fourth order, no level yet: 100 dB")
-            << EncType::Bandpass4 << 0.0 << 1e-8 << false;
-        QTest::newRow("fourth order, 400 W") << EncType::Bandpass4 << 95.0 << 400.0 << true;
-        QTest::newRow("sixth order, 10 nW") << EncType::Bandpass6 << 95.0 << 1e-8 << false;
-        QTest::newRow("sixth order, 400 W") << EncType::Bandpass6 << 95.0 << 400.0 << true;
+        QTest::newRow("fourth order, 10 nW") << EncType::Bandpass4 << 1e-8 << false;
+        QTest::newRow("fourth order, 400 W") << EncType::Bandpass4 << 400.0 << true;
+        QTest::newRow("sixth order, 10 nW") << EncType::Bandpass6 << 1e-8 << false;
+        QTest::newRow("sixth order, 400 W") << EncType::Bandpass6 << 400.0 << true;
     }
     void bandpassCompression()
     {
         QFETCH(EncType, encType);
-        QFETCH(double, bpSpl);
         QFETCH(double, power);
         QFETCH(bool, compressed);
         const Driver d;
         BoxModel m =
             encType == EncType::Bandpass6 ? bandpass6(d, 30, 40, 25, 70) : bandpass4(d, 30, 25, 70);
-        m.bpSpl_dB = bpSpl;
         // Small front ports, so that the air velocity and its loss grow.
         m.frontPort.width_mm = 40;
         m.port.width_mm = 40;
         ResponsePlot plot;
         plot.setPower(power);
         plot.setModels({m}, 0);
-        const double level = (bpSpl > 0 ? bpSpl : 100) + 10 * std::log10(power);
+        const double level = systemFigures(m).bpSpl_dB + 10 * std::log10(power);
         const double top = curveMaximum(plot.curves().models[0].main);
 
         double peakDriven = 0, peakSmall = 0;

@@ -125,8 +125,6 @@ QList<BoxModel> threeDesigns()
     BoxModel v = vented(d, 50, 32);
     v.name = QStringLiteral("Vented 50 L");
     v.color = QColor(0xb4, 0x53, 0x09);
-    v.f3 = 38;
-    v.f2H = 400;
     v.xmax_mm = 5;
     v.xlim_mm = 9;
     v.pe_W = 60;
@@ -741,11 +739,12 @@ private slots:
         BoxModel m;
         m.encType = encType;
         m.fb = tuning;
-        m.fc = encType == EncType::Vented ? 999 : tuning;
-        m.f3 = f3;
-        m.f2H = f2H;
+        SystemFigures s;
+        s.fc = encType == EncType::Vented ? 999 : tuning;
+        s.f3 = f3;
+        s.f2H = f2H;
         QStringList shown;
-        for (const ResponseCurves::Marker& mk : ResponseCurves::markers(m))
+        for (const ResponseCurves::Marker& mk : ResponseCurves::markers(m, s))
             shown.append(mk.label);
         QCOMPARE(shown, labels);
     }
@@ -775,13 +774,13 @@ private slots:
         QFETCH(double, axisMax);
         QFETCH(QStringList, labels);
         QFETCH(double, reference);
-        BoxModel m;
-        m.refSpl_dB = refSpl;
+        SystemFigures s;
+        s.refSpl_dB = refSpl;
         PlotScale::Axis a;
         a.min = axisMin;
         a.max = axisMax;
         QStringList shown;
-        for (const ResponseCurves::ReferenceLine& l : ResponseCurves::referenceLines(m, power, a)) {
+        for (const ResponseCurves::ReferenceLine& l : ResponseCurves::referenceLines(s, power, a)) {
             shown.append(l.label);
             if (l.kind == ResponseCurves::ReferenceKind::Reference)
                 COMPARE_NEAR(l.level, reference, 1e-12, 0);

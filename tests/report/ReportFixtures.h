@@ -33,11 +33,6 @@ inline BoxModel woofer(EncType encType, const QString& name)
     m.xmax_mm = 8;
     m.xlim_mm = 14;
     m.pe_W = 150;
-    // η0 = 4π²·fs³·Vas / (c³·Qes); half space at 1 m: p² = ρ·c·η0·1 W / (2π),
-    // ρ = 1.2 kg/m³, p_ref = 20 µPa
-    const double c = speedOfSound;
-    m.eta0 = 4 * pi * pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 / (c * c * c * m.Qes);
-    m.refSpl_dB = 10 * std::log10(1.2 * c * m.eta0 / (2 * pi) / 4e-10);
     return m;
 }
 
@@ -48,11 +43,6 @@ inline BoxModel sealed(double volumeL, const QString& name = QStringLiteral("Sea
 {
     BoxModel m = woofer(EncType::Sealed, name);
     m.volumeL = volumeL;
-    m.alpha = m.numDrivers * m.Vas_L / volumeL;
-    m.fc = m.fs * std::sqrt(1 + m.alpha);
-    m.Qtc = m.Qts * std::sqrt(1 + m.alpha);
-    const double a = 1 / (m.Qtc * m.Qtc) - 2;
-    m.f3 = m.fc * std::sqrt((a + std::sqrt(a * a + 4)) / 2);
     m.color = QColor(0xB4, 0x53, 0x09);
     return m;
 }
@@ -61,8 +51,6 @@ inline BoxModel sealed(double volumeL, const QString& name = QStringLiteral("Sea
 inline BoxModel infiniteBaffle(const QString& name = QStringLiteral("IB"))
 {
     BoxModel m = woofer(EncType::InfiniteBaffle, name);
-    const double a = 1 / (m.Qts * m.Qts) - 2;
-    m.f3 = m.fs * std::sqrt((a + std::sqrt(a * a + 4)) / 2);
     m.color = QColor(0x1D, 0x4E, 0xD8);
     return m;
 }
@@ -74,10 +62,6 @@ inline BoxModel vented(double volumeL, double fb, const QString& name = QStringL
     m.volumeL = volumeL;
     m.fb = fb;
     m.port.width_mm = 100;
-    m.fc = fb;
-    m.f3 = fb;
-    m.alpha = m.Vas_L / volumeL;
-    m.f2H = 610;
     m.color = QColor(0x0F, 0x76, 0x6E);
     return m;
 }
@@ -91,12 +75,6 @@ inline BoxModel bandpass4(const QString& name = QStringLiteral("Bandpass 4th"))
     m.volumeFront_L = 25;
     m.fbFront = 55;
     m.frontPort.width_mm = 90;
-    m.fc = m.fbFront;
-    m.bpFLow = 38;
-    m.bpFHigh = 88;
-    m.bpRipple_dB = 0.4;
-    m.bpSpl_dB = m.refSpl_dB + 3.5;
-    m.f3 = m.bpFLow;
     m.color = QColor(0xBE, 0x18, 0x5D);
     return m;
 }
@@ -112,11 +90,6 @@ inline BoxModel bandpass6(const QString& name = QStringLiteral("Bandpass 6th"))
     m.volumeFront_L = 20;
     m.fbFront = 70;
     m.frontPort.width_mm = 70;
-    m.fc = m.fbFront;
-    m.bpFLow = 30;
-    m.bpFHigh = 110;
-    m.bpSpl_dB = m.refSpl_dB + 2;
-    m.f3 = m.bpFLow;
     m.color = QColor(0x6D, 0x28, 0xD9);
     return m;
 }

@@ -177,7 +177,7 @@ private slots:
     void noModelsIsToldAndAsksNothing()
     {
         ScriptedPrompter prompter;
-        QVERIFY(!exportPdfReport(nullptr, {}, ReportOptions(), nullptr));
+        QVERIFY(!exportPdfReport(nullptr, {}, ReportOptions()));
         QCOMPARE(prompter.dialogsRun, 0);
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown.at(0).title, QStringLiteral("PDF Export"));
@@ -227,7 +227,7 @@ private slots:
             return int(QDialog::Rejected);
         });
 
-        QVERIFY(!exportPdfReport(nullptr, models, options, nullptr));
+        QVERIFY(!exportPdfReport(nullptr, models, options));
         QCOMPARE(title, QStringLiteral("Export PDF Report"));
         QCOMPARE(question, QStringLiteral("Which models should be included in the report?"));
         QCOMPARE(radios, QStringList({"All models", "Selected models"}));
@@ -285,7 +285,7 @@ private slots:
         options.modelIndices = preChecked;
         ScriptedPrompter prompter;
         prompter.queueDialog(answer({selected, uncheck}));
-        QVERIFY(!exportPdfReport(nullptr, ventedSeries(modelCount), options, nullptr));
+        QVERIFY(!exportPdfReport(nullptr, ventedSeries(modelCount), options));
 
         QCOMPARE(prompter.dialogsRun, 1);
         if (message.isEmpty()) {
@@ -316,7 +316,7 @@ private slots:
 
         ScriptedPrompter prompter;
         prompter.queueDialog(answer({}));
-        QVERIFY(!exportPdfReport(nullptr, threeDesigns(), allChecked(3, baseName), nullptr));
+        QVERIFY(!exportPdfReport(nullptr, threeDesigns(), allChecked(3, baseName)));
 
         QCOMPARE(prompter.fileRequests.size(), 1);
         const auto request = prompter.fileRequests.at(0);
@@ -417,7 +417,7 @@ private slots:
         ScriptedPrompter prompter;
         prompter.queueDialog(answer({}));
         prompter.queueFileName(path);
-        QVERIFY(exportPdfReport(nullptr, models, allChecked(3), nullptr));
+        QVERIFY(exportPdfReport(nullptr, models, allChecked(3)));
 
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Information);
@@ -444,7 +444,7 @@ private slots:
         ScriptedPrompter prompter;
         prompter.queueDialog(answer({}));
         prompter.queueFileName(path);
-        QVERIFY(!exportPdfReport(nullptr, threeDesigns(), allChecked(3), nullptr));
+        QVERIFY(!exportPdfReport(nullptr, threeDesigns(), allChecked(3)));
 
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Critical);
@@ -477,7 +477,7 @@ private slots:
         {
             FileSizeLimit limit(64 * 1024);
             QVERIFY(limit.active);
-            exported = exportPdfReport(nullptr, threeDesigns(), allChecked(3), nullptr);
+            exported = exportPdfReport(nullptr, threeDesigns(), allChecked(3));
         }
         QVERIFY(!exported);
 

@@ -1,6 +1,7 @@
-#include "PdfReport.h"
 #include "ReportFixtures.h"
+#include "ReportHtml.h"
 #include "ResponsePlot.h"
+#include "SystemResults.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -76,6 +77,24 @@ BoxModel withoutLimits(BoxModel m)
 }
 
 // The plain text a reader of the document sees.
+// η₀ = 4π²·fs³·N·Vas / (c³·Qes); half space at 1 m: p² = ρ·c·η₀·1 W / (2π),
+// ρ = 1.2 kg/m³, p_ref = 20 µPa.
+double referenceEfficiency(const BoxModel& m)
+{
+    const double c = speedOfSound;
+    return 4 * pi * pi * std::pow(m.fs, 3) * m.numDrivers * m.Vas_L * 1e-3 / (c * c * c * m.Qes);
+}
+
+double referenceLevel(const BoxModel& m)
+{
+    return 10 * std::log10(1.2 * speedOfSound * referenceEfficiency(m) / (2 * pi) / 4e-10);
+}
+
+QString oneDecimal(double v)
+{
+    return QString::number(v, 'f', 1);
+}
+
 QString renderedText(const QString& html)
 {
     QTextDocument document;
@@ -141,9 +160,6 @@ private slots:
         // No box: neither a volume nor any closed-box figure.
         BoxModel ib = withoutLimits(infiniteBaffle());
         ib.xlim_mm = 14;
-        // What the page caches for an open baffle: its curve is the driver's.
-        ib.fc = ib.fs;
-        ib.Qtc = ib.Qts;
         QTest::newRow("infinite baffle only") << QList<BoxModel>{ib} << QStringList{"Type"}
                                               << (resultsNoLimits + QStringList{"Xlim (mm)"});
 
@@ -168,15 +184,13 @@ private slots:
         unknown.encType = EncType(7);
         QTest::newRow("unknown type") << QList<BoxModel>{unknown} << sealedRows << resultsNoLimits;
 
-        // A design the page could not compute keeps its figures at 0: they
-        // are not results.
+        // A design without the driver values its figures need has them at 0:
+        // they are not results.
         BoxModel incomplete = withoutLimits(sealed(40));
-        incomplete.f3 = 0;
-        incomplete.eta0 = 0;
-        incomplete.refSpl_dB = 0;
+        incomplete.Qes = 0;
         QTest::newRow("figures not determined")
-            << QList<BoxModel>{incomplete} << sealedRows
-            << QStringList{"Applied power (W)", "Passband SPL at 1 W total (dB)"};
+            << QList<BoxModel>{incomplete} << QStringList{"Type", "Volume (L)"}
+            << QStringList{"Applied power (W)"};
 
         QTest::newRow("no models") << QList<BoxModel>{} << QStringList{} << QStringList{};
     }
@@ -187,7 +201,7 @@ private slots:
         QFETCH(QStringList, enclosureLabels);
         QFETCH(QStringList, resultLabels);
 
-        const QString html = buildComparativeTables(models, nullptr, 1.0);
+        const QString html = buildComparativeTables(models, 1.0);
         QCOMPARE(rowLabels(html, driverTable), models.isEmpty() ? QStringList() : driverLabels);
         QCOMPARE(rowLabels(html, enclosureTable), enclosureLabels);
         QCOMPARE(rowLabels(html, resultsTable), resultLabels);
@@ -198,7 +212,7 @@ private slots:
         BoxModel closed = sealed(40);
         closed.xmax_mm = 0;
         const BoxModel ported = vented(60, 32);
-        const QString html = buildComparativeTables({closed, ported}, nullptr, 1.0);
+        const QString html = buildComparativeTables({closed, ported}, 1.0);
 
         QCOMPARE(rowCells(html, enclosureTable, "Type"), QStringList({"Sealed", "Vented"}));
         QCOMPARE(rowCells(html, enclosureTable, "fb (Hz)"), QStringList({dash, "32.0"}));
@@ -216,30 +230,25 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("expected");
 
-        BoxModel closed = sealed(40);
-        closed.refSpl_dB = 88.0;
+        const BoxModel closed = sealed(40);
+        const double L = referenceLevel(closed);
         QTest::newRow("applied power") << closed << 2.0 << resultsTable << "Applied power (W)"
                                        << "2.00";
         // A closed box of Qtc below 0.707 peaks at the top of the plot, at its
-        // reference level: 88 + 10·log10 2 = 91.01
+        // reference level: L + 10·log10 2
         QTest::newRow("sealed passband at 2 W")
             << closed << 2.0 << resultsTable << "Passband SPL at 2 W total (dB)"
-            << "91.0";
-        // The power floor of 1 µW: 88 + 10·log10 1e-6 = 28
+            << oneDecimal(L + 10 * std::log10(2.0));
+        // The power floor of 1 µW: L + 10·log10 1e-6 = L − 60
         QTest::newRow("passband at no power")
             << closed << 0.0 << resultsTable << "Passband SPL at 0 W total (dB)"
-            << "28.0";
-        QTest::newRow("reference level") << closed << 2.0 << resultsTable << "Ref SPL 1W/1m (dB)"
-                                         << "88.0";
+            << oneDecimal(L - 60);
+        QTest::newRow("reference level")
+            << closed << 2.0 << resultsTable << "Ref SPL 1W/1m (dB)" << QString::number(L, 'f', 2);
 
-        BoxModel bp6 = woofer(EncType::Bandpass6, "BP6");
-        bp6.refSpl_dB = 88.0;
-        bp6.bpSpl_dB = 90.2;
-
-        BoxModel efficient = closed;
-        efficient.eta0 = 0.004;
-        QTest::newRow("efficiency in percent") << efficient << 1.0 << resultsTable << "eta0 (%)"
-                                               << "0.400";
+        QTest::newRow("efficiency in percent")
+            << closed << 1.0 << resultsTable << "eta0 (%)"
+            << QString::number(100 * referenceEfficiency(closed), 'f', 3);
         QTest::newRow("Xmax") << closed << 1.0 << resultsTable << "Xmax (mm)"
                               << "8.00";
 
@@ -332,6 +341,7 @@ private slots:
         unknown.encType = EncType(7);
         QTest::newRow("unknown type is sealed") << unknown << 1.0 << enclosureTable << "Type"
                                                 << "Sealed";
+        const BoxModel bp6 = woofer(EncType::Bandpass6, "BP6");
         QTest::newRow("sixth-order type") << bp6 << 1.0 << enclosureTable << "Type"
                                           << "Bandpass (6th order)";
     }
@@ -344,7 +354,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, expected);
 
-        const QString html = buildComparativeTables({model}, nullptr, power);
+        const QString html = buildComparativeTables({model}, power);
         QCOMPARE(rowCells(html, table, label), QStringList{expected});
     }
 
@@ -399,7 +409,7 @@ private slots:
         const double c = speedOfSound;
         const double w = 2 * pi * fb;
         const double Leff = count * area_m2 * c * c / (w * w * volumeL * 1e-3);
-        const QString html = buildComparativeTables({model}, nullptr, 1.0);
+        const QString html = buildComparativeTables({model}, 1.0);
 
         const QString portLabel = prefix.isEmpty() ? QStringLiteral("Port") : prefix + "port";
         QCOMPARE(rowCells(html, enclosureTable, portLabel + " length (mm)"),
@@ -415,8 +425,7 @@ private slots:
     {
         BoxModel narrow = vented(10, 60, "Narrow");
         narrow.port.width_mm = 10;
-        const QString html =
-            buildComparativeTables({narrow, sealed(40), bandpass4()}, nullptr, 1.0);
+        const QString html = buildComparativeTables({narrow, sealed(40), bandpass4()}, 1.0);
         QCOMPARE(rowCells(html, enclosureTable, "Port length (mm)"),
                  QStringList({"Too large", dash, dash}));
         QCOMPARE(rowCells(html, enclosureTable, "Front port length (mm)").mid(0, 2),
@@ -633,7 +642,6 @@ private slots:
         bp6.fbFront = 70;
         bp6.QLFront = 7;
         bp6.port.width_mm = bp6.frontPort.width_mm = 50;
-        bp6.bpSpl_dB = bp6.refSpl_dB + 3;
         bp6.numDrivers = 2;
         QTest::newRow("sixth order, 2 × 100 W")
             << bp6 << 100.0 << true << "Passband SPL at 100 W per driver (dB)" << 0.3;
@@ -655,11 +663,12 @@ private slots:
         double peak = -1e300;
         for (const QPointF& p : plot.curves().models.first().main)
             peak = std::max(peak, p.y());
-        const QString html = buildComparativeTables({model}, nullptr, power, perDriver);
+        const QString html = buildComparativeTables({model}, power, perDriver);
         QCOMPARE(rowCells(html, resultsTable, label), QStringList{QString::number(peak, 'f', 1)});
 
         const double total = perDriver ? power * model.numDrivers : power;
-        const double oneWatt = model.isBandpass() ? model.bpSpl_dB : model.refSpl_dB;
+        const SystemFigures s = systemFigures(model);
+        const double oneWatt = model.isBandpass() ? s.bpSpl_dB : s.refSpl_dB;
         QVERIFY2(
             peak <= oneWatt + 10 * std::log10(total) - compression + 0.01,
             qPrintable(
@@ -676,7 +685,7 @@ private slots:
             std::sqrt(2 * pi * agreeing.fs * agreeing.mms_g * 1e-3 * agreeing.Re / agreeing.Qes);
         BoxModel weak = sealed(40, QStringLiteral("<weak>"));
         weak.BL = std::sqrt(2 * pi * weak.fs * weak.mms_g * 1e-3 * weak.Re / 0.53);
-        const QString html = buildComparativeTables({agreeing, weak}, nullptr, 1.0);
+        const QString html = buildComparativeTables({agreeing, weak}, 1.0);
         const QString text = renderedText(html);
         QVERIFY(
             text.contains(QStringLiteral("small-signal figures (1 W, without port compression)")));
@@ -697,12 +706,12 @@ private slots:
         options.perDriver = true; // the power row shows the power as set
         BoxModel twin = sealed(40);
         twin.numDrivers = 2;
-        twin.refSpl_dB = 88.0;
+        twin.volumeL = 80; // each driver in its 40 L, so Qtc stays below 0.707
         const QString html = buildReportHtml(options, {twin});
         QCOMPARE(rowCells(html, resultsTable, "Applied power (W)"), QStringList{"2.00"});
-        // The plot feeds each of the two drivers 2 W: 88 + 10·log10 4 = 94.02
+        // The plot feeds each of the two drivers 2 W: L + 10·log10 4
         QCOMPARE(rowCells(html, resultsTable, "Passband SPL at 2 W per driver (dB)"),
-                 QStringList{"94.0"});
+                 QStringList{oneDecimal(referenceLevel(twin) + 10 * std::log10(4.0))});
     }
 };
 

@@ -71,8 +71,8 @@ inline Driver tenInchWoofer()
     return d;
 }
 
-// A sealed design with the figures the page caches for it, from Small's
-// closed-box relations: α = Vas/Vb, fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
+// A sealed design of compliance ratio α = N·Vas/Vb; by Small's closed-box
+// relations fc = fs·√(1 + α), Qtc = Qts·√(1 + α).
 inline BoxModel sealedDesign(const Driver& d, double alpha, int numDrivers = 1,
                              int wiring = Wiring::Series)
 {
@@ -80,10 +80,6 @@ inline BoxModel sealedDesign(const Driver& d, double alpha, int numDrivers = 1,
     m.numDrivers = numDrivers;
     m.wiringMode = wiring;
     m.volumeL = numDrivers * d.VasL() / alpha;
-    m.alpha = alpha;
-    m.fc = d.fs * std::sqrt(1 + alpha);
-    m.Qtc = d.Qts() * std::sqrt(1 + alpha);
-    m.refSpl_dB = 88;
     return m;
 }
 

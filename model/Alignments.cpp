@@ -10,7 +10,6 @@ namespace {
 constexpr double besselQtc = 0.5774;
 constexpr double butterworthQtc = 0.7071;
 constexpr double bandpassQtc = 0.70710678;
-constexpr double passbandTrim = 0.12;
 constexpr double invalidRipple = 1e9;
 
 QString fixed3(double value)
@@ -117,7 +116,7 @@ QString bandpassRefusal(const QString& order, double qts)
 
 double rippleOf(const BoxModel& trial)
 {
-    const BandpassPassband p = analyzeBandpassPassband(trial, passbandTrim);
+    const BandpassPassband p = analyzeBandpassPassband(trial);
     return p.valid ? p.rippleDb : invalidRipple;
 }
 

@@ -1,12 +1,11 @@
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "SystemResults.h"
-#include "TestSupport.h"
-#include "Theme.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
-#include <QRegularExpression>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -17,7 +16,6 @@ Q_DECLARE_METATYPE(BoxModel)
 
 namespace {
 
-const QString dash = QStringLiteral("\u2013");
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The textbook fourth-order bandpass: a second-order prototype of damping
@@ -104,22 +102,6 @@ BoxModel bandpassBox(EncType encType)
     return m;
 }
 
-// Stale figures a design may carry from an earlier computation.
-void fillStale(BoxModel& m)
-{
-    m.alpha = 1.5;
-    m.fc = 50;
-    m.Qtc = 0.9;
-    m.f3 = 40;
-    m.eta0 = 0.01;
-    m.refSpl_dB = 90;
-    m.f2H = 1234;
-    m.bpFLow = 40;
-    m.bpFHigh = 120;
-    m.bpRipple_dB = 2;
-    m.bpSpl_dB = 95;
-}
-
 } // namespace
 
 class TestSystemResults : public QObject {
@@ -147,10 +129,8 @@ private slots:
     void incompleteInputs();
     void portHarmonic_data();
     void portHarmonic();
-    void dampingNoteEdges_data();
-    void dampingNoteEdges();
-    void labelTexts_data();
-    void labelTexts();
+    void closedFormsAgree_data();
+    void closedFormsAgree();
 };
 
 void TestSystemResults::addedMassFold_data()
@@ -161,15 +141,18 @@ void TestSystemResults::addedMassFold_data()
     QTest::addColumn<double>("Qes");
     QTest::addColumn<double>("Qts");
     QTest::addColumn<double>("k"); // expected √(m′/mms), 1 when not folded
+    QTest::addColumn<double>("expectedMms");
     QTest::addColumn<double>("expectedQts");
 
     const double k = std::sqrt(1.25);
     // Qts from the scaled Q values: k·Qms·k·Qes / (k·Qms + k·Qes) = k·Qts.
-    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << k * 2.0 / 5.4;
-    QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
-    QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
-    QTest::newRow("negative added mass") << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.37;
-    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 0.45;
+    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << 50.0
+                                 << k * 2.0 / 5.4;
+    QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.0 << 0.37;
+    QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
+    QTest::newRow("negative added mass")
+        << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
+    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 50.0 << 0.45;
 }
 
 void TestSystemResults::addedMassFold()
@@ -180,6 +163,7 @@ void TestSystemResults::addedMassFold()
     QFETCH(double, Qes);
     QFETCH(double, Qts);
     QFETCH(double, k);
+    QFETCH(double, expectedMms);
     QFETCH(double, expectedQts);
 
     BoxModel m;
@@ -194,7 +178,7 @@ void TestSystemResults::addedMassFold()
 
     const BoxModel w = withAddedMass(m);
     COMPARE_NEAR(w.fs, 30 / k, 1e-12, 0);
-    COMPARE_NEAR(w.mms_g, k == 1.0 ? mms : mms + added, 1e-12, 0);
+    COMPARE_NEAR(w.mms_g, expectedMms, 1e-12, 0);
     COMPARE_NEAR(w.Qms, Qms * k, 1e-12, 0);
     COMPARE_NEAR(w.Qes, Qes * k, 1e-12, 0);
     COMPARE_NEAR(w.Qts, expectedQts, 1e-12, 0);
@@ -207,20 +191,15 @@ void TestSystemResults::addedMassFold()
 void TestSystemResults::sealedAlphaOne()
 {
     BoxModel m = sealedOnePointFive();
-    QVERIFY(computeSystemResults(m));
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
 
     // Small's closed box at α = 1: Qtc = Qts·√2, fc = fs·√2, and a Q of 1/√2
     // puts f₋₃ on fc.
-    COMPARE_NEAR(m.alpha, 1.0, 1e-12, 0);
-    COMPARE_NEAR(m.Qtc, 0.5 * std::sqrt(2.0), 1e-6, 0);
-    COMPARE_NEAR(m.fc, 30 * std::sqrt(2.0), 1e-12, 0);
-    COMPARE_NEAR(m.f3, m.fc, 1e-6, 0);
-
-    const ResultTexts t = resultTexts(m);
-    QCOMPARE(t.alpha, QStringLiteral("1.000"));
-    QCOMPARE(t.qtc, QStringLiteral("0.707"));
-    QCOMPARE(t.fc, QStringLiteral("42.43"));
-    QCOMPARE(t.f3, t.fc);
+    COMPARE_NEAR(mFig.alpha, 1.0, 1e-12, 0);
+    COMPARE_NEAR(mFig.Qtc, 0.5 * std::sqrt(2.0), 1e-6, 0);
+    COMPARE_NEAR(mFig.fc, 30 * std::sqrt(2.0), 1e-12, 0);
+    COMPARE_NEAR(mFig.f3, mFig.fc, 1e-6, 0);
 }
 
 void TestSystemResults::driversAddUp_data()
@@ -236,31 +215,36 @@ void TestSystemResults::driversAddUp()
     QFETCH(BoxModel, design);
     BoxModel one = design, two = design;
     two.numDrivers = 2;
-    QVERIFY(computeSystemResults(one));
-    QVERIFY(computeSystemResults(two));
+    QVERIFY(hasSystemInputs(one));
+    const SystemFigures oneFig = systemFigures(one);
+    QVERIFY(hasSystemInputs(two));
+    const SystemFigures twoFig = systemFigures(two);
 
     // Twice the cone area in the same box: twice α and η₀, 10·log10 2 dB more.
-    COMPARE_NEAR(two.alpha, 2 * one.alpha, 1e-12, 0);
-    COMPARE_NEAR(two.eta0, 2 * one.eta0, 1e-12, 0);
-    COMPARE_NEAR(two.refSpl_dB - one.refSpl_dB, 3.0103, 0, 1e-4);
+    COMPARE_NEAR(twoFig.alpha, 2 * oneFig.alpha, 1e-12, 0);
+    COMPARE_NEAR(twoFig.eta0, 2 * oneFig.eta0, 1e-12, 0);
+    COMPARE_NEAR(twoFig.refSpl_dB - oneFig.refSpl_dB, 3.0103, 0, 1e-4);
 }
 
 void TestSystemResults::referenceEfficiency_data()
 {
     QTest::addColumn<double>("c");
     QTest::addColumn<double>("eta0");
+    QTest::addColumn<double>("splDb");
 
     // η₀ = 4π²·fs³·Vas / (c³·Qes) = 39.478·27000·0.05 / (344³·0.4)
-    //    = 53295.9 / 16283034 = 0.0032731.
-    QTest::newRow("344 m/s") << 344.0 << 0.0032731;
-    // η₀ ∝ 1/c³.
-    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3);
+    //    = 53295.9 / 16283034 = 0.0032731;
+    // SPL = 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155.
+    QTest::newRow("344 m/s") << 344.0 << 0.0032731 << 87.305;
+    // η₀ ∝ 1/c³: 0.0033893; −24.699 + 112.105 with ρ·c = 408 kg/(m²·s).
+    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3) << 87.406;
 }
 
 void TestSystemResults::referenceEfficiency()
 {
     QFETCH(double, c);
     QFETCH(double, eta0);
+    QFETCH(double, splDb);
     SpeedOfSoundGuard guard;
     speedOfSound = c;
 
@@ -271,21 +255,16 @@ void TestSystemResults::referenceEfficiency()
     m.Qes = 0.4;
     m.Qts = 0.37;
     m.volumeL = 50;
-    QVERIFY(computeSystemResults(m));
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
 
-    COMPARE_NEAR(m.eta0, eta0, 2e-5, 0);
+    COMPARE_NEAR(mFig.eta0, eta0, 2e-5, 0);
     // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), SPL = 10·log10(p² / p_ref²)
     // with ρ = 1.2 kg/m³ and p_ref = 20 µPa, in the air of the speed set.
     const double pi = 3.14159265358979323846;
     const double p2 = 1.2 * c * eta0 / (2 * pi);
-    COMPARE_NEAR(m.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
-    if (c == 344.0) {
-        // 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155
-        COMPARE_NEAR(m.refSpl_dB, 87.305, 0, 0.005);
-        const ResultTexts t = resultTexts(m);
-        QCOMPARE(t.eta0, QStringLiteral("0.327"));
-        QCOMPARE(t.spl, QStringLiteral("87.30"));
-    }
+    COMPARE_NEAR(mFig.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
+    COMPARE_NEAR(mFig.refSpl_dB, splDb, 0, 0.005);
 }
 
 // A driver radiates the same far above its resonances whatever box it is in:
@@ -324,25 +303,27 @@ void TestSystemResults::oneReferenceForEveryType()
     bandpass.volumeFront_L = 1;
     bandpass.fbFront = 20000;
     bandpass.QLFront = 1000;
-    QVERIFY(computeSystemResults(sealed));
-    QVERIFY(computeSystemResults(bandpass));
+    QVERIFY(hasSystemInputs(sealed));
+    const SystemFigures sealedFig = systemFigures(sealed);
+    QVERIFY(hasSystemInputs(bandpass));
+    const SystemFigures bandpassFig = systemFigures(bandpass);
     // p² = ρ·c·η₀ / (2π) at 1 m, 1 W, ρ = 1.2 kg/m³, p_ref = 20 µPa
-    const double p2 = 1.2 * c * sealed.eta0 / (2 * pi);
-    COMPARE_NEAR(sealed.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
-    COMPARE_NEAR(bandpass.bpSpl_dB, sealed.refSpl_dB, 0, 0.02);
+    const double p2 = 1.2 * c * sealedFig.eta0 / (2 * pi);
+    COMPARE_NEAR(sealedFig.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
+    COMPARE_NEAR(bandpassFig.bpSpl_dB, sealedFig.refSpl_dB, 0, 0.02);
 }
 
 void TestSystemResults::closedFormF3_data()
 {
     QTest::addColumn<double>("f");
     QTest::addColumn<double>("Q");
-    QTest::addColumn<double>("ratio"); // f₋₃ / f
+    QTest::addColumn<double>("f3"); // Hz
 
     // Second-order high-pass: critically damped √(1 + √2), Butterworth 1,
     // Q 1 √((√5 − 1)/2).
-    QTest::newRow("Q 0.5") << 40.0 << 0.5 << 1.5538;
-    QTest::newRow("Q 0.7071") << 40.0 << 0.7071 << 1.0000;
-    QTest::newRow("Q 1.0") << 40.0 << 1.0 << 0.7862;
+    QTest::newRow("Q 0.5") << 40.0 << 0.5 << 40 * 1.5538;
+    QTest::newRow("Q 0.7071") << 40.0 << 0.7071 << 40 * 1.0000;
+    QTest::newRow("Q 1.0") << 40.0 << 1.0 << 40 * 0.7862;
     QTest::newRow("Q 0") << 40.0 << 0.0 << 0.0;
     QTest::newRow("f 0") << 0.0 << 0.7 << 0.0;
     QTest::newRow("Q NaN") << 40.0 << notANumber << 0.0;
@@ -353,12 +334,9 @@ void TestSystemResults::closedFormF3()
 {
     QFETCH(double, f);
     QFETCH(double, Q);
-    QFETCH(double, ratio);
-    const double f3 = closedBoxF3(f, Q);
-    if (ratio == 0)
-        QCOMPARE(f3, 0.0);
-    else
-        COMPARE_NEAR(f3 / f, ratio, 0, 1e-4);
+    QFETCH(double, f3);
+    // 0 when there is none must be exactly 0.
+    COMPARE_NEAR(closedBoxF3(f, Q), f3, 1e-4, 0);
 }
 
 void TestSystemResults::ventedF3OfThieleB4_data()
@@ -387,12 +365,13 @@ void TestSystemResults::ventedF3OfThieleB4()
     m.volumeL = d.VasL() / 1.4142;
     m.fb = d.fs;
     m.QL = QL;
-    QVERIFY(computeSystemResults(m));
-    COMPARE_NEAR(m.f3, d.fs, tolerance, 0);
-    QVERIFY(m.f3 >= d.fs * 0.999);
-    QCOMPARE(m.fc, d.fs);
-    QCOMPARE(m.Qtc, 0.0);
-    COMPARE_NEAR(m.alpha, 1.4142, 1e-6, 0);
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
+    COMPARE_NEAR(mFig.f3, d.fs, tolerance, 0);
+    QVERIFY(mFig.f3 >= d.fs * 0.999);
+    QCOMPARE(mFig.fc, d.fs);
+    QCOMPARE(mFig.Qtc, 0.0);
+    COMPARE_NEAR(mFig.alpha, 1.4142, 1e-6, 0);
 }
 
 void TestSystemResults::ventedF3UndeterminedAt500Hz()
@@ -429,23 +408,22 @@ void TestSystemResults::bandpassPassband()
     bp.b = b;
     const BoxModel m = bp.model();
 
-    const BandpassMetrics r = analyzeBandpass(m);
-    COMPARE_NEAR(r.lowEdgeHz, bp.edge(false), 2e-3, 0);
-    COMPARE_NEAR(r.highEdgeHz, bp.edge(true), 2e-3, 0);
+    const BandpassPassband r = analyzeBandpassPassband(m, resultsPassbandSearch);
+    COMPARE_NEAR(r.fLow, bp.edge(false), 2e-3, 0);
+    COMPARE_NEAR(r.fHigh, bp.edge(true), 2e-3, 0);
     // The ripple is that of the prototype over the trimmed band, not the
     // 3 dB of the band edges.
     COMPARE_NEAR(r.rippleDb, bp.trimmedRippleDb(), 0, 0.03);
-    if (flat)
-        QVERIFY2(r.rippleDb < 0.8, qPrintable(QString::number(r.rippleDb)));
+    QVERIFY2((r.rippleDb < 0.8) == flat, qPrintable(QString::number(r.rippleDb)));
 
-    BoxModel cached = m;
-    QVERIFY(computeSystemResults(cached));
-    QCOMPARE(cached.bpRipple_dB, r.rippleDb);
-    QCOMPARE(cached.bpFLow, r.lowEdgeHz);
-    QCOMPARE(cached.f3, r.lowEdgeHz);
-    QCOMPARE(cached.fc, m.fbFront);
-    QCOMPARE(cached.alpha, 0.0);
-    QCOMPARE(cached.Qtc, 0.0);
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures s = systemFigures(m);
+    QCOMPARE(s.bpRipple_dB, r.rippleDb);
+    QCOMPARE(s.bpFLow, r.fLow);
+    QCOMPARE(s.f3, r.fLow);
+    QCOMPARE(s.fc, m.fbFront);
+    QCOMPARE(s.alpha, 0.0);
+    QCOMPARE(s.Qtc, 0.0);
     // The level at 1 W: the per-volt peak raised by the drive voltage √Z.
     double peak = 0, fPeak = 1;
     for (int i = 0; i < 400; ++i) {
@@ -458,7 +436,7 @@ void TestSystemResults::bandpassPassband()
     }
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
-    COMPARE_NEAR(cached.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
+    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()
@@ -466,18 +444,14 @@ void TestSystemResults::infiniteBaffleNeedsNoBox()
     BoxModel m = sealedOnePointFive();
     m.encType = EncType::InfiniteBaffle;
     m.volumeL = 0;
-    QVERIFY(computeSystemResults(m));
-    QCOMPARE(m.alpha, 0.0);
-    QCOMPARE(m.fc, m.fs);
-    QCOMPARE(m.Qtc, m.Qts);
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures mFig = systemFigures(m);
+    QCOMPARE(mFig.alpha, 0.0);
+    QCOMPARE(mFig.fc, m.fs);
+    QCOMPARE(mFig.Qtc, m.Qts);
     // Q 0.5: f₋₃ = fs·√(1 + √2).
-    COMPARE_NEAR(m.f3, 30 * std::sqrt(1 + std::sqrt(2.0)), 1e-6, 0);
-    QVERIFY(m.eta0 > 0);
-
-    const ResultTexts t = resultTexts(m);
-    QCOMPARE(t.alpha, dash);
-    QCOMPARE(t.fc, QStringLiteral("30.00"));
-    QCOMPARE(t.qtc, QStringLiteral("0.500"));
+    COMPARE_NEAR(mFig.f3, 30 * std::sqrt(1 + std::sqrt(2.0)), 1e-6, 0);
+    QVERIFY(mFig.eta0 > 0);
 }
 
 void TestSystemResults::incompleteInputs_data()
@@ -508,191 +482,112 @@ void TestSystemResults::incompleteInputs_data()
 void TestSystemResults::incompleteInputs()
 {
     QFETCH(BoxModel, design);
-    fillStale(design);
-    QVERIFY(!computeSystemResults(design));
-
-    QCOMPARE(design.alpha, 0.0);
-    QCOMPARE(design.fc, 0.0);
-    QCOMPARE(design.Qtc, 0.0);
-    QCOMPARE(design.f3, 0.0);
-    QCOMPARE(design.eta0, 0.0);
-    QCOMPARE(design.refSpl_dB, 0.0);
-    const bool bandpass =
-        design.encType == EncType::Bandpass4 || design.encType == EncType::Bandpass6;
-    if (bandpass) {
-        // Nothing of the earlier design may stay on show.
-        QCOMPARE(design.bpFLow, 0.0);
-        QCOMPARE(design.bpFHigh, 0.0);
-        QCOMPARE(design.bpRipple_dB, 0.0);
-        QCOMPARE(design.bpSpl_dB, 0.0);
-    }
-
-    const ResultTexts t = resultTexts(design);
-    for (const QString& text : {t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl})
-        QCOMPARE(text, dash);
+    QVERIFY(!hasSystemInputs(design));
+    // Nothing of an earlier design may stay on show, whatever its type.
+    const SystemFigures s = systemFigures(design);
+    for (double v : {s.alpha, s.fc, s.Qtc, s.f3, s.eta0, s.refSpl_dB, s.bpFLow, s.bpFHigh,
+                     s.bpRipple_dB, s.bpSpl_dB})
+        QCOMPARE(v, 0.0);
+    const SystemFigures closed = closedFormFigures(design);
+    for (double v : {closed.alpha, closed.fc, closed.Qtc, closed.f3, closed.eta0, closed.refSpl_dB})
+        QCOMPARE(v, 0.0);
 }
 
 void TestSystemResults::portHarmonic_data()
 {
     QTest::addColumn<BoxModel>("design");
-    QTest::addColumn<double>("volumeL");
-    QTest::addColumn<double>("fb");
-    QTest::addColumn<double>("diameter_mm");
-    QTest::addColumn<int>("ports");
+    // Helmholtz: Leff = N·Sp·c² / (ω²·Vb), the open pipe's second mode c/Leff,
+    // at 344 m/s; e.g. Ø 75 mm, 50 L, 35 Hz: Leff = 4.418e-3·344² / (48361·0.05)
+    // = 0.2162 m, 1591.09 Hz. 0 without a port.
+    QTest::addColumn<double>("harmonicHz");
 
     BoxModel vented = ventedBox();
-    QTest::newRow("vented") << vented << 50.0 << 35.0 << 75.0 << 1;
+    QTest::newRow("vented") << vented << 1591.09;
     BoxModel twoPorts = ventedBox();
     twoPorts.port.count = 2;
-    QTest::newRow("vented, two ports") << twoPorts << 50.0 << 35.0 << 75.0 << 2;
+    QTest::newRow("vented, two ports") << twoPorts << 795.55; // half: twice Sp, twice Leff
     // The port is sized for the box alone: no driver needed.
     BoxModel noDriver;
     noDriver.encType = EncType::Vented;
     noDriver.volumeL = 60;
     noDriver.fb = 30;
     noDriver.port.width_mm = 100;
-    QTest::newRow("vented, no driver") << noDriver << 60.0 << 30.0 << 100.0 << 1;
+    QTest::newRow("vented, no driver") << noDriver << 789.05; // Ø 100 mm, 60 L, 30 Hz
     // A fourth-order bandpass has one port, its front group, on its front chamber.
     BoxModel bp4 = bandpassBox(EncType::Bandpass4);
     bp4.port.width_mm = 90;
     bp4.frontPort.width_mm = 50;
-    QTest::newRow("fourth-order bandpass") << bp4 << 25.0 << 70.0 << 50.0 << 1;
+    QTest::newRow("fourth-order bandpass") << bp4 << 7159.91; // Ø 50 mm, 25 L, 70 Hz
     BoxModel bp6 = bandpassBox(EncType::Bandpass6);
     bp6.frontPort.width_mm = 50;
-    QTest::newRow("sixth-order bandpass") << bp6 << 30.0 << 40.0 << 75.0 << 1;
-    QTest::newRow("sealed") << sealedOnePointFive() << 0.0 << 0.0 << 0.0 << 0;
-    QTest::newRow("infinite baffle")
-        << Driver().model(EncType::InfiniteBaffle) << 0.0 << 0.0 << 0.0 << 0;
+    // The sixth order's main group is its rear port: Ø 75 mm, 30 L, 40 Hz.
+    QTest::newRow("sixth-order bandpass") << bp6 << 1246.90;
+    QTest::newRow("sealed") << sealedOnePointFive() << 0.0;
+    QTest::newRow("infinite baffle") << Driver().model(EncType::InfiniteBaffle) << 0.0;
     BoxModel untuned = ventedBox();
     untuned.fb = 0;
-    QTest::newRow("vented, untuned") << untuned << 0.0 << 0.0 << 0.0 << 0;
+    QTest::newRow("vented, untuned") << untuned << 0.0;
 }
 
 void TestSystemResults::portHarmonic()
 {
     QFETCH(BoxModel, design);
-    QFETCH(double, volumeL);
-    QFETCH(double, fb);
-    QFETCH(double, diameter_mm);
-    QFETCH(int, ports);
+    QFETCH(double, harmonicHz);
+    SpeedOfSoundGuard guard;
+    speedOfSound = 344;
 
-    fillStale(design);
-    computeSystemResults(design);
-    if (ports == 0) {
-        QCOMPARE(design.f2H, 0.0);
-        return;
-    }
-    // Helmholtz: Leff = N·Sp·c² / (ω²·Vb); the open pipe's second mode c/Leff.
-    const double c = speedOfSound;
-    const double Sp = pi * std::pow(diameter_mm / 2000, 2);
-    const double w = 2 * pi * fb;
-    const double Leff = ports * Sp * c * c / (w * w * volumeL * 1e-3);
-    COMPARE_NEAR(design.f2H, c / Leff, 1e-9, 0);
-    if (volumeL == 50 && ports == 1)
-        COMPARE_NEAR(design.f2H, 1591, 0, 1); // ≈ 1.59 kHz for 50 L at 35 Hz, Ø 75 mm
+    COMPARE_NEAR(systemFigures(design).f2H, harmonicHz, 0, 0.01);
 }
 
-void TestSystemResults::dampingNoteEdges_data()
-{
-    QTest::addColumn<double>("qtc");
-    QTest::addColumn<QString>("word");
-    QTest::newRow("0.5") << 0.5 << QString();
-    QTest::newRow("0.707") << 0.707 << QString();
-    QTest::newRow("1.1") << 1.1 << QString();
-    QTest::newRow("0.49") << 0.49 << QStringLiteral("overdamped");
-    QTest::newRow("1.11") << 1.11 << QStringLiteral("underdamped");
-    QTest::newRow("0") << 0.0 << QString();
-    QTest::newRow("negative") << -1.0 << QString();
-    QTest::newRow("NaN") << notANumber << QString();
-}
-
-void TestSystemResults::dampingNoteEdges()
-{
-    QFETCH(double, qtc);
-    QFETCH(QString, word);
-    const QString note = dampingNote(qtc);
-    if (word.isEmpty()) {
-        QCOMPARE(note, QString());
-        return;
-    }
-    const QString muted = Theme::instance()->textMuted().name();
-    QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(muted).hasMatch());
-    QCOMPARE(note,
-             QStringLiteral("  <span style='font-size:8pt;color:%1;'>%2</span>").arg(muted, word));
-}
-
-void TestSystemResults::labelTexts_data()
+void TestSystemResults::closedFormsAgree_data()
 {
     QTest::addColumn<BoxModel>("design");
-    QTest::addColumn<QStringList>("texts"); // α, Fc, Qtc, f₋₃, η₀, SPL
-
-    BoxModel figures;
-    figures.alpha = 1.2346;
-    figures.fc = 45.678;
-    figures.Qtc = 0.8;
-    figures.f3 = 40.1;
-    figures.eta0 = 0.0032731;
-    figures.refSpl_dB = 87.17;
-    figures.bpFLow = 45.24;
-    figures.bpFHigh = 120.76;
-    figures.bpRipple_dB = 0.364;
-    figures.bpSpl_dB = 91.234;
-
-    BoxModel sealed = figures;
-    sealed.encType = EncType::Sealed;
-    QTest::newRow("sealed") << sealed
-                            << QStringList{"1.235", "45.68", "0.800", "40.10", "0.327", "87.17"};
-    BoxModel vented = figures;
-    vented.encType = EncType::Vented;
-    QTest::newRow("vented") << vented
-                            << QStringList{"1.235", "45.68", dash, "40.10", "0.327", "87.17"};
-    BoxModel ib = figures;
-    ib.encType = EncType::InfiniteBaffle;
-    QTest::newRow("infinite baffle")
-        << ib << QStringList{dash, "45.68", "0.800", "40.10", "0.327", "87.17"};
-    const QStringList bandpass{dash, "45.68", "0.36 dB", QStringLiteral("45.2 \u2013 120.8"),
-                               dash, "91.23"};
-    BoxModel bp4 = figures;
-    bp4.encType = EncType::Bandpass4;
-    QTest::newRow("fourth-order bandpass") << bp4 << bandpass;
-    BoxModel bp6 = figures;
-    bp6.encType = EncType::Bandpass6;
-    QTest::newRow("sixth-order bandpass") << bp6 << bandpass;
-
-    BoxModel noHighEdge = bp4;
-    noHighEdge.bpFHigh = 0;
-    noHighEdge.bpRipple_dB = 0;
-    QTest::newRow("bandpass without its band")
-        << noHighEdge << QStringList{dash, "45.68", dash, dash, dash, "91.23"};
-    BoxModel untuned = vented;
-    untuned.fc = 0;
-    untuned.f3 = 0;
-    QTest::newRow("vented without tuning")
-        << untuned << QStringList{"1.235", dash, dash, dash, "0.327", "87.17"};
-    BoxModel underdamped = sealed;
-    underdamped.Qtc = 1.25;
-    QTest::newRow("sealed, underdamped")
-        << underdamped
-        << QStringList{"1.235", "45.68", "1.250" + dampingNote(1.25), "40.10", "0.327", "87.17"};
-    const QStringList none{dash, dash, dash, dash, dash, dash};
-    for (int type : {0, 1, 2, 3, 4}) {
-        BoxModel empty;
-        empty.encType = EncType(type);
-        QTest::newRow(qPrintable(QStringLiteral("no figures, type %1").arg(type))) << empty << none;
-    }
-    BoxModel nanFigures;
-    nanFigures.alpha = nanFigures.fc = nanFigures.Qtc = nanFigures.f3 = notANumber;
-    nanFigures.eta0 = nanFigures.refSpl_dB = notANumber;
-    QTest::newRow("NaN figures") << nanFigures << none;
+    QTest::newRow("sealed") << sealedOnePointFive();
+    QTest::newRow("vented") << ventedBox();
+    QTest::newRow("infinite baffle") << Driver().model(EncType::InfiniteBaffle);
+    QTest::newRow("fourth-order bandpass") << bandpassBox(EncType::Bandpass4);
+    QTest::newRow("sixth-order bandpass") << bandpassBox(EncType::Bandpass6);
 }
 
-void TestSystemResults::labelTexts()
+// The plots and the impedance take the closed forms alone, and get the
+// designs with their added mass already folded in: both must give exactly
+// the figures the results grid shows.
+void TestSystemResults::closedFormsAgree()
 {
     QFETCH(BoxModel, design);
-    QFETCH(QStringList, texts);
-    const ResultTexts t = resultTexts(design);
-    QCOMPARE((QStringList{t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl}), texts);
+    design.addedMass_g = 12;
+    const SystemFigures all = systemFigures(design);
+    const SystemFigures closed = closedFormFigures(design);
+    const SystemFigures folded = systemFigures(withAddedMass(design));
+    QVERIFY(all.fc > 0 && all.eta0 > 0);
+    for (const SystemFigures& s : {closed, folded}) {
+        QCOMPARE(s.alpha, all.alpha);
+        QCOMPARE(s.fc, all.fc);
+        QCOMPARE(s.Qtc, all.Qtc);
+        QCOMPARE(s.eta0, all.eta0);
+        QCOMPARE(s.refSpl_dB, all.refSpl_dB);
+    }
+    QCOMPARE(folded.f3, all.f3);
+    QCOMPARE(folded.f2H, all.f2H);
+    QCOMPARE(folded.bpSpl_dB, all.bpSpl_dB);
+    QCOMPARE(folded.bpFHigh, all.bpFHigh);
+    // The plots' figures: all but the ripple, bit for bit.
+    SystemFigures curves = curveFigures(design);
+    QCOMPARE(curves.bpRipple_dB, 0.0);
+    curves.bpRipple_dB = all.bpRipple_dB;
+    for (const auto& [got, want] : {std::pair{curves.alpha, all.alpha},
+                                    {curves.fc, all.fc},
+                                    {curves.Qtc, all.Qtc},
+                                    {curves.f3, all.f3},
+                                    {curves.eta0, all.eta0},
+                                    {curves.refSpl_dB, all.refSpl_dB},
+                                    {curves.f2H, all.f2H},
+                                    {curves.bpFLow, all.bpFLow},
+                                    {curves.bpFHigh, all.bpFHigh},
+                                    {curves.bpRipple_dB, all.bpRipple_dB},
+                                    {curves.bpSpl_dB, all.bpSpl_dB}})
+        QCOMPARE(got, want);
 }
 
-CORVANE_TEST_MAIN(TestSystemResults)
+CORVANE_CORE_TEST_MAIN(TestSystemResults)
 #include "tst_systemresults.moc"

@@ -2,9 +2,9 @@
 #include "BandpassPassband.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -335,12 +335,12 @@ void TestAlignments::bp4Flat()
     const double Fc = flatFc(m);
     QVERIFY(a.fbFront > 0.55 * Fc && a.fbFront < 1.3 * Fc);
 
-    const BandpassPassband found = analyzeBandpassPassband(result, 0.12);
+    const BandpassPassband found = analyzeBandpassPassband(result);
     QVERIFY(found.valid);
     for (double end : {0.55 * Fc, 1.3 * Fc}) {
         BoxModel atEnd = result;
         atEnd.fbFront = end;
-        const BandpassPassband p = analyzeBandpassPassband(atEnd, 0.12);
+        const BandpassPassband p = analyzeBandpassPassband(atEnd);
         QVERIFY2(found.rippleDb <= p.rippleDb,
                  qPrintable(QStringLiteral("%1 dB at the result, %2 dB at %3 Hz")
                                 .arg(found.rippleDb)
@@ -385,7 +385,7 @@ void TestAlignments::bp6Objective()
     BoxModel tuned = trial;
     tuned.fb = 50;
     tuned.fbFront = 90;
-    const BandpassPassband p = analyzeBandpassPassband(tuned, 0.12);
+    const BandpassPassband p = analyzeBandpassPassband(tuned);
     QVERIFY(p.valid);
     QCOMPARE(bp6RippleFor(trial, 50, 90), p.rippleDb);
     // A trial the analysis cannot take scores so badly that the search
@@ -430,5 +430,5 @@ void TestAlignments::closedBoxHints()
         QCOMPARE(h.text, text);
 }
 
-CORVANE_TEST_MAIN(TestAlignments)
+CORVANE_CORE_TEST_MAIN(TestAlignments)
 #include "tst_alignments.moc"

@@ -1,0 +1,197 @@
+#include "SystemResults.h"
+
+#include "BandpassPassband.h"
+#include "BandpassSolver.h"
+#include "PhysicalConstants.h"
+#include "PortCalculator.h"
+#include "ReferenceLevel.h"
+#include "VentedSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Physics::pi;
+constexpr double fourPi2 = 39.47841760435743;   // 4π²
+constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
+
+double geometricMean(double a, double b)
+{
+    return std::sqrt(a * b);
+}
+
+// The driver with its added mass folded in: what withAddedMass changes.
+struct FoldedMass {
+    double mms_g, fs, Qms, Qes, Qts;
+};
+
+FoldedMass foldedMass(const BoxModel& m)
+{
+    FoldedMass w{m.mms_g, m.fs, m.Qms, m.Qes, m.Qts};
+    if (!(m.addedMass_g > 0 && m.mms_g > 0))
+        return w;
+    // Delta-mass relation: fs ∝ 1/√mms, Qms and Qes ∝ √mms at fixed BL, Cms, Rms, Re.
+    const double mPrime = m.mms_g + m.addedMass_g;
+    const double k = std::sqrt(mPrime / m.mms_g);
+    w.mms_g = mPrime;
+    if (m.fs > 0)
+        w.fs = m.fs / k;
+    if (m.Qms > 0) {
+        w.Qms = m.Qms * k;
+        if (m.Qes > 0) {
+            w.Qes = m.Qes * k;
+            w.Qts = w.Qms * w.Qes / (w.Qms + w.Qes);
+        }
+    } else if (m.Qes > 0) {
+        w.Qes = m.Qes * k;
+    }
+    return w;
+}
+
+bool complete(const BoxModel& m, const FoldedMass& w)
+{
+    const bool ib = m.encType == EncType::InfiniteBaffle;
+    return w.fs > 0 && w.Qts > 0 && w.Qes > 0 && m.Vas_L * 0.001 > 0 &&
+           (ib || m.volumeL * 0.001 > 0);
+}
+
+// Second pipe resonance of the main port, from the design's own port fields.
+double mainPortHarmonic(const BoxModel& m)
+{
+    const PortTuning t = mainPortTuning(m);
+    if (!t.ported)
+        return 0;
+    return computePortFigures(t.volumeL, t.fbHz, tunedPortGroup(m)).harmonicHz;
+}
+
+} // namespace
+
+BoxModel withAddedMass(const BoxModel& m)
+{
+    BoxModel w = m;
+    w.addedMass_g = 0;
+    const FoldedMass f = foldedMass(m);
+    w.mms_g = f.mms_g;
+    w.fs = f.fs;
+    w.Qms = f.Qms;
+    w.Qes = f.Qes;
+    w.Qts = f.Qts;
+    return w;
+}
+
+double closedBoxF3(double f, double Q)
+{
+    if (!(f > 0 && Q > 0))
+        return 0;
+    // |H(u)|² = u² / ((1 − u)² + u/Q²) = 1/2 at u = (f₋₃/f)²: u² − d·u − 1 = 0.
+    const double d = 1 / (Q * Q) - 2;
+    const double u = (d + std::sqrt(d * d + 4)) / 2;
+    const double f3 = f * std::sqrt(u);
+    return u > 0 && std::isfinite(f3) ? f3 : 0;
+}
+
+double ventedF3(const BoxModel& w)
+{
+    if (!w.hasVentedParams())
+        return 0;
+    auto out = [&w](double f) { return ventedOutput(w, f, 0); };
+    const double ref = out(1000);
+    if (!(ref > 0))
+        return 0;
+    const double t = ref * minus3dB;
+    if (out(500) < t)
+        return 0;
+    double lo = 1, hi = 500;
+    for (int i = 0; i < 64; ++i) {
+        const double mid = geometricMean(lo, hi);
+        (out(mid) < t ? lo : hi) = mid;
+    }
+    return geometricMean(lo, hi);
+}
+
+bool hasSystemInputs(const BoxModel& m)
+{
+    return complete(m, foldedMass(m));
+}
+
+SystemFigures closedFormFigures(const BoxModel& m)
+{
+    SystemFigures s;
+    const FoldedMass w = foldedMass(m);
+    if (!complete(m, w))
+        return s;
+    const double c = speedOfSound;
+    const double N = m.numDrivers;
+    const double Vas = m.Vas_L * 0.001;
+    const double NVas = N * Vas;
+    const double Vb = m.volumeL * 0.001;
+
+    // Reference efficiency: η₀ = 4π²·fs³·Vas / (c³·Qes).
+    s.eta0 = fourPi2 * std::pow(w.fs, 3) * NVas / (std::pow(c, 3) * w.Qes);
+    // In the air the circuit of the ported designs works in, so that every
+    // type's level refers to the same 1 W.
+    s.refSpl_dB = referenceSplDb(s.eta0);
+
+    if (m.encType == EncType::InfiniteBaffle) {
+        s.fc = w.fs;
+        s.Qtc = w.Qts;
+        s.f3 = closedBoxF3(w.fs, w.Qts);
+        return s;
+    }
+    if (m.isBandpass()) {
+        s.fc = m.fbFront;
+        return s;
+    }
+    s.alpha = NVas / Vb;
+    if (m.encType == EncType::Vented) {
+        s.fc = m.fb;
+        return s;
+    }
+    // Closed box, as every type the program does not know: fc = fs·√(1 + α),
+    // Qtc = Qts·√(1 + α).
+    const double r = std::sqrt(1 + s.alpha);
+    s.Qtc = w.Qts * r;
+    s.fc = w.fs * r;
+    s.f3 = closedBoxF3(s.fc, s.Qtc);
+    return s;
+}
+
+namespace {
+
+SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
+{
+    SystemFigures s = closedFormFigures(m);
+    // The port depends on the box alone, so it is sized whatever the driver holds.
+    s.f2H = mainPortHarmonic(m);
+    if (!hasSystemInputs(m) || !m.isPorted())
+        return s;
+    const BoxModel w = withAddedMass(m);
+    if (m.isBandpass()) {
+        const BandpassPassband r = analyzeBandpassPassband(w, search);
+        s.bpFLow = r.fLow;
+        s.bpFHigh = r.fHigh;
+        s.bpRipple_dB = r.rippleDb;
+        s.bpSpl_dB = r.splDb;
+        s.f3 = r.fLow;
+    } else {
+        s.f3 = ventedF3(w);
+    }
+    return s;
+}
+
+} // namespace
+
+SystemFigures systemFigures(const BoxModel& m)
+{
+    return figuresSearched(m, resultsPassbandSearch);
+}
+
+SystemFigures curveFigures(const BoxModel& m)
+{
+    // The same search without its ripple points: the peak and both edges
+    // come out as systemFigures has them.
+    PassbandSearch search = resultsPassbandSearch;
+    search.ripplePoints = 0;
+    return figuresSearched(m, search);
+}
