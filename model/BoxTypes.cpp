@@ -32,6 +32,12 @@ const BoxTypeInfo* boxTypeForFileWord(const QString& word)
     return nullptr;
 }
 
+bool onePortIsFront(EncType type)
+{
+    const BoxTypeInfo& t = boxType(type);
+    return t.mainPortTunes == Chamber::None && t.frontPortTunes != Chamber::None;
+}
+
 EncType boxTypeAtChoicePlace(int place)
 {
     const int last = int(boxTypes().size()) - 1;

@@ -48,6 +48,10 @@ const std::array<BoxTypeInfo, 5>& boxTypes();
 const BoxTypeInfo& boxType(EncType type);
 // The type of a file word; nullptr for a word no type has.
 const BoxTypeInfo* boxTypeForFileWord(const QString& word);
+// Whether the type's one port is its front group (a fourth-order
+// bandpass): the PORT tab's first section then shows and edits that group,
+// and the main group mirrors it, as files have always held it.
+bool onePortIsFront(EncType type);
 // The type at a place of the page's type choice; a place outside it is the
 // nearest end.
 EncType boxTypeAtChoicePlace(int place);

@@ -80,7 +80,7 @@ PortTuning mainPortTuning(const BoxModel& m)
 
 const PortGroup& tunedPortGroup(const BoxModel& m)
 {
-    return boxType(m.encType).mainPortTunes == Chamber::None ? m.frontPort : m.port;
+    return onePortIsFront(m.encType) ? m.frontPort : m.port;
 }
 
 PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)

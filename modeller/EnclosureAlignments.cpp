@@ -4,6 +4,7 @@
 
 #include "Alignments.h"
 #include "EnclosureFactories.h"
+#include "FieldBinding.h"
 #include "PortGroupEditor.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
@@ -47,31 +48,18 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
         Prompter::current()->information(this, a.title, a.message);
         return;
     }
-    // Each value goes into the model and every field that shows it, quietly:
-    // the follow-up chain below runs once.
-    const bool bp4 = m->encType == EncType::Bandpass4;
-    if (fields & AlignVolume) {
+    // The values go into the design, and every field that shows them is
+    // written from it quietly: the follow-up chain below runs once.
+    if (fields & AlignVolume)
         m->volumeL = a.volumeL;
-        setBlocked(boxVolSpin, a.volumeL);
-    }
-    if (fields & AlignTuning) {
+    if (fields & AlignTuning)
         m->fb = a.fb;
-        if (!bp4)
-            setBlocked(portEditor->fbSpin(), a.fb);
-        setBlocked(chamberFbSpin, a.fb);
-        setBlocked(rearFbSpin, a.fb);
-    }
-    if (fields & AlignFrontVolume) {
+    if (fields & AlignFrontVolume)
         m->volumeFront_L = a.volumeFront_L;
-        setBlocked(frontVolSpin, a.volumeFront_L);
-    }
-    if (fields & AlignFrontTuning) {
+    if (fields & AlignFrontTuning)
         m->fbFront = a.fbFront;
-        if (bp4)
-            setBlocked(portEditor->fbSpin(), a.fbFront);
-        setBlocked(frontFbSpin, a.fbFront);
-        setBlocked(frontPortEditor->fbSpin(), a.fbFront);
-    }
+    writeFields(this->fields, *m);
+    writeTuningFields(*m);
     followCurrentEdit();
 }
 

@@ -74,10 +74,7 @@ void EnclosureWidget::onParamChanged()
     m.wiringMode = wiringGroup->checkedId();
     if (bp6) {
         m.frontPort = frontPortEditor->read(m.frontPort);
-    } else if (m.encType == EncType::Bandpass4) {
-        // The one port of a fourth-order bandpass is its front group, which
-        // the simulation reads; the PORT tab edits it and the main group
-        // mirrors it, as files have always held it.
+    } else if (onePortIsFront(m.encType)) {
         m.frontPort = m.port;
     }
     updateAddedMassHint();
@@ -86,40 +83,26 @@ void EnclosureWidget::onParamChanged()
 
 void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
 {
-    const BoxModel* m = currentModel();
-    const EncType type = m ? m->encType : EncType::Sealed;
+    BoxModel* m = currentModel();
+    if (updating || !m)
+        return;
+    // The edited field's value goes into the member it shows, and every
+    // field showing a tuning is written from the design.
     const double v = edited->value();
-    QDoubleSpinBox* const portFbSpin = portEditor->fbSpin();
-    QDoubleSpinBox* const portQlSpin = portEditor->qlSpin();
-    QDoubleSpinBox* const frontPortFbSpin = frontPortEditor->fbSpin();
-    QDoubleSpinBox* const frontPortQlSpin = frontPortEditor->qlSpin();
-    if (edited == portFbSpin || edited == portQlSpin) {
-        const bool fb = edited == portFbSpin;
-        if (type == EncType::Vented)
-            setBlocked(fb ? chamberFbSpin : chamberQlSpin, v);
-        else if (type == EncType::Bandpass4) {
-            setBlocked(fb ? frontFbSpin : frontQlSpin, v);
-            // The front section shows the same front tuning.
-            setBlocked(fb ? frontPortFbSpin : frontPortQlSpin, v);
-        } else if (type == EncType::Bandpass6)
-            setBlocked(fb ? rearFbSpin : rearQlSpin, v);
-    } else if (edited == chamberFbSpin || edited == rearFbSpin) {
-        setBlocked(portFbSpin, v);
-    } else if (edited == chamberQlSpin || edited == rearQlSpin) {
-        setBlocked(portQlSpin, v);
-    } else if (edited == frontFbSpin) {
-        if (type == EncType::Bandpass4)
-            setBlocked(portFbSpin, v);
-        setBlocked(frontPortFbSpin, v);
-    } else if (edited == frontQlSpin) {
-        if (type == EncType::Bandpass4)
-            setBlocked(portQlSpin, v);
-        setBlocked(frontPortQlSpin, v);
-    } else if (edited == frontPortFbSpin) {
-        setBlocked(frontFbSpin, v);
-    } else if (edited == frontPortQlSpin) {
-        setBlocked(frontQlSpin, v);
-    }
+    const bool front = onePortIsFront(m->encType);
+    if (edited == portEditor->fbSpin())
+        (front ? m->fbFront : m->fb) = v;
+    else if (edited == portEditor->qlSpin())
+        (front ? m->QLFront : m->QL) = v;
+    else if (edited == chamberFbSpin || edited == rearFbSpin)
+        m->fb = v;
+    else if (edited == chamberQlSpin || edited == rearQlSpin)
+        m->QL = v;
+    else if (edited == frontFbSpin || edited == frontPortEditor->fbSpin())
+        m->fbFront = v;
+    else if (edited == frontQlSpin || edited == frontPortEditor->qlSpin())
+        m->QLFront = v;
+    writeTuningFields(*m);
     onParamChanged();
 }
 

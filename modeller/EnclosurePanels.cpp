@@ -1,5 +1,5 @@
 // Writing a model into the panels, clearing them, and arranging them for an
-// enclosure type. Nothing here writes back into a model.
+// enclosure type.
 #include "EnclosureWidget.h"
 
 #include "DiagramView.h"
@@ -54,7 +54,7 @@ void EnclosureWidget::loadModelToUi(int row)
 
         setBlocked(encTypeCombo, boxType(m.encType).choicePlace);
         applyArrangement(m.encType);
-        rebuildPortLayout(m.encType == EncType::Bandpass6);
+        rebuildPortLayout(arrangementFor(m.encType).dualPortLayout);
 
         writeTuningFields(m);
 
@@ -109,16 +109,15 @@ void EnclosureWidget::writeTuningFields(const BoxModel& m)
     setBlocked(frontQlSpin, m.QLFront);
     setBlocked(rearFbSpin, m.fb);
     setBlocked(rearQlSpin, m.QL);
+    const bool front = onePortIsFront(m.encType);
+    portEditor->writeTuning(front ? m.fbFront : m.fb, front ? m.QLFront : m.QL);
 }
 
 void EnclosureWidget::writePortTabValues(const BoxModel& m)
 {
-    // A fourth-order bandpass has one port, its front group: the PORT tab
-    // shows and edits that group, so the tab, the sketch and the simulation
-    // describe the same port.
-    const bool bp4 = m.encType == EncType::Bandpass4;
-    portEditor->writeTuning(bp4 ? m.fbFront : m.fb, bp4 ? m.QLFront : m.QL);
-    portEditor->write(bp4 ? m.frontPort : m.port);
+    // The tab, the sketch and the simulation describe the same port.
+    writeTuningFields(m);
+    portEditor->write(onePortIsFront(m.encType) ? m.frontPort : m.port);
 }
 
 void EnclosureWidget::clearControls()
@@ -242,7 +241,7 @@ void EnclosureWidget::onEncTypeChanged(int index)
     m->encType = boxTypeAtChoicePlace(index);
 
     applyArrangement(m->encType);
-    rebuildPortLayout(m->encType == EncType::Bandpass6);
+    rebuildPortLayout(arrangementFor(m->encType).dualPortLayout);
     applyAlignmentButtons(m->encType);
     updatePortTabs();
     // Tuning and port fields mean another chamber for another type, and

@@ -235,12 +235,10 @@ void EnclosureWidget::updatePortLength()
         return;
     }
 
-    // The one port of a fourth-order bandpass is its front group, which the
-    // main group mirrors.
-    const bool bp4 = snapshot.encType == EncType::Bandpass4;
+    const bool front = onePortIsFront(snapshot.encType);
     portEditor->showSized(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot),
-                          bp4 ? &m->frontPort.insertDepth_mm : &m->port.insertDepth_mm);
-    if (bp4)
+                          front ? &m->frontPort.insertDepth_mm : &m->port.insertDepth_mm);
+    if (front)
         m->port.insertDepth_mm = m->frontPort.insertDepth_mm;
 
     if (snapshot.encType == EncType::Bandpass6 && snapshot.volumeFront_L > 0 &&

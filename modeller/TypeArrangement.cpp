@@ -50,6 +50,7 @@ TypeArrangement arrangementFor(EncType encType)
         a.portTuningShown = true;
         a.portFbCaption = QStringLiteral("Rear fb:");
         a.portQlCaption = QStringLiteral("Rear QL:");
+        a.dualPortLayout = true;
         a.bp6FlatShown = true;
         a.portTabsEnabled = true;
         a.fcCaption = QStringLiteral("fb_f:");

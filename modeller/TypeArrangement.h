@@ -23,6 +23,7 @@ struct TypeArrangement {
     QString portQlCaption;
     bool portHeadingShown = false;
     QString portHeading;
+    bool dualPortLayout = false; // the rear and the front port's sections side by side
     bool besselShown = false;
     bool butterworthShown = false;
     bool b4Shown = false;

@@ -94,17 +94,18 @@ private slots:
         QTest::addColumn<QString>("fb");
         QTest::addColumn<QString>("ql");
         QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("twoSections"); // rear and front port side by side
         const QString hidden;
-        QTest::newRow("sealed") << EncType::Sealed << false << hidden << hidden << hidden;
+        QTest::newRow("sealed") << EncType::Sealed << false << hidden << hidden << hidden << false;
         QTest::newRow("vented") << EncType::Vented << true << "fb:"
-                                << "QL:" << hidden;
+                                << "QL:" << hidden << false;
         QTest::newRow("infinite baffle")
-            << EncType::InfiniteBaffle << false << hidden << hidden << hidden;
+            << EncType::InfiniteBaffle << false << hidden << hidden << hidden << false;
         QTest::newRow("fourth-order bandpass") << EncType::Bandpass4 << true << "Front fb:"
                                                << "Front QL:"
-                                               << "FRONT PORT";
+                                               << "FRONT PORT" << false;
         QTest::newRow("sixth-order bandpass") << EncType::Bandpass6 << true << "Rear fb:"
-                                              << "Rear QL:" << hidden;
+                                              << "Rear QL:" << hidden << true;
     }
     void port()
     {
@@ -113,7 +114,9 @@ private slots:
         QFETCH(QString, fb);
         QFETCH(QString, ql);
         QFETCH(QString, heading);
+        QFETCH(bool, twoSections);
         const TypeArrangement a = arrangementFor(encType);
+        QCOMPARE(a.dualPortLayout, twoSections);
         QCOMPARE(a.portTabsEnabled, portTabs);
         // The tuning's fb and QL rows are shown or hidden together.
         compareRow(a.portTuningShown, a.portFbCaption, fb, "port fb");
