@@ -48,7 +48,7 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
         return;
     }
     // Each value goes into the model and every field that shows it, quietly:
-    // the follow-up chain below runs once.
+    // the list's one notification below does the follow-ups.
     const bool bp4 = m->encType == EncType::Bandpass4;
     if (fields & AlignVolume) {
         m->volumeL = a.volumeL;
@@ -72,20 +72,7 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
         setBlocked(frontFbSpin, a.fbFront);
         setBlocked(frontPortEditor->fbSpin(), a.fbFront);
     }
-    followCurrentEdit();
-}
-
-void EnclosureWidget::followCurrentEdit()
-{
-    // The name shows the new volume, the hint and the port calculator the
-    // new box and tuning.
-    markModified();
-    updateAutoName(currentIndex);
-    updateClosedBoxHint();
-    updatePortLength();
-    computeResults(currentIndex);
-    refreshModelRow(currentIndex);
-    refreshPlots();
+    designList.changed(designList.current());
 }
 
 void EnclosureWidget::updateClosedBoxHint()

@@ -37,7 +37,7 @@ void setShown(std::initializer_list<QWidget*> widgets, bool shown)
 
 void EnclosureWidget::loadModelToUi(int row)
 {
-    if (row < 0 || row >= models.size()) {
+    if (row < 0 || row >= designList.size()) {
         clearControls();
         return;
     }
@@ -45,7 +45,7 @@ void EnclosureWidget::loadModelToUi(int row)
     {
         // Save and restore: onDriverChanged holds the guard around this call.
         const QScopedValueRollback<bool> guard(updating, true);
-        const BoxModel& m = models[row];
+        const BoxModel& m = designList.at(row);
 
         fsSpin->setValue(m.fs);
         vasSpin->setValue(m.Vas_L);
@@ -271,7 +271,7 @@ void EnclosureWidget::onEncTypeChanged(int index)
     writeTuningFields(*m);
     writePortTabValues(*m);
 
-    followCurrentEdit();
+    designList.changed(designList.current());
     applyResultCaptions(m->encType);
 }
 
