@@ -49,7 +49,7 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
         return;
     }
     // The values go into the design, and every field that shows them is
-    // written from it quietly: the follow-up chain below runs once.
+    // written from it quietly: the list's one notification does the rest.
     if (fields & AlignVolume)
         m->volumeL = a.volumeL;
     if (fields & AlignTuning)
@@ -60,20 +60,7 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
         m->fbFront = a.fbFront;
     writeFields(this->fields, *m);
     writeTuningFields(*m);
-    followCurrentEdit();
-}
-
-void EnclosureWidget::followCurrentEdit()
-{
-    // The name shows the new volume, the hint and the port calculator the
-    // new box and tuning.
-    markModified();
-    updateAutoName(currentIndex);
-    updateClosedBoxHint();
-    updatePortLength();
-    computeResults(currentIndex);
-    refreshModelRow(currentIndex);
-    refreshPlots();
+    designList.changed(designList.current());
 }
 
 void EnclosureWidget::updateClosedBoxHint()

@@ -78,7 +78,7 @@ void EnclosureWidget::onParamChanged()
         m.frontPort = m.port;
     }
     updateAddedMassHint();
-    followCurrentEdit();
+    designList.changed(designList.current());
 }
 
 void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
@@ -162,11 +162,10 @@ void EnclosureWidget::setDriverParamsLocked(bool locked)
     }
 }
 
-void EnclosureWidget::updateAutoName(int row)
+void EnclosureWidget::updateAutoName(BoxModel& m) const
 {
-    if (row < 0 || row >= models.size() || !models[row].autoName)
+    if (!m.autoName)
         return;
-    BoxModel& m = models[row];
     QString driverPart = QStringLiteral("Driver");
     if (m.driverId >= 0) {
         const int item = driverIds.indexOf(m.driverId);
@@ -209,27 +208,28 @@ void EnclosureWidget::onDriverChanged(int index)
     if (updating || index < 0 || index >= driverIds.size())
         return;
     const int id = driverIds[index];
-    if (models.isEmpty() && id >= 0)
+    if (designList.isEmpty() && id >= 0)
         onAddModel();
-    BoxModel* m = currentModel();
-    if (!m)
+    const int row = designList.current();
+    if (row < 0)
         return;
-    m->driverId = id;
+    BoxModel& m = designList.design(row);
+    m.driverId = id;
     viewParamsButton->setEnabled(id >= 0);
-    markModified();
-    if (id < 0 || !db)
+    // Manual entry, or a driver the page cannot model, keeps the values the
+    // design has: nothing is refigured.
+    const DriverRecord r = id >= 0 && db ? db->getDriver(id) : DriverRecord();
+    if (id < 0 || !db || !isUsableForEnclosure(r)) {
+        designList.setModified(true);
         return;
-    const DriverRecord r = db->getDriver(id);
-    if (!isUsableForEnclosure(r))
-        return;
+    }
 
     const QScopedValueRollback<bool> guard(updating, true);
-    copyDriverValues(*m, r);
-    updateAutoName(currentIndex);
-    loadModelToUi(currentIndex);
-    computeResults(currentIndex);
-    refreshModelList();
-    refreshPlots();
+    copyDriverValues(m, r);
+    updateAutoName(m);
+    // The fields show the driver before the hints read them.
+    loadModelToUi(row);
+    designList.changed(row);
 }
 
 void EnclosureWidget::onResetToDriver()

@@ -13,6 +13,7 @@
 #include "Prompter.h"
 #include "SafeFiles.h"
 #include "SpinBoxes.h"
+#include "SystemResults.h"
 #include "Theme.h"
 
 #include <QDir>
@@ -165,15 +166,13 @@ void EnclosureWidget::onLoadModel()
 
     BoxModel m = result.models.first();
     m.color = nextModelColor();
-    models.append(m);
-    figures.append(SystemFigures());
-    currentIndex = models.size() - 1;
-    showNewCurrentModel();
+    insertDesign(designList.size(), m);
     showFileSuccess(QStringLiteral("Loaded: ") + m.name);
 }
 
 bool EnclosureWidget::saveProject()
 {
+    const QList<BoxModel>& models = designList.designs();
     if (models.isEmpty()) {
         Prompter::current()->information(
             this, QStringLiteral("No models"),
@@ -190,7 +189,7 @@ bool EnclosureWidget::saveProject()
         Prompter::current()->critical(this, QStringLiteral("Save error"), error);
         return false;
     }
-    modified = false;
+    designList.setModified(false);
     showFileSuccess(QStringLiteral("Project saved: ") + QFileInfo(path).fileName());
     return true;
 }
@@ -233,29 +232,24 @@ void EnclosureWidget::onLoadProject()
     warnIfNewerFormat(this, result);
     const bool changed = settleLoadedDesigns(result.models, result, path);
 
-    models = result.models;
-    figures = QList<SystemFigures>(models.size());
+    QList<BoxModel>& loaded = result.models;
+    QList<SystemFigures> figures;
     const QList<QColor> palette = Theme::instance()->seriesColors();
-    for (int i = 0; i < models.size(); ++i) {
-        if (!models[i].color.isValid())
-            models[i].color =
+    for (int i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i].color.isValid())
+            loaded[i].color =
                 palette.isEmpty() ? QColor(QStringLiteral("#D97706")) : palette[i % palette.size()];
+        figures.append(systemFigures(loaded[i]));
     }
-    computeAllResults();
-    currentIndex = models.isEmpty() ? -1 : 0;
-    refreshModelList();
-    if (currentIndex == 0)
-        loadModelToUi(0);
-    else
-        clearControls();
-    refreshPlots();
+    designList.replaceAll(loaded, figures);
     // Designs changed on loading differ from the file: closing asks first.
-    modified = changed;
+    designList.setModified(changed);
     showFileSuccess(QStringLiteral("Project loaded: ") + QFileInfo(path).fileName());
 }
 
 void EnclosureWidget::onExportPdf()
 {
+    const QList<BoxModel>& models = designList.designs();
     if (models.isEmpty()) {
         Prompter::current()->information(
             this, QStringLiteral("No models"),

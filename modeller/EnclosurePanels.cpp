@@ -38,7 +38,7 @@ void setShown(std::initializer_list<QWidget*> widgets, bool shown)
 
 void EnclosureWidget::loadModelToUi(int row)
 {
-    if (row < 0 || row >= models.size()) {
+    if (row < 0 || row >= designList.size()) {
         clearControls();
         return;
     }
@@ -46,7 +46,7 @@ void EnclosureWidget::loadModelToUi(int row)
     {
         // Save and restore: onDriverChanged holds the guard around this call.
         const QScopedValueRollback<bool> guard(updating, true);
-        const BoxModel& m = models[row];
+        const BoxModel& m = designList.at(row);
 
         writeFields(fields, m);
         subsonicFreqSpin->setEnabled(m.hpfOrder > 1);
@@ -93,7 +93,7 @@ void EnclosureWidget::loadModelToUi(int row)
         else
             voiceCoilLabel->setText(QStringLiteral("Voice coil: DVC – Parallel"));
 
-        writeResultLabels(m, figures.value(row));
+        writeResultLabels(m, designList.figuresAt(row));
     }
     updateClosedBoxHint();
 }
@@ -250,7 +250,7 @@ void EnclosureWidget::onEncTypeChanged(int index)
     writeTuningFields(*m);
     writePortTabValues(*m);
 
-    followCurrentEdit();
+    designList.changed(designList.current());
     applyResultCaptions(m->encType);
 }
 

@@ -18,18 +18,18 @@
 
 void EnclosureWidget::computeResults(int row)
 {
-    if (row < 0 || row >= models.size())
+    if (row < 0 || row >= designList.size())
         return;
-    figures[row] = systemFigures(models[row]);
+    designList.setFigures(row, systemFigures(designList.at(row)));
     // Written for incomplete inputs too: their figures read "–" rather than
     // the last design's.
-    if (row == currentIndex)
-        writeResultLabels(models[row], figures[row]);
+    if (row == designList.current())
+        writeResultLabels(designList.at(row), designList.figuresAt(row));
 }
 
 void EnclosureWidget::computeAllResults()
 {
-    for (int row = 0; row < models.size(); ++row)
+    for (int row = 0; row < designList.size(); ++row)
         computeResults(row);
 }
 
@@ -37,10 +37,11 @@ void EnclosureWidget::refreshPlots()
 {
     QList<BoxModel> shown;
     int highlight = -1;
+    const QList<BoxModel>& models = designList.designs();
     for (int i = 0; i < models.size(); ++i) {
         if (!models[i].visible)
             continue;
-        if (i == currentIndex)
+        if (i == designList.current())
             highlight = shown.size();
         // Plots see the driver with its added mass, as the figures were computed.
         shown.append(withAddedMass(models[i]));

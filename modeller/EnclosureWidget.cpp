@@ -8,6 +8,7 @@
 #include "ModelNaming.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
+#include "SystemResults.h"
 #include "Theme.h"
 
 #include <QBrush>
@@ -61,6 +62,11 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
     buildUi();
     refreshDriverList();
 
+    connect(&designList, &DesignList::designChanged, this, &EnclosureWidget::onDesignChanged);
+    connect(&designList, &DesignList::listChanged, this, &EnclosureWidget::onDesignListChanged);
+    connect(&designList, &DesignList::currentChanged, this,
+            &EnclosureWidget::onCurrentDesignChanged);
+
     connect(Theme::instance(), &Theme::themeChanged, this, [this] {
         if (tsLocked)
             lockDriverParams();
@@ -102,17 +108,47 @@ void EnclosureWidget::applyModeColours()
 
 BoxModel* EnclosureWidget::currentModel()
 {
-    return currentIndex >= 0 && currentIndex < models.size() ? &models[currentIndex] : nullptr;
-}
-
-void EnclosureWidget::markModified()
-{
-    modified = true;
+    const int row = designList.current();
+    return row >= 0 ? &designList.design(row) : nullptr;
 }
 
 bool EnclosureWidget::hasUnsavedDesigns() const
 {
-    return modified && !models.isEmpty();
+    return designList.isModified() && !designList.isEmpty();
+}
+
+void EnclosureWidget::onDesignChanged(int row)
+{
+    // The name shows the new volume, the hint and the port calculator the
+    // new box and tuning.
+    updateAutoName(designList.design(row));
+    if (row == designList.current()) {
+        updateClosedBoxHint();
+        updatePortLength();
+    }
+    computeResults(row);
+    refreshModelRow(row);
+    refreshPlots();
+}
+
+void EnclosureWidget::onDesignListChanged()
+{
+    refreshModelList();
+    refreshPlots();
+}
+
+void EnclosureWidget::onCurrentDesignChanged(int row)
+{
+    if (row >= 0)
+        loadModelToUi(row);
+    else
+        clearControls();
+    refreshPlots();
+}
+
+void EnclosureWidget::insertDesign(int row, const BoxModel& design)
+{
+    designList.insert(row, design, systemFigures(design));
 }
 
 namespace {
@@ -135,22 +171,22 @@ QString modelRowToolTip(const BoxModel& m, const SystemFigures& s)
 void EnclosureWidget::refreshModelRow(int row)
 {
     QListWidgetItem* item = modelList->item(row);
-    if (!item || modelList->count() != models.size()) {
+    if (!item || modelList->count() != designList.size()) {
         refreshModelList();
         return;
     }
     // An edit changes a design's name and figures, never its colour or
     // whether it is shown, so the swatch and the look of the row stay.
     const QSignalBlocker blocker(modelList);
-    item->setText(modelRowText(models[row], figures.value(row)));
-    item->setToolTip(modelRowToolTip(models[row], figures.value(row)));
+    item->setText(modelRowText(designList.at(row), designList.figuresAt(row)));
+    item->setToolTip(modelRowToolTip(designList.at(row), designList.figuresAt(row)));
 }
 
 void EnclosureWidget::refreshModelList()
 {
     fillModelRows();
     if (paramTabs)
-        paramTabs->setEnabled(!models.isEmpty());
+        paramTabs->setEnabled(!designList.isEmpty());
 }
 
 void EnclosureWidget::fillModelRows()
@@ -158,10 +194,11 @@ void EnclosureWidget::fillModelRows()
     const QSignalBlocker blocker(modelList);
     modelList->clear();
     const Theme* theme = Theme::instance();
+    const QList<BoxModel>& models = designList.designs();
     for (int i = 0; i < models.size(); ++i) {
         const BoxModel& m = models[i];
-        auto* item =
-            new QListWidgetItem(swatchIcon(modelSwatchColor(m)), modelRowText(m, figures.value(i)));
+        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)),
+                                         modelRowText(m, designList.figuresAt(i)));
         item->setData(Qt::UserRole, i);
         if (m.visible) {
             item->setForeground(QBrush(theme->textPrimary()));
@@ -173,11 +210,11 @@ void EnclosureWidget::fillModelRows()
             font.setItalic(true);
             item->setFont(font);
         }
-        item->setToolTip(modelRowToolTip(m, figures.value(i)));
+        item->setToolTip(modelRowToolTip(m, designList.figuresAt(i)));
         modelList->addItem(item);
     }
-    if (currentIndex >= 0 && currentIndex < models.size())
-        modelList->setCurrentRow(currentIndex);
+    if (designList.current() >= 0)
+        modelList->setCurrentRow(designList.current());
 }
 
 QColor EnclosureWidget::nextModelColor() const
@@ -185,6 +222,7 @@ QColor EnclosureWidget::nextModelColor() const
     const QList<QColor> palette = Theme::instance()->seriesColors();
     const int n = palette.size();
     const QColor fallback(QStringLiteral("#D97706"));
+    const QList<BoxModel>& models = designList.designs();
     if (n == 0)
         return fallback;
     for (const QColor& candidate : palette) {
@@ -200,42 +238,25 @@ void EnclosureWidget::chooseModelColor(const QPoint& pos)
 {
     QListWidgetItem* item = modelList->itemAt(pos);
     const int row = item ? modelList->row(item) : -1;
-    if (row < 0 || row >= models.size())
+    if (row < 0 || row >= designList.size())
         return;
-    const QColor chosen =
-        Prompter::current()->color(this, models[row].color, QStringLiteral("Choose plot colour"));
-    if (!chosen.isValid())
-        return;
-    models[row].color = chosen;
-    markModified();
-    refreshModelList();
-    refreshPlots();
+    const QColor chosen = Prompter::current()->color(this, designList.at(row).color,
+                                                     QStringLiteral("Choose plot colour"));
+    if (chosen.isValid())
+        designList.setColor(row, chosen);
 }
 
 void EnclosureWidget::onModelSelected(int row)
 {
-    if (row >= 0 && row < models.size()) {
-        currentIndex = row;
-        loadModelToUi(row);
-    } else {
-        currentIndex = -1;
-        clearControls();
-    }
-    refreshPlots();
+    designList.select(row);
 }
 
 void EnclosureWidget::onAddModel()
 {
     BoxModel m;
     m.color = nextModelColor();
-    models.append(m);
-    figures.append(SystemFigures());
-    currentIndex = models.size() - 1;
-    markModified();
-    updateAutoName(currentIndex);
-    refreshModelList();
-    loadModelToUi(currentIndex);
-    refreshPlots();
+    updateAutoName(m);
+    insertDesign(designList.size(), m);
 }
 
 void EnclosureWidget::onDuplicateModel()
@@ -247,20 +268,8 @@ void EnclosureWidget::onDuplicateModel()
     copy.color = nextModelColor();
     if (!copy.autoName)
         copy.name += QStringLiteral(" (copy)");
-    models.insert(currentIndex + 1, copy);
-    figures.insert(currentIndex + 1, figures.value(currentIndex));
-    ++currentIndex;
-    updateAutoName(currentIndex);
-    showNewCurrentModel();
-}
-
-void EnclosureWidget::showNewCurrentModel()
-{
-    markModified();
-    computeResults(currentIndex);
-    refreshModelList();
-    loadModelToUi(currentIndex);
-    refreshPlots();
+    updateAutoName(copy);
+    insertDesign(designList.current() + 1, copy);
 }
 
 void EnclosureWidget::addModelForDriver(int driverId)
@@ -275,12 +284,8 @@ void EnclosureWidget::addModelForDriver(int driverId)
     m.color = nextModelColor();
     m.driverId = driverId;
     copyDriverValues(m, r);
-
-    models.append(m);
-    figures.append(SystemFigures());
-    currentIndex = models.size() - 1;
-    updateAutoName(currentIndex);
-    showNewCurrentModel();
+    updateAutoName(m);
+    insertDesign(designList.size(), m);
 }
 
 void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)
@@ -314,18 +319,7 @@ void EnclosureWidget::onRemoveModel()
                                       QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::No) != QMessageBox::Yes)
         return;
-    models.removeAt(currentIndex);
-    figures.removeAt(currentIndex);
-    markModified();
-    if (!models.isEmpty()) {
-        currentIndex = std::min(currentIndex, int(models.size()) - 1);
-        loadModelToUi(currentIndex);
-    } else {
-        currentIndex = -1;
-        clearControls();
-    }
-    refreshModelList();
-    refreshPlots();
+    designList.remove(designList.current());
 }
 
 void EnclosureWidget::onRenameModel()
@@ -341,9 +335,7 @@ void EnclosureWidget::onRenameModel()
         return;
     m->name = name;
     m->autoName = false;
-    markModified();
-    refreshModelList();
-    refreshPlots();
+    designList.changed(designList.current());
 }
 
 bool EnclosureWidget::eventFilter(QObject* watched, QEvent* event)
@@ -364,11 +356,8 @@ bool EnclosureWidget::eventFilter(QObject* watched, QEvent* event)
             const QRect rect = modelList->visualItemRect(item);
             const QRect zone(rect.left(), rect.top(), swatchZoneWidth, rect.height());
             const int row = modelList->row(item);
-            if (zone.contains(pos) && row >= 0 && row < models.size()) {
-                models[row].visible = !models[row].visible;
-                markModified();
-                refreshModelList();
-                refreshPlots();
+            if (zone.contains(pos) && row >= 0 && row < designList.size()) {
+                designList.setVisible(row, !designList.at(row).visible);
                 return true;
             }
         }
@@ -397,25 +386,15 @@ bool EnclosureWidget::eventFilter(QObject* watched, QEvent* event)
 
 void EnclosureWidget::syncModelOrderFromList()
 {
-    if (modelList->count() != models.size())
+    if (modelList->count() != designList.size())
         return;
-    QList<BoxModel> reordered;
-    QList<SystemFigures> reorderedFigures;
-    int newCurrent = -1;
+    QList<int> order;
     for (int row = 0; row < modelList->count(); ++row) {
         bool ok = false;
         const int index = modelList->item(row)->data(Qt::UserRole).toInt(&ok);
-        if (!ok || index < 0 || index >= models.size())
+        if (!ok)
             return;
-        reordered.append(models[index]);
-        reorderedFigures.append(figures.value(index));
-        if (index == currentIndex)
-            newCurrent = row;
+        order.append(index);
     }
-    models = reordered;
-    figures = reorderedFigures;
-    currentIndex = newCurrent;
-    markModified();
-    refreshModelList();
-    refreshPlots();
+    designList.reorder(order);
 }

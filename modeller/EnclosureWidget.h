@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "DesignList.h"
 #include "FieldBinding.h"
 #include "PlotRanges.h"
 #include "SystemResults.h"
@@ -41,9 +42,13 @@ class WheelWhenFocusedSpinBox;
 // each a BoxModel, and the one the panels show and edit. Six plots draw every
 // visible design; the one being edited is highlighted.
 //
+// The designs live in a DesignList; every change goes through it, and the
+// page follows each kind of change in one handler: a design's values (its
+// name, hints, port, figures, row and the plots), the rows, the current one.
+//
 // Edits flow one way at a time. A control edit lands in onParamChanged, which
-// reads every control into the current model and runs the follow-up chain
-// (name, hint, port, results, list, plots). Writing a model into the controls
+// reads every control into the current model and tells the list. Writing a
+// model into the controls
 // (loadModelToUi, clearControls) holds `updating` or blocks the signals of
 // what it writes, so nothing feeds back.
 //
@@ -78,8 +83,8 @@ public:
 
     // The designs in list order and the index of the one the panels show
     // (-1 for none), as stored: without any added mass folded in.
-    const QList<BoxModel>& designs() const { return models; }
-    int currentDesign() const { return currentIndex; }
+    const QList<BoxModel>& designs() const { return designList.designs(); }
+    int currentDesign() const { return designList.current(); }
 
     // The sizes of the page's two splitters (models | plots and parameters;
     // plots | parameters), for the main window to keep across runs. A state
@@ -141,7 +146,15 @@ private:
     void bindFields();
 
     // The list of models (EnclosureWidget.cpp).
+    // What follows each change the list of designs tells.
+    void onDesignChanged(int row);
+    void onDesignListChanged();
+    void onCurrentDesignChanged(int row);
+    // A new design goes in with its figures, as every edit leaves it.
+    void insertDesign(int row, const BoxModel& design);
     void refreshModelList();
+    // The text of one row of the model list, after an edit of its design.
+    void refreshModelRow(int row);
     // The rows alone, in the current theme's colours.
     void fillModelRows();
     QColor nextModelColor() const;
@@ -151,7 +164,6 @@ private:
     BoxModel* currentModel();
     // Re-applies the page's fixed accent colours in the current mode.
     void applyModeColours();
-    void markModified();
 
     // Panels (EnclosurePanels.cpp).
     void loadModelToUi(int row);
@@ -168,7 +180,8 @@ private:
     void blankResultLabels();
 
     // Editing and driver choice (EnclosureEditing.cpp).
-    void updateAutoName(int row);
+    // A design named after its driver and box follows them.
+    void updateAutoName(BoxModel& m) const;
     void lockDriverParams();
     void unlockDriverParams();
     void setDriverParamsLocked(bool locked);
@@ -215,19 +228,9 @@ private:
         AlignFrontTuning = 8
     };
     void applyAlignment(Alignment (*align)(const BoxModel&), int fields);
-    // After the current model changed: its name, hints, port, figures, row
-    // and the plots follow.
-    void followCurrentEdit();
-    // The text of one row of the model list, after an edit of its design.
-    void refreshModelRow(int row);
-    // After a model was added and made current: its figures, the list, its
-    // controls and the plots.
-    void showNewCurrentModel();
 
     DriverDatabase* db = nullptr;
-    QList<BoxModel> models;
-    QList<SystemFigures> figures; // parallel to models, written by computeResults
-    int currentIndex = -1;
+    DesignList designList;
     bool updating = false;
     bool tsLocked = true;
     QListWidget* modelList = nullptr;
@@ -338,8 +341,6 @@ private:
     QList<FieldBinding> fields;
     QList<int> driverIds;
     PlotRanges ranges;
-    // Designs changed since the project was last saved or loaded.
-    bool modified = false;
     // The status line shows a success, in its mode's colour.
     bool fileStatusSuccess = false;
 };
