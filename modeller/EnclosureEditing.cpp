@@ -102,7 +102,7 @@ void EnclosureWidget::onTwinChanged(QDoubleSpinBox* edited)
         m->fbFront = v;
     else if (edited == frontQlSpin || edited == frontPortEditor->qlSpin())
         m->QLFront = v;
-    writeTuningFields(*m);
+    writeTuningFields(*m, edited);
     onParamChanged();
 }
 

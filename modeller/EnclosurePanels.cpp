@@ -98,19 +98,27 @@ void EnclosureWidget::loadModelToUi(int row)
     updateClosedBoxHint();
 }
 
-void EnclosureWidget::writeTuningFields(const BoxModel& m)
+void EnclosureWidget::writeTuningFields(const BoxModel& m, const QDoubleSpinBox* except)
 {
     // Every field that shows a tuning; which of them the edit handler reads
-    // depends on the type.
-    setBlocked(chamberFbSpin, m.fb);
-    setBlocked(chamberQlSpin, m.QL);
-    frontPortEditor->writeTuning(m.fbFront, m.QLFront);
-    setBlocked(frontFbSpin, m.fbFront);
-    setBlocked(frontQlSpin, m.QLFront);
-    setBlocked(rearFbSpin, m.fb);
-    setBlocked(rearQlSpin, m.QL);
+    // depends on the type. The field being typed into keeps its text.
     const bool front = onePortIsFront(m.encType);
-    portEditor->writeTuning(front ? m.fbFront : m.fb, front ? m.QLFront : m.QL);
+    const std::pair<QDoubleSpinBox*, double> shown[] = {
+        {chamberFbSpin, m.fb},
+        {chamberQlSpin, m.QL},
+        {rearFbSpin, m.fb},
+        {rearQlSpin, m.QL},
+        {frontFbSpin, m.fbFront},
+        {frontQlSpin, m.QLFront},
+        {frontPortEditor->fbSpin(), m.fbFront},
+        {frontPortEditor->qlSpin(), m.QLFront},
+        {portEditor->fbSpin(), front ? m.fbFront : m.fb},
+        {portEditor->qlSpin(), front ? m.QLFront : m.QL},
+    };
+    for (const auto& [spin, value] : shown) {
+        if (spin != except)
+            setBlocked(spin, value);
+    }
 }
 
 void EnclosureWidget::writePortTabValues(const BoxModel& m)

@@ -171,7 +171,7 @@ private:
     void applyArrangement(EncType encType);
     void applyAlignmentButtons(EncType encType);
     void applyResultCaptions(EncType encType);
-    void writeTuningFields(const BoxModel& m);
+    void writeTuningFields(const BoxModel& m, const QDoubleSpinBox* except = nullptr);
     void writePortTabValues(const BoxModel& m);
     void updatePortTabs();
     void rebuildPortLayout(bool dual);
