@@ -30,12 +30,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 class QTabWidget;
 class QVBoxLayout;
 class ResponsePlot;
 class VoltagePlot;
-class WheelWhenFocusedIntSpinBox;
 class WheelWhenFocusedSpinBox;
 
 // The enclosure-modelling page: the designs the user compares side by side,
@@ -47,19 +45,22 @@ class WheelWhenFocusedSpinBox;
 // name, hints, port, figures, row and the plots), the rows, the current one.
 //
 // Edits flow one way at a time. A control edit lands in onParamChanged, which
-// reads every control into the current model and tells the list. Writing a
-// model into the controls
-// (loadModelToUi, clearControls) holds `updating` or blocks the signals of
-// what it writes, so nothing feeds back.
+// reads the controls into the current design (the fields bound one to one
+// through FieldBinding, the port sections through their PortGroupEditor,
+// the tunings by type) and tells the list. Writing a design into the
+// controls (loadModelToUi, clearControls) holds `updating` or blocks the
+// signals of what it writes, so nothing feeds back.
 //
-// The implementation is split by concern: EnclosureWidget.cpp (the class and
-// its list of models), EnclosureLayout.cpp (the frame, plots, DRIVER and
-// CHAMBERS tabs), EnclosurePortTab.cpp (the PORT tab and the port
-// calculator), EnclosurePanels.cpp (loading a model into the panels and the
-// per-type arrangement), EnclosureEditing.cpp (controls into the model, the
-// driver choice), EnclosureResults.cpp (figures, plots, drive power),
-// EnclosureAlignments.cpp and EnclosureFiles.cpp. Every computation that
-// needs no widget lives in plain functions beside them.
+// The implementation is split by concern: EnclosureWidget.cpp (the class,
+// its list handlers and the model list), EnclosureLayout.cpp (the frame,
+// plots, DRIVER and CHAMBERS tabs and the field bindings),
+// EnclosurePortTab.cpp (the PORT tab's arrangement and the port calculator),
+// EnclosurePanels.cpp (a design into the panels, the per-type arrangement,
+// the type choice), EnclosureEditing.cpp (controls into the design, the
+// tuning twins, the driver choice), EnclosureResults.cpp (figures, plots,
+// drive power, ranges, speed of sound), EnclosureAlignments.cpp and
+// EnclosureFiles.cpp. Every computation that needs no widget lives in
+// model/ or in plain functions beside them.
 class EnclosureWidget : public QWidget {
     Q_OBJECT
 
@@ -145,8 +146,8 @@ private:
     // The fields bound to one design member each (see FieldBinding).
     void bindFields();
 
-    // The list of models (EnclosureWidget.cpp).
-    // What follows each change the list of designs tells.
+    // The list of models (EnclosureWidget.cpp): what follows each change the
+    // list of designs tells, and the rows that show it.
     void onDesignChanged(int row);
     void onDesignListChanged();
     void onCurrentDesignChanged(int row);
@@ -174,8 +175,6 @@ private:
     void writeTuningFields(const BoxModel& m, const QDoubleSpinBox* except = nullptr);
     void writePortTabValues(const BoxModel& m);
     void updatePortTabs();
-    void rebuildPortLayout(bool dual);
-    void clearPortResults();
     void writeResultLabels(const BoxModel& m, const SystemFigures& s);
     void blankResultLabels();
 
@@ -196,21 +195,23 @@ private:
     void onPowerChanged(double watts);
     void setPerDriverMode(bool perDriver);
 
-    // Port calculator (EnclosurePortTab.cpp).
+    // The PORT tab's arrangement and its port calculator (EnclosurePortTab.cpp).
+    void rebuildPortLayout(bool dual);
+    void clearPortResults();
     void updatePortLength();
     // After a field of either port section was edited.
     void onPortEdited();
 
     // Files (EnclosureFiles.cpp).
     bool saveProject();
-    // Asks for a file of the kind and reads it; false, after any message, when
-    // there is nothing to load.
     // Unbinds designs from a driver of this library that is not theirs and
     // brings values into the fields' ranges, then tells once what changed and
     // which values the file held in the wrong kind. True when a design now
     // differs from the file.
     bool settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
                              const QString& path);
+    // Asks for a file of the kind and reads it; false, after any message, when
+    // there is nothing to load.
     bool openDesignFile(const QString& caption, const QString& filter,
                         FileLoadResult (*reader)(const QByteArray&), FileLoadResult* result,
                         QString* path = nullptr);
