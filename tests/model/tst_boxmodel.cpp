@@ -1,4 +1,5 @@
 #include "BoxModel.h"
+#include "ModelFixtures.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -114,11 +115,7 @@ private slots:
     void defaultRecordFailsEveryCheck_data()
     {
         QTest::addColumn<EncType>("encType");
-        QTest::newRow("sealed") << EncType::Sealed;
-        QTest::newRow("vented") << EncType::Vented;
-        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle;
-        QTest::newRow("bandpass 4") << EncType::Bandpass4;
-        QTest::newRow("bandpass 6") << EncType::Bandpass6;
+        ModelFixtures::addRowPerBoxType();
         QTest::newRow("unknown 7") << EncType(7);
     }
     void defaultRecordFailsEveryCheck()

@@ -131,11 +131,7 @@ private slots:
     void noXmax_data()
     {
         QTest::addColumn<EncType>("encType");
-        QTest::newRow("sealed") << EncType::Sealed;
-        QTest::newRow("vented") << EncType::Vented;
-        QTest::newRow("infinite baffle") << EncType::InfiniteBaffle;
-        QTest::newRow("bandpass 4") << EncType::Bandpass4;
-        QTest::newRow("bandpass 6") << EncType::Bandpass6;
+        addRowPerBoxType();
     }
     void noXmax()
     {

@@ -18,33 +18,11 @@ namespace {
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// The textbook fourth-order bandpass: a second-order prototype of damping
-// k = 2·S shifted to the band by Ω = (x − 1/x)/b, x = f/fb. Front (vented)
-// chamber Vf = (2·S·Qts)²·Vas, rear chamber tuning the driver to fb.
-struct TextbookBandpass {
-    double S = 0.6;
-    double b = 1.0;
-    double Qts = 0.35;
-    double fs = 40;
-
+// The flat fourth-order bandpass of the fixtures with the closed forms of
+// its prototype: peak, −3 dB edges and trimmed ripple.
+struct TextbookBandpass : FlatBandpass {
     double k() const { return 2 * S; }
-    double fb() const { return fs / (2 * S * Qts * b); }
-    BoxModel model() const
-    {
-        const Driver d = lossFreeDriver(Qts, fs);
-        BoxModel m = d.model(EncType::Bandpass4);
-        m.volumeFront_L = std::pow(2 * S * Qts, 2) * d.VasL();
-        m.fbFront = fb();
-        m.QLFront = 1e7;
-        m.volumeL = d.VasL() / (std::pow(fb() / fs, 2) - 1);
-        return m;
-    }
-    double gain2(double f) const
-    {
-        const double x = f / fb();
-        const double W = (x - 1 / x) / b;
-        return 1 / (std::pow(1 - W * W, 2) + k() * k() * W * W);
-    }
+    double gain2(double f) const { return prototypeGain2(f); }
     // Largest |H|²: 1/(k²·(1 − k²/4)) below k = √2, else 1 at the centre.
     double peakGain2() const
     {

@@ -3,6 +3,7 @@
 #include "BoxModel.h"
 
 #include <QString>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -189,5 +190,13 @@ struct SpeedOfSoundGuard {
     double saved = speedOfSound;
     ~SpeedOfSoundGuard() { speedOfSound = saved; }
 };
+
+// One row per box type, named as the report names it, for a table whose
+// only column is the type.
+inline void addRowPerBoxType()
+{
+    for (const BoxTypeInfo& t : boxTypes())
+        QTest::newRow(t.name) << t.type;
+}
 
 } // namespace ModelFixtures
