@@ -6,12 +6,12 @@ const std::array<BoxTypeInfo, 5>& boxTypes()
 {
     // clang-format off
     static const std::array<BoxTypeInfo, 5> types = {{
-        // type                     word         name                    choice                 place ported bandpass main port tunes  front port tunes
-        {EncType::Sealed,          "sealed",    "Sealed",               "Sealed",               0, false, false, Chamber::None, Chamber::None},
-        {EncType::Vented,          "vented",    "Vented",               "Vented (Ported)",      1, true,  false, Chamber::Box,  Chamber::None},
-        {EncType::InfiniteBaffle,  "ib",        "Infinite Baffle",      "Infinite Baffle",      4, false, false, Chamber::None, Chamber::None},
-        {EncType::Bandpass4,       "bandpass4", "Bandpass (4th order)", "Bandpass 4th-order",   2, true,  true,  Chamber::None, Chamber::Front},
-        {EncType::Bandpass6,       "bandpass6", "Bandpass (6th order)", "Bandpass 6th-order",   3, true,  true,  Chamber::Box,  Chamber::Front},
+        // type                     word         name                    choice                place tag       boxed  ported bandpass main port tunes front port tunes
+        {EncType::Sealed,          "sealed",    "Sealed",               "Sealed",              0,    "sealed", true,  false, false, Chamber::None, Chamber::None},
+        {EncType::Vented,          "vented",    "Vented",               "Vented (Ported)",     1,    "vented", true,  true,  false, Chamber::Box,  Chamber::None},
+        {EncType::InfiniteBaffle,  "ib",        "Infinite Baffle",      "Infinite Baffle",     4,    "IB",     false, false, false, Chamber::None, Chamber::None},
+        {EncType::Bandpass4,       "bandpass4", "Bandpass (4th order)", "Bandpass 4th-order",  2,    "BP4",    true,  true,  true,  Chamber::None, Chamber::Front},
+        {EncType::Bandpass6,       "bandpass6", "Bandpass (6th order)", "Bandpass 6th-order",  3,    "BP6",    true,  true,  true,  Chamber::Box,  Chamber::Front},
     }};
     // clang-format on
     return types;

@@ -33,6 +33,8 @@ struct BoxTypeInfo {
     const char* name;       // how the report names it
     const char* choiceText; // its entry in the page's type choice
     int choicePlace;        // the entry's place in that choice
+    const char* nameTag;    // how a design's automatic name ends
+    bool boxed;             // it has a box (an infinite baffle has none)
     bool ported;            // its response comes from the solved circuit
     bool bandpass;
     // The chamber each port group tunes, Chamber::None where the type has no

@@ -9,8 +9,7 @@ QString modelSummary(const BoxModel& m, const SystemFigures& s)
     case EncType::Bandpass4:
     case EncType::Bandpass6:
         return QStringLiteral("[%1 %2 Hz]")
-            .arg(m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6"),
-                 bandText(s.bpFLow, s.bpFHigh));
+            .arg(QLatin1String(boxType(m.encType).nameTag), bandText(s.bpFLow, s.bpFHigh));
     case EncType::Vented:
         // The tuning is the design's own value, not a figure.
         return QStringLiteral("[fb=%1, F3=%2]")
@@ -50,27 +49,15 @@ QString driverNamePart(const QString& itemText)
 
 QString autoModelName(const QString& driverPart, const BoxModel& m)
 {
+    const BoxTypeInfo& t = boxType(m.encType);
+    const QString tag = QLatin1String(t.nameTag);
+    // No box to give a volume of: the tag says it all.
+    if (!t.boxed)
+        return QStringLiteral("%1 / %2").arg(driverPart, tag);
     const auto litres = [](double v) { return QString::number(v, 'f', 0); };
-    QString volumePart;
-    QString tag;
-    switch (m.encType) {
-    case EncType::InfiniteBaffle:
-        // No box to give a volume of: the tag says it all.
-        return QStringLiteral("%1 / IB").arg(driverPart);
-    case EncType::Bandpass4:
-    case EncType::Bandpass6:
-        volumePart = QStringLiteral("%1+%2 L").arg(litres(m.volumeL), litres(m.volumeFront_L));
-        tag = m.encType == EncType::Bandpass4 ? QStringLiteral("BP4") : QStringLiteral("BP6");
-        break;
-    case EncType::Vented:
-        volumePart = QStringLiteral("%1 L").arg(litres(m.volumeL));
-        tag = QStringLiteral("vented");
-        break;
-    default:
-        volumePart = QStringLiteral("%1 L").arg(litres(m.volumeL));
-        tag = QStringLiteral("sealed");
-        break;
-    }
+    const QString volumePart =
+        t.bandpass ? QStringLiteral("%1+%2 L").arg(litres(m.volumeL), litres(m.volumeFront_L))
+                   : QStringLiteral("%1 L").arg(litres(m.volumeL));
     // One substitution, so a make holding "%1" stays as typed.
     return QStringLiteral("%1 / %2 / %3").arg(driverPart, volumePart, tag);
 }

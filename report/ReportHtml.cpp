@@ -34,7 +34,7 @@ bool hasMainPort(const BoxModel& m)
 
 bool hasBoxVolume(const BoxModel& m)
 {
-    return boxType(m.encType).type != EncType::InfiniteBaffle;
+    return boxType(m.encType).boxed;
 }
 
 // A port group as the page's port calculator sizes it, so the report cuts
