@@ -1,13 +1,12 @@
 #include "PlotBase.h"
 
+#include "PaintRecorder.h"
 #include "Theme.h"
 
-#include <QDataStream>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPicture>
 
 #include <algorithm>
 #include <cmath>
@@ -178,16 +177,17 @@ bool PlotBase::drawPaintLayer(QPainter& p, const QRectF& r)
 
 QByteArray PlotBase::paintLayerKey(const QRectF& r, QImage::Format format, qreal dpr) const
 {
-    QPicture commands;
+    PaintRecorder commands(size(), logicalDpiX(), logicalDpiY());
     QPainter kp(&commands);
     startLikeWidget(kp, this);
     paintLayerContent(kp, r);
     kp.end();
 
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    out << size() << dpr << int(format) << logicalDpiX() << logicalDpiY() << font().toString()
-        << QByteArray::fromRawData(commands.data(), int(commands.size()));
+    QByteArray key = commands.recording();
+    const qreal grid[] = {qreal(width()), qreal(height()),      dpr,
+                          qreal(format),  qreal(logicalDpiX()), qreal(logicalDpiY())};
+    key.append(reinterpret_cast<const char*>(grid), sizeof grid);
+    key.append(font().toString().toUtf8());
     return key;
 }
 
@@ -406,7 +406,7 @@ void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
 {
     if (curve.size() < 2)
         return;
-    if (recordingLayer(p)) {
+    if (PaintRecorder::isRecording(p)) {
         // The pieces follow from the curve and the pen alone.
         p.setPen(pen);
         p.drawPolyline(curve);
@@ -468,11 +468,6 @@ void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
                                                                        : Qt::FlatCap);
     p.setPen(piecePen);
     p.drawLines(pieces);
-}
-
-bool PlotBase::recordingLayer(const QPainter& p)
-{
-    return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Picture;
 }
 
 QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)

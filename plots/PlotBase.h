@@ -146,8 +146,6 @@ protected:
     static QPen mainCurvePen(const QColor& color, bool highlighted);
     static QPen subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style);
     static QColor withAlpha(QColor color, int alpha);
-    // Whether the current paint only records what the layer would show.
-    static bool recordingLayer(const QPainter& p);
 
     QList<BoxModel> models;
     int activeIndex = -1;
