@@ -510,6 +510,29 @@ private slots:
         QVERIFY(plot.hoverEntries().isEmpty());
     }
 
+    // On screen too the layer is painted once; the hover moving over the
+    // plot repaints only what lies over it.
+    void shownPlotKeepsItsLayerWhileHovering()
+    {
+        ResponsePlot plot;
+        plot.resize(800, 400);
+        plot.setModels(fourDesigns(), 1);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QApplication::processEvents();
+        QCOMPARE(plot.paintLayersBuilt(), quint64(1));
+        const QRectF r = plot.plotRect();
+        for (double x : {0.2, 0.4, 0.6, 0.8})
+            QCOMPARE(paintsAfter(&plot,
+                                 [&] {
+                                     moveMouse(&plot,
+                                               QPointF(r.left() + x * r.width(), r.center().y()));
+                                 }),
+                     1);
+        QCOMPARE(paintsAfter(&plot, [&] { leave(&plot); }), 1);
+        QCOMPARE(plot.paintLayersBuilt(), quint64(1));
+    }
+
     void repaintsOnThemeChange()
     {
         ResponsePlot plot;
