@@ -61,7 +61,7 @@ QString ExcursionPlot::emptyStateHint() const
     return QStringLiteral("Set R\u2091, BL, mms, Qms, and Fc to see cone excursion.");
 }
 
-void ExcursionPlot::paintCurves(QPainter& p, const QRectF& r) const
+void ExcursionPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     const ExcursionCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
@@ -77,16 +77,28 @@ void ExcursionPlot::paintCurves(QPainter& p, const QRectF& r) const
         }
     }
 
+    paintModelCurves(p, r, false);
+}
+
+void ExcursionPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
+{
+    const ExcursionCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
     p.save();
     p.setClipRect(r);
+    p.setBrush(Qt::NoBrush);
     for (int i : drawingOrder()) {
-        if (!data.models[i].admitted)
+        if (!data.models[i].admitted || isHighlighted(i) != highlighted)
             continue;
         strokeCurve(p, curvePolyline(r, data.models[i].curve, a.min, a.max),
                     mainCurvePen(modelColor(i), isHighlighted(i)));
     }
     p.restore();
+}
 
+void ExcursionPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, true);
     drawLegend(&p, r, legendEntries(), true);
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -18,5 +18,10 @@ public:
 protected:
     void paintAxes(QPainter& p, const QRectF& r) const override;
     QString emptyStateHint() const override;
-    void paintCurves(QPainter& p, const QRectF& r) const override;
+    void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
+    void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
+
+private:
+    // The curves of the highlighted design, or of all the others.
+    void paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const;
 };

@@ -49,7 +49,7 @@ QString GroupDelayPlot::emptyStateHint() const
     return QStringLiteral("Add a model to see group delay.");
 }
 
-void GroupDelayPlot::paintCurves(QPainter& p, const QRectF& r) const
+void GroupDelayPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
 {
     const GroupDelayCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
@@ -57,13 +57,22 @@ void GroupDelayPlot::paintCurves(QPainter& p, const QRectF& r) const
     p.setClipRect(r);
     p.setBrush(Qt::NoBrush);
     for (int i : drawingOrder()) {
-        if (!data.models[i].admitted)
+        if (!data.models[i].admitted || isHighlighted(i) != highlighted)
             continue;
         strokeCurve(p, curvePolyline(r, data.models[i].curve, a.min, a.max),
                     mainCurvePen(modelColor(i), isHighlighted(i)));
     }
     p.restore();
+}
 
+void GroupDelayPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, false);
+}
+
+void GroupDelayPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, true);
     drawLegend(&p, r, legendEntries(), true);
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -53,7 +53,7 @@ QString MaxSplPlot::emptyStateHint() const
     return QStringLiteral("Set the driver's Xmax (large-signal data) to see the SPL ceiling.");
 }
 
-void MaxSplPlot::paintCurves(QPainter& p, const QRectF& r) const
+void MaxSplPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
 {
     const MaxSplCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
@@ -68,13 +68,19 @@ void MaxSplPlot::paintCurves(QPainter& p, const QRectF& r) const
                         QPen(withAlpha(color, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DashLine));
     };
     for (const MaxSplCurve& c : data.curves)
-        if (!isHighlighted(c.modelIndex))
-            stroke(c);
-    for (const MaxSplCurve& c : data.curves)
-        if (isHighlighted(c.modelIndex))
+        if (isHighlighted(c.modelIndex) == highlighted)
             stroke(c);
     p.restore();
+}
 
+void MaxSplPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, false);
+}
+
+void MaxSplPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, true);
     drawLegend(&p, r, legendEntries(), true);
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -1,9 +1,11 @@
 #include "PlotBase.h"
 
+#include "PaintRecorder.h"
 #include "Theme.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -73,17 +75,120 @@ QSize PlotBase::sizeHint() const
     return QSize(640, 320);
 }
 
+void PlotBase::setPaintLayerEnabled(bool enabled)
+{
+    layerEnabled = enabled;
+    layer = QImage();
+    layerKey.clear();
+    update();
+}
+
 void PlotBase::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRectF r = plotRect();
-    paintBackground(p, r);
-    paintAxes(p, r);
     if (!hasCurves()) {
+        paintBackground(p, r);
+        paintAxes(p, r);
         paintEmptyState(p, r, emptyStateHint());
         return;
     }
-    paintCurves(p, r);
+    if (!drawPaintLayer(p, r)) {
+        p.save();
+        paintLayerContent(p, r);
+        p.restore();
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setFont(labelFont());
+    paintHighlightAndOverlays(p, r);
+}
+
+void PlotBase::changeEvent(QEvent* event)
+{
+    // The key records colours and fonts as painted; these only make sure a
+    // change is painted at all.
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        layerKey.clear();
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void PlotBase::paintLayerContent(QPainter& p, const QRectF& r) const
+{
+    paintBackground(p, r);
+    paintAxes(p, r);
+    paintUnderHighlight(p, r);
+}
+
+// Painter state as a paint event on this widget starts with it.
+static void startLikeWidget(QPainter& p, const QWidget* w)
+{
+    p.setPen(w->palette().color(w->foregroundRole()));
+    p.setBackground(w->palette().brush(w->backgroundRole()));
+    p.setFont(w->font());
+}
+
+bool PlotBase::drawPaintLayer(QPainter& p, const QRectF& r)
+{
+    if (!layerEnabled)
+        return false;
+    // The copy is exact only onto a raster image of the same format, on the
+    // same pixel grid (a scale by the pixel ratio and a whole-pixel shift),
+    // over nothing the layer would have to blend with.
+    QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!target || target->devType() != QInternal::Image)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(target)->format();
+    const QTransform t = p.deviceTransform();
+    const qreal dpr = t.m11();
+    if (t.type() > QTransform::TxScale || !(dpr > 0) || t.m22() != dpr ||
+        t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()) ||
+        Theme::instance()->pageBg().alpha() != 255)
+        return false;
+
+    QByteArray key = paintLayerKey(r, format, dpr);
+    if (layer.isNull() || key != layerKey) {
+        layer = QImage(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)), format);
+        layer.setDevicePixelRatio(dpr);
+        layer.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        layer.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+        layer.fill(Qt::transparent);
+        QPainter lp(&layer);
+        startLikeWidget(lp, this);
+        paintLayerContent(lp, r);
+        lp.end();
+        layerKey = std::move(key);
+        ++layersBuilt;
+    }
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), layer);
+    p.restore();
+    return true;
+}
+
+QByteArray PlotBase::paintLayerKey(const QRectF& r, QImage::Format format, qreal dpr) const
+{
+    PaintRecorder commands(size(), logicalDpiX(), logicalDpiY());
+    QPainter kp(&commands);
+    startLikeWidget(kp, this);
+    paintLayerContent(kp, r);
+    kp.end();
+
+    QByteArray key = commands.recording();
+    const qreal grid[] = {qreal(width()), qreal(height()),      dpr,
+                          qreal(format),  qreal(logicalDpiX()), qreal(logicalDpiY())};
+    key.append(reinterpret_cast<const char*>(grid), sizeof grid);
+    key.append(font().toString().toUtf8());
+    return key;
 }
 
 void PlotBase::mouseMoveEvent(QMouseEvent* event)
@@ -301,6 +406,12 @@ void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
 {
     if (curve.size() < 2)
         return;
+    if (PaintRecorder::isRecording(p)) {
+        // The pieces follow from the curve and the pen alone.
+        p.setPen(pen);
+        p.drawPolyline(curve);
+        return;
+    }
     const double w = pen.widthF() > 0 ? pen.widthF() : 1;
     // On and off lengths of Qt's own dash and dot patterns, in pen widths.
     double pattern[2] = {0, 0};

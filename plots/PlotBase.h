@@ -5,6 +5,8 @@
 #include "PlotPainting.h"
 #include "PlotScale.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPen>
 #include <QPointF>
@@ -53,16 +55,30 @@ public:
     // The rectangle the plot draws in, for the current widget size.
     QRectF plotRect() const;
 
+    // Everything painted under the highlighted design is kept as an image
+    // and reused while it would be painted the same; off, every paint draws
+    // everything (for comparing the two).
+    void setPaintLayerEnabled(bool enabled);
+    // How many times that image was painted since the plot was made.
+    quint64 paintLayersBuilt() const { return layersBuilt; }
+
     QSize sizeHint() const override;
 
 protected:
     // Every plot paints in this order: the background, its axes, then the
-    // empty-state hint when it has nothing to draw, else its curves.
+    // empty-state hint when it has nothing to draw, else what lies under the
+    // highlighted design (paintUnderHighlight: the other designs' curves and
+    // whatever comes before them), then the highlighted design's curves and
+    // what goes over them (paintHighlightAndOverlays: legend, markers, hover
+    // read-out). The second part starts with antialiasing on and the label
+    // font; it must not read the painter state the first part left.
     void paintEvent(QPaintEvent* event) final;
     virtual void paintAxes(QPainter& p, const QRectF& r) const = 0;
     virtual bool hasCurves() const = 0;
     virtual QString emptyStateHint() const = 0;
-    virtual void paintCurves(QPainter& p, const QRectF& r) const = 0;
+    virtual void paintUnderHighlight(QPainter& p, const QRectF& r) const = 0;
+    virtual void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const = 0;
+    void changeEvent(QEvent* event) override;
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -142,6 +158,20 @@ protected:
 private:
     // Counts of the setter calls per kind of input, for the curve stamps.
     void inputsChanged(quint64& version);
+
+    // Background, axes and everything under the highlighted design.
+    void paintLayerContent(QPainter& p, const QRectF& r) const;
+    // Draws the layer, painting it first when what it shows changed; false
+    // when the painter's device cannot take an exact copy of it.
+    bool drawPaintLayer(QPainter& p, const QRectF& r);
+    // What the layer would show, recorded: the paint commands and the pixel
+    // grid they would land on.
+    QByteArray paintLayerKey(const QRectF& r, QImage::Format format, qreal dpr) const;
+
+    bool layerEnabled = true;
+    QImage layer;
+    QByteArray layerKey;
+    quint64 layersBuilt = 0;
 
     double rightMargin = PlotScale::defaultRightMargin;
     quint64 modelsVersion = 1;

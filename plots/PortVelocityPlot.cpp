@@ -84,7 +84,7 @@ QString PortVelocityPlot::emptyStateHint() const
     return QStringLiteral("Select a ported or bandpass enclosure to see port velocity.");
 }
 
-void PortVelocityPlot::paintCurves(QPainter& p, const QRectF& r) const
+void PortVelocityPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
 {
     const PortVelocityCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
@@ -96,13 +96,19 @@ void PortVelocityPlot::paintCurves(QPainter& p, const QRectF& r) const
         strokeCurve(p, curvePolyline(r, c.curve, a.min, a.max), pen);
     };
     for (const PortCurve& c : data.curves)
-        if (!isHighlighted(c.modelIndex))
-            stroke(c);
-    for (const PortCurve& c : data.curves)
-        if (isHighlighted(c.modelIndex))
+        if (isHighlighted(c.modelIndex) == highlighted)
             stroke(c);
     p.restore();
+}
 
+void PortVelocityPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, false);
+}
+
+void PortVelocityPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, true);
     drawLegend(&p, r, legendEntries(), true);
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -85,30 +85,46 @@ QString ResponsePlot::emptyStateHint() const
     return QStringLiteral("Add a model to see its frequency response.");
 }
 
-void ResponsePlot::paintCurves(QPainter& p, const QRectF& r) const
+void ResponsePlot::paintModelCurves(QPainter& p, const QRectF& r, int i) const
 {
     const ResponseCurves& data = curves();
     const PlotScale::Axis& a = data.axis;
+    const ResponseCurves::ModelCurves& mc = data.models[i];
+    if (!mc.hasCurve)
+        return;
+    const QColor c = modelColor(i);
+    const bool hl = isHighlighted(i);
+    strokeCurve(p, curvePolyline(r, mc.main, a.min, a.max), mainCurvePen(c, hl));
+    const EncType type = models[i].encType;
+    if (type != EncType::Vented && type != EncType::Bandpass6)
+        return;
+    const bool vented = type == EncType::Vented;
+    strokeCurve(p, curvePolyline(r, mc.first, a.min, a.max),
+                subCurvePen(c, hl, vented ? Qt::DashLine : Qt::DotLine));
+    strokeCurve(p, curvePolyline(r, mc.second, a.min, a.max),
+                subCurvePen(c, hl, vented ? Qt::DotLine : Qt::DashLine));
+}
+
+void ResponsePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
+{
     p.save();
     p.setClipRect(r);
     p.setBrush(Qt::NoBrush);
-    for (int i : drawingOrder()) {
-        const ResponseCurves::ModelCurves& mc = data.models[i];
-        if (!mc.hasCurve)
-            continue;
-        const QColor c = modelColor(i);
-        const bool hl = isHighlighted(i);
-        strokeCurve(p, curvePolyline(r, mc.main, a.min, a.max), mainCurvePen(c, hl));
-        const EncType type = models[i].encType;
-        if (type != EncType::Vented && type != EncType::Bandpass6)
-            continue;
-        const bool vented = type == EncType::Vented;
-        strokeCurve(p, curvePolyline(r, mc.first, a.min, a.max),
-                    subCurvePen(c, hl, vented ? Qt::DashLine : Qt::DotLine));
-        strokeCurve(p, curvePolyline(r, mc.second, a.min, a.max),
-                    subCurvePen(c, hl, vented ? Qt::DotLine : Qt::DashLine));
-    }
+    for (int i = 0; i < models.size(); ++i)
+        if (!isHighlighted(i))
+            paintModelCurves(p, r, i);
     p.restore();
+}
+
+void ResponsePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
+{
+    if (hasHighlight()) {
+        p.save();
+        p.setClipRect(r);
+        p.setBrush(Qt::NoBrush);
+        paintModelCurves(p, r, activeIndex);
+        p.restore();
+    }
 
     drawLegend(&p, r, legendEntries(), true);
     paintMarkers(p, r);

@@ -22,8 +22,10 @@ public:
 protected:
     void paintAxes(QPainter& p, const QRectF& r) const override;
     QString emptyStateHint() const override;
-    void paintCurves(QPainter& p, const QRectF& r) const override;
+    void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
+    void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
 
 private:
+    void paintModelCurves(QPainter& p, const QRectF& r, int index) const;
     void paintMarkers(QPainter& p, const QRectF& r) const;
 };

@@ -103,7 +103,7 @@ QString VoltagePlot::emptyStateHint() const
     return QStringLiteral("Set R\u2091, BL, mms, and Qms to see voltage, current and impedance.");
 }
 
-void VoltagePlot::paintCurves(QPainter& p, const QRectF& r) const
+void VoltagePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     const VoltageCurves& data = curves();
     const Theme* t = Theme::instance();
@@ -120,11 +120,17 @@ void VoltagePlot::paintCurves(QPainter& p, const QRectF& r) const
         p.setFont(labelFont());
     }
 
+    paintModelCurves(p, r, false);
+}
+
+void VoltagePlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
+{
+    const VoltageCurves& data = curves();
     p.save();
     p.setClipRect(r);
     for (int i : drawingOrder()) {
         const VoltageCurves::ModelCurves& mc = data.models[i];
-        if (!mc.admitted)
+        if (!mc.admitted || isHighlighted(i) != highlighted)
             continue;
         const bool hl = isHighlighted(i);
         const QColor c = modelColor(i);
@@ -137,7 +143,11 @@ void VoltagePlot::paintCurves(QPainter& p, const QRectF& r) const
                     QPen(withAlpha(c, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DotLine));
     }
     p.restore();
+}
 
+void VoltagePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
+{
+    paintModelCurves(p, r, true);
     drawLegend(&p, r, legendEntries(), false);
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -293,10 +293,72 @@ QList<BoxModel> fourDesigns()
     return designs;
 }
 
+// What a plot is shown with, as the page and the pointer set it.
+struct Scene {
+    QList<BoxModel> models;
+    int highlight = 1;
+    QSize size{640, 320};
+    double power = 1;
+    bool perDriver = false;
+    std::optional<PlotScale::Range> range;
+    std::optional<QPointF> hoverAt; // in parts of the plot rectangle
+
+    void apply(PlotBase& plot) const
+    {
+        plot.resize(size);
+        plot.setModels(models, highlight);
+        plot.setPower(power);
+        plot.setPowerPerDriver(perDriver);
+        if (range)
+            plot.setYRange(range->min, range->max);
+        else
+            plot.clearYRange();
+        if (hoverAt) {
+            const QRectF r = plot.plotRect();
+            moveMouse(&plot, QPointF(r.left() + hoverAt->x() * r.width(),
+                                     r.top() + hoverAt->y() * r.height()));
+        } else {
+            leave(&plot);
+        }
+    }
+};
+
+enum class LayerChange {
+    None,
+    Hover,
+    HoverAway,
+    EditHighlighted,
+    EditOther,
+    Select,
+    SelectNone,
+    RecolourOther,
+    RecolourHighlighted,
+    HideOther,
+    Reorder,
+    FixedRange,
+    Power,
+    PowerPerDriver,
+    Theme,
+    Resize,
+    Font,
+};
+
+// Pixels where two images of one size differ.
+int pixelsDiffering(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++n;
+    return n;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(LayerChange)
 
 class TestPlots : public QObject {
     Q_OBJECT
@@ -446,6 +508,29 @@ private slots:
         QCOMPARE(paintsAfter(&plot, [&] { leave(&plot); }), 1);
         QCOMPARE(plot.hoverFrequencyHz(), -1.0);
         QVERIFY(plot.hoverEntries().isEmpty());
+    }
+
+    // On screen too the layer is painted once; the hover moving over the
+    // plot repaints only what lies over it.
+    void shownPlotKeepsItsLayerWhileHovering()
+    {
+        ResponsePlot plot;
+        plot.resize(800, 400);
+        plot.setModels(fourDesigns(), 1);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QApplication::processEvents();
+        QCOMPARE(plot.paintLayersBuilt(), quint64(1));
+        const QRectF r = plot.plotRect();
+        for (double x : {0.2, 0.4, 0.6, 0.8})
+            QCOMPARE(paintsAfter(&plot,
+                                 [&] {
+                                     moveMouse(&plot,
+                                               QPointF(r.left() + x * r.width(), r.center().y()));
+                                 }),
+                     1);
+        QCOMPARE(paintsAfter(&plot, [&] { leave(&plot); }), 1);
+        QCOMPARE(plot.paintLayersBuilt(), quint64(1));
     }
 
     void repaintsOnThemeChange()
@@ -873,6 +958,146 @@ private slots:
                          .match(e.valueText)
                          .hasMatch(),
                      qPrintable(e.valueText));
+    }
+
+    // What lies under the highlighted design is painted once into an image
+    // and reused; the picture is the very one painting everything gives,
+    // before and after each change, and only a change of what lies under it
+    // paints the image again.
+    void paintLayer_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<LayerChange>("change");
+        QTest::addColumn<int>("rebuilt"); // -1: either
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        const std::tuple<LayerChange, const char*, int> changes[] = {
+            {LayerChange::None, "repaint", 0},
+            {LayerChange::Hover, "hover moves", 0},
+            {LayerChange::HoverAway, "hover leaves", 0},
+            {LayerChange::EditHighlighted, "edit the highlighted design", -1},
+            {LayerChange::EditOther, "edit another design", 1},
+            {LayerChange::Select, "select another", 1},
+            {LayerChange::SelectNone, "select none", 1},
+            {LayerChange::RecolourOther, "recolour another", 1},
+            {LayerChange::RecolourHighlighted, "recolour the highlighted", -1},
+            {LayerChange::HideOther, "hide another", 1},
+            {LayerChange::Reorder, "reorder", 1},
+            {LayerChange::FixedRange, "fixed range", -1},
+            {LayerChange::Power, "power", -1},
+            {LayerChange::PowerPerDriver, "power per driver", -1},
+            {LayerChange::Theme, "theme", 1},
+            {LayerChange::Resize, "resize", 1},
+            {LayerChange::Font, "font", 1}};
+        // Every change in the dark theme; what does not depend on the
+        // theme's colours needs no second run in the light one.
+        for (const auto& [kind, kindName] : kinds)
+            for (const auto& [change, changeName, rebuilt] : changes)
+                for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                    if (mode == Theme::Dark || change == LayerChange::None ||
+                        change == LayerChange::Hover || change == LayerChange::Theme ||
+                        change == LayerChange::RecolourOther)
+                        QTest::addRow("%s, %s, %s", kindName, changeName,
+                                      mode == Theme::Dark ? "dark" : "light")
+                            << kind << int(mode) << change << rebuilt;
+    }
+    void paintLayer()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(LayerChange, change);
+        QFETCH(int, rebuilt);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        const std::unique_ptr<PlotBase> layered = makePlot(kind);
+        const std::unique_ptr<PlotBase> direct = makePlot(kind);
+        direct->setPaintLayerEnabled(false);
+
+        Scene scene;
+        scene.models = fourDesigns();
+        scene.models[3].numDrivers = 2;
+        scene.hoverAt = QPointF(0.37, 0.5);
+        const auto samePictures = [&](const char* when) {
+            scene.apply(*layered);
+            scene.apply(*direct);
+            const QImage a = render(layered.get());
+            const QImage b = render(direct.get());
+            QCOMPARE(a.size(), b.size());
+            QVERIFY2(
+                a == b,
+                qPrintable(
+                    QStringLiteral("%1 pixels differ %2").arg(pixelsDiffering(a, b)).arg(when)));
+        };
+        samePictures("at first");
+        QCOMPARE(layered->paintLayersBuilt(), quint64(1));
+        QCOMPARE(direct->paintLayersBuilt(), quint64(0));
+
+        switch (change) {
+        case LayerChange::None:
+            break;
+        case LayerChange::Hover:
+            scene.hoverAt = QPointF(0.71, 0.2);
+            break;
+        case LayerChange::HoverAway:
+            scene.hoverAt.reset();
+            break;
+        case LayerChange::EditHighlighted:
+            scene.models[1].volumeL = 65;
+            break;
+        case LayerChange::EditOther:
+            scene.models[2].volumeL = 20;
+            scene.models[0].volumeL = 25;
+            break;
+        case LayerChange::Select:
+            scene.highlight = 2;
+            break;
+        case LayerChange::SelectNone:
+            scene.highlight = -1;
+            break;
+        case LayerChange::RecolourOther:
+            scene.models[2].color = QColor(0xdc, 0x26, 0x26);
+            break;
+        case LayerChange::RecolourHighlighted:
+            scene.models[1].color = QColor(0x16, 0xa3, 0x4a);
+            break;
+        case LayerChange::HideOther:
+            scene.models.removeAt(2);
+            break;
+        case LayerChange::Reorder:
+            std::swap(scene.models[2], scene.models[3]);
+            break;
+        case LayerChange::FixedRange:
+            scene.range = PlotScale::Range{1, 30};
+            break;
+        case LayerChange::Power:
+            scene.power = 40;
+            break;
+        case LayerChange::PowerPerDriver:
+            scene.perDriver = true;
+            break;
+        case LayerChange::Theme:
+            Theme::instance()->setMode(mode == Theme::Dark ? Theme::Light : Theme::Dark);
+            break;
+        case LayerChange::Resize:
+            scene.size = QSize(600, 330);
+            break;
+        case LayerChange::Font: {
+            QFont f = layered->font();
+            f.setPointSizeF(f.pointSizeF() + 3);
+            layered->setFont(f);
+            direct->setFont(f);
+            break;
+        }
+        }
+        samePictures("after the change");
+        if (rebuilt >= 0)
+            QCOMPARE(layered->paintLayersBuilt(), quint64(1 + rebuilt));
+        // Painted again unchanged, the layer is reused.
+        const quint64 built = layered->paintLayersBuilt();
+        samePictures("painted again");
+        QCOMPARE(layered->paintLayersBuilt(), built);
     }
 
     // Each plot paints with and without models, in both themes; the images
