@@ -133,9 +133,6 @@ public:
             tRear = Gr / std::sqrt(l.D2 * l.rear.den);
     }
 
-    double rearArea() const { return rear.Apt; }
-    double frontArea() const { return front.Apt; }
-
 private:
     struct Loads {
         Chamber::State rear, front;

@@ -37,7 +37,7 @@ void EnclosureWidget::onAlignBP6Flat()
     applyAlignment(alignBP6Flat, AlignVolume | AlignTuning | AlignFrontVolume | AlignFrontTuning);
 }
 
-void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fields)
+void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int written)
 {
     BoxModel* m = currentModel();
     if (!m)
@@ -50,15 +50,15 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int fi
     }
     // The values go into the design, and every field that shows them is
     // written from it quietly: the list's one notification does the rest.
-    if (fields & AlignVolume)
+    if (written & AlignVolume)
         m->volumeL = a.volumeL;
-    if (fields & AlignTuning)
+    if (written & AlignTuning)
         m->fb = a.fb;
-    if (fields & AlignFrontVolume)
+    if (written & AlignFrontVolume)
         m->volumeFront_L = a.volumeFront_L;
-    if (fields & AlignFrontTuning)
+    if (written & AlignFrontTuning)
         m->fbFront = a.fbFront;
-    writeFields(this->fields, *m);
+    writeFields(fields, *m);
     writeTuningFields(*m);
     designList.changed(designList.current());
 }

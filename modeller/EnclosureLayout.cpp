@@ -3,8 +3,6 @@
 // control gets its value before it is connected, so building runs no handler.
 #include "EnclosureWidget.h"
 
-#include "TypeArrangement.h"
-
 #include "EnclosureFactories.h"
 #include "ExcursionPlot.h"
 #include "FieldBinding.h"
@@ -559,7 +557,7 @@ QWidget* EnclosureWidget::buildDriverPanel()
         {&blSpin, "blSpin", "BL:", FieldRanges::bl, 2, 0.1, " Tm"},
         {&sdSpin, "sdSpin", "Sᵈ:", FieldRanges::sd, 1, 1, " cm²"},
     };
-    const auto makeTsField = [this](const TsField& f) {
+    const auto makeTsField = [](const TsField& f) {
         auto* spin = named(new UnsetSpinBox(f.range.min, f.range.max), f.name);
         spin->setDecimals(f.decimals);
         spin->setSingleStep(f.step);

@@ -145,14 +145,7 @@ void EnclosureWidget::clearControls()
         boxVolLabel->show();
         boxVolSpin->show();
 
-        const bool paramWasPort = paramTabs->currentIndex() == portParamTab;
-        const bool plotWasPortV = plotTabs->currentIndex() == portVelocityPlotTab;
-        paramTabs->setTabEnabled(portParamTab, false);
-        plotTabs->setTabEnabled(portVelocityPlotTab, false);
-        if (paramWasPort)
-            paramTabs->setCurrentIndex(0);
-        if (plotWasPortV)
-            plotTabs->setCurrentIndex(0);
+        enablePortTabs(false);
 
         fcCaption->setText(QStringLiteral("Fc:"));
         qtcCaption->setText(QStringLiteral("Qtc:"));
@@ -227,7 +220,11 @@ void EnclosureWidget::applyResultCaptions(EncType encType)
 void EnclosureWidget::updatePortTabs()
 {
     const BoxModel* m = currentModel();
-    const bool enabled = m && arrangementFor(m->encType).portTabsEnabled;
+    enablePortTabs(m && arrangementFor(m->encType).portTabsEnabled);
+}
+
+void EnclosureWidget::enablePortTabs(bool enabled)
+{
     // Qt moves the current tab on when it is disabled: note it first.
     const bool paramWasPort = paramTabs->currentIndex() == portParamTab;
     const bool plotWasPortV = plotTabs->currentIndex() == portVelocityPlotTab;

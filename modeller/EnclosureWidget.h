@@ -175,6 +175,7 @@ private:
     void writeTuningFields(const BoxModel& m, const QDoubleSpinBox* except = nullptr);
     void writePortTabValues(const BoxModel& m);
     void updatePortTabs();
+    void enablePortTabs(bool enabled);
     void writeResultLabels(const BoxModel& m, const SystemFigures& s);
     void blankResultLabels();
 
@@ -228,7 +229,7 @@ private:
         AlignFrontVolume = 4,
         AlignFrontTuning = 8
     };
-    void applyAlignment(Alignment (*align)(const BoxModel&), int fields);
+    void applyAlignment(Alignment (*align)(const BoxModel&), int written);
 
     DriverDatabase* db = nullptr;
     DesignList designList;

@@ -113,7 +113,7 @@ bool writeJsonFile(const QString& path, const QJsonObject& root, QString* error)
 
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error)
 {
-    const QString tooLarge = QStringLiteral("The file is larger than %1 MB; it is not a Corvane "
+    const QString tooLarge = QStringLiteral("The file is larger than %1 MiB; it is not a Corvane "
                                             "file.")
                                  .arg(maxFileBytes / (1024 * 1024));
     QFile file(path);
