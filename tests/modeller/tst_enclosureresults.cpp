@@ -344,6 +344,23 @@ private slots:
         QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("3.336 L"));
     }
 
+    // 150 L at 25 Hz through one Ø 15 mm tube: Leff = Sp·c²/(ωb²·Vb) = 5.7 mm
+    // is shorter than the 11.0 mm of its end corrections, so there is no
+    // tube, and no pipe resonance to show or to mark on the SPL plot.
+    void portThatCannotBeBuiltHasNoHarmonic()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = designFor(EncType::Vented);
+        m.volumeL = 150;
+        m.fb = 25;
+        m.port.width_mm = 15;
+        QVERIFY(loadModel(page, prompter, m));
+        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
+        QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("–"));
+        QCOMPARE(systemFigures(current(page)).f2H, 0.0);
+    }
+
     // A tube reaching further in has a smaller inner end correction, so it is
     // shorter: a depth equal to the tube's length leaves the tube shorter than
     // the depth, which is then limited to it. Every read-out of it says full.
