@@ -2,7 +2,6 @@
 
 #include "BoxModel.h"
 #include "PhysicalConstants.h"
-#include "SpeedOfSound.h"
 
 #include <QStringList>
 
@@ -43,9 +42,11 @@ DriverConsistency checkDriverConsistency(const BoxModel& m)
     const double Sd = 1e-4 * m.Sd_cm2;
     if (mass && Sd > 0 && m.Vas_L > 0) {
         const double Cms = 1 / (ws * ws * Mms);
-        const double cAir = speedOfSound;
+        // The record's air, not the design's: a stored Vas does not follow
+        // the speed of sound.
+        const double c0 = Physics::soundSpeed;
         c.vasStored_L = m.Vas_L;
-        c.vasFromMass_L = 1e3 * airDensity * cAir * cAir * Sd * Sd * Cms;
+        c.vasFromMass_L = 1e3 * Physics::airDensity * c0 * c0 * Sd * Sd * Cms;
         c.vasChecked = std::isfinite(c.vasFromMass_L);
     }
     return c;

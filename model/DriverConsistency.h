@@ -16,15 +16,16 @@ struct DriverConsistency {
     double qesFromMotor = 0; // Qes = 2π·fs·Mms·Re / BL²
     bool vasChecked = false; // fs, Mms, Sd and the stored Vas all > 0
     double vasStored_L = 0;
-    double vasFromMass_L = 0; // Vas = ρ·c²·Sd²·Cms, Cms = 1/((2π·fs)²·Mms)
+    // Vas = ρ0·c0²·Sd²·Cms, Cms = 1/((2π·fs)²·Mms), in the record's fixed air
+    // ρ0, c0, in which a stored Vas is given
+    double vasFromMass_L = 0;
 
     bool qesDisagrees() const;
     bool vasDisagrees() const;
     bool disagrees() const { return qesDisagrees() || vasDisagrees(); }
 };
 
-// The stored driver values of model (one driver, without added mass), in the
-// program's air.
+// The stored driver values of model (one driver, without added mass).
 DriverConsistency checkDriverConsistency(const BoxModel& model);
 
 // Plain text naming both values of each field that disagrees and which

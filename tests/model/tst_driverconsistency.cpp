@@ -1,3 +1,4 @@
+#include "AirConditions.h"
 #include "BoxModel.h"
 #include "DriverConsistency.h"
 #include "ModelFixtures.h"
@@ -123,6 +124,29 @@ private slots:
         // Nothing is changed.
         QCOMPARE(model.Qes, before.Qes);
         QCOMPARE(model.Vas_L, before.Vas_L);
+    }
+
+    // A stored Vas is in the record's air, 1.2 kg/m³ and 344 m/s: a driver
+    // whose values agree there agrees in every air the page can be set to.
+    // Read in the air of 0 °C it would be (331/344)² = 7 % off.
+    void noNoteInAnyAir_data()
+    {
+        QTest::addColumn<double>("temperatureC");
+        QTest::newRow("−40 °C") << -40.0;
+        QTest::newRow("0 °C") << 0.0;
+        QTest::newRow("20 °C") << 20.0;
+        QTest::newRow("60 °C") << 60.0;
+    }
+    void noNoteInAnyAir()
+    {
+        QFETCH(double, temperatureC);
+        SpeedOfSoundGuard guard;
+        speedOfSound = speedOfSoundFromAir(temperatureC, 50, 1013.25);
+        const BoxModel m = consistent();
+        const DriverConsistency c = checkDriverConsistency(m);
+        QVERIFY(c.vasChecked);
+        COMPARE_NEAR(c.vasFromMass_L, vasOf(m), 1e-12, 0);
+        QCOMPARE(driverConsistencyNote(c), QString());
     }
 
     // The weak motor of the sheet: the note says which figures use which.
