@@ -2,6 +2,7 @@
 
 #include "BandpassSolver.h"
 #include "ConeExcursion.h"
+#include "DesignFields.h"
 #include "FoldedDriver.h"
 #include "GroupDelay.h"
 #include "PhysicalConstants.h"
@@ -310,7 +311,7 @@ namespace {
 
 // Exact equality, so a design kept by its inputs never stands in for one that
 // would compute differently.
-bool same(double a, double b)
+bool sameValue(double a, double b)
 {
     std::uint64_t x, y;
     std::memcpy(&x, &a, sizeof x);
@@ -318,44 +319,21 @@ bool same(double a, double b)
     return x == y;
 }
 
-bool same(int a, int b)
+template <typename T> bool sameValue(const T& a, const T& b)
 {
     return a == b;
 }
 
-bool samePort(const PortGroup& a, const PortGroup& b)
-{
-    return same(a.shape, b.shape) && same(a.width_mm, b.width_mm) &&
-           same(a.height_mm, b.height_mm) && same(a.walls, b.walls) && same(a.count, b.count) &&
-           same(a.wallThick_mm, b.wallThick_mm) && same(a.insertDepth_mm, b.insertDepth_mm) &&
-           same(a.extraSurfArea_cm2, b.extraSurfArea_cm2) && same(a.flare, b.flare);
-}
-
 } // namespace
-
-#if defined(__x86_64__) && defined(__GLIBCXX__)
-// A member added to or taken from BoxModel changes its size: decide whether
-// sameAcoustics compares it, then update the size here.
-static_assert(sizeof(BoxModel) == 384, "BoxModel changed: check sameAcoustics");
-#endif
 
 bool sameAcoustics(const BoxModel& a, const BoxModel& b)
 {
-    // clang-format off
-    return same(a.fs, b.fs) && same(a.Vas_L, b.Vas_L) && same(a.Qts, b.Qts)
-        && same(a.Qes, b.Qes) && same(a.Qms, b.Qms) && same(a.Re, b.Re)
-        && same(a.mms_g, b.mms_g) && same(a.BL, b.BL) && same(a.Sd_cm2, b.Sd_cm2)
-        && same(int(a.encType), int(b.encType))
-        && same(a.volumeL, b.volumeL) && same(a.fb, b.fb) && same(a.QL, b.QL)
-        && same(a.volumeFront_L, b.volumeFront_L) && same(a.fbFront, b.fbFront)
-        && same(a.QLFront, b.QLFront)
-        && samePort(a.frontPort, b.frontPort)
-        && samePort(a.port, b.port)
-        && same(a.portMassVelCoef, b.portMassVelCoef)
-        && same(a.numDrivers, b.numDrivers) && same(a.wiringMode, b.wiringMode)
-        && a.isDVC == b.isDVC && same(a.dvcWiring, b.dvcWiring)
-        && same(a.xmax_mm, b.xmax_mm) && same(a.xlim_mm, b.xlim_mm) && same(a.pe_W, b.pe_W)
-        && same(a.addedMass_g, b.addedMass_g)
-        && same(a.hpfOrder, b.hpfOrder) && same(a.hpfFreq, b.hpfFreq);
-    // clang-format on
+    bool same = true;
+    forEachDesignField(
+        [&same](const char*, FieldRole role, const auto& x, const auto& y) {
+            if (role != FieldRole::Identity)
+                same = same && sameValue(x, y);
+        },
+        a, b);
+    return same;
 }

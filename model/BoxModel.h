@@ -131,8 +131,8 @@ struct BoxModel {
     double groupDelayMs(double f) const;
 };
 
-// Whether two designs give the same curves and figures: every member but the
-// name, autoName, driverId, colour and visibility is equal, doubles bit for
-// bit (a NaN matches itself, 0 and −0 differ). A member added to BoxModel
-// that any formula reads belongs in this comparison.
+// Whether two designs give the same curves and figures: every member that
+// forEachDesignField (DesignFields.h) lists as read by a formula is equal,
+// doubles bit for bit (a NaN matches itself, 0 and −0 differ); the name,
+// autoName, driverId, colour and visibility are not compared.
 bool sameAcoustics(const BoxModel& a, const BoxModel& b);

@@ -2,7 +2,6 @@
 
 #include "BoxModel.h"
 #include "PhysicalConstants.h"
-#include "SpeedOfSound.h"
 
 #include <QStringList>
 
@@ -29,27 +28,94 @@ bool DriverConsistency::vasDisagrees() const
     return vasChecked && differs(vasStored_L, vasFromMass_L);
 }
 
+bool DriverConsistency::qtsDisagrees() const
+{
+    return qtsAboveQes || (qtsChecked && differs(qtsStored, qtsFromQ));
+}
+
 DriverConsistency checkDriverConsistency(const BoxModel& m)
 {
     DriverConsistency c;
+    c.encType = m.encType;
     const double ws = 2 * pi * m.fs;
     const double Mms = 1e-3 * m.mms_g;
     const bool mass = m.fs > 0 && Mms > 0;
-    if (mass && m.Re > 0 && m.BL > 0 && m.Qes > 0) {
+    if (m.Qes > 0)
         c.qesStored = m.Qes;
+    if (mass && m.Re > 0 && m.BL > 0 && m.Qes > 0) {
         c.qesFromMotor = ws * Mms * m.Re / (m.BL * m.BL);
         c.qesChecked = std::isfinite(c.qesFromMotor);
     }
     const double Sd = 1e-4 * m.Sd_cm2;
     if (mass && Sd > 0 && m.Vas_L > 0) {
         const double Cms = 1 / (ws * ws * Mms);
-        const double cAir = speedOfSound;
+        // The record's air, not the design's: a stored Vas does not follow
+        // the speed of sound.
+        const double c0 = Physics::soundSpeed;
         c.vasStored_L = m.Vas_L;
-        c.vasFromMass_L = 1e3 * airDensity * cAir * cAir * Sd * Sd * Cms;
+        c.vasFromMass_L = 1e3 * Physics::airDensity * c0 * c0 * Sd * Sd * Cms;
         c.vasChecked = std::isfinite(c.vasFromMass_L);
+    }
+    if (m.Qts > 0 && m.Qes > 0) {
+        c.qtsStored = m.Qts;
+        // The electrical and mechanical losses add: 1/Qts = 1/Qes + 1/Qms,
+        // so Qts lies below both.
+        c.qtsAboveQes = m.Qts > m.Qes;
+        if (m.Qms > 0) {
+            c.qtsFromQ = m.Qms * m.Qes / (m.Qms + m.Qes);
+            c.qtsChecked = std::isfinite(c.qtsFromQ);
+        }
     }
     return c;
 }
+
+namespace {
+
+QString qtsPart(const DriverConsistency& c)
+{
+    const QString stored = QString::number(c.qtsStored, 'f', 3);
+    const QString qes = QString::number(c.qesStored, 'f', 3);
+    if (!c.qtsChecked)
+        return QStringLiteral("Qts %1 as stored is above Qes %2, which no driver can have")
+            .arg(stored, qes);
+    QString part = QStringLiteral("Qts %1 as stored, %2 from Qms and Qes")
+                       .arg(stored, QString::number(c.qtsFromQ, 'f', 3));
+    if (c.qtsAboveQes)
+        part += QStringLiteral(" (a Qts above Qes %1 no driver can have)").arg(qes);
+    return part;
+}
+
+// What the design's type reads, as the figures and curves compute it.
+QString whoReadsWhat(EncType type)
+{
+    const QString name = QString::fromUtf8(boxType(type).name);
+    switch (type) {
+    case EncType::Vented:
+        return QStringLiteral(
+                   "In a %1 box the stored Qes and Vas set η₀, the reference SPL and the "
+                   "level of the SPL curve, and Vas sets α; the shape of the curves, "
+                   "f₋₃, the impedance, excursion and port curves follow Re, BL, Mms, "
+                   "Sd, fs and Qms.")
+            .arg(name);
+    case EncType::InfiniteBaffle:
+        return QStringLiteral("On an %1 the stored Qts sets Qtc, f₋₃ and the shape of the SPL and "
+                              "group-delay curves, the stored Qes and Vas set η₀, the reference "
+                              "SPL and the level of the SPL curve; the impedance and excursion "
+                              "follow Re, BL, Mms, fs and Qms.")
+            .arg(name);
+    case EncType::Bandpass4:
+    case EncType::Bandpass6:
+        return QStringLiteral("In a %1 every figure and curve follows Re, BL, Mms, Sd, fs and Qms.")
+            .arg(name);
+    default:
+        return QStringLiteral("In a %1 box the stored Qts, Qes and Vas set α, Fc, Qtc, f₋₃, η₀, "
+                              "the reference SPL and the SPL and group-delay curves; the impedance "
+                              "and excursion follow Re, BL, Mms, fs and Qms with the stored Vas.")
+            .arg(name);
+    }
+}
+
+} // namespace
 
 QString driverConsistencyNote(const DriverConsistency& c)
 {
@@ -62,11 +128,11 @@ QString driverConsistencyNote(const DriverConsistency& c)
         parts << QStringLiteral("Vas %1 L as stored, %2 L from Mms, fs and Sd")
                      .arg(c.vasStored_L, 0, 'f', 1)
                      .arg(c.vasFromMass_L, 0, 'f', 1);
+    if (c.qtsDisagrees())
+        parts << qtsPart(c);
     if (parts.isEmpty())
         return QString();
-    return QStringLiteral("Driver values disagree: %1. The results, the alignments and the "
-                          "sealed and open-baffle SPL curves use the stored Qts, Qes and Vas; "
-                          "the impedance, excursion and port curves and the vented and bandpass "
-                          "SPL curves use Re, BL, Mms, Sd, fs and Qms.")
-        .arg(parts.join(QStringLiteral("; ")));
+    return QStringLiteral("Driver values disagree: %1. %2 The alignments size the box from the "
+                          "stored fs, Qts and Vas.")
+        .arg(parts.join(QStringLiteral("; ")), whoReadsWhat(c.encType));
 }

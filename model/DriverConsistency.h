@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoxTypes.h"
+
 #include <QString>
 
 struct BoxModel;
@@ -11,22 +13,29 @@ struct BoxModel;
 struct DriverConsistency {
     static constexpr double tolerance = 0.05; // relative difference that counts
 
-    bool qesChecked = false; // fs, Mms, Re, BL and the stored Qes all > 0
-    double qesStored = 0;
-    double qesFromMotor = 0; // Qes = 2π·fs·Mms·Re / BL²
-    bool vasChecked = false; // fs, Mms, Sd and the stored Vas all > 0
+    EncType encType = EncType::Sealed; // decides which figures read which values
+    bool qesChecked = false;           // fs, Mms, Re, BL and the stored Qes all > 0
+    double qesStored = 0;              // whenever it is above 0
+    double qesFromMotor = 0;           // Qes = 2π·fs·Mms·Re / BL²
+    bool vasChecked = false;           // fs, Mms, Sd and the stored Vas all > 0
     double vasStored_L = 0;
-    double vasFromMass_L = 0; // Vas = ρ·c²·Sd²·Cms, Cms = 1/((2π·fs)²·Mms)
+    // Vas = ρ0·c0²·Sd²·Cms, Cms = 1/((2π·fs)²·Mms), in the record's fixed air
+    // ρ0, c0, in which a stored Vas is given
+    double vasFromMass_L = 0;
+    bool qtsChecked = false; // the stored Qts, Qes and Qms all > 0
+    double qtsStored = 0;
+    double qtsFromQ = 0;      // Qts = Qms·Qes / (Qms + Qes)
+    bool qtsAboveQes = false; // Qts > Qes > 0, which no driver has
 
     bool qesDisagrees() const;
     bool vasDisagrees() const;
-    bool disagrees() const { return qesDisagrees() || vasDisagrees(); }
+    bool qtsDisagrees() const;
+    bool disagrees() const { return qesDisagrees() || vasDisagrees() || qtsDisagrees(); }
 };
 
-// The stored driver values of model (one driver, without added mass), in the
-// program's air.
+// The stored driver values of model (one driver, without added mass).
 DriverConsistency checkDriverConsistency(const BoxModel& model);
 
 // Plain text naming both values of each field that disagrees and which
-// figures use which; empty when the values agree.
+// figures of the design's type read which; empty when the values agree.
 QString driverConsistencyNote(const DriverConsistency& c);

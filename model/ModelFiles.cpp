@@ -1,5 +1,7 @@
 #include "ModelFiles.h"
 
+#include "DesignFields.h"
+
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,58 +134,6 @@ QColor readColor(Fields& f)
     return QColor(text);
 }
 
-// The file keys of one port group. The main group's keys are the older ones:
-// its wall count was once a flag, sharedWall, and its shape was never clamped
-// (every value but 0 already means rectangular), so files keep what they hold.
-struct PortGroupKeys {
-    bool shapeClamped;
-    const char* shape;
-    const char* width;
-    const char* height;
-    const char* walls;
-    const char* sharedWall; // nullptr: never stored
-    const char* count;
-    const char* wallThick;
-    const char* insertDepth;
-    const char* extraSurfArea;
-    const char* flare;
-};
-constexpr PortGroupKeys mainPortKeys{false,
-                                     "portShape",
-                                     "portWidth_mm",
-                                     "portHeight_mm",
-                                     "portWalls",
-                                     "portSharedWall",
-                                     "numPorts",
-                                     "portWallThick_mm",
-                                     "portInsertDepth_mm",
-                                     "portExtraSurfArea_cm2",
-                                     "portFlare"};
-constexpr PortGroupKeys frontPortKeys{true,
-                                      "portFrontShape",
-                                      "portFrontWidth_mm",
-                                      "portFrontHeight_mm",
-                                      "portFrontWalls",
-                                      nullptr,
-                                      "numPortsFront",
-                                      "portFrontWallThick_mm",
-                                      "portFrontInsertDepth_mm",
-                                      "portFrontExtraSurfArea_cm2",
-                                      "portFrontFlare"};
-
-void writePortGroup(QJsonObject& o, const PortGroup& g, const PortGroupKeys& k)
-{
-    o.insert(QLatin1String(k.shape), g.shape);
-    o.insert(QLatin1String(k.width), g.width_mm);
-    o.insert(QLatin1String(k.height), g.height_mm);
-    o.insert(QLatin1String(k.walls), g.walls);
-    o.insert(QLatin1String(k.count), g.count);
-    o.insert(QLatin1String(k.wallThick), g.wallThick_mm);
-    o.insert(QLatin1String(k.insertDepth), g.insertDepth_mm);
-    o.insert(QLatin1String(k.extraSurfArea), g.extraSurfArea_cm2);
-    o.insert(QLatin1String(k.flare), g.flare);
-}
-
 PortGroup readPortGroup(Fields& f, const PortGroupKeys& k)
 {
     PortGroup g;
@@ -200,6 +150,34 @@ PortGroup readPortGroup(Fields& f, const PortGroupKeys& k)
     g.extraSurfArea_cm2 = readNumber(f, k.extraSurfArea, 0);
     g.flare = readClamped(f, k.flare, 0, 0, 2);
     return g;
+}
+
+// How a file holds a member of each kind.
+QJsonValue fileValue(double v)
+{
+    return v;
+}
+QJsonValue fileValue(int v)
+{
+    return v;
+}
+QJsonValue fileValue(bool v)
+{
+    return v;
+}
+QJsonValue fileValue(const QString& v)
+{
+    return v;
+}
+QJsonValue fileValue(EncType t)
+{
+    return QLatin1String(boxType(t).fileWord);
+}
+QJsonValue fileValue(const QColor& c)
+{
+    // QColor::name of an invalid colour is "#000000", which would come back
+    // as black; the empty text reads back as "no colour".
+    return c.isValid() ? c.name() : QString();
 }
 
 FileLoadResult failed(const QString& error)
@@ -285,44 +263,15 @@ QString unreadLine(int place, const BoxModel& m, const QStringList& keys)
 QJsonObject boxModelToJson(const BoxModel& m)
 {
     QJsonObject o;
-    o.insert(QLatin1String("name"), m.name);
-    o.insert(QLatin1String("driverId"), m.driverId);
-    o.insert(QLatin1String("fs"), m.fs);
-    o.insert(QLatin1String("Vas_L"), m.Vas_L);
-    o.insert(QLatin1String("Qts"), m.Qts);
-    o.insert(QLatin1String("Qes"), m.Qes);
-    o.insert(QLatin1String("Qms"), m.Qms);
-    o.insert(QLatin1String("Re"), m.Re);
-    o.insert(QLatin1String("mms_g"), m.mms_g);
-    o.insert(QLatin1String("BL"), m.BL);
-    o.insert(QLatin1String("Sd_cm2"), m.Sd_cm2);
-    o.insert(QLatin1String("volumeL"), m.volumeL);
-    o.insert(QLatin1String("encType"), QLatin1String(boxType(m.encType).fileWord));
+    forEachDesignField(
+        [&o](const char* key, FieldRole role, const auto& value) {
+            if (role != FieldRole::Unsaved)
+                o.insert(QLatin1String(key), fileValue(value));
+        },
+        m);
     // Kept for readers of the first format, which know only these flags.
     o.insert(QLatin1String("isVented"), boxType(m.encType).ported);
     o.insert(QLatin1String("isInfiniteBaffle"), m.encType == EncType::InfiniteBaffle);
-    o.insert(QLatin1String("fb"), m.fb);
-    o.insert(QLatin1String("QL"), m.QL);
-    o.insert(QLatin1String("volumeFront_L"), m.volumeFront_L);
-    o.insert(QLatin1String("fbFront"), m.fbFront);
-    o.insert(QLatin1String("QLFront"), m.QLFront);
-    writePortGroup(o, m.frontPort, frontPortKeys);
-    writePortGroup(o, m.port, mainPortKeys);
-    o.insert(QLatin1String("numDrivers"), m.numDrivers);
-    o.insert(QLatin1String("wiringMode"), m.wiringMode);
-    o.insert(QLatin1String("autoName"), m.autoName);
-    // QColor::name of an invalid colour is "#000000", which would come back as
-    // black; the empty text reads back as "no colour".
-    o.insert(QLatin1String("color"), m.color.isValid() ? m.color.name() : QString());
-    o.insert(QLatin1String("isDVC"), m.isDVC);
-    o.insert(QLatin1String("dvcWiring"), m.dvcWiring);
-    o.insert(QLatin1String("xmax_mm"), m.xmax_mm);
-    o.insert(QLatin1String("xlim_mm"), m.xlim_mm);
-    o.insert(QLatin1String("pe_W"), m.pe_W);
-    o.insert(QLatin1String("addedMass_g"), m.addedMass_g);
-    o.insert(QLatin1String("hpfOrder"), m.hpfOrder);
-    o.insert(QLatin1String("hpfFreq"), m.hpfFreq);
-    o.insert(QLatin1String("visible"), m.visible);
     return o;
 }
 

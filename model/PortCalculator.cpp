@@ -57,7 +57,7 @@ void writeBoxVolume(PortTexts& t, const PortFigures& f, const PortGroup& g)
 
 QString harmonicText(const PortFigures& f)
 {
-    return f.effectiveLength_m > 0 ? QStringLiteral("%1 Hz").arg(fixed(f.harmonicHz, 1)) : dash;
+    return f.harmonicHz > 0 ? QStringLiteral("%1 Hz").arg(fixed(f.harmonicHz, 1)) : dash;
 }
 
 QString lengthText(const PortFigures& f)
@@ -139,8 +139,9 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
             f.boxVolume_L = pi * N * rOut * rOut * (depth / 1000) * 1000;
         }
     }
-    // Open–open pipe: the second resonance is c / Leff, twice the first.
-    f.harmonicHz = Leff > 0 ? c / Leff : 0;
+    // Open–open pipe: the second resonance is c / Leff, twice the first. A
+    // tube that cannot be built has no pipe to resonate.
+    f.harmonicHz = Leff > 0 && !f.tooLarge ? c / Leff : 0;
     return f;
 }
 

@@ -31,7 +31,7 @@ struct PortFigures {
     double surface_cm2 = 0; // one tube, bracing area included
     double airVolume_L = 0; // all tubes
     double boxVolume_L = 0; // what round tubes take up inside the box
-    double harmonicHz = 0;  // second pipe resonance c / Leff; 0 when Leff ≤ 0
+    double harmonicHz = 0;  // second pipe resonance c / Leff; 0 without a tube to cut
 };
 // Sizes group g for a chamber of volumeL litres tuned to fbHz at the current
 // speed of sound. The insertion depth enters the round-port end correction

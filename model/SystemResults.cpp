@@ -123,7 +123,11 @@ SystemFigures closedFormFigures(const BoxModel& m)
         return s;
     const double c = speedOfSound;
     const double N = m.numDrivers;
-    const double Vas = m.Vas_L * 0.001;
+    // A stored Vas is the suspension's compliance Cas as a volume of the
+    // record's fixed air, Vas = ρ0·c0²·Cas; the box and the radiation are in
+    // the air of c, where the same compliance is the volume ρ·c²·Cas.
+    const double Vas = m.Vas_L * 0.001 * (airDensity * c * c) /
+                       (Physics::airDensity * Physics::soundSpeed * Physics::soundSpeed);
     const double NVas = N * Vas;
     const double Vb = m.volumeL * 0.001;
 

@@ -1,3 +1,4 @@
+#include "DesignFields.h"
 #include "ModelFiles.h"
 #include "TestEnvironment.h"
 
@@ -249,6 +250,30 @@ bool isIntegral(const QJsonValue& v)
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
+// Another value of the same kind that the reader keeps as another value: a
+// whole number one lower (every count and selector of everyMemberSet lies
+// above its lower bound), another number a fifth lower, another type word,
+// another colour, another text.
+QJsonValue otherValue(const QJsonValue& v)
+{
+    if (v.isBool())
+        return !v.toBool();
+    if (isIntegral(v))
+        return v.toDouble() - 1;
+    if (v.isDouble())
+        return v.toDouble() * 0.8;
+    const QString text = v.toString();
+    if (boxTypeForFileWord(text)) {
+        for (const BoxTypeInfo& t : boxTypes())
+            if (text != QLatin1String(t.fileWord))
+                return QLatin1String(t.fileWord);
+    }
+    if (QColor::isValidColor(text))
+        return QColor(text) == QColor(Qt::red) ? QStringLiteral("#00ff00")
+                                               : QStringLiteral("#ff0000");
+    return text + QStringLiteral(" 2");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Reader)
@@ -336,6 +361,36 @@ private slots:
         expected.insert(QStringLiteral("isInfiniteBaffle"));
         const QStringList written = o.keys();
         QCOMPARE(QSet<QString>(written.begin(), written.end()), expected);
+    }
+
+    // The plots keep a design's curves while sameAcoustics finds it unchanged.
+    // Every key of the design's field table, changed alone in a file, gives a
+    // design the comparison tells apart, but for the keys that only name,
+    // colour, show or tie a design to the library.
+    void everyFileInputIsCompared_data()
+    {
+        QTest::addColumn<QString>("key");
+        const BoxModel m;
+        forEachDesignField(
+            [](const char* key, FieldRole role, const auto&) {
+                if (role != FieldRole::Unsaved)
+                    QTest::newRow(key) << QString::fromLatin1(key);
+            },
+            m);
+    }
+    void everyFileInputIsCompared()
+    {
+        QFETCH(QString, key);
+        const QSet<QString> naming = {"name", "autoName", "driverId", "color", "visible"};
+        const QJsonObject base = boxModelToJson(everyMemberSet());
+        QVERIFY2(base.contains(key), "not written");
+        QJsonObject changed = base;
+        changed.insert(key, otherValue(base.value(key)));
+        const BoxModel a = boxModelFromJson(base);
+        const BoxModel b = boxModelFromJson(changed);
+        QVERIFY2(boxModelToJson(b).value(key) != base.value(key), "the change was not read");
+        QCOMPARE(sameAcoustics(a, b), naming.contains(key));
+        QCOMPARE(sameAcoustics(b, a), naming.contains(key));
     }
 
     void encTypeWritten_data()

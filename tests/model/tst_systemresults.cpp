@@ -1,9 +1,11 @@
+#include "AirConditions.h"
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "SystemResults.h"
 #include "TestEnvironment.h"
+#include "VentedSolver.h"
 
 #include <QCoreApplication>
 
@@ -95,6 +97,8 @@ private slots:
     void referenceEfficiency();
     void oneReferenceForEveryType_data();
     void oneReferenceForEveryType();
+    void storedVasIsInTheRecordsAir_data();
+    void storedVasIsInTheRecordsAir();
     void closedFormF3_data();
     void closedFormF3();
     void ventedF3OfThieleB4_data();
@@ -214,8 +218,10 @@ void TestSystemResults::referenceEfficiency_data()
     //    = 53295.9 / 16283034 = 0.0032731;
     // SPL = 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155.
     QTest::newRow("344 m/s") << 344.0 << 0.0032731 << 87.305;
-    // η₀ ∝ 1/c³: 0.0033893; −24.699 + 112.105 with ρ·c = 408 kg/(m²·s).
-    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3) << 87.406;
+    // The stored Vas is in the record's air, 344 m/s: the compliance stays, so
+    // in the air of c the volume is Vas·(c/344)² and η₀ ∝ 1/c: 0.0033116;
+    // −24.800 + 112.104 with ρ·c = 408 kg/(m²·s), the level of 344 m/s.
+    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * 344.0 / 340.0 << 87.305;
 }
 
 void TestSystemResults::referenceEfficiency()
@@ -289,6 +295,99 @@ void TestSystemResults::oneReferenceForEveryType()
     const double p2 = 1.2 * c * sealedFig.eta0 / (2 * pi);
     COMPARE_NEAR(sealedFig.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
     COMPARE_NEAR(bandpassFig.bpSpl_dB, sealedFig.refSpl_dB, 0, 0.02);
+}
+
+// A record holds Vas in its fixed air (1.2 kg/m³, 344 m/s); a design in
+// another air keeps the driver's compliance Cms = Vas/(ρ0·c0²·Sd²). Then the
+// level at 1 W far above resonance is the mass-controlled one, the same in
+// every air: p = ρ·U̇/(2π·r) with U̇ = Sd·BL·√(P·Re)/(Re·Mms), that is
+// η₀ = ρ·BL²·Sd²/(2π·c·Re·Mms²) radiated into half space. Every type's level
+// must be it, and the vented circuit's own output at 1 W too.
+void TestSystemResults::storedVasIsInTheRecordsAir_data()
+{
+    QTest::addColumn<EncType>("encType");
+    QTest::addColumn<double>("c");
+    const double c0C = speedOfSoundFromAir(0, 50, 1013.25);
+    const double cMinus40 = speedOfSoundFromAir(-40, 50, 1013.25);
+    QVERIFY(c0C < 333 && cMinus40 < 308);
+    for (const EncType t :
+         {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle, EncType::Bandpass4}) {
+        const QByteArray name = boxType(t).name;
+        QTest::newRow(name + ", 344 m/s") << t << 344.0;
+        QTest::newRow(name + ", 0 °C") << t << c0C;
+        QTest::newRow(name + ", −40 °C") << t << cMinus40;
+    }
+}
+
+void TestSystemResults::storedVasIsInTheRecordsAir()
+{
+    QFETCH(EncType, encType);
+    QFETCH(double, c);
+    SpeedOfSoundGuard guard;
+    speedOfSound = c;
+
+    // A 12-inch woofer as its record gives it, Vas in the record's air.
+    const double rho0 = 1.2, c0 = 344, rho = 1.2;
+    const double VasRecord = 0.080, Sd = 0.049, Mms = 0.090, Re = 5.6, BL = 14, Qms = 20;
+    const double Cms = VasRecord / (rho0 * c0 * c0 * Sd * Sd);
+    const double ws = 1 / std::sqrt(Mms * Cms);
+    BoxModel m;
+    m.encType = encType;
+    m.fs = ws / (2 * pi);
+    m.Vas_L = 1e3 * VasRecord;
+    m.Sd_cm2 = 1e4 * Sd;
+    m.mms_g = 1e3 * Mms;
+    m.Re = Re;
+    m.BL = BL;
+    m.Qms = Qms;
+    m.Qes = ws * Mms * Re / (BL * BL);
+    m.Qts = m.Qes * Qms / (m.Qes + Qms);
+    m.volumeL = 60;
+    m.fb = 25;
+    m.port.width_mm = 100;
+    // The bandpass's front chamber tuned far above the band leaves it a closed
+    // box whose passband top is mass-controlled; four times Vas behind the
+    // cone keeps its Qtc below 0.707, so the band has no peak of its own.
+    if (m.isBandpass())
+        m.volumeL = 4 * m.Vas_L;
+    m.volumeFront_L = 1;
+    m.fbFront = 20000;
+    m.QLFront = 1000;
+
+    const double pRef = 2e-5;
+    const double massControlled =
+        20 * std::log10(rho * Sd * BL * std::sqrt(Re) / (Re * Mms) / (2 * pi * pRef));
+    const double eta0 = rho * BL * BL * Sd * Sd / (2 * pi * c * Re * Mms * Mms);
+    const double p2 = rho * c * eta0 / (2 * pi);
+    COMPARE_NEAR(10 * std::log10(p2 / (pRef * pRef)), massControlled, 0, 1e-9);
+
+    QVERIFY(hasSystemInputs(m));
+    const SystemFigures s = systemFigures(m);
+    if (m.isBandpass()) {
+        // Its level is the circuit's peak, which the coil's ωs/(ω·Qes) and
+        // the box lift a few hundredths of a dB at the top of the band.
+        COMPARE_NEAR(s.bpSpl_dB, massControlled, 0, 0.03);
+        return;
+    }
+    COMPARE_NEAR(s.eta0, eta0, 1e-9, 0);
+    COMPARE_NEAR(s.refSpl_dB, massControlled, 0, 1e-9);
+    if (encType == EncType::InfiniteBaffle)
+        return;
+    // The box is a compliance of the air it holds: α = Cas/Cab with
+    // Cas = Cms·Sd² and Cab = Vb/(ρ·c²); a closed box resonates at
+    // ωc = √((1/Cms + Sd²/Cab)/Mms).
+    const double Cab = 0.060 / (rho * c * c);
+    COMPARE_NEAR(s.alpha, Cms * Sd * Sd / Cab, 1e-9, 0);
+    if (encType == EncType::Sealed) {
+        const double wc = std::sqrt((1 / Cms + Sd * Sd / Cab) / Mms);
+        COMPARE_NEAR(s.fc, wc / (2 * pi), 1e-9, 0);
+        return;
+    }
+    // The vented circuit at 1 W, 2 kHz: mass-controlled but for the coil's
+    // ωs/(ω·Qes) and the box, a few hundredths of a dB.
+    const double w = 2 * pi * 2000;
+    const double U = std::abs(solveVented(m, 2000, 0).radiated()) * std::sqrt(Re);
+    COMPARE_NEAR(20 * std::log10(rho * w * U / (2 * pi * pRef)), s.refSpl_dB, 0, 0.03);
 }
 
 void TestSystemResults::closedFormF3_data()

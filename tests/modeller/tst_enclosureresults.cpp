@@ -310,9 +310,9 @@ private slots:
             QCOMPARE(systemFigures(plotted(page)[0]).eta0, before);
         }
         page.setSpeedOfSound(340);
-        // η₀ ∝ 1/c³ at fixed Vas.
-        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * std::pow(344.0 / 340.0, 3),
-                     1e-12, 0);
+        // η₀ = ρ·BL²·Sd²/(2π·c·Re·Mms²) ∝ 1/c: the stored Vas is the
+        // driver's compliance in the record's air, which c does not change.
+        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * 344.0 / 340.0, 1e-12, 0);
     }
 
     // The PORT tab shows what the port calculator gives for the design, and
@@ -342,6 +342,23 @@ private slots:
         QCOMPARE(label(page, "portPerPortValue"), QStringLiteral("378 mm each"));
         QVERIFY(!child<QLabel>(page, "portPerPortValue")->isHidden());
         QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("3.336 L"));
+    }
+
+    // 150 L at 25 Hz through one Ø 15 mm tube: Leff = Sp·c²/(ωb²·Vb) = 5.7 mm
+    // is shorter than the 11.0 mm of its end corrections, so there is no
+    // tube, and no pipe resonance to show or to mark on the SPL plot.
+    void portThatCannotBeBuiltHasNoHarmonic()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = designFor(EncType::Vented);
+        m.volumeL = 150;
+        m.fb = 25;
+        m.port.width_mm = 15;
+        QVERIFY(loadModel(page, prompter, m));
+        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
+        QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("–"));
+        QCOMPARE(systemFigures(current(page)).f2H, 0.0);
     }
 
     // A tube reaching further in has a smaller inner end correction, so it is

@@ -139,8 +139,9 @@ void TestPortCalculator::workedExamples()
     COMPARE_NEAR(f.airVolume_L, airVolume_L, 0, 2e-3);
     COMPARE_NEAR(f.surface_cm2, surface_cm2, 0, 0.3);
     COMPARE_NEAR(f.boxVolume_L, boxVolume_L, 0, 1e-3);
-    // Open–open pipe: the second resonance is c/Leff (≈ 1.59 kHz for 216 mm).
-    COMPARE_NEAR(f.harmonicHz, speedOfSound / (Leff_mm / 1000), 2e-3, 0);
+    // Open–open pipe: the second resonance is c/Leff (≈ 1.59 kHz for 216 mm);
+    // a tube that cannot be built has none.
+    COMPARE_NEAR(f.harmonicHz, tooLarge ? 0.0 : speedOfSound / (Leff_mm / 1000), 2e-3, 0);
 }
 
 void TestPortCalculator::mainTexts_data()
@@ -181,7 +182,19 @@ void TestPortCalculator::mainTexts_data()
                        "0 L",
                        "<span style='color:#c0392b;'>Dimensions too large</span>",
                        dash,
-                       "23379.3 Hz"}
+                       dash}
+        << true << false;
+    // 150 L at 25 Hz through Ø 15 mm: Leff = 1.767 cm²·c² / ((2π·25)²·0.15)
+    // = 5.65 mm against 0.732·15 = 10.98 mm of ends; c/Leff would be 61 kHz.
+    QTest::newRow("150 L at 25 Hz, Ø 15")
+        << 150.0 << 25.0 << roundTube(15)
+        << QStringList{"1.8 cm²",
+                       dash,
+                       dash,
+                       "0 L",
+                       "<span style='color:#c0392b;'>Dimensions too large</span>",
+                       dash,
+                       dash}
         << true << false;
 }
 
@@ -214,6 +227,7 @@ void TestPortCalculator::frontTexts()
     QCOMPARE(big.airVolume, dash);
     QCOMPARE(big.surface, dash);
     QCOMPARE(big.area, QStringLiteral("44.2 cm²"));
+    QCOMPARE(big.harmonic, dash);
 
     const PortTexts fits = frontPortTexts(computePortFigures(50, 35, two), two);
     QCOMPARE(fits.length, QStringLiteral("<b>378 mm</b>"));

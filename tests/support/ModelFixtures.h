@@ -15,7 +15,9 @@ namespace ModelFixtures {
 constexpr double pi = 3.141592653589793;
 
 // A driver given by its Thiele/Small set; BL follows from
-// Qes = ωs·mms·Re / BL² and Vas from Vas = ρc²·Sd²·Cms with Cms = 1/(ωs²·mms).
+// Qes = ωs·mms·Re / BL² and Vas from Vas = ρc²·Sd²·Cms with Cms = 1/(ωs²·mms):
+// in the current air for box volumes, in the record's fixed air for the Vas
+// a design stores.
 struct Driver {
     double fs = 30;
     double Qes = 0.4;
@@ -36,6 +38,8 @@ struct Driver {
         const double c = speedOfSound;
         return 1e3 * airDensity * c * c * Sd() * Sd() * Cms();
     }
+    // ρ = 1.2 kg/m³, c = 344 m/s, whatever speedOfSound holds.
+    double recordVasL() const { return 1e3 * 1.2 * 344.0 * 344.0 * Sd() * Sd() * Cms(); }
     // Radiated volume acceleration per volt far above every resonance,
     // where only the moving mass counts: Sd·BL / (Re·mms).
     double massControlledOutput() const { return Sd() * BL() / (Re * mms()); }
@@ -54,7 +58,7 @@ struct Driver {
         m.mms_g = mms_g;
         m.BL = BL();
         m.Sd_cm2 = Sd_cm2;
-        m.Vas_L = VasL();
+        m.Vas_L = recordVasL();
         return m;
     }
 };
