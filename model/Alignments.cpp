@@ -241,8 +241,8 @@ LineMinimum gridThenGolden(const std::function<double(double)>& r, double lo, do
 
 // The sixth-order search: points per grid and golden-section steps of the
 // search along each tuning.
-constexpr int bp6GridPoints = 8;
-constexpr int bp6GoldenSteps = 12;
+constexpr int bp6GridPoints = 7;
+constexpr int bp6GoldenSteps = 10;
 
 Alignment alignBP6Flat(const BoxModel& m)
 {
@@ -265,10 +265,22 @@ Alignment alignBP6Flat(const BoxModel& m)
         return gridThenGolden([&](double t) { return bp6RippleFor(trial, rear, t); },
                               std::max(frontLo, rear), frontHi, bp6GridPoints, bp6GoldenSteps);
     };
-    const double fb = gridThenGolden([&](double rear) { return bestFront(rear).value; }, 0.4 * Fc,
-                                     1.05 * Fc, bp6GridPoints, bp6GoldenSteps)
+    // The rear search ends on the lowest point it met; its front tuning is
+    // kept rather than searched again.
+    LineMinimum flattest{0, invalidRipple};
+    double flattestFront = frontLo;
+    const double fb = gridThenGolden(
+                          [&](double rear) {
+                              const LineMinimum front = bestFront(rear);
+                              if (front.value < flattest.value) {
+                                  flattest = {rear, front.value};
+                                  flattestFront = front.x;
+                              }
+                              return front.value;
+                          },
+                          0.4 * Fc, 1.05 * Fc, bp6GridPoints, bp6GoldenSteps)
                           .x;
-    const double fbFront = bestFront(fb).x;
+    const double fbFront = fb == flattest.x ? flattestFront : bestFront(fb).x;
     a.fb = fb;
     a.fbFront = fbFront;
     return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
