@@ -493,19 +493,26 @@ void TestSystemResults::bandpassPassband()
     QCOMPARE(s.fc, m.fbFront);
     QCOMPARE(s.alpha, 0.0);
     QCOMPARE(s.Qtc, 0.0);
-    // The level at 1 W: the per-volt peak raised by the drive voltage √Z.
+    // The level at 1 W: the per-volt peak raised by the drive voltage √Z, Z
+    // at the peak itself, found here on 400 points from 1 Hz to 500 Hz and
+    // then 2000 across the two steps about the best of them; the steep
+    // impedance there moves the level by up to 10⁻⁴ dB between its points.
     double peak = 0, fPeak = 1;
-    for (int i = 0; i < 400; ++i) {
-        const double f = std::pow(500.0, i / 399.0);
+    const auto keepPeak = [&](double f) {
         const double o = bandpassOutput(m, f, 0);
         if (o > peak) {
             peak = o;
             fPeak = f;
         }
-    }
+    };
+    for (int i = 0; i < 400; ++i)
+        keepPeak(std::pow(500.0, i / 399.0));
+    const double from = fPeak / std::pow(500.0, 1 / 399.0), span = std::pow(500.0, 2 / 399.0);
+    for (int i = 0; i < 2000; ++i)
+        keepPeak(from * std::pow(span, i / 1999.0));
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
-    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
+    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()
