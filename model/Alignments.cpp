@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -212,6 +213,37 @@ double bp6RippleFor(const BoxModel& trial, double fb, double fbFront)
     return rippleOf(copy);
 }
 
+// The lowest point of r on [lo, hi]: the best of a grid of points, then a
+// golden-section search within a grid step either side of it, kept only
+// when it is lower. Where r has several valleys the grid picks the deepest.
+struct LineMinimum {
+    double x = 0;
+    double value = 0;
+};
+LineMinimum gridThenGolden(const std::function<double(double)>& r, double lo, double hi, int points,
+                           int steps)
+{
+    LineMinimum best{lo, r(lo)};
+    const double step = (hi - lo) / (points - 1);
+    for (int i = 1; i < points; ++i) {
+        const double x = i == points - 1 ? hi : lo + i * step;
+        const double v = r(x);
+        if (v < best.value)
+            best = {x, v};
+    }
+    const double x = goldenSectionMinimum(r, std::max(lo, best.x - step),
+                                          std::min(hi, best.x + step), nullptr, steps);
+    const double v = r(x);
+    if (v < best.value)
+        best = {x, v};
+    return best;
+}
+
+// The sixth-order search: points per grid and golden-section steps of the
+// search along each tuning.
+constexpr int bp6GridPoints = 7;
+constexpr int bp6GoldenSteps = 10;
+
 Alignment alignBP6Flat(const BoxModel& m)
 {
     FlatStart f = flatStart(m, EncType::Bandpass6, QStringLiteral("BP6 flat alignment"),
@@ -221,16 +253,34 @@ Alignment alignBP6Flat(const BoxModel& m)
     Alignment& a = f.alignment;
     const BoxModel& trial = f.trial;
 
-    // Alternate the two tunings, the rear one kept below the front one.
+    // The tunings' range: the rear one from 0.4·Fc to 1.05·Fc, the front one
+    // from 0.85·Fc to 1.7·Fc, the rear one never above the front one. The
+    // ripple lies in a narrow valley across both tunings, along which a
+    // search of one tuning at a time stalls far from its lowest point. So
+    // for each rear tuning tried, the flattest front tuning is searched, and
+    // the rear tuning is searched on that: the search follows the valley.
     const double Fc = f.Fc;
-    double fb = 0, fbFront = 1.05 * Fc, fbUpper = 1.05 * Fc;
-    for (int pass = 0; pass < 4; ++pass) {
-        fb = goldenSectionMinimum([&](double t) { return bp6RippleFor(trial, t, fbFront); },
-                                  0.4 * Fc, fbUpper);
-        fbFront = goldenSectionMinimum([&](double t) { return bp6RippleFor(trial, fb, t); },
-                                       std::max(0.85 * Fc, fb), 1.7 * Fc);
-        fbUpper = std::min(1.05 * Fc, fbFront);
-    }
+    const double frontLo = 0.85 * Fc, frontHi = 1.7 * Fc;
+    const auto bestFront = [&](double rear) {
+        return gridThenGolden([&](double t) { return bp6RippleFor(trial, rear, t); },
+                              std::max(frontLo, rear), frontHi, bp6GridPoints, bp6GoldenSteps);
+    };
+    // The rear search ends on the lowest point it met; its front tuning is
+    // kept rather than searched again.
+    LineMinimum flattest{0, invalidRipple};
+    double flattestFront = frontLo;
+    const double fb = gridThenGolden(
+                          [&](double rear) {
+                              const LineMinimum front = bestFront(rear);
+                              if (front.value < flattest.value) {
+                                  flattest = {rear, front.value};
+                                  flattestFront = front.x;
+                              }
+                              return front.value;
+                          },
+                          0.4 * Fc, 1.05 * Fc, bp6GridPoints, bp6GoldenSteps)
+                          .x;
+    const double fbFront = fb == flattest.x ? flattestFront : bestFront(fb).x;
     a.fb = fb;
     a.fbFront = fbFront;
     return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});

@@ -99,20 +99,33 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     return r;
 }
 
+PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s)
+{
+    const auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
+    return refinePassbandPeak(out, findPassbandPeak(out, s.fMax, s.sweepPoints), s.fMax,
+                              s.sweepPoints);
+}
+
 BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s)
 {
     BandpassPassband r;
     if (!model.hasBandpassParams())
         return r;
     // The solver takes every type but the sixth-order one as fourth order.
-    const PassbandShape p =
-        findPassband([&model](double f) { return bandpassOutput(model, f, 0); }, s);
+    const auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
+    const PassbandShape p = findPassband(out, s);
     if (!(p.peak > 0))
         return r;
     r.peakDb = 20 * std::log10(p.peak);
-    // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z.
-    const double Z = solveBandpassIterated(model, p.fPeak, 0).impedance;
-    r.splDb = r.peakDb + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
+    // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z. Z is
+    // the resistance the drive refers to: at the refined peak, since the
+    // impedance changes steeply there and a sweep point beside it can be
+    // far off. Refined from the sweep findPassband made, as
+    // refinedBandpassPeak has it.
+    const PassbandPeak top = refinePassbandPeak(out, {p.peak, p.fPeak}, s.fMax, s.sweepPoints);
+    const double Z = solveBandpassIterated(model, top.fPeak, 0).impedance;
+    r.splDb =
+        20 * std::log10(top.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.fLow = p.fLow;
     r.fHigh = p.fHigh;
     if (!p.valid)

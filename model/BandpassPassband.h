@@ -69,3 +69,8 @@ PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double f
 // kept when the search finds nothing larger.
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
                                 double fMax, int points);
+
+// The peak of a bandpass design's small-signal output, swept as s says and
+// refined between the sweep's neighbours: where its 1 W level and its drive
+// take their resistance.
+PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s);

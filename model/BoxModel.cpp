@@ -32,11 +32,15 @@ struct ClosedFormDriver {
     {
     }
     ClosedFormDriver(const BoxModel& model, const SystemFigures& s)
-        : m(1e-3 * model.mms_g), wc(2 * pi * s.fc)
+        : ClosedFormDriver(model, s, foldedMass(model))
     {
-        const double Q = model.encType == EncType::InfiniteBaffle
-                             ? model.Qms
-                             : model.Qms * std::sqrt(1 + s.alpha);
+    }
+    // The figures fold any added mass in; so does the driver here.
+    ClosedFormDriver(const BoxModel& model, const SystemFigures& s, const FoldedMass& w)
+        : m(1e-3 * w.mms_g), wc(2 * pi * s.fc)
+    {
+        const double Q =
+            model.encType == EncType::InfiniteBaffle ? w.Qms : w.Qms * std::sqrt(1 + s.alpha);
         Rc = wc * m / Q;
     }
 

@@ -3,17 +3,42 @@
 #include "BoxModel.h"
 #include "PhysicalConstants.h"
 
+#include <cmath>
+
 using Physics::pi;
+
+FoldedMass foldedMass(const BoxModel& m)
+{
+    FoldedMass w{m.mms_g, m.fs, m.Qms, m.Qes, m.Qts};
+    if (!(m.addedMass_g > 0 && m.mms_g > 0))
+        return w;
+    const double mPrime = m.mms_g + m.addedMass_g;
+    const double k = std::sqrt(mPrime / m.mms_g);
+    w.mms_g = mPrime;
+    if (m.fs > 0)
+        w.fs = m.fs / k;
+    if (m.Qms > 0) {
+        w.Qms = m.Qms * k;
+        if (m.Qes > 0) {
+            w.Qes = m.Qes * k;
+            w.Qts = w.Qms * w.Qes / (w.Qms + w.Qes);
+        }
+    } else if (m.Qes > 0) {
+        w.Qes = m.Qes * k;
+    }
+    return w;
+}
 
 FoldedDriver FoldedDriver::of(const BoxModel& model)
 {
     const double N = model.numDrivers;
-    const double ws = 2 * pi * model.fs;
+    const FoldedMass w = foldedMass(model);
+    const double ws = 2 * pi * w.fs;
     FoldedDriver d;
     d.S = 1e-4 * model.Sd_cm2 * N;
-    d.M = 1e-3 * model.mms_g * N;
+    d.M = 1e-3 * w.mms_g * N;
     d.K = ws * ws * d.M;
-    d.Rm = ws * d.M / model.Qms;
+    d.Rm = ws * d.M / w.Qms;
     switch (model.wiringMode) {
     case Wiring::Parallel:
     case Wiring::Separate:

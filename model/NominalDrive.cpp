@@ -7,21 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The frequency of the largest small-signal bandpass output: the peak of the
-// sweep that sets the passband level, refined between its neighbours, since
-// the impedance changes steeply there; 1 Hz when none is positive.
-double passbandPeakFrequency(const BoxModel& m, bool& found)
-{
-    const auto out = [&m](double f) { return bandpassOutput(m, f, 0); };
-    const PassbandPeak p = refinePassbandPeak(out, findPassbandPeak(out, 500, 400), 500, 400);
-    found = p.peak > 0;
-    return p.fPeak;
-}
-
-} // namespace
-
 DriveVoltage NominalDrive::voltage(double P) const
 {
     if (!(P > 0) || !(resistance > 0))
@@ -49,11 +34,11 @@ NominalDrive nominalDrive(const BoxModel& m)
     d.resistance = wiredResistance(m);
     const bool bandpass = m.isBandpass();
     if (bandpass && m.canSimulate()) {
-        bool found = false;
-        const double fPeak = passbandPeakFrequency(m, found);
+        // The peak where the passband level of the results is set.
+        const PassbandPeak p = refinedBandpassPeak(m, resultsPassbandSearch);
         // impedanceAt gives what one channel sees; at 0 W it needs no drive.
-        const double Z = m.impedanceAt(fPeak, 0);
-        if (found && Z > 0 && std::isfinite(Z))
+        const double Z = m.impedanceAt(p.fPeak, 0);
+        if (p.peak > 0 && Z > 0 && std::isfinite(Z))
             d.resistance = Z;
     }
     return d;

@@ -2,6 +2,7 @@
 
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
+#include "FoldedDriver.h"
 #include "PhysicalConstants.h"
 #include "PortCalculator.h"
 #include "ReferenceLevel.h"
@@ -19,34 +20,6 @@ constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
 double geometricMean(double a, double b)
 {
     return std::sqrt(a * b);
-}
-
-// The driver with its added mass folded in: what withAddedMass changes.
-struct FoldedMass {
-    double mms_g, fs, Qms, Qes, Qts;
-};
-
-FoldedMass foldedMass(const BoxModel& m)
-{
-    FoldedMass w{m.mms_g, m.fs, m.Qms, m.Qes, m.Qts};
-    if (!(m.addedMass_g > 0 && m.mms_g > 0))
-        return w;
-    // Delta-mass relation: fs ∝ 1/√mms, Qms and Qes ∝ √mms at fixed BL, Cms, Rms, Re.
-    const double mPrime = m.mms_g + m.addedMass_g;
-    const double k = std::sqrt(mPrime / m.mms_g);
-    w.mms_g = mPrime;
-    if (m.fs > 0)
-        w.fs = m.fs / k;
-    if (m.Qms > 0) {
-        w.Qms = m.Qms * k;
-        if (m.Qes > 0) {
-            w.Qes = m.Qes * k;
-            w.Qts = w.Qms * w.Qes / (w.Qms + w.Qes);
-        }
-    } else if (m.Qes > 0) {
-        w.Qes = m.Qes * k;
-    }
-    return w;
 }
 
 bool complete(const BoxModel& m, const FoldedMass& w)

@@ -3,6 +3,7 @@
 #include "BandpassSolver.h"
 #include "PhysicalConstants.h"
 #include "SecondOrderHighPass.h"
+#include "SubsonicFilter.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
@@ -63,13 +64,14 @@ ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, const SystemF
                                                 const NominalDrive& drive, double P,
                                                 double reference, double f)
 {
-    return levelsWithGain(m, s, drive, P, reference, f, m.hpfGainDb(f));
+    return levelsWithGain(m, s, drive, P, reference, f, m.hpfGainDb(f),
+                          hpfPowerGain(m.hpfOrder, m.hpfFreq, f));
 }
 
 double ResponseCurves::boxLevelAt(const BoxModel& m, const SystemFigures& s,
                                   const NominalDrive& drive, double P, double reference, double f)
 {
-    return levelsWithGain(m, s, drive, P, reference, f, 0).main;
+    return levelsWithGain(m, s, drive, P, reference, f, 0, 1).main;
 }
 
 double ResponseCurves::ventedReference(const BoxModel& m, double P)
@@ -80,7 +82,8 @@ double ResponseCurves::ventedReference(const BoxModel& m, double P)
 ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
                                                       const SystemFigures& figures,
                                                       const NominalDrive& drive, double P,
-                                                      double reference, double f, double G)
+                                                      double reference, double f, double G,
+                                                      double powerGain)
 {
     Levels out;
     const double Lp = powerLevel(P);
@@ -94,7 +97,7 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
         return out;
 
     if (m.encType == EncType::Vented) {
-        const VentedResponse r = solveVented(m, f, drive.voltage(P));
+        const VentedResponse r = solveVented(m, f, drive.voltage(P * powerGain));
         const auto level = [&](double o) {
             return o > 0 ? figures.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
         };
@@ -104,7 +107,7 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
         return out;
     }
 
-    const BandpassSolution s = solveBandpassIterated(m, f, drive.voltage(P));
+    const BandpassSolution s = solveBandpassIterated(m, f, drive.voltage(P * powerGain));
     const double L = figures.bpSpl_dB > 0 ? figures.bpSpl_dB : 100;
     const auto level = [&](double o) {
         return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;

@@ -112,8 +112,10 @@ public:
                                                  const PlotScale::Axis& axis);
 
 private:
-    // levelsAt with the filter's gain G in dB.
+    // levelsAt behind a filter of gain G in dB and power gain G²: the
+    // circuit is solved at the power that passes the filter, P·G², so the
+    // port compresses at the drive it really gets.
     static Levels levelsWithGain(const BoxModel& model, const SystemFigures& figures,
                                  const NominalDrive& drive, double P, double reference, double f,
-                                 double G);
+                                 double G, double powerGain);
 };

@@ -240,7 +240,9 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
     QList<int> indices;
     if (!chooseModels(parent, models, options.modelIndices, &indices) || indices.isEmpty())
         return false;
-    // Exactly as stored: hidden models too, and without their added mass.
+    // Exactly as stored, hidden models too: the driver rows show the stored
+    // values, and every figure, solver and power limit folds the added mass
+    // in itself, so the plots draw the driver the page draws.
     QList<BoxModel> chosen;
     for (int i : indices) {
         if (i >= 0 && i < models.size())

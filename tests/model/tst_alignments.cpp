@@ -74,6 +74,8 @@ private slots:
     void bp4Flat();
     void bp6Flat();
     void bp6Objective();
+    void bp6FlatFindsTheBestTuning_data();
+    void bp6FlatFindsTheBestTuning();
     void closedBoxHints_data();
     void closedBoxHints();
 };
@@ -376,6 +378,67 @@ void TestAlignments::bp6Flat()
     for (double fbFront : {std::max(0.85 * Fc, a.fb), 1.7 * Fc})
         QVERIFY(ripple <= bp6RippleFor(trial, a.fb, fbFront));
     QVERIFY2(ripple < 1.0, qPrintable(QString::number(ripple)));
+}
+
+// The sixth-order search finds the flattest tuning of its whole range, as a
+// dense grid of the test's own over the same range measures it: the rear
+// tuning 0.4·Fc to 1.05·Fc, the front one 0.85·Fc to 1.7·Fc, never below
+// the rear one. A 10-inch woofer (fs 28 Hz, Vas 76.9 L, Re 6.2 Ω, Sd 330 cm²,
+// Qms 5) with QL 7, whose ripple has valleys that a search along one tuning
+// at a time settles in.
+void TestAlignments::bp6FlatFindsTheBestTuning_data()
+{
+    QTest::addColumn<double>("qts");
+    QTest::newRow("Qts 0.45") << 0.45;
+    QTest::newRow("Qts 0.55") << 0.55;
+    QTest::newRow("Qts 0.35") << 0.35;
+    QTest::newRow("Qts 0.25") << 0.25;
+}
+
+void TestAlignments::bp6FlatFindsTheBestTuning()
+{
+    QFETCH(double, qts);
+    Driver d;
+    d.fs = 28;
+    d.Re = 6.2;
+    d.Sd_cm2 = 330;
+    d.mms_g = 65;
+    d.Qms = 5;
+    d.Qes = qts * d.Qms / (d.Qms - qts);
+    BoxModel m = d.model(EncType::Bandpass6);
+    m.QL = 7;
+    const Alignment a = alignBP6Flat(m);
+    QVERIFY2(a.ok, qPrintable(a.message));
+    BoxModel trial = m;
+    trial.volumeL = a.volumeL;
+    trial.volumeFront_L = a.volumeFront_L;
+    const double found = bp6RippleFor(trial, a.fb, a.fbFront);
+
+    const double Fc = flatFc(m);
+    constexpr int n = 25;
+    double best = 1e9, bestFb = 0, bestFront = 0;
+    for (int i = 0; i < n; ++i) {
+        const double fb = Fc * (0.4 + 0.65 * i / (n - 1));
+        for (int j = 0; j < n; ++j) {
+            const double fbFront = Fc * (0.85 + 0.85 * j / (n - 1));
+            if (fb > fbFront)
+                continue;
+            const double r = bp6RippleFor(trial, fb, fbFront);
+            if (r < best) {
+                best = r;
+                bestFb = fb;
+                bestFront = fbFront;
+            }
+        }
+    }
+    QVERIFY2(found <= best + 0.01,
+             qPrintable(QStringLiteral("%1 dB at fb %2 / %3 Hz; the grid has %4 dB at %5 / %6 Hz")
+                            .arg(found)
+                            .arg(a.fb)
+                            .arg(a.fbFront)
+                            .arg(best)
+                            .arg(bestFb)
+                            .arg(bestFront)));
 }
 
 void TestAlignments::bp6Objective()

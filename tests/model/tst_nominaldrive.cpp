@@ -2,6 +2,7 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "NominalDrive.h"
+#include "SystemResults.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <cmath>
 
 using namespace ModelFixtures;
+
+Q_DECLARE_METATYPE(BoxModel)
 
 namespace {
 
@@ -29,6 +32,33 @@ Driver woofer()
 double sweepFrequency(int i)
 {
     return std::pow(500.0, i / 399.0);
+}
+
+// The peak of a bandpass design's output found by a search of its own:
+// 2000 log-spaced points from lo to hi Hz, then 1000 across the two steps
+// around the best of them.
+struct DensePeak {
+    double output = 0;
+    double f = 0;
+};
+DensePeak densePeak(const BoxModel& m, double lo = 10, double hi = 300)
+{
+    DensePeak p;
+    const double ratio = hi / lo;
+    for (int i = 0; i < 2000; ++i) {
+        const double f = lo * std::pow(ratio, i / 1999.0);
+        const double o = bandpassOutput(m, f, 0);
+        if (o > p.output)
+            p = {o, f};
+    }
+    const double from = p.f / std::pow(ratio, 1 / 1999.0), span = std::pow(ratio, 2 / 1999.0);
+    for (int i = 0; i < 1000; ++i) {
+        const double f = from * std::pow(span, i / 999.0);
+        const double o = bandpassOutput(m, f, 0);
+        if (o > p.output)
+            p = {o, f};
+    }
+    return p;
 }
 
 } // namespace
@@ -158,25 +188,47 @@ private slots:
         m.volumeFront_L = 25;
         m.fbFront = 71.3;
         m.QLFront = 7;
-        double peak = 0, fPeak = 0;
-        for (int i = 0; i < 2000; ++i) {
-            const double f = 10 * std::pow(30.0, i / 1999.0);
-            const double o = bandpassOutput(m, f, 0);
-            if (o > peak) {
-                peak = o;
-                fPeak = f;
-            }
-        }
-        const double lo = fPeak / std::pow(30.0, 1 / 1999.0), span = std::pow(30.0, 2 / 1999.0);
-        for (int i = 0; i < 1000; ++i) {
-            const double f = lo * std::pow(span, i / 999.0);
-            const double o = bandpassOutput(m, f, 0);
-            if (o > peak) {
-                peak = o;
-                fPeak = f;
-            }
-        }
+        const double fPeak = densePeak(m).f;
         COMPARE_NEAR(nominalDrive(m).resistance, m.impedanceAt(fPeak, 0), 1e-4, 0);
+    }
+
+    // The 1 W level and the drive refer to one resistance: the level is the
+    // circuit's SPL at its peak with 1 W into the resistance of the drive,
+    // p = ρ·ω·|U|·√R / (2π·r) at 1 m, found by the search of the test's own.
+    // The 10-inch woofer in a tiny fourth-order box has an impedance that
+    // changes steeply about the peak, where the sweep's points miss it by
+    // 0.8 dB.
+    void levelAndDriveShareOneResistance_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        BoxModel tiny = tenInchWoofer().model(EncType::Bandpass4);
+        tiny.volumeL = 1;
+        tiny.volumeFront_L = 1;
+        tiny.fbFront = 60;
+        tiny.QLFront = 7;
+        tiny.frontPort.width_mm = 10;
+        QTest::newRow("1 L / 1 L at 60 Hz, 10 mm port") << tiny;
+        BoxModel six = woofer().model(EncType::Bandpass6);
+        six.volumeL = 40;
+        six.fb = 38;
+        six.volumeFront_L = 25;
+        six.fbFront = 71.3;
+        six.numDrivers = 2;
+        six.wiringMode = Wiring::Separate;
+        QTest::newRow("sixth order, two drivers on separate channels") << six;
+    }
+    void levelAndDriveShareOneResistance()
+    {
+        QFETCH(BoxModel, model);
+        const DensePeak p = densePeak(model, 5, 500);
+        const NominalDrive drive = nominalDrive(model);
+        // One channel sees the impedance of one of the separately driven coils.
+        const double channels = model.wiringMode == Wiring::Separate ? model.numDrivers : 1;
+        COMPARE_NEAR(drive.resistance, model.impedanceAt(p.f, 0), 1e-4, 0);
+        // 1 W in total: each channel P/N into R, so √(R/N) volts on each.
+        const double volts = std::sqrt(drive.resistance / channels);
+        const double level = 20 * std::log10(airDensity * p.output * volts / (2 * pi * 2e-5));
+        COMPARE_NEAR(systemFigures(model).bpSpl_dB, level, 0, 1e-4);
     }
 
     // A bandpass design that cannot be solved is rated into its wired coils.

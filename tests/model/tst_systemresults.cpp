@@ -2,6 +2,7 @@
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
+#include "MaxPower.h"
 #include "ModelFixtures.h"
 #include "SystemResults.h"
 #include "TestEnvironment.h"
@@ -90,6 +91,8 @@ class TestSystemResults : public QObject {
 private slots:
     void addedMassFold_data();
     void addedMassFold();
+    void addedMassIsAHeavierCone_data();
+    void addedMassIsAHeavierCone();
     void sealedAlphaOne();
     void driversAddUp_data();
     void driversAddUp();
@@ -168,6 +171,94 @@ void TestSystemResults::addedMassFold()
     QCOMPARE(w.Vas_L, 50.0);
     QCOMPARE(w.BL, 7.0);
     QCOMPARE(m.addedMass_g, added); // the design itself keeps its mass
+}
+
+// A design with a mass on its cone computes, in every figure, solver and
+// power limit, as the heavier driver does: mms + m, fs·√(mms/(mms + m)),
+// Qms and Qes scaled by √((mms + m)/mms), and BL, Cms, Rms, Re, Sd and Vas
+// unchanged. The heavier driver is built here from its own relations.
+void TestSystemResults::addedMassIsAHeavierCone_data()
+{
+    QTest::addColumn<BoxModel>("loaded");
+    QTest::addColumn<BoxModel>("heavier");
+    const double added = 20;
+    const Driver d;
+    const double k = std::sqrt((d.mms_g + added) / d.mms_g);
+    Driver h = d;
+    h.mms_g = d.mms_g + added;
+    h.fs = d.fs / k;
+    h.Qms = d.Qms * k;
+    h.Qes = d.Qes * k;
+    QVERIFY(std::abs(h.BL() - d.BL()) < 1e-12 && std::abs(h.VasL() - d.VasL()) < 1e-9);
+
+    const auto row = [&](const char* name, BoxModel box) {
+        box.xmax_mm = 6;
+        box.numDrivers = 2;
+        box.wiringMode = Wiring::Parallel;
+        BoxModel loaded = box, heavier = box;
+        for (BoxModel* m : {&loaded, &heavier}) {
+            const BoxModel& from = m == &loaded ? d.model(box.encType) : h.model(box.encType);
+            m->fs = from.fs;
+            m->mms_g = from.mms_g;
+            m->Qms = from.Qms;
+            m->Qes = from.Qes;
+            m->Qts = from.Qts;
+            m->BL = from.BL;
+            m->Vas_L = from.Vas_L;
+        }
+        loaded.addedMass_g = added;
+        QTest::newRow(name) << loaded << heavier;
+    };
+    BoxModel sealed = d.model(EncType::Sealed);
+    sealed.volumeL = 27.1;
+    row("sealed 27.1 L", sealed);
+    BoxModel vented = ventedBox();
+    vented.volumeL = 60;
+    vented.fb = 30;
+    vented.port.count = 2;
+    row("vented 60 L, two 75 mm ports", vented);
+    row("infinite baffle", d.model(EncType::InfiniteBaffle));
+    BoxModel bp4 = bandpassBox(EncType::Bandpass4);
+    bp4.frontPort.width_mm = 50;
+    row("fourth-order bandpass", bp4);
+    row("sixth-order bandpass", bandpassBox(EncType::Bandpass6));
+}
+
+void TestSystemResults::addedMassIsAHeavierCone()
+{
+    QFETCH(BoxModel, loaded);
+    QFETCH(BoxModel, heavier);
+    const SystemFigures a = systemFigures(loaded), b = systemFigures(heavier);
+    COMPARE_NEAR(a.fc, b.fc, 1e-12, 0);
+    COMPARE_NEAR(a.eta0, b.eta0, 1e-12, 0);
+    COMPARE_NEAR(a.bpSpl_dB, b.bpSpl_dB, 0, 1e-9);
+    QCOMPARE(loaded.canSimulate(), true);
+    const double ref = loaded.referenceOutput();
+    COMPARE_NEAR(ref, heavier.referenceOutput(), 1e-9, 0);
+    for (double f : {12.0, 20.0, 30.0, 45.0, 70.0, 150.0}) {
+        const QByteArray at = QByteArray::number(f) + " Hz";
+        for (double P : {0.0, 100.0}) {
+            COMPARE_NEAR(loaded.impedanceAt(f, P), heavier.impedanceAt(f, P), 1e-9, 0);
+            COMPARE_NEAR(loaded.excursionAt(f, P), heavier.excursionAt(f, P), 1e-9, 0);
+        }
+        COMPARE_NEAR(loaded.smallSignalSplAt(a, ref, f), heavier.smallSignalSplAt(b, ref, f), 0,
+                     1e-9);
+        COMPARE_NEAR(loaded.groupDelayMs(f), heavier.groupDelayMs(f), 1e-9, 0);
+        const MaxPowerResult pa = maxPowerAt(loaded, f), pb = maxPowerAt(heavier, f);
+        QVERIFY2(pa.limiter == pb.limiter, at.constData());
+        COMPARE_NEAR(pa.watts, pb.watts, 1e-9, 0);
+    }
+    if (loaded.encType != EncType::Sealed)
+        return;
+    // The closed box's own relations: the impedance peaks at
+    // fc = fs′·√(1 + α) with Re + BL²/Rms, Rms = ωs·mms/Qms being the
+    // suspension's, which the mass leaves alone (one coil of the two in
+    // parallel sees it).
+    const Driver d;
+    const double alpha = loaded.numDrivers * d.VasL() / loaded.volumeL;
+    const double fc = heavier.fs * std::sqrt(1 + alpha);
+    COMPARE_NEAR(a.fc, fc, 1e-12, 0);
+    COMPARE_NEAR(loaded.impedanceAt(fc, 0.0), (d.Re + d.BL() * d.BL() / d.Rms()) / 2, 1e-9, 0);
 }
 
 void TestSystemResults::sealedAlphaOne()
@@ -501,19 +592,26 @@ void TestSystemResults::bandpassPassband()
     QCOMPARE(s.fc, m.fbFront);
     QCOMPARE(s.alpha, 0.0);
     QCOMPARE(s.Qtc, 0.0);
-    // The level at 1 W: the per-volt peak raised by the drive voltage √Z.
+    // The level at 1 W: the per-volt peak raised by the drive voltage √Z, Z
+    // at the peak itself, found here on 400 points from 1 Hz to 500 Hz and
+    // then 2000 across the two steps about the best of them; the steep
+    // impedance there moves the level by up to 10⁻⁴ dB between its points.
     double peak = 0, fPeak = 1;
-    for (int i = 0; i < 400; ++i) {
-        const double f = std::pow(500.0, i / 399.0);
+    const auto keepPeak = [&](double f) {
         const double o = bandpassOutput(m, f, 0);
         if (o > peak) {
             peak = o;
             fPeak = f;
         }
-    }
+    };
+    for (int i = 0; i < 400; ++i)
+        keepPeak(std::pow(500.0, i / 399.0));
+    const double from = fPeak / std::pow(500.0, 1 / 399.0), span = std::pow(500.0, 2 / 399.0);
+    for (int i = 0; i < 2000; ++i)
+        keepPeak(from * std::pow(span, i / 1999.0));
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
-    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-9);
+    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()

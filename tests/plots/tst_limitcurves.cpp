@@ -213,6 +213,62 @@ private slots:
                      ExcursionCurves::excursionAt(plain, 10, f) * std::sqrt(gain), 1e-9, 0);
     }
 
+    // A filter in front of the amplifier is only a smaller drive: behind it
+    // the design at P gives what the bare design gives at P·|H(f)|², its
+    // port compressing at that drive, in every curve. The 6.5-inch woofer
+    // at 1000 W, where the port's loss is large far below the corner.
+    void subsonicFilterIsASmallerDrive_data()
+    {
+        QTest::addColumn<BoxModel>("plain");
+        QTest::addColumn<double>("f");
+        Driver d;
+        d.fs = 45;
+        d.Re = 5.6;
+        d.mms_g = 15;
+        d.Sd_cm2 = 136;
+        d.Qms = 4.5;
+        d.Qes = d.ws() * d.mms() * d.Re / (7.5 * 7.5); // BL 7.5 T·m
+        BoxModel v = vented(d, 20, 45);
+        v.port.width_mm = 50;
+        BoxModel b6 = bandpass6(d, 20, 40, 10, 80);
+        b6.port.width_mm = 50;
+        b6.frontPort.width_mm = 50;
+        for (double f : {10.0, 15.0, 25.0, 45.0, 200.0}) {
+            QTest::addRow("vented, %g Hz", f) << v << f;
+            QTest::addRow("sixth-order bandpass, %g Hz", f) << b6 << f;
+        }
+    }
+    void subsonicFilterIsASmallerDrive()
+    {
+        QFETCH(BoxModel, plain);
+        QFETCH(double, f);
+        const double P = 1000;
+        BoxModel filtered = plain;
+        filtered.hpfOrder = 4;
+        filtered.hpfFreq = 25;
+        const double passed = P * butterworthPowerGain(4, f / 25);
+        const NominalDrive drive = nominalDrive(plain);
+        const SystemFigures s = curveFigures(plain);
+        const double reference = plain.referenceOutput();
+        const ResponseCurves::Levels a =
+            ResponseCurves::levelsAt(filtered, s, drive, P, reference, f);
+        const ResponseCurves::Levels b =
+            ResponseCurves::levelsAt(plain, s, drive, passed, reference, f);
+        QVERIFY(std::isfinite(a.main));
+        COMPARE_NEAR(a.main, b.main, 0, 1e-9);
+        COMPARE_NEAR(a.first, b.first, 0, 1e-9);
+        COMPARE_NEAR(a.second, b.second, 0, 1e-9);
+        COMPARE_NEAR(ExcursionCurves::excursionAt(filtered, drive, P, f),
+                     ExcursionCurves::excursionAt(plain, drive, passed, f), 1e-9, 0);
+        const bool bp = plain.isBandpass();
+        for (int kind : bp ? QList<int>{PortCurve::FrontPort, PortCurve::RearPort}
+                           : QList<int>{PortCurve::VentedPort}) {
+            const double vp = PortVelocityCurves::velocityAt(plain, drive, kind, passed, f);
+            QVERIFY(vp > 0);
+            COMPARE_NEAR(PortVelocityCurves::velocityAt(filtered, drive, kind, P, f), vp, 1e-9, 0);
+        }
+    }
+
     // Far below fc the cone follows the force against the stiffness of its
     // suspension and the box air: x = BL·V_peak·Cms / (Re·(1 + α)).
     void staticExcursion_data()

@@ -1,5 +1,7 @@
 #include "PdfReport.h"
 #include "ReportFixtures.h"
+#include "ReportPlots.h"
+#include "SystemResults.h"
 #include "TestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -174,6 +176,34 @@ class TestPdfExport : public QObject {
     Q_OBJECT
 
 private slots:
+    // The report hands its plots the designs as stored, the page with their
+    // added mass folded in: both must draw the same driver, pixel for pixel.
+    void plotsDrawAnAddedMassAsThePageDoes()
+    {
+        BoxModel v = vented(60, 30);
+        v.port.width_mm = 75;
+        v.port.count = 2;
+        BoxModel s = sealed(27.1);
+        BoxModel b = bandpass4();
+        QList<BoxModel> stored{v, s, b}, folded;
+        for (BoxModel& m : stored) {
+            m.addedMass_g = 20;
+            folded.append(withAddedMass(m));
+        }
+        const LaidOutReport report(stored), page(folded);
+        for (const ReportPlot& plot : reportPlots) {
+            const QUrl url(QStringLiteral("plot://") + QLatin1String(plot.key));
+            const QImage a = report.document.resource(QTextDocument::ImageResource, url)
+                                 .value<QPixmap>()
+                                 .toImage();
+            const QImage e = page.document.resource(QTextDocument::ImageResource, url)
+                                 .value<QPixmap>()
+                                 .toImage();
+            QVERIFY2(!a.isNull(), plot.key);
+            QVERIFY2(a == e, plot.key);
+        }
+    }
+
     void noModelsIsToldAndAsksNothing()
     {
         ScriptedPrompter prompter;

@@ -694,6 +694,38 @@ private slots:
                 QStringLiteral("%1 against %2").arg(peak).arg(oneWatt + 10 * std::log10(total))));
     }
 
+    // With a mass on the cone the report's rows read the driver the page
+    // draws: the page hands its plots the design with the mass folded in,
+    // the report the design as stored, and the passband row is the peak of
+    // the page's own SPL plot at the same drive.
+    void addedMassReadsAsOnThePage_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        BoxModel v = vented(60, 30);
+        v.port.width_mm = 75;
+        v.port.count = 2;
+        QTest::newRow("vented 60 L, two 75 mm ports") << v;
+        QTest::newRow("sealed 27.1 L") << sealed(27.1);
+        QTest::newRow("fourth order") << bandpass4();
+    }
+    void addedMassReadsAsOnThePage()
+    {
+        QFETCH(BoxModel, model);
+        model.addedMass_g = 20;
+        ResponsePlot page;
+        page.setPower(100);
+        page.setModels({withAddedMass(model)}, -1);
+        double peak = -1e300;
+        for (const QPointF& p : page.curves().models.first().main)
+            peak = std::max(peak, p.y());
+        const QString html = buildComparativeTables({model}, 100, false);
+        QCOMPARE(rowCells(html, resultsTable, "Passband SPL at 100 W total (dB)"),
+                 QStringList{QString::number(peak, 'f', 1)});
+        // The driver rows keep the values as stored.
+        QCOMPARE(rowCells(html, QStringLiteral("Driver T/S"), "fs (Hz)"),
+                 QStringList{QString::number(model.fs, 'f', 1)});
+    }
+
     // Under the results: what the small-signal figures are, and each model
     // whose driver values disagree, by its tag, with both values.
     void resultNotes()
