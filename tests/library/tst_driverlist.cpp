@@ -1,3 +1,4 @@
+#include "DamagedLibrary.h"
 #include "DriverListWidget.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -27,14 +27,6 @@ namespace {
 // test links it to a full disk.
 const QString sqliteTemp =
     QDir::tempPath() + QStringLiteral("/tst_driverlist-sqlite-%1").arg(::getpid());
-
-QByteArray fileHash(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol };
 
@@ -327,7 +319,7 @@ private slots:
             QVERIFY(previous.open(QIODevice::WriteOnly));
             QVERIFY(previous.write("make,model\nKept,Backup\n") > 0);
         }
-        const QByteArray previousHash = fileHash(path);
+        const QByteArray previousHash = TestSupport::fileSha256(path);
         DriverListWidget w(&f.db);
         QCOMPARE(countOf(w), QStringLiteral("20000 drivers"));
 
@@ -347,7 +339,7 @@ private slots:
                                                 "exported and %1 was left as it was:\n")
                                      .arg(path)),
                  qPrintable(text));
-        QCOMPARE(fileHash(path), previousHash);
+        QCOMPARE(TestSupport::fileSha256(path), previousHash);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"drivers.csv"});
         QCOMPARE(countOf(w), QStringLiteral("Cannot read the library"));
         QCOMPARE(tableOf(w)->rowCount(), 0);
