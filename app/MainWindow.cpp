@@ -357,20 +357,30 @@ void MainWindow::setupShortcuts()
 void MainWindow::updateDatabaseStatus()
 {
     const bool open = db && db->isOpen();
-    const int count = open ? db->driverCount() : 0;
+    bool counted = false;
+    const int count = open ? db->driverCount(&counted) : 0;
     const QString path = db ? db->path() : QString();
+    const QString plural = count == 1 ? QString() : QStringLiteral("s");
 
-    // One substitution per text, so a path holding "%1" or "%2" is shown as it is.
+    // A count that could not be read is not an empty library. One
+    // substitution per text, so a path holding "%1" or "%2" is shown as it is.
     if (dbStatusLabel) {
-        dbStatusLabel->setText(QStringLiteral("Database: %1 driver%2\n%3")
-                                   .arg(QString::number(count),
-                                        count == 1 ? QString() : QStringLiteral("s"),
-                                        path.section(QLatin1Char('/'), -1)));
+        const QString state =
+            !open      ? QStringLiteral("not open")
+            : !counted ? QStringLiteral("cannot be read")
+                       : QStringLiteral("%1 driver%2").arg(QString::number(count), plural);
+        dbStatusLabel->setText(
+            QStringLiteral("Database: %1\n%2").arg(state, path.section(QLatin1Char('/'), -1)));
     }
-    statusBar()->showMessage(
-        open ? QStringLiteral("Database open: %1  (%2 driver%3)")
-                   .arg(path, QString::number(count), count == 1 ? QString() : QStringLiteral("s"))
-             : QStringLiteral("Database not open"));
+    if (!open)
+        statusBar()->showMessage(QStringLiteral("Database not open"));
+    else if (!counted)
+        statusBar()->showMessage(
+            QStringLiteral("Database open: %1  (its drivers cannot be read: %2)")
+                .arg(path, db->lastError()));
+    else
+        statusBar()->showMessage(QStringLiteral("Database open: %1  (%2 driver%3)")
+                                     .arg(path, QString::number(count), plural));
 }
 
 void MainWindow::restoreUiState()

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -761,13 +762,50 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     if (asNew)
         record.id = -1;
 
-    if (!db || !db->saveDriver(record)) {
+    const auto failed = [this] {
         const QString reason = db ? db->lastError() : QStringLiteral("no driver database");
         Prompter::current()->critical(this, QStringLiteral("Database error"),
                                       QStringLiteral("Could not save:\n") + reason);
-        return;
+    };
+    if (!db)
+        return failed();
+    if (record.id < 0) {
+        if (!db->saveDriver(record))
+            return failed();
+    } else {
+        // Another window of the program, or another program, may have saved
+        // this driver since it was loaded here; its changes are not undone
+        // without the user's word.
+        DriverRecord asRead = baseRecord;
+        for (;;) {
+            DriverRecord current;
+            const DriverDatabase::CheckedSave result =
+                db->saveDriverIfUnchanged(record, asRead, &current);
+            if (result == DriverDatabase::CheckedSave::Saved)
+                break;
+            if (result == DriverDatabase::CheckedSave::Failed)
+                return failed();
+            const ChangedElsewhere choice = askAboutChange(record);
+            if (choice == ChangedElsewhere::Reload) {
+                loadRecord(current);
+                savedTone = NoSave;
+                setStatus(Theme::expand(QStringLiteral("color:%muted%;")),
+                          QStringLiteral("Reloaded %1 %2 as stored; your changes were not saved.")
+                              .arg(current.make, current.model));
+                return;
+            }
+            if (choice == ChangedElsewhere::KeepEditing)
+                return;
+            // Overwrite what is stored now, but only that: a change made
+            // while the user decided is asked about again.
+            asRead = current;
+        }
     }
 
+    // The row as stored now is what the next save checks against.
+    bool read = false;
+    const DriverRecord stored = db->getDriver(record.id, &read);
+    baseRecord = read && stored.id == record.id ? stored : record;
     editId = record.id;
     const QString id = QString::number(record.id);
     savedTone = asNew ? SavedAsNew : Saved;
@@ -775,6 +813,37 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                                    : QStringLiteral("Saved: %1 %2  (id=%3)"))
                                 .arg(record.make, record.model, id));
     emit driverSaved(record.id);
+}
+
+DatasheetEntryWidget::ChangedElsewhere
+DatasheetEntryWidget::askAboutChange(const DriverRecord& record)
+{
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Driver changed elsewhere"));
+    // Names are shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QStringLiteral("%1 %2 was changed in the library after it was opened here, "
+                               "perhaps in another window of the program.")
+                    .arg(record.make, record.model));
+    box.setInformativeText(
+        QStringLiteral("Reload shows the driver as it is stored now and drops your changes. "
+                       "Overwrite stores your changes in place of the other ones."));
+    QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::ResetRole);
+    reload->setObjectName(QStringLiteral("reloadButton"));
+    QPushButton* overwrite =
+        box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+    overwrite->setObjectName(QStringLiteral("overwriteButton"));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // Enter or a hasty click must not overwrite anything.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    Prompter::current()->exec(&box);
+    if (box.clickedButton() == reload)
+        return ChangedElsewhere::Reload;
+    if (box.clickedButton() == overwrite)
+        return ChangedElsewhere::Overwrite;
+    return ChangedElsewhere::KeepEditing;
 }
 
 void DatasheetEntryWidget::onSave()

@@ -94,6 +94,10 @@ private:
     DriverRecord recordFromForm() const;
     DatasheetInputs inputsFromForm() const;
     void saveRecord(bool asNew);
+    // What the user chose when the driver being saved was changed in the
+    // library after it was loaded here.
+    enum class ChangedElsewhere { Reload, Overwrite, KeepEditing };
+    ChangedElsewhere askAboutChange(const DriverRecord& record);
     void setStatus(const QString& styleSheet, const QString& text);
     QString savedStyle() const;
     void applyThemeColors();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +18,17 @@
 namespace {
 
 const QString connectionName = QStringLiteral("corvane_conn");
+const QString notOpen = QStringLiteral("The driver database is not open.");
+const QString driverGone =
+    QStringLiteral("The driver no longer exists in the database, so the changes were not saved.");
+
+// Sets *ok (when given) and passes the result on.
+template <class T> T reporting(T result, bool good, bool* ok)
+{
+    if (ok)
+        *ok = good;
+    return result;
+}
 
 // A text column that is NOT NULL: a null text is stored as an empty one.
 struct RequiredText {
@@ -280,6 +292,77 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
            leftAlone;
 }
 
+// Empty when SQLite's own check finds the file sound; otherwise what it found
+// and where, in words. A damaged page reads as missing rows or as an error
+// part way through a read, so such a file is not used at all: the check
+// comes before anything is written. The quick check reads every page but
+// skips comparing indexes with their tables, which this library has none of.
+// Only reads.
+QString damageFound(const QSqlDatabase& connection, const QString& path)
+{
+    QStringList found;
+    {
+        QSqlQuery check(connection);
+        check.setForwardOnly(true);
+        if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+            found << check.lastError().text();
+        } else {
+            while (check.next())
+                found << check.value(0).toString();
+            if (check.lastError().isValid())
+                found << check.lastError().text();
+        }
+    }
+    if (found == QStringList{QStringLiteral("ok")})
+        return QString();
+
+    // Pages are counted from 1; their place in the file helps whoever
+    // restores or examines it.
+    qint64 pageSize = 0;
+    {
+        QSqlQuery size(connection);
+        if (size.exec(QStringLiteral("PRAGMA page_size")) && size.next())
+            pageSize = size.value(0).toLongLong();
+    }
+    static const QRegularExpression pageNumber(QStringLiteral("\\bpage (\\d+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    constexpr int shownAtMost = 6;
+    QStringList lines;
+    for (const QString& row : found) {
+        // One row may hold several findings, a line each.
+        for (QString line : row.split(u'\n')) {
+            line = line.remove(QStringLiteral("*** in database main ***")).trimmed();
+            if (line.isEmpty())
+                continue;
+            if (lines.size() == shownAtMost) {
+                lines << QStringLiteral("• and more");
+                break;
+            }
+            if (pageSize > 0) {
+                QString placed;
+                qsizetype from = 0;
+                for (auto it = pageNumber.globalMatch(line); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    placed +=
+                        line.mid(from, m.capturedEnd() - from) +
+                        QStringLiteral(" (byte %1)")
+                            .arg(QString::number((m.captured(1).toLongLong() - 1) * pageSize));
+                    from = m.capturedEnd();
+                }
+                line = placed + line.mid(from);
+            }
+            lines << QStringLiteral("• ") + line;
+        }
+        if (lines.size() > shownAtMost)
+            break;
+    }
+    return QStringLiteral("%1 is damaged. SQLite's check of the file found:\n%2\n\nThe file was "
+                          "not opened and was left exactly as it was; the program runs without a "
+                          "driver library. Restore the file from a backup, or move it aside to "
+                          "start a new library.")
+        .arg(path, lines.join(u'\n'));
+}
+
 } // namespace
 
 DriverDatabase::DriverDatabase(const QString& path) : dbPath(path)
@@ -327,6 +410,11 @@ bool DriverDatabase::open()
             error = probe.lastError().text();
     }
     if (!readable) {
+        close();
+        return false;
+    }
+    if (const QString damage = damageFound(connection, dbPath); !damage.isEmpty()) {
+        error = damage;
         close();
         return false;
     }
@@ -480,7 +568,7 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record)
 bool DriverDatabase::saveDriver(DriverRecord& record)
 {
     if (!isOpen()) {
-        error = QStringLiteral("The driver database is not open.");
+        error = notOpen;
         return false;
     }
     DriverRecord stored = record;
@@ -491,18 +579,63 @@ bool DriverDatabase::saveDriver(DriverRecord& record)
     // An update that matched no row would otherwise report success for edits
     // that were never stored (the driver was deleted while it was open).
     if (record.id >= 0 && query.numRowsAffected() == 0) {
-        error = QStringLiteral("The driver no longer exists in the database, so the changes "
-                               "were not saved.");
+        error = driverGone;
         return false;
     }
     record.id = stored.id;
     return true;
 }
 
+DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRecord& record,
+                                                                  const DriverRecord& asRead,
+                                                                  DriverRecord* current)
+{
+    if (!isOpen()) {
+        error = notOpen;
+        return CheckedSave::Failed;
+    }
+    // The write lock comes first, so no other connection can change the row
+    // between the check and the write.
+    QSqlQuery lock(connection);
+    if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        error = lock.lastError().text();
+        return CheckedSave::Failed;
+    }
+    const auto abandon = [this](CheckedSave result) {
+        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+        return result;
+    };
+    bool read = false;
+    const DriverRecord stored = getDriver(record.id, &read);
+    if (!read)
+        return abandon(CheckedSave::Failed);
+    if (stored.id < 0) {
+        error = driverGone;
+        return abandon(CheckedSave::Failed);
+    }
+    if (stored != asRead) {
+        if (current)
+            *current = stored;
+        return abandon(CheckedSave::Changed);
+    }
+    {
+        DriverRecord update = record;
+        QSqlQuery query(connection);
+        query.prepare(updateSql());
+        if (!storeRecord(query, update))
+            return abandon(CheckedSave::Failed);
+    }
+    if (!lock.exec(QStringLiteral("COMMIT"))) {
+        error = lock.lastError().text();
+        return abandon(CheckedSave::Failed);
+    }
+    return CheckedSave::Saved;
+}
+
 bool DriverDatabase::deleteDriver(int id)
 {
     if (!isOpen()) {
-        error = QStringLiteral("The driver database is not open.");
+        error = notOpen;
         return false;
     }
     QSqlQuery query(connection);
@@ -539,7 +672,7 @@ bool DriverDatabase::deleteAllRows()
 bool DriverDatabase::clearAll()
 {
     if (!isOpen()) {
-        error = QStringLiteral("The driver database is not open.");
+        error = notOpen;
         return false;
     }
     if (!connection.transaction()) {
@@ -565,7 +698,7 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
     if (stored)
         *stored = 0;
     if (!isOpen()) {
-        error = QStringLiteral("The driver database is not open.");
+        error = notOpen;
         return false;
     }
     if (!connection.transaction()) {
@@ -609,83 +742,106 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
     return true;
 }
 
-DriverRecord DriverDatabase::getDriver(int id) const
+bool DriverDatabase::readFailed(const QString& why) const
+{
+    error = why;
+    return false;
+}
+
+DriverRecord DriverDatabase::getDriver(int id, bool* ok) const
 {
     if (!isOpen())
-        return DriverRecord();
+        return reporting(DriverRecord(), readFailed(notOpen), ok);
     QSqlQuery query(connection);
     query.prepare(QStringLiteral("SELECT * FROM drivers WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
-    query.exec();
-    if (!query.next())
-        return DriverRecord();
-    return recordFromQuery(query);
+    if (!query.exec())
+        return reporting(DriverRecord(), readFailed(query.lastError().text()), ok);
+    if (!query.next()) {
+        // No row is an answer; a step that failed is not.
+        const bool failed = query.lastError().isValid();
+        return reporting(DriverRecord(), failed ? readFailed(query.lastError().text()) : true, ok);
+    }
+    return reporting(recordFromQuery(query), true, ok);
 }
 
-QList<DriverRecord> DriverDatabase::allDrivers() const
+QList<DriverRecord> DriverDatabase::allDrivers(bool* ok) const
 {
-    return selectDrivers(false, QString());
+    return selectDrivers(false, QString(), ok);
 }
 
-void DriverDatabase::readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const
+bool DriverDatabase::readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const
 {
-    selectDrivers(QStringLiteral("*"), false, QString(), take);
+    return selectDrivers(QStringLiteral("*"), false, QString(), take);
 }
 
-void DriverDatabase::readTableDrivers(const QString& search,
+bool DriverDatabase::readTableDrivers(const QString& search,
                                       const std::function<void(const DriverRecord&)>& take) const
 {
-    selectDrivers(QStringLiteral("id, make, model, date_measured, measured_by, fs, Qts, Vas, BL, "
-                                 "Re, field_origins, user_entered_fields"),
-                  !search.isEmpty(), search, [&take](const DriverRecord& r) {
-                      take(r);
-                      return true;
-                  });
+    return selectDrivers(
+        QStringLiteral("id, make, model, date_measured, measured_by, fs, Qts, Vas, BL, "
+                       "Re, field_origins, user_entered_fields"),
+        !search.isEmpty(), search, [&take](const DriverRecord& r) {
+            take(r);
+            return true;
+        });
 }
 
-QList<DriverRecord> DriverDatabase::selectDrivers(bool searching, const QString& text) const
+QList<DriverRecord> DriverDatabase::selectDrivers(bool searching, const QString& text,
+                                                  bool* ok) const
 {
     QList<DriverRecord> list;
-    selectDrivers(QStringLiteral("*"), searching, text, [&list](const DriverRecord& r) {
-        list.append(r);
-        return true;
-    });
-    return list;
+    const bool read =
+        selectDrivers(QStringLiteral("*"), searching, text, [&list](const DriverRecord& r) {
+            list.append(r);
+            return true;
+        });
+    // Part of a library is not the library: a failed read gives nothing.
+    if (!read)
+        list.clear();
+    return reporting(list, read, ok);
 }
 
-void DriverDatabase::selectDrivers(const QString& columns, bool searching, const QString& text,
+bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const QString& text,
                                    const std::function<bool(const DriverRecord&)>& take) const
 {
     if (!isOpen())
-        return;
+        return readFailed(notOpen);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {
         if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY %2")
                             .arg(columns, QLatin1String(libraryOrder))))
-            return;
+            return readFailed(query.lastError().text());
     } else {
         query.prepare(QStringLiteral("SELECT %1 FROM drivers WHERE make LIKE :p OR model LIKE "
                                      ":p OR measured_by LIKE :p ORDER BY date_measured DESC")
                           .arg(columns));
         query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
         if (!query.exec())
-            return;
+            return readFailed(query.lastError().text());
     }
     const ColumnIndex index(query.record());
-    while (query.next() && take(readRow(query, index))) {
+    while (query.next()) {
+        if (!take(readRow(query, index)))
+            return true;
     }
+    // The end of the rows and a step that failed (a damaged page met part
+    // way) both end the loop; only the second leaves an error.
+    if (query.lastError().isValid())
+        return readFailed(query.lastError().text());
+    return true;
 }
 
-QList<DriverSummary> DriverDatabase::driverSummaries() const
+QList<DriverSummary> DriverDatabase::driverSummaries(bool* ok) const
 {
     if (!isOpen())
-        return {};
+        return reporting(QList<DriverSummary>(), readFailed(notOpen), ok);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM drivers ORDER BY %1")
                         .arg(QLatin1String(libraryOrder))))
-        return {};
+        return reporting(QList<DriverSummary>(), readFailed(query.lastError().text()), ok);
     QList<DriverSummary> list;
     while (query.next()) {
         DriverSummary r;
@@ -697,22 +853,24 @@ QList<DriverSummary> DriverDatabase::driverSummaries() const
         r.Vas = query.value(5).toDouble();
         list.append(r);
     }
-    return list;
+    if (query.lastError().isValid())
+        return reporting(QList<DriverSummary>(), readFailed(query.lastError().text()), ok);
+    return reporting(list, true, ok);
 }
 
-QList<DriverRecord> DriverDatabase::searchDrivers(const QString& text) const
+QList<DriverRecord> DriverDatabase::searchDrivers(const QString& text, bool* ok) const
 {
-    return selectDrivers(true, text);
+    return selectDrivers(true, text, ok);
 }
 
-int DriverDatabase::driverCount() const
+int DriverDatabase::driverCount(bool* ok) const
 {
     if (!isOpen())
-        return 0;
+        return reporting(0, readFailed(notOpen), ok);
     QSqlQuery query(connection);
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM drivers")) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+        return reporting(0, readFailed(query.lastError().text()), ok);
+    return reporting(query.value(0).toInt(), true, ok);
 }
 
 DriverRecord DriverDatabase::recordFromQuery(const QSqlQuery& query)

@@ -24,8 +24,11 @@ struct DriverSummary {
 // DriverRecord. One instance per run; the connection name is fixed, so only
 // one instance can be open at a time. GUI thread only.
 //
-// Writes return false and leave a text in lastError(); reads never report a
-// failure and return a default record, an empty list or 0 instead.
+// Writes return false and leave a text in lastError(). A read that fails (a
+// closed database, a damaged file, no room for SQLite's temporary files)
+// returns a default record, an empty list or 0 and says so: through its ok
+// flag or its result, with the reason in lastError(). Callers that must not
+// take a failed read for an empty library check it.
 class DriverDatabase {
 public:
     // An empty path means "corvane_drivers.db" in the per-user application-data
@@ -39,7 +42,9 @@ public:
     // Opens the file and creates or migrates the table. When only the table
     // step fails the connection stays open (isOpen() is true) and the file is
     // used with the columns it has. A file holding anything but this
-    // program's drivers table is not opened, and not changed in any way.
+    // program's drivers table, or one that SQLite's own check finds damaged,
+    // is not opened, and not changed in any way; lastError() says what was
+    // found.
     bool open();
     // Safe when never opened or already closed.
     void close();
@@ -68,35 +73,54 @@ public:
                                int* stored = nullptr,
                                const std::function<bool(qsizetype inserted)>& keepGoing = {});
 
+    // How a save that checks for changes made elsewhere ended.
+    enum class CheckedSave {
+        Saved,
+        Changed, // the stored row is no longer the one read; nothing written
+        Failed,  // lastError() says why; nothing written
+    };
+    // Replaces the row of record.id (>= 0) with record, but only while it
+    // still holds exactly asRead, the row as it was read before editing:
+    // another window of the program, or another program, may have changed
+    // it since. The check and the write are one transaction, so no change
+    // can slip in between. On Changed, *current (when given) receives the row
+    // as stored now; a row deleted meanwhile is a failure.
+    CheckedSave saveDriverIfUnchanged(const DriverRecord& record, const DriverRecord& asRead,
+                                      DriverRecord* current = nullptr);
+
     // The row with that id, or a default record (id -1) when there is none.
-    DriverRecord getDriver(int id) const;
+    DriverRecord getDriver(int id, bool* ok = nullptr) const;
     // Newest measurement date first, undated last; ties by make, then model.
-    QList<DriverRecord> allDrivers() const;
+    QList<DriverRecord> allDrivers(bool* ok = nullptr) const;
     // The same drivers in the same order as allDrivers(), reading only what
     // a choice of drivers shows: a fraction of the cost for a big library.
-    QList<DriverSummary> driverSummaries() const;
+    QList<DriverSummary> driverSummaries(bool* ok = nullptr) const;
     // Rows whose make, model or measured-by text contains text (SQL LIKE, so
     // '%' and '_' act as wildcards), newest date first.
-    QList<DriverRecord> searchDrivers(const QString& text) const;
+    QList<DriverRecord> searchDrivers(const QString& text, bool* ok = nullptr) const;
     // The drivers of allDrivers(), or of searchDrivers(search) when search is
     // not empty, handed to take one at a time as they are read, so a big
     // library is never held whole. Only what the driver table shows and
     // filters by is read: id, make, model, date, measured by, fs, Qts, Vas,
     // BL, Re and both origin sets; the other members are not read and hold 0.
-    void readTableDrivers(const QString& search,
+    // False when the reading failed, part way or before the first driver.
+    bool readTableDrivers(const QString& search,
                           const std::function<void(const DriverRecord&)>& take) const;
     // The drivers of allDrivers(), every member read, handed to take one at
     // a time as they are read; a false answer from take stops the reading.
-    void readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const;
-    int driverCount() const;
+    // False when the reading failed (not when take stopped it).
+    bool readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const;
+    int driverCount(bool* ok = nullptr) const;
 
 private:
     // Every row, or with searching the rows matching text, in the order the
     // public reads give them.
-    // take returns false to stop.
-    void selectDrivers(const QString& columns, bool searching, const QString& text,
+    // take returns false to stop. False when the reading failed.
+    bool selectDrivers(const QString& columns, bool searching, const QString& text,
                        const std::function<bool(const DriverRecord&)>& take) const;
-    QList<DriverRecord> selectDrivers(bool searching, const QString& text) const;
+    QList<DriverRecord> selectDrivers(bool searching, const QString& text, bool* ok) const;
+    // Keeps why a read failed; false, for returning.
+    bool readFailed(const QString& why) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);
     bool deleteAllRows();
@@ -105,5 +129,6 @@ private:
 
     QString dbPath;
     QSqlDatabase connection;
-    QString error;
+    // Reads are const but report their failures here too.
+    mutable QString error;
 };

@@ -581,21 +581,43 @@ void DriverListWidget::refresh()
     const FilterBounds bounds = currentFilter();
     const bool filtered = bounds.any();
     std::vector<ListedDriver> drivers;
+    bool read = false;
     if (db) {
         // At most every driver; growing step by step would hold up to three
         // times the rows at once while it moves them. Room not filled is
         // never touched, so it takes no memory.
-        drivers.reserve(size_t(std::max(db->driverCount(), 0)));
-        db->readTableDrivers(text, [&](const DriverRecord& r) {
+        bool counted = false;
+        drivers.reserve(size_t(std::max(db->driverCount(&counted), 0)));
+        read = counted && db->readTableDrivers(text, [&](const DriverRecord& r) {
             if (!filtered || bounds.accepts(r))
                 drivers.push_back(listedDriver(r));
         });
+        // Some of the library would pass for all of it.
+        if (!read)
+            drivers.clear();
     }
 
     populate(std::move(drivers));
-    if (filtered)
-        countLabel->setText(countLabel->text() + QStringLiteral("  (filtered)"));
+    // A library that could not be read is not an empty one.
+    unreadable = !read;
+    if (unreadable) {
+        const bool open = db && db->isOpen();
+        countLabel->setText(open ? QStringLiteral("Cannot read the library")
+                                 : QStringLiteral("No library open"));
+        countLabel->setToolTip(db ? db->lastError() : QString());
+    } else {
+        countLabel->setToolTip(QString());
+        if (filtered)
+            countLabel->setText(countLabel->text() + QStringLiteral("  (filtered)"));
+    }
+    applyCountStyle();
     updateFilterButton();
+}
+
+void DriverListWidget::applyCountStyle()
+{
+    countLabel->setStyleSheet(Theme::expand(unreadable ? QStringLiteral("color:%error%;")
+                                                       : QStringLiteral("color:%muted%;")));
 }
 
 void DriverListWidget::populate(std::vector<ListedDriver> drivers)
@@ -683,7 +705,7 @@ void DriverListWidget::applyStyles()
     for (QPushButton* button :
          {refreshButton, editButton, compareButton, importButton, exportButton})
         button->setStyleSheet(neutral);
-    countLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
+    applyCountStyle();
     legendLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%; font-size:8pt;")));
 
     const OriginColors colors = originColors();
@@ -876,27 +898,39 @@ void DriverListWidget::onExportCsv()
     }
     // Reading the library takes about as long as writing the file: one
     // progress, half for each.
-    const qint64 total = db ? db->driverCount() : 0;
+    bool counted = false;
+    const qint64 total = db ? db->driverCount(&counted) : 0;
     QList<DriverRecord> drivers;
     QTextStream out(&file);
+    bool read = counted;
     bool written = false;
     {
         const std::unique_ptr<Progress> progress =
             prompter->progress(this, QStringLiteral("Export to CSV"),
                                QStringLiteral("Writing the drivers…"), 2 * total);
         bool going = true;
-        if (db) {
+        if (read) {
             drivers.reserve(total);
-            db->readAllDrivers([&](const DriverRecord& r) {
+            read = db->readAllDrivers([&](const DriverRecord& r) {
                 drivers.append(r);
                 if (drivers.size() % 1024 == 0)
                     going = progress->advance(drivers.size());
                 return going;
             });
         }
-        written = going && writeDriversCsv(out, drivers, [&](qsizetype done) {
+        written = read && going && writeDriversCsv(out, drivers, [&](qsizetype done) {
                       return progress->advance(total + done);
                   });
+    }
+    // Unread, the library would be exported as a header alone over the
+    // user's previous export, which is often their backup.
+    if (!read) {
+        file.cancelWriting();
+        prompter->critical(this, QStringLiteral("Export error"),
+                           QStringLiteral("Cannot read the driver library, so nothing was "
+                                          "exported and %1 was left as it was:\n%2")
+                               .arg(path, db ? db->lastError() : QStringLiteral("No database.")));
+        return;
     }
     // Cancelled: the file the export was to replace stays as it was.
     if (!written) {
@@ -911,10 +945,10 @@ void DriverListWidget::onExportCsv()
                            QStringLiteral("Cannot write the file:\n%1").arg(reason));
         return;
     }
-    const int count = db ? db->driverCount() : 0;
+    // What the file holds, not what the library holds by now.
     prompter->information(
         this, QStringLiteral("Export complete"),
-        QStringLiteral("Exported %1 drivers to:\n%2").arg(QString::number(count), path));
+        QStringLiteral("Exported %1 drivers to:\n%2").arg(QString::number(drivers.size()), path));
 }
 
 void DriverListWidget::onImportCsv()

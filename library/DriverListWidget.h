@@ -68,6 +68,7 @@ private:
     // Tells the library changed, then refills unless a receiver already did.
     void reportLibraryChange(int id);
     void applyStyles();
+    void applyCountStyle();
     int selectedDriverId() const;
     QList<int> selectedDriverIds() const;
 
@@ -80,6 +81,8 @@ private:
     DriverDatabase* db = nullptr;
     // Not filled yet, or changed while hidden and not filled since.
     bool stale = false;
+    // The last fill could not read the library.
+    bool unreadable = false;
     quint64 fills = 0;
     QTableWidget* table = nullptr;
     // What the table's cells show; they point into it.

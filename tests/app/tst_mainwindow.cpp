@@ -1,3 +1,4 @@
+#include "DamagedLibrary.h"
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
 #include "MainWindow.h"
@@ -232,26 +233,29 @@ private slots:
     }
 
     // Whether the file fails or only the table does, the user hears it once
-    // and the window is built anyway.
+    // and the window is built anyway. A damaged file is not opened, so
+    // nothing is stored into it.
     void databaseFailure_data()
     {
-        QTest::addColumn<bool>("fileBlocked");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("folder cannot be created") << true << false;
-        QTest::newRow("table cannot be migrated") << false << true;
+        QTest::newRow("folder cannot be created") << "blocked" << false;
+        QTest::newRow("table cannot be migrated") << "view" << true;
+        QTest::newRow("pages of the file zeroed") << "zeroed" << false;
+        QTest::newRow("a page header flipped") << "flipped" << false;
     }
     void databaseFailure()
     {
-        QFETCH(bool, fileBlocked);
+        QFETCH(QString, fault);
         QFETCH(bool, staysOpen);
-        if (fileBlocked) {
+        if (fault == QLatin1String("blocked")) {
             // A plain file where the data folder belongs.
             QVERIFY(QDir(appDataDir()).removeRecursively());
             QDir().mkpath(QFileInfo(appDataDir()).path());
             QFile blocker(appDataDir());
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             blocker.close();
-        } else {
+        } else if (fault == QLatin1String("view")) {
             // A view of the table's name: it exists, but no column can be added.
             QDir().mkpath(appDataDir());
             {
@@ -264,7 +268,16 @@ private slots:
                 fixture.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        } else {
+            QDir().mkpath(appDataDir());
+            QVERIFY(TestSupport::writeLibrary(databasePath(), 3000));
+            QVERIFY(!TestSupport::damageLibrary(databasePath(),
+                                                fault == QLatin1String("zeroed")
+                                                    ? TestSupport::Damage::ZeroedPages
+                                                    : TestSupport::Damage::FlippedPageHeader)
+                         .isEmpty());
         }
+        const QByteArray fileBefore = TestSupport::fileSha256(databasePath());
 
         QString expectedError;
         {
@@ -275,25 +288,32 @@ private slots:
         }
         QVERIFY(!expectedError.isEmpty());
 
-        ScriptedPrompter prompter;
-        MainWindow w;
-        QCOMPARE(prompter.shown.size(), 1);
-        QCOMPARE(prompter.shown[0].icon, QMessageBox::Critical);
-        QCOMPARE(prompter.shown[0].title, QStringLiteral("Database error"));
-        QCOMPARE(prompter.shown[0].text,
-                 QStringLiteral("Cannot open driver database:\n") + expectedError);
+        {
+            ScriptedPrompter prompter;
+            MainWindow w;
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.shown[0].icon, QMessageBox::Critical);
+            QCOMPARE(prompter.shown[0].title, QStringLiteral("Database error"));
+            QCOMPARE(prompter.shown[0].text,
+                     QStringLiteral("Cannot open driver database:\n") + expectedError);
 
-        QCOMPARE(w.windowTitle(), QApplication::applicationDisplayName());
-        auto* stack = w.findChild<QStackedWidget*>();
-        QVERIFY(stack);
-        QCOMPARE(stack->currentIndex(), 0);
-        QVERIFY(qobject_cast<EnclosureWidget*>(stack->widget(0)));
-        QLabel* label = sidebarStatusLabel(w);
-        QVERIFY(label);
-        QCOMPARE(label->text(), QStringLiteral("Database: 0 drivers\ncorvane_drivers.db"));
-        QCOMPARE(statusBarText(w),
-                 staysOpen ? QStringLiteral("Database open: %1  (0 drivers)").arg(databasePath())
-                           : QStringLiteral("Database not open"));
+            QCOMPARE(w.windowTitle(), QApplication::applicationDisplayName());
+            auto* stack = w.findChild<QStackedWidget*>();
+            QVERIFY(stack);
+            QCOMPARE(stack->currentIndex(), 0);
+            QVERIFY(qobject_cast<EnclosureWidget*>(stack->widget(0)));
+            QLabel* label = sidebarStatusLabel(w);
+            QVERIFY(label);
+            QCOMPARE(label->text(), staysOpen
+                                        ? QStringLiteral("Database: 0 drivers\ncorvane_drivers.db")
+                                        : QStringLiteral("Database: not open\ncorvane_drivers.db"));
+            QCOMPARE(statusBarText(w),
+                     staysOpen
+                         ? QStringLiteral("Database open: %1  (0 drivers)").arg(databasePath())
+                         : QStringLiteral("Database not open"));
+        }
+        if (fault != QLatin1String("view"))
+            QCOMPARE(TestSupport::fileSha256(databasePath()), fileBefore);
     }
 
     void closeAndReopenKeepsGeometry()

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -103,6 +104,8 @@ private slots:
     void saves_data();
     void saves();
     void failedSaveChangesNothing();
+    void saveOfADriverChangedElsewhere_data();
+    void saveOfADriverChangedElsewhere();
     void statusShowsNamesAsTyped_data();
     void statusShowsNamesAsTyped();
     void roundTripOfEveryNumber_data();
@@ -380,6 +383,97 @@ void TestDatasheetEntry::saves()
 
 // A refused write leaves the form, its status and the row it edits alone;
 // the next save still goes to the same row.
+// Two windows on one library: the first has a driver open, the second saves
+// fs 45 for it, then the first saves a Qts change from its older copy.
+void TestDatasheetEntry::saveOfADriverChangedElsewhere_data()
+{
+    QTest::addColumn<bool>("changedElsewhere");
+    QTest::addColumn<QString>("choice"); // button of the question, "" when none is asked
+    QTest::addColumn<double>("storedFs");
+    QTest::addColumn<double>("storedQts");
+    QTest::addColumn<double>("shownFs");
+    QTest::addColumn<bool>("saved"); // driverSaved sent
+    QTest::newRow("unchanged elsewhere") << false << "" << 30.0 << 0.5 << 30.0 << true;
+    QTest::newRow("reload") << true << "reloadButton" << 45.0 << 0.38 << 45.0 << false;
+    QTest::newRow("overwrite") << true << "overwriteButton" << 30.0 << 0.5 << 30.0 << true;
+    QTest::newRow("cancel") << true << "cancel" << 45.0 << 0.38 << 30.0 << false;
+}
+
+void TestDatasheetEntry::saveOfADriverChangedElsewhere()
+{
+    QFETCH(bool, changedElsewhere);
+    QFETCH(QString, choice);
+    QFETCH(double, storedFs);
+    QFETCH(double, storedQts);
+    QFETCH(double, shownFs);
+    QFETCH(bool, saved);
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 30;
+    r.Qts = 0.38;
+    QVERIFY(db->saveDriver(r));
+    page->loadRecord(db->getDriver(r.id));
+
+    if (changedElsewhere) {
+        // The second window: a connection of its own to the same file.
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
+            other.setDatabaseName(db->path());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY2(q.exec(QStringLiteral("UPDATE drivers SET fs = 45 WHERE id = %1").arg(r.id)),
+                     qPrintable(q.lastError().text()));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("second"));
+    }
+
+    ScriptedPrompter prompter;
+    QStringList asked;
+    if (!choice.isEmpty()) {
+        prompter.queueDialog([&asked, choice](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return int(QDialog::Rejected);
+            asked << box->windowTitle() << box->text();
+            QAbstractButton* chosen = choice == QLatin1String("cancel")
+                                          ? box->button(QMessageBox::Cancel)
+                                          : box->findChild<QPushButton*>(choice);
+            if (!chosen)
+                return int(QDialog::Rejected);
+            chosen->click();
+            return box->result();
+        });
+    }
+    type(box("Qts"), QStringLiteral("0.5"));
+    QSignalSpy spy(page.get(), &DatasheetEntryWidget::driverSaved);
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+
+    QCOMPARE(prompter.dialogsRun, choice.isEmpty() ? 0 : 1);
+    if (!choice.isEmpty())
+        QCOMPARE(asked, QStringList({"Driver changed elsewhere",
+                                     "Acme W8 was changed in the library after it was opened "
+                                     "here, perhaps in another window of the program."}));
+    QVERIFY(prompter.shown.isEmpty());
+    const DriverRecord stored = db->getDriver(r.id);
+    QCOMPARE(stored.fs, storedFs);
+    QCOMPARE(stored.Qts, storedQts);
+    QCOMPARE(box("fs")->value(), shownFs);
+    QCOMPARE(spy.size(), saved ? 1 : 0);
+    QCOMPARE(db->driverCount(), 1);
+
+    // A saved edit is what the next save checks against: saving again asks
+    // nothing.
+    if (saved) {
+        type(box("Qts"), QStringLiteral("0.45"));
+        QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+        QCOMPARE(prompter.dialogsRun, choice.isEmpty() ? 0 : 1);
+        QCOMPARE(db->getDriver(r.id).Qts, 0.45);
+    }
+}
+
 void TestDatasheetEntry::failedSaveChangesNothing()
 {
     const DriverRecord first = saveAndRead();

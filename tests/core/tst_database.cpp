@@ -1,3 +1,4 @@
+#include "DamagedLibrary.h"
 #include "DriverDatabase.h"
 #include "TestEnvironment.h"
 
@@ -740,6 +741,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(file() + "-journal"));
     }
 
+    // Pages lost to a failing disk or a stray write: the rest of the file must
+    // not pass for the whole library, and nothing may be stored into it.
+    void damagedFileLeftAlone_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("two pages zeroed") << int(TestSupport::Damage::ZeroedPages);
+        QTest::newRow("a page header flipped") << int(TestSupport::Damage::FlippedPageHeader);
+    }
+    void damagedFileLeftAlone()
+    {
+        QFETCH(int, damage);
+        QVERIFY(TestSupport::writeLibrary(file(), 3000));
+        const QList<qint64> pages = TestSupport::damageLibrary(file(), TestSupport::Damage(damage));
+        QVERIFY(!pages.isEmpty());
+        const QByteArray damaged = TestSupport::fileSha256(file());
+
+        DriverDatabase db(file());
+        QVERIFY(!db.open());
+        QVERIFY(!db.isOpen());
+        const QString error = db.lastError();
+        QVERIFY2(error.startsWith(file() + " is damaged. SQLite's check of the file found:\n"),
+                 qPrintable(error));
+        // Where: every page hit, with its place in the file.
+        for (const qint64 page : pages)
+            QVERIFY2(
+                error.contains(QStringLiteral("page %1 (byte %2)")
+                                   .arg(QString::number(page), QString::number((page - 1) * 4096)),
+                               Qt::CaseInsensitive),
+                qPrintable(error));
+
+        DriverRecord r = named("New", "Driver");
+        QVERIFY(!db.saveDriver(r));
+        QVERIFY(!db.saveDriversAtomically(numbered(2, "X"), false));
+        bool ok = true;
+        QCOMPARE(db.driverCount(&ok), 0);
+        QVERIFY(!ok);
+        db.close();
+        QCOMPARE(TestSupport::fileSha256(file()), damaged);
+    }
+
     // A file SQLite made but nothing wrote into yet becomes the library.
     void emptyFileBecomesTheLibrary()
     {
@@ -1177,12 +1218,18 @@ private slots:
         QVERIFY(!db.clearAll());
         QVERIFY(!db.saveDriversAtomically(numbered(2, "X"), true));
 
-        QVERIFY(firstDifference(db.getDriver(1), DriverRecord()).isEmpty());
-        QVERIFY(db.allDrivers().isEmpty());
-        QVERIFY(db.driverSummaries().isEmpty());
-        QVERIFY(tableDrivers(db, QString()).isEmpty());
-        QVERIFY(db.searchDrivers("A").isEmpty());
-        QCOMPARE(db.driverCount(), 0);
+        // Every read says it failed rather than passing for an empty library.
+        bool ok[5] = {true, true, true, true, true};
+        QVERIFY(firstDifference(db.getDriver(1, &ok[0]), DriverRecord()).isEmpty());
+        QVERIFY(db.allDrivers(&ok[1]).isEmpty());
+        QVERIFY(db.driverSummaries(&ok[2]).isEmpty());
+        QVERIFY(db.searchDrivers("A", &ok[3]).isEmpty());
+        QCOMPARE(db.driverCount(&ok[4]), 0);
+        for (const bool read : ok)
+            QVERIFY(!read);
+        QVERIFY(!db.readTableDrivers(QString(), [](const DriverRecord&) {}));
+        QVERIFY(!db.readAllDrivers([](const DriverRecord&) { return true; }));
+        QCOMPARE(db.lastError(), QStringLiteral("The driver database is not open."));
         db.close();
     }
 
@@ -1371,6 +1418,78 @@ private slots:
             return read.size() < 2;
         });
         QCOMPARE(read.size(), 2);
+    }
+
+    // A read that went well says so, also when it finds nothing; stopping
+    // it early is not a failure.
+    void readsOfASoundLibrary()
+    {
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        bool ok[5] = {false, false, false, false, false};
+        QCOMPARE(db.driverCount(&ok[0]), 0);
+        QVERIFY(db.allDrivers(&ok[1]).isEmpty());
+        QCOMPARE(db.getDriver(7, &ok[2]).id, -1);
+        QVERIFY(db.saveDriversAtomically(numbered(3, "Make"), true));
+        QCOMPARE(db.searchDrivers("Make", &ok[3]).size(), 3);
+        QCOMPARE(db.driverSummaries(&ok[4]).size(), 3);
+        for (const bool read : ok)
+            QVERIFY(read);
+        QVERIFY(db.readAllDrivers([](const DriverRecord&) { return false; }));
+        QVERIFY(db.readTableDrivers("M", [](const DriverRecord&) {}));
+    }
+
+    // Two windows, two connections to one file: a save from an older copy
+    // of a row must not undo what the other saved meanwhile.
+    void saveChecksForChanges_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<double>("storedFs");
+        QTest::addColumn<double>("storedQts");
+        QTest::newRow("unchanged")
+            << QString() << int(DriverDatabase::CheckedSave::Saved) << 30.0 << 0.5;
+        QTest::newRow("changed elsewhere")
+            << "UPDATE drivers SET fs = 45 WHERE id = 1"
+            << int(DriverDatabase::CheckedSave::Changed) << 45.0 << 0.38;
+        QTest::newRow("saved elsewhere unchanged")
+            << "UPDATE drivers SET fs = 30 WHERE id = 1" << int(DriverDatabase::CheckedSave::Saved)
+            << 30.0 << 0.5;
+        QTest::newRow("deleted elsewhere")
+            << "DELETE FROM drivers WHERE id = 1" << int(DriverDatabase::CheckedSave::Failed) << 0.0
+            << 0.0;
+    }
+    void saveChecksForChanges()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, result);
+        QFETCH(double, storedFs);
+        QFETCH(double, storedQts);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord original = named("Make", "Model");
+        original.fs = 30;
+        original.Qts = 0.38;
+        QVERIFY(db.saveDriver(original));
+        const DriverRecord asRead = db.getDriver(original.id);
+        if (!elsewhere.isEmpty())
+            QCOMPARE(runRaw(file(), {elsewhere}), QString());
+
+        DriverRecord edited = asRead;
+        edited.Qts = 0.5;
+        DriverRecord current;
+        QCOMPARE(int(db.saveDriverIfUnchanged(edited, asRead, &current)), result);
+        const DriverRecord stored = db.getDriver(original.id);
+        QCOMPARE(stored.fs, storedFs);
+        QCOMPARE(stored.Qts, storedQts);
+        if (result == int(DriverDatabase::CheckedSave::Changed))
+            QVERIFY(firstDifference(current, stored).isEmpty());
+        if (result == int(DriverDatabase::CheckedSave::Failed))
+            QCOMPARE(db.lastError(), QStringLiteral("The driver no longer exists in the database, "
+                                                    "so the changes were not saved."));
+        // Nothing is left half done: the next save goes through.
+        DriverRecord again = named("Other", "One");
+        QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
     }
 
     void killedDuringStore_data()

@@ -1,10 +1,13 @@
+#include "DamagedLibrary.h"
 #include "DriverListWidget.h"
+#include "FullDisk.h"
 #include "LibraryFixture.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,8 +18,15 @@
 #include <QTableWidget>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
+
+// SQLite takes its folder for temporary files from the environment once, as
+// it starts; the test points it at this path, which exists only while a
+// test links it to a full disk.
+const QString sqliteTemp =
+    QDir::tempPath() + QStringLiteral("/tst_driverlist-sqlite-%1").arg(::getpid());
 
 enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol };
 
@@ -106,6 +116,7 @@ class TestDriverList : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qputenv("SQLITE_TMPDIR", QFile::encodeName(sqliteTemp)); }
     void init() { Theme::instance()->setMode(Theme::Dark); }
 
     void headersAndStaticList()
@@ -278,9 +289,76 @@ private slots:
         DriverDatabase closed(QStringLiteral("/nonexistent/dir/drivers.db"));
         DriverListWidget w(&closed);
         QCOMPARE(tableOf(w)->rowCount(), 0);
-        QCOMPARE(countOf(w), QStringLiteral("0 drivers"));
+        QCOMPARE(countOf(w), QStringLiteral("No library open"));
         for (const char* name : {"useButton", "editButton", "deleteButton", "compareButton"})
             QVERIFY(!button(w, name)->isEnabled());
+    }
+
+    // With no room for SQLite's temporary files a big sorted read fails
+    // before its first row: neither the export nor the list may take that
+    // for an empty library, and the user's previous export stays as it was.
+    void unreadableLibrary()
+    {
+        FULL_DISK_OR_SKIP(disk);
+        LibraryFixture f;
+        QVERIFY(f.opened);
+        QList<DriverRecord> records;
+        for (int i = 0; i < 20000; ++i) {
+            DriverRecord r =
+                namedDriver(QStringLiteral("A maker with a long name %1").arg(i % 50),
+                            QStringLiteral("Model %1, long enough to sort").arg(i), 30 + i % 100);
+            r.notes = QString(120, QLatin1Char('n'));
+            r.date_measured = QDate(2020, 1, 1).addDays(i % 1000);
+            records << r;
+        }
+        QVERIFY(f.db.saveDriversAtomically(records, true));
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("drivers.csv"));
+        {
+            QFile previous(path);
+            QVERIFY(previous.open(QIODevice::WriteOnly));
+            QVERIFY(previous.write("make,model\nKept,Backup\n") > 0);
+        }
+        const QByteArray previousHash = TestSupport::fileSha256(path);
+        DriverListWidget w(&f.db);
+        QCOMPARE(countOf(w), QStringLiteral("20000 drivers"));
+
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::link(QFileInfo(disk.filePath(QStringLiteral("x"))).path(), sqliteTemp));
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        w.refresh();
+        const QString tip = w.findChild<QLabel*>(QStringLiteral("countLabel"))->toolTip();
+        QFile::remove(sqliteTemp);
+
+        QCOMPARE(prompter.titles(), QStringList{"Export error"});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Critical);
+        const QString text = prompter.shown.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Cannot read the driver library, so nothing was "
+                                                "exported and %1 was left as it was:\n")
+                                     .arg(path)),
+                 qPrintable(text));
+        QCOMPARE(TestSupport::fileSha256(path), previousHash);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"drivers.csv"});
+        QCOMPARE(countOf(w), QStringLiteral("Cannot read the library"));
+        QCOMPARE(tableOf(w)->rowCount(), 0);
+        QVERIFY(!tip.isEmpty());
+
+        // With room again, everything is read and the message counts the
+        // rows written.
+        w.refresh();
+        QCOMPARE(countOf(w), QStringLiteral("20000 drivers"));
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList({"Export error", "Export complete"}));
+        QCOMPARE(prompter.shown.last().text, QStringLiteral("Exported 20000 drivers to:\n") + path);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        int lines = 0;
+        while (!written.readLine().isEmpty())
+            ++lines;
+        QCOMPARE(lines, 20001);
     }
 
     void searchText_data()
