@@ -1,6 +1,7 @@
 #include "Alignments.h"
 
 #include "BandpassPassband.h"
+#include "SpeedOfSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,16 @@ Alignment checked(Alignment a, std::initializer_list<double> volumes,
     return a;
 }
 
+// The alignments' tables relate the box to the compliance, so they size it
+// from the stored Vas as it is in the current air.
+double totalVas(int numDrivers, double vasL)
+{
+    return numDrivers * vasInCurrentAir(vasL);
+}
+
 double totalVas(const BoxModel& m)
 {
-    return m.numDrivers * m.Vas_L;
+    return totalVas(m.numDrivers, m.Vas_L);
 }
 
 Alignment sealedFor(const BoxModel& m, double q, const QString& title)
@@ -294,6 +302,6 @@ ClosedBoxHint closedBoxHint(EncType encType, double qts, double vasL, int numDri
     const double d = 0.707 / qts;
     h.shown = true;
     h.text = QStringLiteral("Closed Qtc 0.707: %1 L")
-                 .arg(QString::number(numDrivers * vasL / (d * d - 1), 'f', 1));
+                 .arg(QString::number(totalVas(numDrivers, vasL) / (d * d - 1), 'f', 1));
     return h;
 }

@@ -29,3 +29,14 @@ extern SpeedOfSound speedOfSound;
 
 // Air density in kg/m³ used by every acoustic formula.
 constexpr double airDensity = Physics::airDensity;
+
+// A stored Vas is the suspension's compliance Cas as a volume of the record's
+// fixed air, Vas = ρ0·c0²·Cas; in the air of the current speed of sound the
+// same compliance is the volume ρ·c²·Cas. Every box and compliance ratio is
+// in the current air.
+inline double vasInCurrentAir(double storedVas)
+{
+    const double c = speedOfSound;
+    return storedVas * (airDensity * c * c) /
+           (Physics::airDensity * Physics::soundSpeed * Physics::soundSpeed);
+}

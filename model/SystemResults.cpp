@@ -96,11 +96,7 @@ SystemFigures closedFormFigures(const BoxModel& m)
         return s;
     const double c = speedOfSound;
     const double N = m.numDrivers;
-    // A stored Vas is the suspension's compliance Cas as a volume of the
-    // record's fixed air, Vas = ρ0·c0²·Cas; the box and the radiation are in
-    // the air of c, where the same compliance is the volume ρ·c²·Cas.
-    const double Vas = m.Vas_L * 0.001 * (airDensity * c * c) /
-                       (Physics::airDensity * Physics::soundSpeed * Physics::soundSpeed);
+    const double Vas = vasInCurrentAir(m.Vas_L * 0.001);
     const double NVas = N * Vas;
     const double Vb = m.volumeL * 0.001;
 

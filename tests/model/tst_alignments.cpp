@@ -2,6 +2,7 @@
 #include "BandpassPassband.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
+#include "SystemResults.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ private slots:
     void bp6FlatFindsTheBestTuning();
     void closedBoxHints_data();
     void closedBoxHints();
+    void alignmentsFollowTheAir_data();
+    void alignmentsFollowTheAir();
 };
 
 void TestAlignments::goldenSection_data()
@@ -495,3 +498,53 @@ void TestAlignments::closedBoxHints()
 
 CORVANE_CORE_TEST_MAIN(TestAlignments)
 #include "tst_alignments.moc"
+
+void TestAlignments::alignmentsFollowTheAir_data()
+{
+    QTest::addColumn<double>("c");
+    QTest::newRow("20 °C") << 344.0;
+    QTest::newRow("0 °C") << 331.3;
+    QTest::newRow("−40 °C") << 306.2;
+}
+
+// A stored Vas is a compliance in the record's air (1.2 kg/m³, 344 m/s): the
+// box that gives a sealed alignment's Qtc in another air is the one whose
+// compliance Cab = Vb/(ρ·c²) stands in the same ratio to Cas = Vas/(ρ·344²).
+void TestAlignments::alignmentsFollowTheAir()
+{
+    QFETCH(double, c);
+    const SpeedOfSoundGuard guard;
+    const BoxModel driver = sealedDriver(0.4, 50, 2);
+    const double cRatio2 = (c / 344) * (c / 344);
+
+    speedOfSound = 344;
+    const Alignment b4At344 = alignB4(driver);
+    speedOfSound = c;
+    const struct {
+        Align align;
+        double target;
+    } sealed[] = {{alignBessel, 0.5774}, {alignButterworth, 0.7071}};
+    for (const auto& row : sealed) {
+        const Alignment a = row.align(driver);
+        QVERIFY2(a.ok, qPrintable(a.message));
+        const double Cas = 2 * 50e-3 / (1.2 * 344 * 344);
+        const double Cab = a.volumeL * 1e-3 / (1.2 * c * c);
+        COMPARE_NEAR(driver.Qts * std::sqrt(1 + Cas / Cab), row.target, 1e-9, 0);
+        // The page's closed-form figures read the box the same way.
+        BoxModel m = driver;
+        m.Qes = 0.45;
+        m.Qms = 0.45 * 0.4 / (0.45 - 0.4);
+        m.volumeL = a.volumeL;
+        COMPARE_NEAR(closedFormFigures(m).Qtc, row.target, 1e-9, 0);
+    }
+    // The hint's box for Qtc 0.707, in the same air: Vb = Vt·(c/344)²/((0.707/Qts)² − 1).
+    const double d = 0.707 / 0.4;
+    const ClosedBoxHint hint = closedBoxHint(EncType::Sealed, 0.4, 50, 2);
+    QCOMPARE(hint.text, QStringLiteral("Closed Qtc 0.707: %1 L")
+                            .arg(QString::number(100 * cRatio2 / (d * d - 1), 'f', 1)));
+    // The vented fit keeps its volume-to-compliance ratio, its tuning stays.
+    const Alignment b4 = alignB4(driver);
+    QVERIFY2(b4.ok, qPrintable(b4.message));
+    COMPARE_NEAR(b4.volumeL, b4At344.volumeL * cRatio2, 1e-12, 0);
+    COMPARE_NEAR(b4.fb, b4At344.fb, 1e-12, 0);
+}
