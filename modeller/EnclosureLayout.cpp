@@ -701,15 +701,15 @@ QWidget* EnclosureWidget::buildChambersPanel()
                                 "at high power the plotted curve's −3 dB points lie elsewhere."));
     addResultRow(results, 4, QStringLiteral("η₀:"), eta0Value, QStringLiteral("%"), unkept,
                  QStringLiteral("Reference efficiency — acoustic output per electrical watt."));
-    addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), unkept,
+    addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), splCaption,
                  QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀ (for bandpass "
                                 "the passband level), at 1 W without port compression."));
     // The style sheet keys on the grid's own object names, so the members are
     // named in a property that tests and tools can look up.
     const std::pair<QLabel*, const char*> members[] = {
-        {alphaValue, "alphaValue"}, {fcValue, "fcValue"},      {qtcValue, "qtcValue"},
-        {f3Value, "f3Value"},       {eta0Value, "eta0Value"},  {splValue, "splValue"},
-        {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}};
+        {alphaValue, "alphaValue"}, {fcValue, "fcValue"},       {qtcValue, "qtcValue"},
+        {f3Value, "f3Value"},       {eta0Value, "eta0Value"},   {splValue, "splValue"},
+        {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}, {splCaption, "splCaption"}};
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
     // The notes stand under the grid, in its column.

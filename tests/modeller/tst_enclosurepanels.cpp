@@ -111,10 +111,11 @@ private slots:
                 << "Rear fb:"
                 << "" << QStringList{"alignBP6FlatButton"} << true << "fb_f:"
                 << "Ripple:";
+            // The driver's own Q is the baffle's Qtc.
             QTest::newRow(name("infinite baffle")) << 4 << viaLoad << ""
                                                    << "" << QStringList{"infinityLabel"} << ""
                                                    << "" << QStringList{} << false << "Fc:"
-                                                   << "";
+                                                   << "Qtc:";
         }
     }
     void arrangement()
