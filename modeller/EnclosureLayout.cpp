@@ -10,6 +10,7 @@
 #include "FieldBinding.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
+#include "ModelRowDelegate.h"
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "SpinBoxes.h"
@@ -219,9 +220,9 @@ QWidget* EnclosureWidget::buildLeftPanel()
     modelList->setDragDropMode(QAbstractItemView::InternalMove);
     modelList->setDefaultDropAction(Qt::MoveAction);
     modelList->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Designs of one driver differ in the end of their rows, in the volume,
-    // type and figures: a cut row keeps that end. The tooltip has it all.
-    modelList->setTextElideMode(Qt::ElideLeft);
+    // A cut row keeps the design's name and cuts its figures first; the
+    // tooltip has it all.
+    modelList->setItemDelegate(new ModelRowDelegate(modelList));
     modelList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     modelList->setWordWrap(false);
     layout->addWidget(modelList, 1);
