@@ -94,6 +94,14 @@ ComparisonRow figureRow(const QString& label, Figure figure, const Figures& figu
             }};
 }
 
+// A cell's value that is one number (or a whole count).
+bool isNumber(const QString& value)
+{
+    bool ok = false;
+    value.toDouble(&ok);
+    return ok;
+}
+
 QString displayName(const BoxModel& m)
 {
     return m.name.isEmpty() ? QStringLiteral("(unnamed)") : m.name;
@@ -384,11 +392,15 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
         // A row that applies to none of the models would only fill the page.
         if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
             continue;
-        // The labels keep to one line; the designs' columns wrap instead.
-        html += QStringLiteral("<tr><td style='white-space:nowrap;'>") + row.label +
-                QStringLiteral("</td>");
+        // A number keeps to one line: Qt's rich text breaks any word once
+        // its column grows too narrow for it, "100.00" into "100.0" and "0".
+        // A label keeps to one line while the numbers leave it room, and
+        // wraps between its words where ten designs do not.
+        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
         for (const QString& v : values)
-            html += QStringLiteral("<td align='right'>") + v + QStringLiteral("</td>");
+            html += (isNumber(v) ? QStringLiteral("<td align='right' style='white-space:nowrap;'>")
+                                 : QStringLiteral("<td align='right'>")) +
+                    v + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
