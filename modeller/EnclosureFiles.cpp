@@ -258,6 +258,9 @@ void EnclosureWidget::onExportPdf()
     }
     ReportOptions options;
     options.baseName = defaultProjectBaseName(models, db);
+    options.nameFor = [this](const QList<BoxModel>& chosen) {
+        return defaultProjectBaseName(chosen, db);
+    };
     for (int i = 0; i < models.size(); ++i)
         options.modelIndices.append(i);
     options.appliedPowerW = splPowerSpin ? splPowerSpin->value() : 1.0;

@@ -8,6 +8,7 @@
 #include "FieldBinding.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
+#include "ModelRowDelegate.h"
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "SpinBoxes.h"
@@ -217,9 +218,9 @@ QWidget* EnclosureWidget::buildLeftPanel()
     modelList->setDragDropMode(QAbstractItemView::InternalMove);
     modelList->setDefaultDropAction(Qt::MoveAction);
     modelList->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Designs of one driver differ in the end of their rows, in the volume,
-    // type and figures: a cut row keeps that end. The tooltip has it all.
-    modelList->setTextElideMode(Qt::ElideLeft);
+    // A cut row keeps the design's name and cuts its figures first; the
+    // tooltip has it all.
+    modelList->setItemDelegate(new ModelRowDelegate(modelList));
     modelList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     modelList->setWordWrap(false);
     layout->addWidget(modelList, 1);
@@ -699,15 +700,15 @@ QWidget* EnclosureWidget::buildChambersPanel()
                                 "at high power the plotted curve's −3 dB points lie elsewhere."));
     addResultRow(results, 4, QStringLiteral("η₀:"), eta0Value, QStringLiteral("%"), unkept,
                  QStringLiteral("Reference efficiency — acoustic output per electrical watt."));
-    addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), unkept,
+    addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), splCaption,
                  QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀ (for bandpass "
                                 "the passband level), at 1 W without port compression."));
     // The style sheet keys on the grid's own object names, so the members are
     // named in a property that tests and tools can look up.
     const std::pair<QLabel*, const char*> members[] = {
-        {alphaValue, "alphaValue"}, {fcValue, "fcValue"},      {qtcValue, "qtcValue"},
-        {f3Value, "f3Value"},       {eta0Value, "eta0Value"},  {splValue, "splValue"},
-        {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}};
+        {alphaValue, "alphaValue"}, {fcValue, "fcValue"},       {qtcValue, "qtcValue"},
+        {f3Value, "f3Value"},       {eta0Value, "eta0Value"},   {splValue, "splValue"},
+        {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}, {splCaption, "splCaption"}};
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
     // The notes stand under the grid, in its column.

@@ -151,6 +151,7 @@ void EnclosureWidget::clearControls()
         qtcCaption->setText(QStringLiteral("Qtc:"));
         qtcCaption->show();
         qtcValue->show();
+        splCaption->setText(QStringLiteral("SPL:"));
         voiceCoilLabel->setText(QStringLiteral("Voice coil: –"));
 
         portEditor->clear();
@@ -215,6 +216,7 @@ void EnclosureWidget::applyResultCaptions(EncType encType)
     qtcCaption->setText(a.qtcCaption);
     qtcCaption->setVisible(a.qtcShown);
     qtcValue->setVisible(a.qtcShown);
+    splCaption->setText(a.splCaption);
 }
 
 void EnclosureWidget::updatePortTabs()

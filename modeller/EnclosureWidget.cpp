@@ -6,6 +6,7 @@
 #include "EnclosureFactories.h"
 #include "EnclosureUse.h"
 #include "ModelNaming.h"
+#include "ModelRowDelegate.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
@@ -166,6 +167,14 @@ QString modelRowToolTip(const BoxModel& m, const SystemFigures& s)
                              : QStringLiteral("\nHidden — click the swatch to show on plots")));
 }
 
+// The row's text, the name the list keeps readable in it, and its tooltip.
+void writeRowTexts(QListWidgetItem* item, const BoxModel& m, const SystemFigures& s)
+{
+    item->setText(modelRowText(m, s));
+    item->setData(ModelRowDelegate::nameRole, m.name);
+    item->setToolTip(modelRowToolTip(m, s));
+}
+
 } // namespace
 
 void EnclosureWidget::refreshModelRow(int row)
@@ -178,8 +187,7 @@ void EnclosureWidget::refreshModelRow(int row)
     // An edit changes a design's name and figures, never its colour or
     // whether it is shown, so the swatch and the look of the row stay.
     const QSignalBlocker blocker(modelList);
-    item->setText(modelRowText(designList.at(row), designList.figuresAt(row)));
-    item->setToolTip(modelRowToolTip(designList.at(row), designList.figuresAt(row)));
+    writeRowTexts(item, designList.at(row), designList.figuresAt(row));
 }
 
 void EnclosureWidget::refreshModelList()
@@ -197,8 +205,8 @@ void EnclosureWidget::fillModelRows()
     const QList<BoxModel>& models = designList.designs();
     for (int i = 0; i < models.size(); ++i) {
         const BoxModel& m = models[i];
-        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)),
-                                         modelRowText(m, designList.figuresAt(i)));
+        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), QString());
+        writeRowTexts(item, m, designList.figuresAt(i));
         item->setData(Qt::UserRole, i);
         if (m.visible) {
             item->setForeground(QBrush(theme->textPrimary()));
@@ -210,7 +218,6 @@ void EnclosureWidget::fillModelRows()
             font.setItalic(true);
             item->setFont(font);
         }
-        item->setToolTip(modelRowToolTip(m, designList.figuresAt(i)));
         modelList->addItem(item);
     }
     if (designList.current() >= 0)

@@ -300,6 +300,7 @@ private:
     QLabel* splValue = nullptr;
     QLabel* fcCaption = nullptr;
     QLabel* qtcCaption = nullptr;
+    QLabel* splCaption = nullptr;
     QLabel* smallSignalNote = nullptr; // what f₋₃, band and SPL are measured at
     QLabel* driverNote = nullptr;      // driver values that disagree; hidden otherwise
     // FILES group

@@ -5,19 +5,18 @@
 
 QString modelSummary(const BoxModel& m, const SystemFigures& s)
 {
-    switch (m.encType) {
-    case EncType::Bandpass4:
-    case EncType::Bandpass6:
+    const EncType type = m.encType;
+    if (hasFigure(type, Figure::Band))
         return QStringLiteral("[%1 %2 Hz]")
-            .arg(QLatin1String(boxType(m.encType).nameTag), bandText(s.bpFLow, s.bpFHigh));
-    case EncType::Vented:
+            .arg(QLatin1String(boxType(type).nameTag), figureText(type, Figure::Band, s));
+    if (hasFigure(type, Figure::Tuning))
         // The tuning is the design's own value, not a figure.
         return QStringLiteral("[fb=%1, F3=%2]")
-            .arg(m.fb > 0 ? QString::number(m.fb, 'f', 1) : figureDash(), frequencyText(s.f3));
-    default:
-        // Types that name no band or tuning report their closed-box figures.
-        return QStringLiteral("[Fc=%1, Qtc=%2]").arg(frequencyText(s.fc), qtcText(s.Qtc));
-    }
+            .arg(m.fb > 0 ? QString::number(m.fb, 'f', 1) : figureDash(),
+                 figureText(type, Figure::F3, s));
+    // Types that name no band or tuning report their closed-box figures.
+    return QStringLiteral("[Fc=%1, Qtc=%2]")
+        .arg(figureText(type, Figure::Fc, s), figureText(type, Figure::Qtc, s));
 }
 
 QColor modelSwatchColor(const BoxModel& m)

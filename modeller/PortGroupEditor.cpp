@@ -296,7 +296,11 @@ void PortGroupEditor::write(const PortGroup& g)
     const int s = std::clamp(g.shape, 0, 1);
     setBlocked(shape, s);
     showShape(s);
-    setBlocked(s == 0 ? diameter : width, g.width_mm);
+    // Both size fields take the group's width, the hidden one too: a switch
+    // of shape then starts from this group's size, never from a field another
+    // design left behind.
+    setBlocked(diameter, g.width_mm);
+    setBlocked(width, g.width_mm);
     setBlocked(height, g.height_mm);
     setBlocked(walls, std::clamp(g.walls, 0, 3));
     setBlocked(count, g.count > 0 ? g.count : 1);

@@ -5,12 +5,6 @@
 
 #include <cmath>
 
-namespace {
-
-const QString dash = figureDash();
-
-} // namespace
-
 QString dampingNote(double qtc)
 {
     if (!(qtc > 0) || !std::isfinite(qtc) || (0.5 <= qtc && qtc <= 1.1))
@@ -22,22 +16,25 @@ QString dampingNote(double qtc)
 
 ResultTexts resultTexts(const BoxModel& m, const SystemFigures& s)
 {
+    const EncType type = m.encType;
+    // Each row shows the first of its figures the type has.
+    const auto row = [&](Figure first, Figure second) {
+        return figureText(type, hasFigure(type, first) ? first : second, s);
+    };
     ResultTexts t;
-    t.fc = frequencyText(s.fc);
-    if (m.isBandpass()) {
-        t.alpha = dash;
-        t.qtc = rippleText(s.bpRipple_dB);
-        t.f3 = bandText(s.bpFLow, s.bpFHigh);
-        t.eta0 = dash;
-        t.spl = levelText(s.bpSpl_dB);
-        return t;
+    t.alpha = figureText(type, Figure::Alpha, s);
+    t.fc = row(Figure::Fc, Figure::Tuning);
+    if (hasFigure(type, Figure::Ripple)) {
+        // The row has no unit of its own.
+        const QString ripple = figureText(type, Figure::Ripple, s);
+        t.qtc = figureShown(type, Figure::Ripple, s) ? ripple + QStringLiteral(" dB") : ripple;
+    } else {
+        t.qtc = figureText(type, Figure::Qtc, s);
+        if (figureShown(type, Figure::Qtc, s))
+            t.qtc += dampingNote(s.Qtc);
     }
-    const bool ib = m.encType == EncType::InfiniteBaffle;
-    const bool vented = m.encType == EncType::Vented;
-    t.alpha = ib ? dash : alphaText(s.alpha);
-    t.qtc = vented ? dash : qtcText(s.Qtc) + dampingNote(s.Qtc);
-    t.f3 = frequencyText(s.f3);
-    t.eta0 = efficiencyText(s.eta0);
-    t.spl = levelText(s.refSpl_dB);
+    t.f3 = row(Figure::F3, Figure::Band);
+    t.eta0 = figureText(type, Figure::Eta0, s);
+    t.spl = row(Figure::ReferenceLevel, Figure::PassbandLevel);
     return t;
 }

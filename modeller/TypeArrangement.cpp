@@ -1,6 +1,7 @@
 #include "TypeArrangement.h"
 
 #include "BoxModel.h"
+#include "FigureTexts.h"
 
 TypeArrangement arrangementFor(EncType encType)
 {
@@ -11,6 +12,10 @@ TypeArrangement arrangementFor(EncType encType)
     a.portQlCaption = QStringLiteral("QL:");
     a.fcCaption = QStringLiteral("Fc:");
     a.qtcCaption = QStringLiteral("Qtc:");
+    // The grid's rows follow the figures the type has.
+    a.qtcShown = hasFigure(encType, Figure::Qtc) || hasFigure(encType, Figure::Ripple);
+    a.splCaption = hasFigure(encType, Figure::PassbandLevel) ? QStringLiteral("Passband SPL:")
+                                                             : QStringLiteral("SPL:");
 
     switch (boxType(encType).type) {
     case EncType::Vented:
@@ -20,12 +25,10 @@ TypeArrangement arrangementFor(EncType encType)
         a.portTabsEnabled = true;
         a.fcCaption = QStringLiteral("fb:");
         a.qtcCaption = QStringLiteral("–:");
-        a.qtcShown = false;
         break;
     case EncType::InfiniteBaffle:
         a.boxVolShown = false;
         a.infinityShown = true;
-        a.qtcShown = false;
         break;
     case EncType::Bandpass4:
         a.boxVolCaption = QStringLiteral("REAR (sealed)");

@@ -33,6 +33,7 @@ struct TypeArrangement {
     QString fcCaption;
     QString qtcCaption;
     bool qtcShown = true;
+    QString splCaption;
 };
 
 // A type outside the enumeration is arranged as sealed, as it behaves.

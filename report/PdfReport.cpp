@@ -257,8 +257,11 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
         return false;
     }
 
+    ReportOptions report = options;
+    if (options.nameFor)
+        report.baseName = options.nameFor(chosen);
     const QString baseName =
-        options.baseName.isEmpty() ? QStringLiteral("enclosure") : options.baseName;
+        report.baseName.isEmpty() ? QStringLiteral("enclosure") : report.baseName;
     const QString path = FileFolders::saveFileName(
         parent, FileKind::Pdf, QStringLiteral("Export PDF"), baseName + QStringLiteral(".pdf"),
         QStringLiteral("PDF Document (*.pdf)"));
@@ -276,7 +279,7 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
         return false;
     }
     QString error;
-    if (!printReport(file, chosen, options, &error) || !commitWhenWritten(file, &error)) {
+    if (!printReport(file, chosen, report, &error) || !commitWhenWritten(file, &error)) {
         if (error.isEmpty())
             error = file.errorString();
         file.cancelWriting();

@@ -10,20 +10,17 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
 const QString dash = QStringLiteral("&mdash;");
-
-bool isSealed(const BoxModel& m)
-{
-    return boxType(m.encType).type == EncType::Sealed;
-}
 
 // The rows of the box, or of a bandpass's rear chamber, and those of a
 // bandpass's front chamber.
@@ -67,12 +64,42 @@ QString fixedIf(bool applies, double value, int decimals)
     return applies ? fixed(value, decimals) : dash;
 }
 
-// A system figure in the form the page shows it; the table's own dash where
-// the row does not apply or the figure is not available, so that a row no
-// design has is left out.
-QString figureCell(bool applies, const QString& text)
+// Each design's figures, worked out once for the whole report: a bandpass's
+// passband search is dear. The rows of one report see the designs of one
+// list, so a design is known by its address.
+class FigureMemo {
+public:
+    const SystemFigures& of(const BoxModel& m)
+    {
+        auto it = figures.find(&m);
+        if (it == figures.end())
+            it = figures.insert(&m, systemFigures(m));
+        return *it;
+    }
+
+private:
+    QHash<const BoxModel*, SystemFigures> figures;
+};
+using Figures = std::shared_ptr<FigureMemo>;
+
+// A system figure as the page shows it, where the design's type has it and
+// it is available; the table's own dash otherwise, so that a row no design
+// has is left out.
+ComparisonRow figureRow(const QString& label, Figure figure, const Figures& figures)
 {
-    return applies && text != figureDash() ? text : dash;
+    return {label, [figure, figures](const BoxModel& m) {
+                return figureShown(m.encType, figure, figures->of(m))
+                           ? figureText(m.encType, figure, figures->of(m))
+                           : dash;
+            }};
+}
+
+// A cell's value that is one number (or a whole count).
+bool isNumber(const QString& value)
+{
+    bool ok = false;
+    value.toDouble(&ok);
+    return ok;
 }
 
 QString displayName(const BoxModel& m)
@@ -162,7 +189,7 @@ QList<ComparisonRow> portRows(bool front)
 
 // Unprefixed rows describe the box, or a bandpass's rear chamber; "Front"
 // rows a bandpass's front chamber. A figure a type does not have is a dash.
-QList<ComparisonRow> enclosureRows()
+QList<ComparisonRow> enclosureRows(const Figures& figures)
 {
     QList<ComparisonRow> rows = {
         {QStringLiteral("Type"),
@@ -186,18 +213,9 @@ QList<ComparisonRow> enclosureRows()
     };
     rows += portRows(true);
     rows += {
-        {QStringLiteral("alpha"),
-         [](const BoxModel& m) {
-             return figureCell(isSealed(m), alphaText(closedFormFigures(m).alpha));
-         }},
-        {QStringLiteral("Fc (Hz)"),
-         [](const BoxModel& m) {
-             return figureCell(isSealed(m), frequencyText(closedFormFigures(m).fc));
-         }},
-        {QStringLiteral("Qtc"),
-         [](const BoxModel& m) {
-             return figureCell(isSealed(m), qtcText(closedFormFigures(m).Qtc));
-         }},
+        figureRow(QStringLiteral("alpha"), Figure::Alpha, figures),
+        figureRow(QStringLiteral("Fc (Hz)"), Figure::Fc, figures),
+        figureRow(QStringLiteral("Qtc"), Figure::Qtc, figures),
     };
     return rows;
 }
@@ -226,21 +244,15 @@ QString powerText(double P, bool perDriver)
 
 // P is the applied power as set; the passband row reads the report's SPL plot
 // at that power, per driver or in total as the plot takes it.
-QList<ComparisonRow> resultRows(double P, bool perDriver)
+QList<ComparisonRow> resultRows(double P, bool perDriver, const Figures& figures)
 {
     return {
-        // A figure that could not be determined is 0.
-        {QStringLiteral("f3 (Hz)"),
-         [](const BoxModel& m) { return figureCell(true, frequencyText(systemFigures(m).f3)); }},
-        {QStringLiteral("eta0 (%)"),
-         [](const BoxModel& m) {
-             return figureCell(true, efficiencyText(closedFormFigures(m).eta0));
-         }},
-        {QStringLiteral("Ref SPL 1W/1m (dB)"),
-         [](const BoxModel& m) {
-             const SystemFigures s = closedFormFigures(m);
-             return figureCell(s.eta0 > 0, levelText(s.refSpl_dB));
-         }},
+        figureRow(QStringLiteral("f3 (Hz)"), Figure::F3, figures),
+        figureRow(QStringLiteral("Passband -3 dB (Hz)"), Figure::Band, figures),
+        figureRow(QStringLiteral("Ripple (dB)"), Figure::Ripple, figures),
+        figureRow(QStringLiteral("eta0 (%)"), Figure::Eta0, figures),
+        figureRow(QStringLiteral("Ref SPL 1W/1m (dB)"), Figure::ReferenceLevel, figures),
+        figureRow(QStringLiteral("Passband SPL 1W/1m (dB)"), Figure::PassbandLevel, figures),
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         {QStringLiteral("Passband SPL at %1 (dB)").arg(powerText(P, perDriver).toHtmlEscaped()),
          [P, perDriver](const BoxModel& m) {
@@ -314,11 +326,13 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
 
 QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW, bool perDriver)
 {
+    const Figures figures = std::make_shared<FigureMemo>();
     return buildLegendTable(chosen) +
            buildComparisonTable(QStringLiteral("Driver T/S"), driverRows(), chosen) +
-           buildComparisonTable(QStringLiteral("Enclosure &amp; Port"), enclosureRows(), chosen) +
+           buildComparisonTable(QStringLiteral("Enclosure &amp; Port"), enclosureRows(figures),
+                                chosen) +
            buildComparisonTable(QStringLiteral("Results & Output"),
-                                resultRows(appliedPowerW, perDriver), chosen) +
+                                resultRows(appliedPowerW, perDriver, figures), chosen) +
            buildResultNotes(chosen);
 }
 
@@ -378,11 +392,15 @@ QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& r
         // A row that applies to none of the models would only fill the page.
         if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
             continue;
-        // The labels keep to one line; the designs' columns wrap instead.
-        html += QStringLiteral("<tr><td style='white-space:nowrap;'>") + row.label +
-                QStringLiteral("</td>");
+        // A number keeps to one line: Qt's rich text breaks any word once
+        // its column grows too narrow for it, "100.00" into "100.0" and "0".
+        // A label keeps to one line while the numbers leave it room, and
+        // wraps between its words where ten designs do not.
+        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
         for (const QString& v : values)
-            html += QStringLiteral("<td align='right'>") + v + QStringLiteral("</td>");
+            html += (isNumber(v) ? QStringLiteral("<td align='right' style='white-space:nowrap;'>")
+                                 : QStringLiteral("<td align='right'>")) +
+                    v + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");

@@ -17,6 +17,9 @@ struct ReportOptions {
     QList<int> modelIndices; // checked at first in the choice list
     double appliedPowerW = 1.0;
     bool perDriver = false;
+    // When set, names the report after the designs chosen for it, in
+    // baseName's place: a choice of one from five is a report of one.
+    std::function<QString(const QList<BoxModel>&)> nameFor;
 };
 
 // One row of a comparison table: the label cell and each model's cell, both

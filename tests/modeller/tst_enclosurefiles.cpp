@@ -14,6 +14,8 @@
 #include <QJsonValue>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -564,6 +566,41 @@ private slots:
         QFile pdf(path);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // The proposed name and title count the designs going into the report,
+    // and name their drivers' makers, whatever else the page holds.
+    void reportIsNamedAfterItsDesigns_data()
+    {
+        QTest::addColumn<QList<int>>("uncheck");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("all five") << QList<int>{} << "5x_Acme-Beta.pdf";
+        QTest::newRow("one of five") << QList<int>{1, 2, 3, 4} << "1x_Acme.pdf";
+        QTest::newRow("the last two") << QList<int>{0, 1, 2} << "2x_Beta.pdf";
+    }
+    void reportIsNamedAfterItsDesigns()
+    {
+        QFETCH(QList<int>, uncheck);
+        QFETCH(QString, proposed);
+        Library library;
+        const int acme = library.add(fullDriver(QStringLiteral("Acme")));
+        const int beta = library.add(fullDriver(QStringLiteral("Beta"), QStringLiteral("W10")));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        for (int id : {acme, acme, acme, beta, beta})
+            page.addModelForDriver(id);
+        QCOMPARE(page.designs().size(), 5);
+        prompter.queueDialog([uncheck](QDialog* dialog) {
+            if (!uncheck.isEmpty())
+                dialog->findChild<QRadioButton*>(QStringLiteral("selectedModelsRadio"))->click();
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("modelChoiceList"));
+            for (int i : uncheck)
+                list->item(i)->setCheckState(Qt::Unchecked);
+            return int(QDialog::Accepted);
+        });
+        click(page, "exportPdfButton"); // the file dialog answers "cancelled"
+        QCOMPARE(prompter.fileRequests.size(), 1);
+        QCOMPARE(prompter.fileRequests.first().dir, QDir::homePath() + "/" + proposed);
     }
 
     void elevenDesignsAreTooManyForOneReport()

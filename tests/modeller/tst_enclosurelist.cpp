@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 
 using namespace EnclosureFixture;
 
@@ -376,37 +377,87 @@ private slots:
         }
     }
 
-    // At the page's first width a long row is cut, but so that a duplicate
-    // and its original still read apart.
-    void cutRowsStillTellDesignsApart()
+    // At the page's first width, in either window size, a long row is cut,
+    // but as painted it keeps the design's name and loses the figures
+    // first: each row begins with its name, a duplicate reads apart from its
+    // original, and the tooltip keeps the whole text.
+    void cutRowsKeepTheirNames_data()
     {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+    }
+    void cutRowsKeepTheirNames()
+    {
+        QFETCH(QSize, window);
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        page.resize(1280, 800);
+        page.resize(window);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         BoxModel m;
-        m.name = QStringLiteral("Hollin Audio Reference Woofer 10 / 40 L / sealed");
+        m.name = QStringLiteral("W10 / 40 L");
         m.autoName = false;
         m.fs = 30;
         m.Vas_L = 60;
         m.Qts = 0.35;
         m.Qes = 0.4;
         QVERIFY(loadModel(page, prompter, m));
-        m.volumeL = 25;
+        click(page, "duplicateModelButton"); // "W10 / 40 L (copy)"
+        // A name wider than any row: its start and its end both show.
+        m.name = QStringLiteral("Hollin Audio Reference Woofer 10 inch / 40 L / sealed");
         QVERIFY(loadModel(page, prompter, m));
+        click(page, "duplicateModelButton");
         QListWidget* list = modelList(page);
-        QCOMPARE(list->count(), 2);
-        const QFontMetrics metrics(list->item(0)->font());
-        QStringList shown;
-        for (int row = 0; row < 2; ++row) {
-            const QString text = list->item(row)->text();
-            // What the row has room for beside its swatch.
-            const int room = list->visualItemRect(list->item(row)).width() - 40;
-            QVERIFY2(metrics.horizontalAdvance(text) > room, qPrintable(text)); // it is cut
-            shown << metrics.elidedText(text, list->textElideMode(), room);
+        QCOMPARE(list->count(), 4);
+        QCoreApplication::processEvents();
+
+        RecordingDevice device(list->viewport()->size());
+        list->viewport()->render(&device);
+        QStringList painted;
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect rect = list->visualItemRect(list->item(row));
+            QList<TextRecorder::Text> texts;
+            for (const TextRecorder::Text& t : device.engine.texts)
+                if (rect.contains(t.box.center()))
+                    texts << t;
+            std::sort(texts.begin(), texts.end(),
+                      [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+            QString text;
+            for (const TextRecorder::Text& t : texts) {
+                text += t.text;
+                // inside what the list shows of the row
+                QVERIFY2(t.box.right() < list->viewport()->width(), qPrintable(t.text));
+            }
+            const QString name = page.designs().at(row).name;
+            const QString whole = list->item(row)->text();
+            QVERIFY2(text != whole, qPrintable(text)); // the row is cut
+            QTextDocument tip;
+            tip.setHtml(list->item(row)->toolTip());
+            // the tooltip lays its text out as words
+            QVERIFY2(tip.toPlainText().startsWith(whole.simplified()),
+                     qPrintable(tip.toPlainText()));
+            const QString ellipsis = QStringLiteral("\u2026");
+            if (text.startsWith(name)) {
+                // The figures went first, all of them where no more fits.
+                QVERIFY2(text == name ||
+                             (whole.startsWith(text.chopped(1)) && text.endsWith(ellipsis)),
+                         qPrintable(text));
+            } else {
+                // Only a name too wide for the row is cut, in its middle.
+                const int cut = text.indexOf(ellipsis);
+                QVERIFY2(cut >= 6, qPrintable(text));
+                QVERIFY2(name.startsWith(text.left(cut)), qPrintable(text));
+                QVERIFY2(name.endsWith(text.mid(cut + 1)) && text.size() - cut > 6,
+                         qPrintable(text));
+            }
+            painted << text;
         }
-        QVERIFY2(shown[0] != shown[1], qPrintable(shown.join(QStringLiteral(" | "))));
+        // Short names show whole, with what room is left for their figures.
+        for (int row : {0, 1})
+            QVERIFY2(painted[row].startsWith(page.designs().at(row).name + QStringLiteral("  [")),
+                     qPrintable(painted[row]));
+        QCOMPARE(QSet<QString>(painted.cbegin(), painted.cend()).size(), 4);
     }
 
     // After a drop the models follow the rows, and the current model stays

@@ -111,10 +111,11 @@ private slots:
                 << "Rear fb:"
                 << "" << QStringList{"alignBP6FlatButton"} << true << "fb_f:"
                 << "Ripple:";
+            // The driver's own Q is the baffle's Qtc.
             QTest::newRow(name("infinite baffle")) << 4 << viaLoad << ""
                                                    << "" << QStringList{"infinityLabel"} << ""
                                                    << "" << QStringList{} << false << "Fc:"
-                                                   << "";
+                                                   << "Qtc:";
         }
     }
     void arrangement()
@@ -766,8 +767,64 @@ private slots:
         QCOMPARE(current(page).port.width_mm, 75.0);
         combo(page, "portShapeCombo")->setCurrentIndex(1);
         QCOMPARE(current(page).port.shape, 1);
-        QCOMPARE(current(page).port.width_mm, 100.0);
+        // The slot starts as wide as the round port was.
+        QCOMPARE(current(page).port.width_mm, 75.0);
         QVERIFY(child<QLabel>(page, "portBoxVolValue")->isHidden());
+    }
+
+    // A port switched to the other shape and back keeps its own size: the
+    // field the shape hides holds this design's width, never the one another
+    // design left in it. In both sections of the PORT tab.
+    void shapeSwitchKeepsTheDesignsOwnSize_data()
+    {
+        QTest::addColumn<EncType>("encType");
+        QTest::addColumn<QString>("section"); // "" for the main section, "front"
+        QTest::addColumn<double>("otherDiameter");
+        QTest::newRow("front port, other design 75 mm") << EncType::Bandpass6 << "front" << 75.0;
+        QTest::newRow("front port, other design 90 mm") << EncType::Bandpass6 << "front" << 90.0;
+        QTest::newRow("vented port, other design 90 mm") << EncType::Vented << "" << 90.0;
+    }
+    void shapeSwitchKeepsTheDesignsOwnSize()
+    {
+        QFETCH(EncType, encType);
+        QFETCH(QString, section);
+        QFETCH(double, otherDiameter);
+        const bool front = !section.isEmpty();
+        const auto name = [&](const char* base) {
+            QString n = QLatin1String(base);
+            return (front ? QStringLiteral("front") + n.at(0).toUpper() + n.mid(1) : n).toLatin1();
+        };
+        const auto group = [front](const BoxModel& m) { return front ? m.frontPort : m.port; };
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel first = tunedModel(encType);
+        first.name = QStringLiteral("first");
+        BoxModel other = tunedModel(encType);
+        other.name = QStringLiteral("other");
+        (front ? other.frontPort : other.port).width_mm = otherDiameter;
+        QVERIFY(loadModel(page, prompter, first));
+        QVERIFY(loadModel(page, prompter, other));
+        QListWidget* list = modelList(page);
+
+        // The first design's port made rectangular and 150 mm wide.
+        list->setCurrentRow(0);
+        combo(page, name("portShapeCombo"))->setCurrentIndex(1);
+        typeInto(spin(page, name("portWidthSpin")), QStringLiteral("150"));
+        QCOMPARE(group(current(page)).shape, 1);
+        QCOMPARE(group(current(page)).width_mm, 150.0);
+        // The other design shown, then the first again, set back to round.
+        list->setCurrentRow(1);
+        QCOMPARE(spin(page, name("portDiameterSpin"))->value(), otherDiameter);
+        list->setCurrentRow(0);
+        combo(page, name("portShapeCombo"))->setCurrentIndex(0);
+
+        QCOMPARE(group(current(page)).shape, 0);
+        QCOMPARE(group(current(page)).width_mm, 150.0);
+        QCOMPARE(spin(page, name("portDiameterSpin"))->value(), 150.0);
+        QCOMPARE(group(page.designs().at(1)).width_mm, otherDiameter);
+        // What the plots draw follows the design.
+        const QList<BoxModel> drawn = child<PlotBase>(page, "responsePlot")->plottedModels();
+        QCOMPARE(group(drawn.at(0)).width_mm, 150.0);
     }
 };
 

@@ -2,12 +2,16 @@
 
 #include "DiagramView.h"
 #include "PlotBase.h"
+#include "ReportHtml.h"
 #include "SpeedOfSound.h"
 #include "SystemResults.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace EnclosureFixture;
 
@@ -44,6 +48,57 @@ const QList<const char*> powerSpins = {"splPowerSpin", "voltagePowerSpin", "excu
 const QList<const char*> powerPlots = {"responsePlot", "voltagePlot", "excursionPlot",
                                        "portVelocityPlot"};
 
+// A project of the five types, one design each, as in the type choice.
+const QList<EncType> fiveTypes = {EncType::Sealed, EncType::Vented, EncType::InfiniteBaffle,
+                                  EncType::Bandpass4, EncType::Bandpass6};
+
+BoxModel projectDesign(EncType encType)
+{
+    BoxModel m = designFor(encType);
+    m.name = QString::fromUtf8(boxType(encType).name);
+    m.volumeL = 40;
+    m.fb = 35;
+    m.volumeFront_L = 25;
+    m.fbFront = 60;
+    return m;
+}
+
+// The text of the cell of design column (from 0) in the row labelled label,
+// in any table of the report as laid out; a null string when no table has
+// the row.
+QString reportCell(const QTextDocument& report, const QString& label, int column)
+{
+    for (QTextFrame* frame : report.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        for (int row = 0; row < table->rows(); ++row) {
+            const auto text = [&](int c) {
+                return table->cellAt(row, c).firstCursorPosition().block().text().replace(
+                    QChar::Nbsp, QLatin1Char(' '));
+            };
+            if (text(0) == label)
+                return text(column + 1);
+        }
+    }
+    return QString();
+}
+
+// A dash is a dash, whichever the place draws.
+QString plain(QString text)
+{
+    text = text.trimmed();
+    return text == QStringLiteral("\u2013") || text == QStringLiteral("\u2014")
+               ? QStringLiteral("dash")
+               : text;
+}
+
+// The number a text begins with, without the note or unit after it.
+QString leadingNumber(const QString& text)
+{
+    return plain(text.section(QLatin1Char(' '), 0, 0));
+}
+
 } // namespace
 
 class TestEnclosureResults : public QObject {
@@ -75,6 +130,114 @@ private slots:
         // The model list reads each figure as the grid does.
         QVERIFY(modelTexts(page).first().contains(
             QStringLiteral("[Fc=%1, Qtc=").arg(member(page, "fcValue")->text())));
+    }
+
+    // A project of the five types: each figure of each design reads the same
+    // in the results grid, in the design's row of the model list and in the
+    // report's laid-out tables, or is a dash in all three. Which figures a
+    // type has follows its physics: an infinite baffle is a closed box
+    // without the box (α 0, so Fc = fs and Qtc = Qts); a vented box keeps α;
+    // a bandpass radiates through its port alone, so η₀ and the level it
+    // stands for describe none of its output, and its SPL is the passband's.
+    void figuresAgreeOnPageListAndReport_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("shown"); // the grid's rows that hold a value
+        QTest::addColumn<QString>("splCaption");
+        const QStringList closed = {"alpha", "fc", "qtc", "f3", "eta0", "spl"};
+        QTest::newRow("sealed") << 0 << closed << "SPL:";
+        QTest::newRow("vented") << 1 << QStringList{"alpha", "fc", "f3", "eta0", "spl"} << "SPL:";
+        QTest::newRow("infinite baffle")
+            << 2 << QStringList{"fc", "qtc", "f3", "eta0", "spl"} << "SPL:";
+        const QStringList band = {"fc", "qtc", "f3", "spl"};
+        QTest::newRow("fourth-order bandpass") << 3 << band << "Passband SPL:";
+        QTest::newRow("sixth-order bandpass") << 4 << band << "Passband SPL:";
+    }
+    void figuresAgreeOnPageListAndReport()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, splCaption);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        for (EncType t : fiveTypes)
+            QVERIFY(loadModel(page, prompter, projectDesign(t)));
+        ReportOptions options;
+        options.appliedPowerW = 1;
+        QTextDocument report;
+        report.setHtml(buildReportHtml(options, page.designs()));
+        modelList(page)->setCurrentRow(column);
+        const BoxModel& m = page.designs().at(column);
+        QCOMPARE(m.encType, fiveTypes.at(column));
+
+        // The grid: what holds a value, and the captions that say what it is.
+        const QMap<QString, QString> grid = {{"alpha", shownText(member(page, "alphaValue"))},
+                                             {"fc", shownText(member(page, "fcValue"))},
+                                             {"qtc", shownText(member(page, "qtcValue"))},
+                                             {"f3", shownText(member(page, "f3Value"))},
+                                             {"eta0", shownText(member(page, "eta0Value"))},
+                                             {"spl", shownText(member(page, "splValue"))}};
+        const QString fcCaption = member(page, "fcCaption")->text();
+        const QString qtcCaption = member(page, "qtcCaption")->text();
+        const bool qtcRowShown = !member(page, "qtcValue")->isHidden();
+        for (auto it = grid.cbegin(); it != grid.cend(); ++it)
+            QVERIFY2((plain(it.value()) != QStringLiteral("dash")) == shown.contains(it.key()),
+                     qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+        QCOMPARE(qtcRowShown, shown.contains(QStringLiteral("qtc")));
+        QCOMPARE(member(page, "splCaption")->text(), splCaption);
+
+        // The report: each grid row's figure in the row that names it; every
+        // other row of a figure the type lacks holds a dash.
+        const auto cell = [&](const char* label) {
+            const QString text = reportCell(report, QLatin1String(label), column);
+            [&] { QVERIFY2(!text.isNull(), label); }();
+            return plain(text);
+        };
+        QCOMPARE(cell("alpha"), plain(grid["alpha"]));
+        if (fcCaption == QLatin1String("Fc:")) {
+            QCOMPARE(cell("Fc (Hz)"), plain(grid["fc"]));
+        } else {
+            // The tuning is the design's own, which the report lists with
+            // the chambers.
+            QCOMPARE(cell("Fc (Hz)"), QStringLiteral("dash"));
+            const char* tuning = fcCaption == QLatin1String("fb:") ? "fb (Hz)" : "Front fb (Hz)";
+            COMPARE_NEAR(cell(tuning).toDouble(), grid["fc"].toDouble(), 0, 0.05);
+        }
+        const bool ripple = qtcCaption == QLatin1String("Ripple:") && qtcRowShown;
+        const bool qtc = qtcCaption == QLatin1String("Qtc:") && qtcRowShown;
+        QCOMPARE(cell("Qtc"), qtc ? leadingNumber(grid["qtc"]) : QStringLiteral("dash"));
+        QCOMPARE(cell("Ripple (dB)"), ripple ? leadingNumber(grid["qtc"]) : QStringLiteral("dash"));
+        const bool band = grid["f3"].contains(QStringLiteral(" \u2013 "));
+        QCOMPARE(cell("f3 (Hz)"), band ? QStringLiteral("dash") : plain(grid["f3"]));
+        QCOMPARE(cell("Passband -3 dB (Hz)"), band ? plain(grid["f3"]) : QStringLiteral("dash"));
+        QCOMPARE(cell("eta0 (%)"), plain(grid["eta0"]));
+        const bool passband = splCaption == QLatin1String("Passband SPL:");
+        QCOMPARE(cell("Ref SPL 1W/1m (dB)"),
+                 passband ? QStringLiteral("dash") : plain(grid["spl"]));
+        QCOMPARE(cell("Passband SPL 1W/1m (dB)"),
+                 passband ? plain(grid["spl"]) : QStringLiteral("dash"));
+
+        // The model list: the figures its row names.
+        const QString row = modelTexts(page).at(column);
+        const QString summary = row.mid(row.lastIndexOf(QLatin1Char('[')));
+        if (band)
+            QCOMPARE(summary, QStringLiteral("[%1 %2 Hz]")
+                                  .arg(QLatin1String(boxType(m.encType).nameTag), grid["f3"]));
+        else if (fcCaption == QLatin1String("fb:"))
+            QVERIFY2(summary.endsWith(QStringLiteral(", F3=%1]").arg(grid["f3"])),
+                     qPrintable(summary));
+        else
+            QCOMPARE(summary, QStringLiteral("[Fc=%1, Qtc=%2]")
+                                  .arg(grid["fc"], grid["qtc"].section(QLatin1Char(' '), 0, 0)));
+
+        // The figures themselves, from the driver's values: the baffle's
+        // resonance and Q are the driver's own, α is N·Vas/Vb.
+        if (m.encType == EncType::InfiniteBaffle) {
+            QCOMPARE(grid["fc"], QString::number(m.fs, 'f', 2));
+            QCOMPARE(leadingNumber(grid["qtc"]), QString::number(m.Qts, 'f', 3));
+        }
+        if (m.encType == EncType::Vented)
+            QCOMPARE(grid["alpha"], QString::number(m.numDrivers * m.Vas_L / m.volumeL, 'f', 3));
     }
 
     // The grid's small-signal figures say what they are, in a note the user

@@ -125,8 +125,7 @@ private slots:
     }
 
     // The alignments each type offers, and how the results grid names its
-    // resonance and its Qtc row, which only the vented box and the infinite
-    // baffle hide.
+    // resonance and its Qtc row, which only the vented box hides.
     void alignmentsAndResults_data()
     {
         QTest::addColumn<EncType>("encType");
@@ -134,18 +133,20 @@ private slots:
         QTest::addColumn<QString>("fcCaption");
         QTest::addColumn<QString>("qtcCaption");
         QTest::addColumn<bool>("qtcShown");
+        QTest::addColumn<QString>("splCaption");
         QTest::newRow("sealed") << EncType::Sealed << QStringList{"Bessel", "Butterworth"} << "Fc:"
-                                << "Qtc:" << true;
+                                << "Qtc:" << true << "SPL:";
         QTest::newRow("vented") << EncType::Vented << QStringList{"B4 vented"} << "fb:"
-                                << "–:" << false;
+                                << "–:" << false << "SPL:";
+        // The driver's own Q is the baffle's Qtc.
         QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << QStringList{} << "Fc:"
-                                         << "Qtc:" << false;
+                                         << "Qtc:" << true << "SPL:";
         QTest::newRow("fourth-order bandpass")
             << EncType::Bandpass4 << QStringList{"BP4 flat"} << "fb_f:"
-            << "Ripple:" << true;
+            << "Ripple:" << true << "Passband SPL:";
         QTest::newRow("sixth-order bandpass")
             << EncType::Bandpass6 << QStringList{"BP6 flat"} << "fb_f:"
-            << "Ripple:" << true;
+            << "Ripple:" << true << "Passband SPL:";
     }
     void alignmentsAndResults()
     {
@@ -154,11 +155,13 @@ private slots:
         QFETCH(QString, fcCaption);
         QFETCH(QString, qtcCaption);
         QFETCH(bool, qtcShown);
+        QFETCH(QString, splCaption);
         const TypeArrangement a = arrangementFor(encType);
         QCOMPARE(::alignments(a), alignments);
         QCOMPARE(a.fcCaption, fcCaption);
         QCOMPARE(a.qtcCaption, qtcCaption);
         QCOMPARE(a.qtcShown, qtcShown);
+        QCOMPARE(a.splCaption, splCaption);
     }
 
     // The type choice lists its items in the user's order, which is not the

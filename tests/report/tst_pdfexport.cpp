@@ -20,12 +20,16 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace ReportFixtures;
+
+Q_DECLARE_METATYPE(BoxModel)
 
 namespace {
 
@@ -110,11 +114,12 @@ struct LaidOutReport {
     QPdfWriter writer{&buffer};
     QTextDocument document;
 
-    explicit LaidOutReport(const QList<BoxModel>& models)
+    explicit LaidOutReport(const QList<BoxModel>& models,
+                           const ReportOptions& options = ReportOptions())
     {
         buffer.open(QIODevice::WriteOnly);
         setUpReportWriter(writer);
-        layOutReport(document, writer, models, ReportOptions());
+        layOutReport(document, writer, models, options);
     }
 
     // Layout units to points on paper: the document prints scaled to the
@@ -431,6 +436,84 @@ private slots:
             if (plotPages.count(plotPages.at(i)) == 1)
                 QVERIFY(plotPages.count(plotPages.at(i - 1)) == 2 || i == 1);
         }
+    }
+
+    // However many designs share a table, each number keeps to one line of
+    // its cell, and the tables keep within the page's width.
+    void numbersNeverWrapInTheirCells_data()
+    {
+        QTest::addColumn<QList<BoxModel>>("models");
+        QTest::addColumn<bool>("perDriver");
+        QTest::newRow("ten vented, total") << ventedSeries(10) << false;
+        QList<BoxModel> mixed = ventedSeries(5);
+        mixed << sealed(40) << infiniteBaffle() << bandpass4() << bandpass6();
+        BoxModel slot = vented(60, 32, QStringLiteral("Vented 60 L with a slot port"));
+        slot.port.shape = 1;
+        slot.port.width_mm = 250;
+        slot.port.height_mm = 40;
+        mixed << slot;
+        QTest::newRow("ten of every type, per driver") << mixed << true;
+        QList<BoxModel> slotted, bands;
+        for (int i = 0; i < 10; ++i) {
+            BoxModel m = slot;
+            m.port.width_mm = 1000 - 10 * i;
+            m.port.height_mm = 120.5;
+            slotted << m;
+            BoxModel b = i % 2 ? bandpass4() : bandpass6();
+            b.frontPort.shape = 1;
+            b.frontPort.width_mm = 888.8;
+            b.frontPort.height_mm = 123.4;
+            bands << b;
+        }
+        QTest::newRow("ten slot ports") << slotted << true;
+        QTest::newRow("ten bandpasses") << bands << true;
+    }
+    void numbersNeverWrapInTheirCells()
+    {
+        QFETCH(QList<BoxModel>, models);
+        QFETCH(bool, perDriver);
+        QCOMPARE(models.size(), 10);
+        ReportOptions options;
+        options.appliedPowerW = 100;
+        options.perDriver = perDriver;
+        const LaidOutReport report(models, options);
+        const QTextDocument& doc = report.document;
+        int tables = 0, appliedPower = 0;
+        for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table || table->columns() != 11)
+                continue;
+            ++tables;
+            const double width = doc.documentLayout()->frameBoundingRect(table).width();
+            QVERIFY2(width <= doc.pageSize().width(), qPrintable(QString::number(width)));
+            for (int row = 0; row < table->rows(); ++row) {
+                // a label kept to one line holds no-break spaces
+                const QString label =
+                    table->cellAt(row, 0).firstCursorPosition().block().text().replace(
+                        QChar::Nbsp, QLatin1Char(' '));
+                for (int column = 1; column < table->columns(); ++column) {
+                    const QTextBlock b = table->cellAt(row, column).firstCursorPosition().block();
+                    const QTextLayout* layout = b.layout();
+                    const QString text = b.text();
+                    bool number = false;
+                    text.toDouble(&number);
+                    if (number)
+                        QVERIFY2(layout->lineCount() == 1,
+                                 qPrintable(QStringLiteral("%1 / M%2: %3 on %4 lines")
+                                                .arg(label)
+                                                .arg(column)
+                                                .arg(text)
+                                                .arg(layout->lineCount())));
+                    if (label.startsWith(QStringLiteral("Applied power"))) {
+                        QCOMPARE(text, QStringLiteral("100.00"));
+                        QCOMPARE(layout->lineCount(), 1);
+                        ++appliedPower;
+                    }
+                }
+            }
+        }
+        QCOMPARE(tables, 3);
+        QCOMPARE(appliedPower, 10);
     }
 
     // One full export: an old file at the target is replaced by the report

@@ -31,9 +31,9 @@ QString tableBody(const QString& html, const QString& title)
     return html.mid(start + heading.size(), end - start - heading.size());
 }
 
-const QRegularExpression
-    rowPattern(QStringLiteral("<tr><td[^>]*>([^<]*)</td>((?:<td align='right'>[^<]*</td>)*)</tr>"));
-const QRegularExpression cellPattern(QStringLiteral("<td align='right'>([^<]*)</td>"));
+const QRegularExpression rowPattern(
+    QStringLiteral("<tr><td[^>]*>([^<]*)</td>((?:<td align='right'[^>]*>[^<]*</td>)*)</tr>"));
+const QRegularExpression cellPattern(QStringLiteral("<td align='right'[^>]*>([^<]*)</td>"));
 
 QStringList rowLabels(const QString& html, const QString& title)
 {
@@ -125,6 +125,11 @@ private slots:
             "Front port length (mm)", "Front 2nd harmonic (Hz)"};
         const QStringList resultsNoLimits = {"f3 (Hz)", "eta0 (%)", "Ref SPL 1W/1m (dB)",
                                              "Applied power (W)", "Passband SPL at 1 W total (dB)"};
+        // A bandpass has a band, its ripple and the band's level in place of
+        // f3, eta0 and the level eta0 stands for.
+        const QStringList bandResults = {"Passband -3 dB (Hz)", "Ripple (dB)",
+                                         "Passband SPL 1W/1m (dB)", "Applied power (W)",
+                                         "Passband SPL at 1 W total (dB)"};
 
         QTest::newRow("sealed only")
             << QList<BoxModel>{withoutLimits(sealed(40)), withoutLimits(sealed(25))} << sealedRows
@@ -133,7 +138,8 @@ private slots:
         const BoxModel round = withoutLimits(vented(60, 32));
         QTest::newRow("vented only, round port")
             << QList<BoxModel>{round, round}
-            << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} + portRows << resultsNoLimits;
+            << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} + portRows + QStringList{"alpha"}
+            << resultsNoLimits;
 
         BoxModel slot = round;
         slot.port.shape = 1;
@@ -147,7 +153,8 @@ private slots:
                                                                    "Shared walls",
                                                                    "# ports",
                                                                    "Port length (mm)",
-                                                                   "2nd harmonic (Hz)"}
+                                                                   "2nd harmonic (Hz)",
+                                                                   "alpha"}
                                                     << resultsNoLimits;
 
         BoxModel withXmax = withoutLimits(sealed(40));
@@ -157,27 +164,37 @@ private slots:
                                                   portRows + QStringList{"alpha", "Fc (Hz)", "Qtc"}
                                            << (resultsNoLimits + QStringList{"Xmax (mm)"});
 
-        // No box: neither a volume nor any closed-box figure.
+        // No box: no volume and no α, but the driver's own resonance and Q
+        // are the closed-box figures of a box of infinite volume.
         BoxModel ib = withoutLimits(infiniteBaffle());
         ib.xlim_mm = 14;
-        QTest::newRow("infinite baffle only") << QList<BoxModel>{ib} << QStringList{"Type"}
-                                              << (resultsNoLimits + QStringList{"Xlim (mm)"});
+        QTest::newRow("infinite baffle only")
+            << QList<BoxModel>{ib} << QStringList{"Type", "Fc (Hz)", "Qtc"}
+            << (resultsNoLimits + QStringList{"Xlim (mm)"});
 
         // The rear chamber is sealed: its one port, tuning and QL are the
         // front chamber's.
         QTest::newRow("fourth-order bandpass only")
             << QList<BoxModel>{withoutLimits(bandpass4())}
-            << QStringList{"Type", "Volume (L)"} + frontRows << resultsNoLimits;
+            << QStringList{"Type", "Volume (L)"} + frontRows << bandResults;
 
         QTest::newRow("sixth-order bandpass only")
             << QList<BoxModel>{withoutLimits(bandpass6())}
             << QStringList{"Type", "Volume (L)", "fb (Hz)", "QL"} + portRows + frontRows
-            << resultsNoLimits;
+            << bandResults;
 
         QTest::newRow("fourth-order bandpass and infinite baffle")
             << QList<BoxModel>{withoutLimits(bandpass4()), ib}
-            << QStringList{"Type", "Volume (L)"} + frontRows
-            << (resultsNoLimits + QStringList{"Xlim (mm)"});
+            << QStringList{"Type", "Volume (L)"} + frontRows + QStringList{"Fc (Hz)", "Qtc"}
+            << QStringList{"f3 (Hz)",
+                           "Passband -3 dB (Hz)",
+                           "Ripple (dB)",
+                           "eta0 (%)",
+                           "Ref SPL 1W/1m (dB)",
+                           "Passband SPL 1W/1m (dB)",
+                           "Applied power (W)",
+                           "Passband SPL at 1 W total (dB)",
+                           "Xlim (mm)"};
 
         // A type outside the enumeration is sealed, in the report as everywhere.
         BoxModel unknown = withoutLimits(sealed(40));
@@ -217,7 +234,12 @@ private slots:
         QCOMPARE(rowCells(html, enclosureTable, "Type"), QStringList({"Sealed", "Vented"}));
         QCOMPARE(rowCells(html, enclosureTable, "fb (Hz)"), QStringList({dash, "32.0"}));
         QCOMPARE(rowCells(html, enclosureTable, "Port size (mm)"), QStringList({dash, "D 100.0"}));
-        QCOMPARE(rowCells(html, enclosureTable, "alpha"), QStringList({"2.250", dash}));
+        // α = N·Vas/Vb of either box: 90/40 and 90/60; Fc and Qtc are the
+        // closed box's alone.
+        QCOMPARE(
+            rowCells(html, enclosureTable, "alpha"),
+            QStringList({QString::number(90.0 / 40, 'f', 3), QString::number(90.0 / 60, 'f', 3)}));
+        QCOMPARE(rowCells(html, enclosureTable, "Qtc").at(1), dash);
         QCOMPARE(rowCells(html, resultsTable, "Xmax (mm)"), QStringList({dash, "8.00"}));
         QCOMPARE(rowCells(html, resultsTable, "Xlim (mm)"), QStringList({"14.00", "14.00"}));
     }
@@ -251,6 +273,18 @@ private slots:
             << QString::number(100 * referenceEfficiency(closed), 'f', 3);
         QTest::newRow("Xmax") << closed << 1.0 << resultsTable << "Xmax (mm)"
                               << "8.00";
+
+        // A baffle is a closed box of infinite volume: α → 0, so its
+        // resonance and Q are the driver's fs and Qts.
+        const BoxModel baffle = infiniteBaffle();
+        QTest::newRow("baffle resonance")
+            << baffle << 1.0 << enclosureTable << "Fc (Hz)" << QString::number(baffle.fs, 'f', 2);
+        QTest::newRow("baffle Q") << baffle << 1.0 << enclosureTable << "Qtc"
+                                  << QString::number(baffle.Qts, 'f', 3);
+        // A vented box's compliance ratio, N·Vas/Vb.
+        const BoxModel box = vented(60, 32);
+        QTest::newRow("vented alpha") << box << 1.0 << enclosureTable << "alpha"
+                                      << QString::number(box.Vas_L / box.volumeL, 'f', 3);
 
         BoxModel driver = closed;
         driver.fs = 28.04;
