@@ -70,7 +70,9 @@ public:
     PortFigures showSized(double volumeL, double fbHz, PortGroup g, double* storedDepth);
     // Every read-out blank.
     void showBlank();
-    // Every field at its default and every read-out blank.
+    // Walls, count, flare, wall thickness, insertion and bracing back at their
+    // defaults and every read-out blank; the shape, sizes and tuning keep what
+    // they show.
     void clear();
 
 signals:
