@@ -867,7 +867,7 @@ void DriverListWidget::onExportCsv()
 
     // QSaveFile writes beside the target and renames on commit, so a failed
     // export never leaves an existing file half-written.
-    QSaveFile file(path);
+    SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         prompter->critical(
             this, QStringLiteral("Export error"),

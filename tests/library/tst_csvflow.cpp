@@ -2,6 +2,7 @@
 #include "DriverListWidget.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -17,10 +18,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 namespace {
 
@@ -210,6 +210,42 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("old content\n"));
     }
 
+    // The export never puts a file in the place of a pipe, a device, a
+    // socket or a folder: it is refused before the library is read, with
+    // the message the import gives.
+    void exportRefusesSpecialTargets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "a named pipe";
+        QTest::newRow("character device") << "a device";
+        QTest::newRow("socket") << "a socket";
+        QTest::newRow("folder") << "a folder";
+    }
+    void exportRefusesSpecialTargets()
+    {
+        QFETCH(QString, kind);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A")};
+        QVERIFY(f.store(records));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("drivers.csv"));
+        SPECIAL_FILE_OR_SKIP(special, kind, path);
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Export error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Cannot open file for writing.\n\"drivers.csv\" is %1, not a file; "
+                                "it was not opened.")
+                     .arg(kind));
+        QVERIFY(special.unchanged());
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"drivers.csv"});
+    }
+
     // Only a regular file is opened: a named pipe would hang the window,
     // a device would never end.
     void importRefusesSpecialFiles_data()
@@ -233,27 +269,17 @@ private slots:
         QList<DriverRecord> records = {namedDriver("Old", "A")};
         QVERIFY(f.store(records));
         QTemporaryDir dir;
-        const QString path =
-            name == QLatin1String("null") ? QStringLiteral("/dev/null") : dir.filePath(name);
-        int socketFd = -1;
-        if (kind == QLatin1String("a named pipe")) {
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == QLatin1String("a folder")) {
-            QVERIFY(QDir().mkdir(path));
-        } else if (kind == QLatin1String("a socket")) {
-            socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
-                     sizeof address.sun_path);
-            QCOMPARE(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const bool null = name == QLatin1String("null");
+        const QString path = null ? QStringLiteral("/dev/null") : dir.filePath(name);
+        std::optional<TestSupport::SpecialFile> special;
+        if (!null) {
+            special.emplace(kind, path);
+            QVERIFY2(special->made(), qPrintable(special->failure()));
         }
         DriverListWidget w(&f.db);
         ScriptedPrompter prompter;
         prompter.queueFileName(path);
         QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
-        if (socketFd >= 0)
-            ::close(socketFd);
         QCOMPARE(prompter.titles(), QStringList{"Import error"});
         QCOMPARE(prompter.shown.first().text,
                  QStringLiteral("\"%1\" is %2, not a file; it was not opened.").arg(name, kind));
