@@ -949,7 +949,7 @@ void DriverListWidget::onImportCsv()
     if (result.cancelled)
         return;
 
-    const QString columns = unknownColumnsText(result);
+    const QString columns = csvEncodingText(result) + unknownColumnsText(result);
     if (!result.ok) {
         QString text = result.error;
         if (!columns.isEmpty())

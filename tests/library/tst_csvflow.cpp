@@ -394,6 +394,67 @@ private slots:
         }
     }
 
+    // A damaged file is named before anything is stored: a quote never
+    // closed refuses it (it would have swallowed the rows after it), a
+    // file that is not UTF-8 is read as Windows-1252 and the question says
+    // so, and a last row cut short is left out.
+    void damagedFilesAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("rows");
+        const QByteArray notes("make,model,Re,fs,Qts,notes\n");
+        const QStringList old = {"1:Old A", "2:Old B"};
+        QTest::newRow("a notes cell never closed")
+            << notes + "New,N1,6,40,0.4,fine\nNew,N2,6,41,0.4,\"8 inch cone\nNew,N3,6,42,0.4,\n"
+            << "Import error"
+            << "The quoted cell that opens on line 3 is never closed, so every line after it "
+               "would be read into that one cell. The file may be damaged; nothing was imported."
+            << old;
+        QTest::newRow("Windows-1252")
+            << notes + "M\xFCller,N1,6,40,0.4,\x93"
+                       "sealed\x94\n"
+            << "Import warnings"
+            << "The file is not UTF-8 text (line 2 is the first that is not), so it was read as "
+               "Windows-1252 (Western European).\n\nImport anyway?"
+            << old + QStringList{"3:M\u00FCller N1"};
+        QTest::newRow("last row cut short")
+            << threeDrivers.toUtf8() + "New,N4,6,30"
+            << "Import warnings"
+            << "1 row left out:\n\n• line 5: the last line has no line break and 4 cells, but the "
+               "header has 5: the file may have been cut short\n\nImport anyway?"
+            << old + QStringList{"3:New N1", "4:New N2", "5:New N3"};
+    }
+    void damagedFilesAreNamed()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, title);
+        QFETCH(QString, said);
+        QFETCH(QStringList, rows);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+        QVERIFY(f.store(records));
+        const QTemporaryDir in;
+        const QString path = in.filePath(QStringLiteral("in.csv"));
+        QVERIFY(writeFile(path, file));
+
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(path);
+        prompter.queueButton(QMessageBox::Yes);
+        prompter.queueDialog(log.importBox(QStringLiteral("add")));
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles().value(0), title);
+        QCOMPARE(prompter.shown.first().text, said);
+        QCOMPARE(f.rows(), rows);
+        // No replacement character was stored for a letter of the file.
+        for (const DriverRecord& r : f.db.allDrivers())
+            QVERIFY(!(r.make + r.model + r.notes).contains(QChar::ReplacementCharacter));
+    }
+
     void importTexts_data()
     {
         QTest::addColumn<int>("existing");
