@@ -102,17 +102,57 @@ QString csvEscape(const QString& field)
 
 namespace {
 
+// Whether a text, past any quotes it begins with, begins with a character a
+// spreadsheet takes as the start of a formula.
+bool startsLikeFormula(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    if (i == text.size())
+        return false;
+    switch (text.at(i).unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString csvTextField(const QString& text)
+{
+    if (startsLikeFormula(text))
+        return csvEscape(QLatin1Char('\'') + text);
+    return csvEscape(text);
+}
+
+QString csvTextFromField(const QString& cell)
+{
+    if (cell.startsWith(QLatin1Char('\'')) && startsLikeFormula(cell))
+        return cell.mid(1);
+    return cell;
+}
+
+namespace {
+
 void appendCsvLine(QString& out, const DriverRecord& r)
 {
     const QLatin1Char comma(',');
     out += QString::number(r.id);
-    out += comma + csvEscape(r.make);
-    out += comma + csvEscape(r.model);
+    out += comma + csvTextField(r.make);
+    out += comma + csvTextField(r.model);
     out += comma + (r.date_measured.isValid() ? r.date_measured.toString(dateFormat) : QString());
-    out += comma + csvEscape(r.measured_by);
+    out += comma + csvTextField(r.measured_by);
     for (const NumberColumn& column : numberColumns)
         out += comma + QString::number(r.*column.member, 'g', 15);
-    out += comma + csvEscape(r.notes);
+    out += comma + csvTextField(r.notes);
     out += QLatin1Char('\n');
 }
 
@@ -475,9 +515,11 @@ CsvImportResult parseDrivers(CsvRows& rows)
             return at >= 0 && at < cells.size() ? cells.at(at) : QString();
         };
 
+        auto textAt = [&cellAt](int at) { return csvTextFromField(cellAt(at)); };
+
         DriverRecord r;
-        r.make = nonNull(cellAt(makeAt).trimmed());
-        r.model = nonNull(cellAt(modelAt).trimmed());
+        r.make = nonNull(textAt(makeAt).trimmed());
+        r.model = nonNull(textAt(modelAt).trimmed());
         if (r.make.isEmpty() && r.model.isEmpty())
             continue;
         // An unquoted comma inside a value (a decimal comma, say) moves every
@@ -496,8 +538,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
                      .arg(QString::number(cells.size()), QString::number(names.size()))});
             continue;
         }
-        r.measured_by = cellAt(byAt).trimmed();
-        r.notes = cellAt(notesAt);
+        r.measured_by = textAt(byAt).trimmed();
+        r.notes = textAt(notesAt);
 
         // Warnings of a row left out name no cell that is stored.
         const qsizetype warningsBefore = result.warnings.size();

@@ -79,6 +79,16 @@ bool writeDriversCsv(QTextStream& out, const QList<DriverRecord>& drivers,
 // or a line end.
 QString csvEscape(const QString& field);
 
+// A text cell as it is written: a text a spreadsheet would run as a formula
+// (beginning with =, +, -, @, a tab or a carriage return) gets a single
+// quote in front, the spreadsheets' own mark for "text". A text that
+// already begins with quotes before such a character gets one more, so
+// that reading takes off exactly one and gives every text back as it was.
+QString csvTextField(const QString& text);
+// A text cell as it was before csvTextField: one leading quote less when
+// quotes and then a formula character begin it.
+QString csvTextFromField(const QString& cell);
+
 // The rows of a CSV text, each the list of its cells; blank lines dropped.
 // A quote opens a quoted cell only as the cell's first character; one
 // never closed runs to the end of the text (the driver readers refuse it).
