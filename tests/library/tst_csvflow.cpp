@@ -47,6 +47,13 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// The library an import meets, "Old A" and "Old B", and the file to import.
+bool storeOldAndWrite(LibraryFixture& f, const QString& path, const QByteArray& bytes)
+{
+    QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+    return f.store(records) && writeFile(path, bytes);
+}
+
 // Records each custom dialog the import runs and answers it.
 struct DialogLog {
     QStringList titles;
@@ -355,11 +362,9 @@ private slots:
         QFETCH(QStringList, dialogs);
         QFETCH(QStringList, rows);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
         const QTemporaryDir in;
         const QString path = in.filePath(QStringLiteral("in.csv"));
-        QVERIFY(writeFile(path, file.toUtf8()));
+        QVERIFY(storeOldAndWrite(f, path, file.toUtf8()));
 
         DriverListWidget w(&f.db);
         QSignalSpy changed(&w, &DriverListWidget::deleteRequested);
@@ -433,11 +438,9 @@ private slots:
         QFETCH(QString, said);
         QFETCH(QStringList, rows);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
         const QTemporaryDir in;
         const QString path = in.filePath(QStringLiteral("in.csv"));
-        QVERIFY(writeFile(path, file));
+        QVERIFY(storeOldAndWrite(f, path, file));
 
         DriverListWidget w(&f.db);
         ScriptedPrompter prompter;
