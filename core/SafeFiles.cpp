@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -32,10 +31,25 @@ QString kindOf(mode_t mode)
 
 } // namespace
 
+bool SafeSaveFile::open(OpenMode flags)
+{
+    if (const QString special = notARegularFile(fileName()); !special.isEmpty()) {
+        setErrorString(special);
+        return false;
+    }
+    return QSaveFile::open(flags);
+}
+
 bool commitWhenWritten(QSaveFile& file, QString* reason)
 {
     bool written = file.flush();
     QString why = file.errorString();
+    // Saving can take long enough (a report) for the target to be replaced
+    // meanwhile; the rename below would put a plain file in its place.
+    if (const QString special = notARegularFile(file.fileName()); written && !special.isEmpty()) {
+        written = false;
+        why = special;
+    }
     // A file system that reserves space late (delayed allocation, network
     // shares) reports a full disk only when the data is written out.
     if (written && file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL) {

@@ -3,6 +3,7 @@
 #include "DatasheetLimits.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QTextStream>
 
 #include <algorithm>
@@ -101,17 +102,57 @@ QString csvEscape(const QString& field)
 
 namespace {
 
+// Whether a text, past any quotes it begins with, begins with a character a
+// spreadsheet takes as the start of a formula.
+bool startsLikeFormula(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    if (i == text.size())
+        return false;
+    switch (text.at(i).unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString csvTextField(const QString& text)
+{
+    if (startsLikeFormula(text))
+        return csvEscape(QLatin1Char('\'') + text);
+    return csvEscape(text);
+}
+
+QString csvTextFromField(const QString& cell)
+{
+    if (cell.startsWith(QLatin1Char('\'')) && startsLikeFormula(cell))
+        return cell.mid(1);
+    return cell;
+}
+
+namespace {
+
 void appendCsvLine(QString& out, const DriverRecord& r)
 {
     const QLatin1Char comma(',');
     out += QString::number(r.id);
-    out += comma + csvEscape(r.make);
-    out += comma + csvEscape(r.model);
+    out += comma + csvTextField(r.make);
+    out += comma + csvTextField(r.model);
     out += comma + (r.date_measured.isValid() ? r.date_measured.toString(dateFormat) : QString());
-    out += comma + csvEscape(r.measured_by);
+    out += comma + csvTextField(r.measured_by);
     for (const NumberColumn& column : numberColumns)
         out += comma + QString::number(r.*column.member, 'g', 15);
-    out += comma + csvEscape(r.notes);
+    out += comma + csvTextField(r.notes);
     out += QLatin1Char('\n');
 }
 
@@ -154,8 +195,12 @@ public:
     explicit CsvRows(const QString& text) : buffer(text) {}
     // A CR LF inside a quoted cell reads as LF; outside one it ends a row
     // either way. keepGoing is asked before each piece is read.
-    CsvRows(QTextStream& in, qint64 pieceLength, const std::function<bool()>& keepGoing)
-        : stream(&in), pieceLength(pieceLength), foldCrLf(true), keepGoing(keepGoing)
+    // windows1252: the stream decodes Latin-1, and the 32 characters where
+    // Windows-1252 differs from it are mapped here.
+    CsvRows(QTextStream& in, qint64 pieceLength, const std::function<bool()>& keepGoing,
+            bool windows1252)
+        : stream(&in), pieceLength(pieceLength), foldCrLf(true), windows1252(windows1252),
+          keepGoing(keepGoing)
     {
     }
 
@@ -217,10 +262,12 @@ public:
                 continue;
             const QChar c = buffer.at(pos++);
             if (c == QLatin1Char('"')) {
-                if (cellStart)
+                if (cellStart) {
                     quoting = true;
-                else
+                    quoteLine = line;
+                } else {
                     cell += c;
+                }
                 cellStart = false;
             } else if (c == QLatin1Char(',')) {
                 row.append(cell);
@@ -233,13 +280,17 @@ public:
                 cellStart = true;
                 if (finishRow(row, cell)) {
                     rowStart = startLine;
+                    rowEnded = true;
                     return true;
                 }
                 startLine = line;
             }
         }
+        if (quoting)
+            openQuote = quoteLine;
         if ((!cell.isEmpty() || !row.isEmpty()) && finishRow(row, cell)) {
             rowStart = startLine;
+            rowEnded = false;
             return true;
         }
         return false;
@@ -247,6 +298,11 @@ public:
 
     // The line the row next() gave last starts on; the first line is 1.
     int rowLine() const { return rowStart; }
+    // Whether that row ended with a line break, not with the end of the text.
+    bool rowEndedWithLineBreak() const { return rowEnded; }
+    // The line a quoted cell still open at the end of the text opened on;
+    // 0 while there is none.
+    int unclosedQuoteLine() const { return openQuote; }
     // Whether keepGoing stopped the reading.
     bool stopped() const { return wasStopped; }
 
@@ -284,17 +340,39 @@ private:
             pos = 0;
             if (buffer.isEmpty())
                 stream = nullptr;
+            if (windows1252)
+                fromLatin1ToWindows1252(buffer);
         }
         return true;
+    }
+
+    // Windows-1252 puts printable characters (€, curly quotes, dashes) where
+    // Latin-1 has the C1 controls; its five unassigned bytes stay those
+    // controls, as Windows itself reads them.
+    static void fromLatin1ToWindows1252(QString& text)
+    {
+        static const char16_t c1[32] = {
+            u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+            u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+            u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+            u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+        for (QChar& c : text) {
+            if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+                c = QChar(c1[c.unicode() - 0x80]);
+        }
     }
 
     QString buffer;
     qsizetype pos = 0;
     int line = 1;
     int rowStart = 0;
+    bool rowEnded = true;
+    int quoteLine = 0;
+    int openQuote = 0;
     QTextStream* stream = nullptr;
     qint64 pieceLength = 0;
     bool foldCrLf = false;
+    bool windows1252 = false;
     std::function<bool()> keepGoing;
     bool wasStopped = false;
 };
@@ -377,6 +455,17 @@ QList<CsvUnknownColumn> unknownColumns(const QStringList& names)
     return unknown;
 }
 
+// A file refused for a quoted cell that is never closed.
+CsvImportResult unclosedQuote(int line)
+{
+    CsvImportResult result;
+    result.error = QStringLiteral("The quoted cell that opens on line %1 is never closed, so every "
+                                  "line after it would be read into that one cell. The file may be "
+                                  "damaged; nothing was imported.")
+                       .arg(QString::number(line));
+    return result;
+}
+
 CsvImportResult parseDrivers(CsvRows& rows)
 {
     CsvImportResult result;
@@ -385,6 +474,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
         result.error = QStringLiteral("File is empty.");
         return result;
     }
+    if (rows.unclosedQuoteLine() > 0)
+        return unclosedQuote(rows.unclosedQuoteLine());
     result.headerLine = rows.rowLine();
     result.unknownColumns = unknownColumns(names);
 
@@ -424,9 +515,11 @@ CsvImportResult parseDrivers(CsvRows& rows)
             return at >= 0 && at < cells.size() ? cells.at(at) : QString();
         };
 
+        auto textAt = [&cellAt](int at) { return csvTextFromField(cellAt(at)); };
+
         DriverRecord r;
-        r.make = nonNull(cellAt(makeAt).trimmed());
-        r.model = nonNull(cellAt(modelAt).trimmed());
+        r.make = nonNull(textAt(makeAt).trimmed());
+        r.model = nonNull(textAt(modelAt).trimmed());
         if (r.make.isEmpty() && r.model.isEmpty())
             continue;
         // An unquoted comma inside a value (a decimal comma, say) moves every
@@ -437,8 +530,16 @@ CsvImportResult parseDrivers(CsvRows& rows)
                            .arg(QString::number(cells.size()), QString::number(names.size()))});
             continue;
         }
-        r.measured_by = cellAt(byAt).trimmed();
-        r.notes = cellAt(notesAt);
+        if (!rows.rowEndedWithLineBreak() && cells.size() < names.size()) {
+            result.skipped.append(
+                {line,
+                 QStringLiteral("the last line has no line break and %1 cells, but the header "
+                                "has %2: the file may have been cut short")
+                     .arg(QString::number(cells.size()), QString::number(names.size()))});
+            continue;
+        }
+        r.measured_by = textAt(byAt).trimmed();
+        r.notes = textAt(notesAt);
 
         // Warnings of a row left out name no cell that is stored.
         const qsizetype warningsBefore = result.warnings.size();
@@ -501,10 +602,91 @@ CsvImportResult parseDrivers(CsvRows& rows)
             text->squeeze();
         result.drivers.append(r);
     }
+    if (rows.unclosedQuoteLine() > 0)
+        return unclosedQuote(rows.unclosedQuoteLine());
     return result;
 }
 
+// The first line, from where the device is to its end, that holds bytes
+// that are not UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
+// above U+10FFFF, no sequence cut at the end); 0 when there is none. Lines
+// are counted as the reader counts them. The device is put back where it was.
+int firstLineNotUtf8(QIODevice& device)
+{
+    const qint64 start = device.pos();
+    int line = 1;
+    bool afterCr = false;
+    int pending = 0; // continuation bytes still to come
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF; // the range of the next continuation byte
+    int bad = 0;
+    char chunk[1 << 16];
+    while (bad == 0) {
+        const qint64 n = device.read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        for (qint64 i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(chunk[i]);
+            if (pending > 0) {
+                if (c < low || c > high) {
+                    bad = line;
+                    break;
+                }
+                low = 0x80;
+                high = 0xBF;
+                --pending;
+                continue;
+            }
+            if (c < 0x80) {
+                if (c == '\n' && !afterCr)
+                    ++line;
+                else if (c == '\r')
+                    ++line;
+                afterCr = c == '\r';
+                continue;
+            }
+            afterCr = false;
+            if (c >= 0xC2 && c <= 0xDF) {
+                pending = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                pending = 2;
+                low = c == 0xE0 ? 0xA0 : 0x80;  // overlong below U+0800
+                high = c == 0xED ? 0x9F : 0xBF; // surrogates
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                pending = 3;
+                low = c == 0xF0 ? 0x90 : 0x80;  // overlong below U+10000
+                high = c == 0xF4 ? 0x8F : 0xBF; // above U+10FFFF
+            } else {
+                bad = line;
+                break;
+            }
+        }
+    }
+    if (bad == 0 && pending > 0)
+        bad = line;
+    device.seek(start);
+    return bad;
+}
+
+// Whether bytes begin with a UTF-16 or UTF-32 byte-order mark, which the
+// stream's own detection reads.
+bool startsWithWideBom(const QByteArray& head)
+{
+    return head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") ||
+           head.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
+}
+
 } // namespace
+
+QString csvEncodingText(const CsvImportResult& result)
+{
+    if (result.notUtf8Line <= 0)
+        return QString();
+    return QStringLiteral("The file is not UTF-8 text (line %1 is the first that is not), so it "
+                          "was read as Windows-1252 (Western European).\n%2")
+        .arg(QString::number(result.notUtf8Line),
+             result.unknownColumns.isEmpty() ? QString() : QStringLiteral("\n"));
+}
 
 QList<QStringList> parseCsvRows(const QString& text)
 {
@@ -525,11 +707,28 @@ CsvImportResult parseDriversCsv(const QString& text)
 CsvImportResult readDriversCsv(QTextStream& in, const std::function<bool()>& keepGoing,
                                qint64 pieceLength)
 {
-    CsvRows rows(in, std::max<qint64>(pieceLength, 1), keepGoing);
+    // Decoded as UTF-8, a spreadsheet's Windows-1252 file would store a
+    // replacement character for every accented letter; the file is checked
+    // first, which a file on disk allows at a small part of the reading's cost.
+    int notUtf8 = 0;
+    QIODevice* device = in.device();
+    if (device && !device->isSequential() && in.encoding() == QStringConverter::Utf8 &&
+        !(in.autoDetectUnicode() && startsWithWideBom(device->peek(4)))) {
+        const qint64 start = device->pos();
+        notUtf8 = firstLineNotUtf8(*device);
+        if (notUtf8 > 0) {
+            in.setEncoding(QStringConverter::Latin1);
+            in.setAutoDetectUnicode(false);
+            // A UTF-8 mark in front of text that is not UTF-8 is no text.
+            in.seek(start + (device->peek(3) == "\xEF\xBB\xBF" ? 3 : 0));
+        }
+    }
+    CsvRows rows(in, std::max<qint64>(pieceLength, 1), keepGoing, notUtf8 > 0);
     CsvImportResult result = parseDrivers(rows);
     if (rows.stopped()) {
         result = CsvImportResult();
         result.cancelled = true;
     }
+    result.notUtf8Line = result.cancelled ? 0 : notUtf8;
     return result;
 }

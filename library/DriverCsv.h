@@ -31,7 +31,9 @@ QString csvProblemText(const CsvWarning& warning);
 
 // A data row that was read but left out: its driver would not be valid (no
 // make, no model, or no fs above 0), or it has more cells than the header,
-// so its values cannot be told apart.
+// so its values cannot be told apart, or it is the last line, without a line
+// break and with fewer cells than the header: a file cut short while it was
+// written or copied, whose last value may be cut too ("30.5" to "30").
 struct CsvSkippedRow {
     int line = 0;   // as CsvWarning::line
     QString reason; // why, for the user
@@ -53,7 +55,14 @@ struct CsvImportResult {
     QList<CsvSkippedRow> skipped;
     int headerLine = 0;                     // the line of the file the header is on
     QList<CsvUnknownColumn> unknownColumns; // in header order, also when ok is false
+    // The first line of a file that is not UTF-8, which was then read as
+    // Windows-1252 (a spreadsheet's plain CSV); 0 for UTF-8 or a text.
+    int notUtf8Line = 0;
 };
+
+// For a file read as Windows-1252, a paragraph that says so, to stand above
+// the note on unknown header names; empty for UTF-8.
+QString csvEncodingText(const CsvImportResult& result);
 
 // The whole file text of the drivers: the fixed header, then one line each.
 QString driversToCsv(const QList<DriverRecord>& drivers);
@@ -70,11 +79,24 @@ bool writeDriversCsv(QTextStream& out, const QList<DriverRecord>& drivers,
 // or a line end.
 QString csvEscape(const QString& field);
 
+// A text cell as it is written: a text a spreadsheet would run as a formula
+// (beginning with =, +, -, @, a tab or a carriage return) gets a single
+// quote in front, the spreadsheets' own mark for "text". A text that
+// already begins with quotes before such a character gets one more, so
+// that reading takes off exactly one and gives every text back as it was.
+QString csvTextField(const QString& text);
+// A text cell as it was before csvTextField: one leading quote less when
+// quotes and then a formula character begin it.
+QString csvTextFromField(const QString& cell);
+
 // The rows of a CSV text, each the list of its cells; blank lines dropped.
-// A quote opens a quoted cell only as the cell's first character.
+// A quote opens a quoted cell only as the cell's first character; one
+// never closed runs to the end of the text (the driver readers refuse it).
 QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
+// A quoted cell still open at the end refuses the text, naming the line it
+// opened on: every line after the quote would have gone into that cell.
 CsvImportResult parseDriversCsv(const QString& text);
 
 // The drivers of a CSV file as it is read from the stream, a row at a time,
@@ -82,6 +104,10 @@ CsvImportResult parseDriversCsv(const QString& text);
 // as parseDriversCsv of the stream's text with every CR LF read as LF (so a
 // line end inside a quoted cell arrives as the line feed it stood for), but
 // with the lines of the file as it is.
+// A stream on a file (any device that can seek) that would be read as UTF-8
+// is first checked to be UTF-8; a file that is not is read as Windows-1252
+// and notUtf8Line names its first such line, so no character of it turns
+// into a replacement character.
 // keepGoing (when given) is asked after each piece read from the stream; a
 // false answer stops the reading with a result that is only cancelled.
 // pieceLength, the characters read at a time, is there for tests.

@@ -889,7 +889,7 @@ void DriverListWidget::onExportCsv()
 
     // QSaveFile writes beside the target and renames on commit, so a failed
     // export never leaves an existing file half-written.
-    QSaveFile file(path);
+    SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         prompter->critical(
             this, QStringLiteral("Export error"),
@@ -983,7 +983,7 @@ void DriverListWidget::onImportCsv()
     if (result.cancelled)
         return;
 
-    const QString columns = unknownColumnsText(result);
+    const QString columns = csvEncodingText(result) + unknownColumnsText(result);
     if (!result.ok) {
         QString text = result.error;
         if (!columns.isEmpty())

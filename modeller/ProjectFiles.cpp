@@ -98,7 +98,7 @@ bool writeJsonFile(const QString& path, const QJsonObject& root, QString* error)
 {
     // QSaveFile writes a temporary file beside the target and renames it over
     // the old one only on commit.
-    QSaveFile file(path);
+    SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         setError(error, QStringLiteral("Cannot open file for writing.\n") + file.errorString());
         return false;

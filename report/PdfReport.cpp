@@ -271,7 +271,7 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
     // The PDF goes to a temporary file beside the target, which replaces an
     // old report only once all of it was written; opened before the slow
     // rendering so that an unwritable place is told at once.
-    QSaveFile file(path);
+    SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         prompter->critical(
             parent, exportTitle,

@@ -2,8 +2,10 @@
 
 #include "DriverCsv.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
+#include <QTextStream>
 
 // What must hold for any input to the driver CSV reader. Returns an empty
 // text when everything holds, else what broke. Shared by the fuzz target and
@@ -59,5 +61,25 @@ inline QString checkDriversCsv(const QByteArray& bytes)
     const QString second = driversToCsv(again.drivers);
     if (first != second)
         return QStringLiteral("the written file changes when read and written again");
+
+    // Read as a file is: bytes that are not UTF-8 never become replacement
+    // characters (a UTF-16 file, known by its mark, is the stream's to decode).
+    QByteArray copy = bytes;
+    QBuffer file(&copy);
+    file.open(QIODevice::ReadOnly);
+    QTextStream in(&file);
+    const CsvImportResult read = readDriversCsv(in);
+    if (read.ok != read.error.isEmpty())
+        return QStringLiteral("ok and error disagree on the file");
+    const bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+                      bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
+    if (!wide && !bytes.contains("\xEF\xBF\xBD")) {
+        for (const DriverRecord& r : read.drivers) {
+            for (const QString* text : {&r.make, &r.model, &r.measured_by, &r.notes}) {
+                if (text->contains(QChar::ReplacementCharacter))
+                    return QStringLiteral("a replacement character was stored");
+            }
+        }
+    }
     return QString();
 }

@@ -2,6 +2,7 @@
 #include "DriverListWidget.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -17,10 +18,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 namespace {
 
@@ -45,6 +45,13 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The library an import meets, "Old A" and "Old B", and the file to import.
+bool storeOldAndWrite(LibraryFixture& f, const QString& path, const QByteArray& bytes)
+{
+    QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+    return f.store(records) && writeFile(path, bytes);
 }
 
 // Records each custom dialog the import runs and answers it.
@@ -210,6 +217,42 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("old content\n"));
     }
 
+    // The export never puts a file in the place of a pipe, a device, a
+    // socket or a folder: it is refused before the library is read, with
+    // the message the import gives.
+    void exportRefusesSpecialTargets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "a named pipe";
+        QTest::newRow("character device") << "a device";
+        QTest::newRow("socket") << "a socket";
+        QTest::newRow("folder") << "a folder";
+    }
+    void exportRefusesSpecialTargets()
+    {
+        QFETCH(QString, kind);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A")};
+        QVERIFY(f.store(records));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("drivers.csv"));
+        SPECIAL_FILE_OR_SKIP(special, kind, path);
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Export error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Cannot open file for writing.\n\"drivers.csv\" is %1, not a file; "
+                                "it was not opened.")
+                     .arg(kind));
+        QVERIFY(special.unchanged());
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"drivers.csv"});
+    }
+
     // Only a regular file is opened: a named pipe would hang the window,
     // a device would never end.
     void importRefusesSpecialFiles_data()
@@ -233,27 +276,17 @@ private slots:
         QList<DriverRecord> records = {namedDriver("Old", "A")};
         QVERIFY(f.store(records));
         QTemporaryDir dir;
-        const QString path =
-            name == QLatin1String("null") ? QStringLiteral("/dev/null") : dir.filePath(name);
-        int socketFd = -1;
-        if (kind == QLatin1String("a named pipe")) {
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == QLatin1String("a folder")) {
-            QVERIFY(QDir().mkdir(path));
-        } else if (kind == QLatin1String("a socket")) {
-            socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            qstrncpy(address.sun_path, QFile::encodeName(path).constData(),
-                     sizeof address.sun_path);
-            QCOMPARE(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const bool null = name == QLatin1String("null");
+        const QString path = null ? QStringLiteral("/dev/null") : dir.filePath(name);
+        std::optional<TestSupport::SpecialFile> special;
+        if (!null) {
+            special.emplace(kind, path);
+            QVERIFY2(special->made(), qPrintable(special->failure()));
         }
         DriverListWidget w(&f.db);
         ScriptedPrompter prompter;
         prompter.queueFileName(path);
         QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
-        if (socketFd >= 0)
-            ::close(socketFd);
         QCOMPARE(prompter.titles(), QStringList{"Import error"});
         QCOMPARE(prompter.shown.first().text,
                  QStringLiteral("\"%1\" is %2, not a file; it was not opened.").arg(name, kind));
@@ -329,11 +362,9 @@ private slots:
         QFETCH(QStringList, dialogs);
         QFETCH(QStringList, rows);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
         const QTemporaryDir in;
         const QString path = in.filePath(QStringLiteral("in.csv"));
-        QVERIFY(writeFile(path, file.toUtf8()));
+        QVERIFY(storeOldAndWrite(f, path, file.toUtf8()));
 
         DriverListWidget w(&f.db);
         QSignalSpy changed(&w, &DriverListWidget::deleteRequested);
@@ -366,6 +397,65 @@ private slots:
             // the page shows the new library
             QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), rows.size());
         }
+    }
+
+    // A damaged file is named before anything is stored: a quote never
+    // closed refuses it (it would have swallowed the rows after it), a
+    // file that is not UTF-8 is read as Windows-1252 and the question says
+    // so, and a last row cut short is left out.
+    void damagedFilesAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("rows");
+        const QByteArray notes("make,model,Re,fs,Qts,notes\n");
+        const QStringList old = {"1:Old A", "2:Old B"};
+        QTest::newRow("a notes cell never closed")
+            << notes + "New,N1,6,40,0.4,fine\nNew,N2,6,41,0.4,\"8 inch cone\nNew,N3,6,42,0.4,\n"
+            << "Import error"
+            << "The quoted cell that opens on line 3 is never closed, so every line after it "
+               "would be read into that one cell. The file may be damaged; nothing was imported."
+            << old;
+        QTest::newRow("Windows-1252")
+            << notes + "M\xFCller,N1,6,40,0.4,\x93"
+                       "sealed\x94\n"
+            << "Import warnings"
+            << "The file is not UTF-8 text (line 2 is the first that is not), so it was read as "
+               "Windows-1252 (Western European).\n\nImport anyway?"
+            << old + QStringList{"3:M\u00FCller N1"};
+        QTest::newRow("last row cut short")
+            << threeDrivers.toUtf8() + "New,N4,6,30"
+            << "Import warnings"
+            << "1 row left out:\n\n• line 5: the last line has no line break and 4 cells, but the "
+               "header has 5: the file may have been cut short\n\nImport anyway?"
+            << old + QStringList{"3:New N1", "4:New N2", "5:New N3"};
+    }
+    void damagedFilesAreNamed()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, title);
+        QFETCH(QString, said);
+        QFETCH(QStringList, rows);
+        LibraryFixture f;
+        const QTemporaryDir in;
+        const QString path = in.filePath(QStringLiteral("in.csv"));
+        QVERIFY(storeOldAndWrite(f, path, file));
+
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(path);
+        prompter.queueButton(QMessageBox::Yes);
+        prompter.queueDialog(log.importBox(QStringLiteral("add")));
+        prompter.queueDialog(log.acknowledge());
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles().value(0), title);
+        QCOMPARE(prompter.shown.first().text, said);
+        QCOMPARE(f.rows(), rows);
+        // No replacement character was stored for a letter of the file.
+        for (const DriverRecord& r : f.db.allDrivers())
+            QVERIFY(!(r.make + r.model + r.notes).contains(QChar::ReplacementCharacter));
     }
 
     void importTexts_data()

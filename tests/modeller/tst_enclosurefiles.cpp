@@ -3,6 +3,7 @@
 #include "FileFolders.h"
 #include "FullDisk.h"
 #include "PlotBase.h"
+#include "SpecialFiles.h"
 #include "SystemResults.h"
 #include "Theme.h"
 
@@ -512,6 +513,60 @@ private slots:
         QCOMPARE(after.readAll(), old);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{".filler", file}));
+        QCOMPARE(statusLine(page), status);
+        QVERIFY(page.hasUnsavedDesigns());
+    }
+
+    // A save never puts a file in the place of a pipe, a device, a socket
+    // or a folder: it is refused before anything is written, with the
+    // message loading gives, and the design stays unsaved.
+    void specialTargetsAreNotReplaced_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("kind");
+        const struct {
+            const char* name;
+            const char* button;
+            const char* file;
+            const char* title;
+        } saves[] = {{"model", "saveModelButton", "design.corvm", "Save error"},
+                     {"project", "saveProjectButton", "design.corvp", "Save error"},
+                     {"report", "exportPdfButton", "design.pdf", "PDF Export"}};
+        for (const auto& save : saves) {
+            for (const char* kind : {"a named pipe", "a device", "a socket", "a folder"})
+                QTest::addRow("%s over %s", save.name, kind)
+                    << save.button << save.file << save.title << kind;
+        }
+    }
+    void specialTargetsAreNotReplaced()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        SPECIAL_FILE_OR_SKIP(special, kind, path);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), EncType::Vented, 30)));
+        const QString status = statusLine(page);
+
+        prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); });
+        prompter.queueFileName(path);
+        click(page, button.toLatin1().constData());
+        QCOMPARE(prompter.titles(), QStringList{title});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Cannot open file for writing.\n\"%1\" is %2, not a file; it was "
+                                "not opened.")
+                     .arg(file, kind));
+        QVERIFY(special.unchanged());
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{file});
         QCOMPARE(statusLine(page), status);
         QVERIFY(page.hasUnsavedDesigns());
     }
