@@ -360,15 +360,16 @@ private slots:
         click(page, "loadProjectButton");
 
         QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
-        QCOMPARE(prompter.shown.first().text,
-                 QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
-                                "saved:\n\nValues of the wrong kind, read as their defaults:\n"
-                                "• design 2 \"Tame\": Qts\n\nValues outside the fields' "
-                                "ranges, brought into them:\n• design 1 \"Wild\": fs 5000 → "
-                                "2000, Vas_L -20 → 0.01, volumeL 1e+308 → 10000, numPorts 12 → 8"));
+        QCOMPARE(
+            prompter.shown.first().text,
+            QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
+                           "saved:\n\nValues of the wrong kind, read as their defaults:\n"
+                           "• design 2 \"Tame\": Qts\n\nValues outside the fields' "
+                           "ranges, brought into them:\n• design 1 \"Wild\": fs 5000 → "
+                           "2000, Vas_L -20 → 0.001, volumeL 1e+308 → 10000, numPorts 12 → 8"));
         const QList<BoxModel> loaded = page.designs();
         QCOMPARE(loaded[0].fs, 2000.0);
-        QCOMPARE(loaded[0].Vas_L, 0.01);
+        QCOMPARE(loaded[0].Vas_L, 0.001); // the smallest Vas the field shows
         QCOMPARE(loaded[0].volumeL, 10000.0);
         QCOMPARE(loaded[0].port.count, 8);
         QCOMPARE(spin(page, "fsSpin")->value(), 2000.0);
