@@ -335,6 +335,74 @@ private slots:
         QCOMPARE(current(page).driverId, -1);
     }
 
+    // A library driver's values are finer than the fields show. Editing
+    // another field, saving and opening the project again keeps every one of
+    // them, so the renamed design still belongs to its driver; a value typed
+    // into a field is taken as typed.
+    void editsElsewhereKeepTheDriversValues_data()
+    {
+        QTest::addColumn<QString>("typedQts"); // empty: Qts is not typed
+        QTest::newRow("box volume changed") << QString();
+        QTest::newRow("Qts typed too") << QStringLiteral("0.412");
+    }
+    void editsElsewhereKeepTheDriversValues()
+    {
+        QFETCH(QString, typedQts);
+        DriverRecord r =
+            driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
+        r.Qes = 0.412346;
+        r.Qms = 3.45678;
+        r.Re = 6.43219;
+        r.mms = 0.0412345;
+        r.BL = 10.6347;
+        r.Sd = 0.0213456;
+        Library library;
+        const int id = library.add(r);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        page.addModelForDriver(id);
+        prompter.queueText(QStringLiteral("My box"));
+        click(page, "renameModelButton");
+        if (!typedQts.isEmpty()) {
+            prompter.queueButton(QMessageBox::Ok); // "Edit T/S Parameters"
+            QTest::mouseDClick(spin(page, "qtsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+            typeInto(spin(page, "qtsSpin"), typedQts);
+        }
+        typeInto(spin(page, "boxVolSpin"), QStringLiteral("55"));
+        QCOMPARE(current(page).volumeL, 55.0);
+
+        const QString path = dir.filePath(QStringLiteral("kept.corvp"));
+        prompter.queueFileName(path);
+        click(page, "saveProjectButton");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const FileLoadResult saved = readProjectFile(file.readAll());
+        QCOMPARE(saved.models.size(), 1);
+        // The page's units, as the driver is copied: L, g and cm² from SI.
+        const double qts = typedQts.isEmpty() ? r.Qts : typedQts.toDouble();
+        for (const BoxModel& m : {current(page), saved.models[0]}) {
+            QCOMPARE(m.name, QStringLiteral("My box"));
+            COMPARE_NEAR(m.fs, r.fs, 0, 0);
+            COMPARE_NEAR(m.Qts, qts, 0, 0);
+            COMPARE_NEAR(m.Qes, r.Qes, 0, 0);
+            COMPARE_NEAR(m.Qms, r.Qms, 0, 0);
+            COMPARE_NEAR(m.Re, r.Re, 0, 0);
+            COMPARE_NEAR(m.BL, r.BL, 0, 0);
+            COMPARE_NEAR(m.Vas_L, r.Vas * 1000, 0, 0);
+            COMPARE_NEAR(m.mms_g, r.mms * 1000, 0, 0);
+            COMPARE_NEAR(m.Sd_cm2, r.Sd * 10000, 0, 0);
+        }
+
+        // Only a Qts of its own parts the design from its driver.
+        EnclosureWidget reopened(library.db.get());
+        prompter.queueFileName(path);
+        click(reopened, "loadProjectButton");
+        QCOMPARE(current(reopened).driverId, typedQts.isEmpty() ? id : -1);
+        QCOMPARE(prompter.titles().contains(QStringLiteral("Designs changed on loading")),
+                 !typedQts.isEmpty());
+    }
+
     // Values a field cannot show are brought into its range in the design
     // itself, once, with a word; values inside the ranges stay as they are.
     void valuesOutsideTheFieldsAreBroughtIn()
