@@ -403,6 +403,52 @@ private slots:
                  !typedQts.isEmpty());
     }
 
+    // What the reader itself brings into range, with no field to show it (the
+    // large-signal values) or none that could (a count below 1, a type it does
+    // not know, a name too long), is named in the same warning, in the same
+    // design's line as the fields' changes.
+    void readerChangesAreNamedOnLoading()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const QString longName(300, QLatin1Char('n'));
+        BoxModel wild = named(longName, EncType::Vented, 40);
+        wild.xmax_mm = 1e308;
+        wild.xlim_mm = -3;
+        wild.pe_W = 1e308;
+        wild.numDrivers = -2;
+        wild.port.count = -1;
+        wild.fs = 5000;
+        QJsonObject object = boxModelToJson(wild);
+        object.insert(QStringLiteral("encType"), QStringLiteral("horn"));
+        const BoxModel tame = named(QStringLiteral("Tame"), EncType::Sealed, 20);
+        QJsonObject root = projectFileToJson({tame});
+        root.insert(QStringLiteral("models"), QJsonArray{boxModelToJson(tame), object});
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("wild.corvp"), QJsonDocument(root).toJson()));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
+                                "saved:\n\nValues outside the fields' ranges, brought into "
+                                "them:\n• design 2 \"%1\": name cut from 300 to 256 characters, "
+                                "encType \"horn\" → sealed, numPorts -1 → 1, numDrivers -2 → 1, "
+                                "xmax_mm 1e+308 → 200, xlim_mm -3 → 0, pe_W 1e+308 → 10000, "
+                                "fs 5000 → 2000")
+                     .arg(longName.left(256)));
+        const BoxModel loaded = page.designs().at(1);
+        QCOMPARE(loaded.name, longName.left(256));
+        QCOMPARE(loaded.encType, EncType::Sealed);
+        QCOMPARE(loaded.port.count, 1);
+        QCOMPARE(loaded.numDrivers, 1);
+        QCOMPARE(loaded.xmax_mm, 200.0);
+        QCOMPARE(loaded.xlim_mm, 0.0);
+        QCOMPARE(loaded.pe_W, 10000.0);
+        QVERIFY(page.hasUnsavedDesigns());
+    }
+
     // Values a field cannot show are brought into its range in the design
     // itself, once, with a word; values inside the ranges stay as they are.
     void valuesOutsideTheFieldsAreBroughtIn()
