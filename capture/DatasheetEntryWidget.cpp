@@ -90,11 +90,11 @@ QString dash()
     return QStringLiteral("—");
 }
 
-NoScrollSpinBox* makeEntrySpinBox(double maximum, int decimals, double step, const QString& suffix)
+NoScrollSpinBox* makeEntrySpinBox(const FieldLimit& limit, double step, const QString& suffix)
 {
     auto* box = new NoScrollSpinBox;
-    box->setRange(0, maximum);
-    box->setDecimals(decimals);
+    box->setRange(0, limit.maximum);
+    box->setDecimals(limit.decimals);
     box->setSingleStep(step);
     box->setSuffix(suffix);
     box->setSizePolicy(QSizePolicy());
@@ -200,58 +200,52 @@ using W = DatasheetEntryWidget;
 // Every number box of the form in page order; rows with a bit have their
 // origin tracked, the others are coloured as typed whenever they hold a value.
 const DatasheetEntryWidget::NumberRow DatasheetEntryWidget::numberRows[] = {
-    {Electrical, "Rₑ – DC resistance:", &W::reBox, "ReBox", DatasheetLimits::Re.maximum, 3, 0.01,
-     " Ω", FieldBit::Re, true, "= BL²·Qes / (2π·fₛ·mms)", &W::reButton, &W::reHint, "ReButton"},
-    {Electrical, "Lₑ – voice-coil inductance:", &W::leBox, "LeBox", DatasheetLimits::Le.maximum, 3,
-     0.01, " mH", 0, true},
-    {Resonance, "fₛ  – free-air resonance:", &W::fsBox, "fsBox", DatasheetLimits::fs.maximum, 2,
-     0.1, " Hz", 0, true},
-    {Resonance, "Qms – mechanical Q-factor:", &W::qmsBox, "QmsBox", DatasheetLimits::Qms.maximum, 3,
-     0.01, "", FieldBit::Qms, true, "= Qts·Qes / (Qes−Qts)", &W::qmsButton, &W::qmsHint,
-     "QmsButton"},
-    {Resonance, "Qes – electrical Q-factor:", &W::qesBox, "QesBox", DatasheetLimits::Qes.maximum, 3,
-     0.01, "", FieldBit::Qes, true, "= Qts·Qms / (Qms−Qts)", &W::qesButton, &W::qesHint,
-     "QesButton", "← from SPL+fs+Vas", &W::qesFromSplButton, &W::qesFromSplHint,
-     "QesFromSplButton"},
-    {Resonance, "Qts – total Q-factor:", &W::qtsBox, "QtsBox", DatasheetLimits::Qts.maximum, 3,
-     0.01, "", FieldBit::Qts, true, "= Qms·Qes / (Qms+Qes)", &W::qtsButton, &W::qtsHint,
-     "QtsButton"},
-    {Mechanical, "mms – moving mass (incl. air):", &W::mmsBox, "mmsBox",
-     DatasheetLimits::mms.maximum, 3, 0.1, " g", FieldBit::mms, true, "= 1 / (4π²·fs²·Cms)",
-     &W::mmsButton, &W::mmsHint, "mmsButton"},
-    {Mechanical, "Cms – suspension compliance:", &W::cmsBox, "CmsBox", DatasheetLimits::Cms.maximum,
-     3, 0.1, " mm/N", FieldBit::Cms, true, "= 1 / (4π²·fs²·mms)", &W::cmsButton, &W::cmsHint,
-     "CmsButton"},
-    {Mechanical, "Rms – mechanical resistance:", &W::rmsBox, "RmsBox", DatasheetLimits::Rms.maximum,
-     4, 0.0001, " kg/s", FieldBit::Rms, true, "= 2π·fs·mms / Qms", &W::rmsButton, &W::rmsHint,
-     "RmsButton"},
-    {ForceFactor, "BL – force factor:", &W::blBox, "BLBox", DatasheetLimits::BL.maximum, 3, 0.01,
-     " Tm", FieldBit::BL, true, "= √(2π·fs·mms·Re / Qes)", &W::blButton, &W::blHint, "BLButton",
+    {Electrical, "Rₑ – DC resistance:", &W::reBox, "ReBox", DatasheetLimits::Re, 0.01, " Ω",
+     FieldBit::Re, true, "= BL²·Qes / (2π·fₛ·mms)", &W::reButton, &W::reHint, "ReButton"},
+    {Electrical, "Lₑ – voice-coil inductance:", &W::leBox, "LeBox", DatasheetLimits::Le, 0.01,
+     " mH", 0, true},
+    {Resonance, "fₛ  – free-air resonance:", &W::fsBox, "fsBox", DatasheetLimits::fs, 0.1, " Hz", 0,
+     true},
+    {Resonance, "Qms – mechanical Q-factor:", &W::qmsBox, "QmsBox", DatasheetLimits::Qms, 0.01, "",
+     FieldBit::Qms, true, "= Qts·Qes / (Qes−Qts)", &W::qmsButton, &W::qmsHint, "QmsButton"},
+    {Resonance, "Qes – electrical Q-factor:", &W::qesBox, "QesBox", DatasheetLimits::Qes, 0.01, "",
+     FieldBit::Qes, true, "= Qts·Qms / (Qms−Qts)", &W::qesButton, &W::qesHint, "QesButton",
+     "← from SPL+fs+Vas", &W::qesFromSplButton, &W::qesFromSplHint, "QesFromSplButton"},
+    {Resonance, "Qts – total Q-factor:", &W::qtsBox, "QtsBox", DatasheetLimits::Qts, 0.01, "",
+     FieldBit::Qts, true, "= Qms·Qes / (Qms+Qes)", &W::qtsButton, &W::qtsHint, "QtsButton"},
+    {Mechanical, "mms – moving mass (incl. air):", &W::mmsBox, "mmsBox", DatasheetLimits::mms, 0.1,
+     " g", FieldBit::mms, true, "= 1 / (4π²·fs²·Cms)", &W::mmsButton, &W::mmsHint, "mmsButton"},
+    {Mechanical, "Cms – suspension compliance:", &W::cmsBox, "CmsBox", DatasheetLimits::Cms, 0.1,
+     " mm/N", FieldBit::Cms, true, "= 1 / (4π²·fs²·mms)", &W::cmsButton, &W::cmsHint, "CmsButton"},
+    {Mechanical, "Rms – mechanical resistance:", &W::rmsBox, "RmsBox", DatasheetLimits::Rms, 0.0001,
+     " kg/s", FieldBit::Rms, true, "= 2π·fs·mms / Qms", &W::rmsButton, &W::rmsHint, "RmsButton"},
+    {ForceFactor, "BL – force factor:", &W::blBox, "BLBox", DatasheetLimits::BL, 0.01, " Tm",
+     FieldBit::BL, true, "= √(2π·fs·mms·Re / Qes)", &W::blButton, &W::blHint, "BLButton",
      "← from SPL+Re+mms+Sd", &W::blFromSplButton, &W::blFromSplHint, "BLFromSplButton"},
-    {Geometry, "Dᵈ – effective piston diameter:", &W::ddBox, "DdBox", DatasheetLimits::Dd.maximum,
-     1, 0.5, " mm", FieldBit::Dd, true, "= 2·√(Sd/π)", &W::ddButton, &W::ddHint, "DdButton"},
-    {Geometry, "Sᵈ – effective piston area:", &W::sdBox, "SdBox", DatasheetLimits::Sd.maximum, 2,
-     0.5, " cm²", FieldBit::Sd, true, "= π·(Dd/2)²", &W::sdButton, &W::sdHint, "SdButton"},
-    {Geometry, "Vas – equivalent air volume:", &W::vasBox, "VasBox", DatasheetLimits::Vas.maximum,
-     3, 0.001, " L", FieldBit::Vas, true, "= Cms·ρ·c²·Sd²", &W::vasButton, &W::vasHint, "VasButton",
+    {Geometry, "Dᵈ – effective piston diameter:", &W::ddBox, "DdBox", DatasheetLimits::Dd, 0.5,
+     " mm", FieldBit::Dd, true, "= 2·√(Sd/π)", &W::ddButton, &W::ddHint, "DdButton"},
+    {Geometry, "Sᵈ – effective piston area:", &W::sdBox, "SdBox", DatasheetLimits::Sd, 0.5, " cm²",
+     FieldBit::Sd, true, "= π·(Dd/2)²", &W::sdButton, &W::sdHint, "SdButton"},
+    {Geometry, "Vas – equivalent air volume:", &W::vasBox, "VasBox", DatasheetLimits::Vas, 0.001,
+     " L", FieldBit::Vas, true, "= Cms·ρ·c²·Sd²", &W::vasButton, &W::vasHint, "VasButton",
      "← from SPL+fs+Qes", &W::vasFromSplButton, &W::vasFromSplHint, "VasFromSplButton"},
-    {Sensitivity, "SPL – reference sensitivity:", &W::splBox, "splBox",
-     DatasheetLimits::spl.maximum, 1, 0.1, " dB", FieldBit::spl, true,
-     "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint, "splButton"},
-    {Linear, "Znom – nominal impedance:", &W::znomBox, "ZnomBox", DatasheetLimits::Znom.maximum, 1,
-     0.5, " Ω", 0, false},
-    {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, "fLeBox", DatasheetLimits::fLe.maximum,
-     1, 10, " Hz", 0, false},
-    {Linear, "KLe  – semi-inductance coeff.:", &W::kleBox, "KLeBox", DatasheetLimits::KLe.maximum,
-     5, 0.0001, " H·s^(1-n)", 0, false},
-    {LargeSignal, "Xmax – peak linear excursion:", &W::xmaxBox, "XmaxBox",
-     DatasheetLimits::Xmax.maximum, 2, 0.1, " mm", 0, true},
-    {LargeSignal, "Xlim – mechanical travel limit:", &W::xlimBox, "XlimBox",
-     DatasheetLimits::Xlim.maximum, 2, 0.1, " mm", 0, true},
-    {LargeSignal, "Pₑ   – rated continuous power:", &W::peBox, "PeBox", DatasheetLimits::Pe.maximum,
-     1, 1, " W", 0, false},
-    {LargeSignal, "Hg   – magnetic gap height:", &W::hgBox, "HgBox", DatasheetLimits::Hg.maximum, 2,
-     0.1, " mm", 0, false},
+    {Sensitivity, "SPL – reference sensitivity:", &W::splBox, "splBox", DatasheetLimits::spl, 0.1,
+     " dB", FieldBit::spl, true, "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton,
+     &W::splHint, "splButton"},
+    {Linear, "Znom – nominal impedance:", &W::znomBox, "ZnomBox", DatasheetLimits::Znom, 0.5, " Ω",
+     0, false},
+    {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, "fLeBox", DatasheetLimits::fLe, 10,
+     " Hz", 0, false},
+    {Linear, "KLe  – semi-inductance coeff.:", &W::kleBox, "KLeBox", DatasheetLimits::KLe, 0.0001,
+     " H·s^(1-n)", 0, false},
+    {LargeSignal, "Xmax – peak linear excursion:", &W::xmaxBox, "XmaxBox", DatasheetLimits::Xmax,
+     0.1, " mm", 0, true},
+    {LargeSignal, "Xlim – mechanical travel limit:", &W::xlimBox, "XlimBox", DatasheetLimits::Xlim,
+     0.1, " mm", 0, true},
+    {LargeSignal, "Pₑ   – rated continuous power:", &W::peBox, "PeBox", DatasheetLimits::Pe, 1,
+     " W", 0, false},
+    {LargeSignal, "Hg   – magnetic gap height:", &W::hgBox, "HgBox", DatasheetLimits::Hg, 0.1,
+     " mm", 0, false},
 };
 
 DatasheetEntryWidget::DatasheetEntryWidget(DriverDatabase* database, QWidget* parent)
@@ -368,8 +362,7 @@ QFormLayout* DatasheetEntryWidget::addNumberGroup(QVBoxLayout* content, NumberGr
 
 void DatasheetEntryWidget::addNumberRow(QFormLayout* form, const NumberRow& row)
 {
-    NoScrollSpinBox* box =
-        makeEntrySpinBox(row.maximum, row.decimals, row.step, QString::fromUtf8(row.suffix));
+    NoScrollSpinBox* box = makeEntrySpinBox(row.limit, row.step, QString::fromUtf8(row.suffix));
     box->setObjectName(QLatin1String(row.objectName));
     this->*row.box = box;
     const QString label = QString::fromUtf8(row.label);

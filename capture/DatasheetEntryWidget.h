@@ -2,6 +2,7 @@
 
 #include "DatasheetInputs.h"
 #include "DatasheetIntegrity.h"
+#include "DatasheetLimits.h"
 #include "DriverRecord.h"
 
 #include <QWidget>
@@ -62,8 +63,7 @@ private:
         const char* label;
         QDoubleSpinBox* DatasheetEntryWidget::*box;
         const char* objectName;
-        double maximum;
-        int decimals;
+        FieldLimit limit; // its largest value and decimals
         double step;
         const char* suffix;
         qint64 bit; // FieldBit whose origin is tracked; 0 for none

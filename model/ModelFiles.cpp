@@ -1,5 +1,6 @@
 #include "ModelFiles.h"
 
+#include "DatasheetLimits.h"
 #include "DesignFields.h"
 
 #include <QColor>
@@ -14,17 +15,35 @@
 
 namespace {
 
-// One model object being read, and the keys found holding another kind of
-// value than the one they are read as (they take their defaults).
+QString shortNumber(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+// One model object being read, the keys found holding another kind of value
+// than the one they are read as (they take their defaults), and the values
+// read but brought into their ranges, one "key old → new" each.
 struct Fields {
     const QJsonObject& obj;
     QStringList unread = {};
+    QStringList changed = {};
 
     QJsonValue value(const char* key) const { return obj.value(QLatin1String(key)); }
     void wrongKind(const char* key)
     {
         if (obj.contains(QLatin1String(key)))
             unread << QLatin1String(key);
+    }
+    void change(const char* key, const QString& from, const QString& to)
+    {
+        changed << QStringLiteral("%1 %2 → %3").arg(QLatin1String(key), from, to);
+    }
+    int within(const char* key, int v, int lo, int hi)
+    {
+        const int kept = std::clamp(v, lo, hi);
+        if (kept != v)
+            change(key, QString::number(v), QString::number(kept));
+        return kept;
     }
 };
 
@@ -65,12 +84,24 @@ int readInt(Fields& f, const char* key, int fallback)
 
 int readClamped(Fields& f, const char* key, int fallback, int lo, int hi)
 {
-    return std::clamp(readInt(f, key, fallback), lo, hi);
+    return f.within(key, readInt(f, key, fallback), lo, hi);
 }
 
 int readCount(Fields& f, const char* key)
 {
-    return std::max(1, readInt(f, key, 1));
+    return f.within(key, readInt(f, key, 1), 1, INT_MAX);
+}
+
+// A large-signal value of the driver: 0 (not known) up to the largest the
+// driver library holds, so a report or a plot never works with one no
+// driver has.
+double readDriverLimit(Fields& f, const char* key, const FieldLimit& limit)
+{
+    const double v = readNumber(f, key, 0);
+    const double kept = std::clamp(v, 0.0, limit.maximum);
+    if (kept != v)
+        f.change(key, shortNumber(v), shortNumber(kept));
+    return kept;
 }
 
 bool readBool(Fields& f, const char* key, bool fallback)
@@ -91,14 +122,17 @@ QString readString(Fields& f, const char* key)
     return v.toString();
 }
 
-QString cappedName(const QString& name)
+QString readName(Fields& f)
 {
+    const QString name = readString(f, "name");
     if (name.size() <= maxModelNameLength)
         return name;
     qsizetype n = maxModelNameLength;
     // Never leave half of a surrogate pair at the cut.
     if (name.at(n - 1).isHighSurrogate())
         --n;
+    f.changed << QStringLiteral("name cut from %1 to %2 characters")
+                     .arg(QString::number(name.size()), QString::number(n));
     return name.left(n);
 }
 
@@ -106,8 +140,13 @@ EncType readEncType(Fields& f)
 {
     if (f.obj.contains(QLatin1String("encType"))) {
         // An unknown word is sealed, as every unknown type is.
-        const BoxTypeInfo* t = boxTypeForFileWord(readString(f, "encType"));
-        return t ? t->type : EncType::Sealed;
+        const QString word = readString(f, "encType");
+        if (const BoxTypeInfo* t = boxTypeForFileWord(word))
+            return t->type;
+        if (f.value("encType").isString())
+            f.change("encType", QStringLiteral("\"%1\"").arg(word.left(40)),
+                     QLatin1String(boxType(EncType::Sealed).fileWord));
+        return EncType::Sealed;
     }
     // Files of the first format knew only these two flags.
     if (readBool(f, "isInfiniteBaffle", false))
@@ -118,11 +157,10 @@ EncType readEncType(Fields& f)
 int readHpfOrder(Fields& f)
 {
     const int order = readInt(f, "hpfOrder", 0);
-    if (order > 3)
-        return 4;
-    if (order < 2)
-        return 0;
-    return 2;
+    const int kept = order > 3 ? 4 : order < 2 ? 0 : 2;
+    if (kept != order)
+        f.change("hpfOrder", QString::number(order), QString::number(kept));
+    return kept;
 }
 
 QColor readColor(Fields& f)
@@ -277,14 +315,14 @@ QJsonObject boxModelToJson(const BoxModel& m)
 
 BoxModel boxModelFromJson(const QJsonObject& obj)
 {
-    return boxModelFromJson(obj, nullptr);
+    return boxModelFromJson(obj, nullptr, nullptr);
 }
 
-BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread)
+BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread, QStringList* changed)
 {
     Fields f{obj};
     BoxModel m;
-    m.name = cappedName(readString(f, "name"));
+    m.name = readName(f);
     m.driverId = readInt(f, "driverId", -1);
     m.fs = readNumber(f, "fs", 0);
     m.Vas_L = readNumber(f, "Vas_L", 0);
@@ -313,15 +351,17 @@ BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread)
     m.color = readColor(f);
     m.isDVC = readBool(f, "isDVC", false);
     m.dvcWiring = readInt(f, "dvcWiring", 0);
-    m.xmax_mm = readNumber(f, "xmax_mm", 0);
-    m.xlim_mm = readNumber(f, "xlim_mm", 0);
-    m.pe_W = readNumber(f, "pe_W", 0);
+    m.xmax_mm = readDriverLimit(f, "xmax_mm", DatasheetLimits::Xmax);
+    m.xlim_mm = readDriverLimit(f, "xlim_mm", DatasheetLimits::Xlim);
+    m.pe_W = readDriverLimit(f, "pe_W", DatasheetLimits::Pe);
     m.addedMass_g = readNumber(f, "addedMass_g", 0);
     m.hpfOrder = readHpfOrder(f);
     m.hpfFreq = readNumber(f, "hpfFreq", 20);
     m.visible = readBool(f, "visible", true);
     if (unread)
         *unread = f.unread;
+    if (changed)
+        *changed = f.changed;
     return m;
 }
 
@@ -395,7 +435,9 @@ FileLoadResult readModelFile(const QByteArray& bytes)
             QStringLiteral("Its model is %1, not a design; nothing was loaded from the file.")
                 .arg(described(payload)));
     QStringList unread;
-    result.models.append(boxModelFromJson(payload.toObject(), &unread));
+    QStringList changed;
+    result.models.append(boxModelFromJson(payload.toObject(), &unread, &changed));
+    result.changedOnReading.append(changed);
     if (!unread.isEmpty())
         result.unreadFields << unreadLine(1, result.models.first(), unread);
     result.ok = true;
@@ -428,7 +470,9 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
                                          "nothing was loaded from the file.")
                               .arg(QString::number(i + 1), described(element)));
         QStringList unread;
-        result.models.append(boxModelFromJson(element.toObject(), &unread));
+        QStringList changed;
+        result.models.append(boxModelFromJson(element.toObject(), &unread, &changed));
+        result.changedOnReading.append(changed);
         if (!unread.isEmpty())
             result.unreadFields << unreadLine(int(i + 1), result.models.last(), unread);
     }

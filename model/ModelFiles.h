@@ -26,6 +26,10 @@ struct FileLoadResult {
     // One line per design with values of the wrong kind, which took their
     // defaults: its place in the file, its name and those keys.
     QStringList unreadFields;
+    // One list per model, in file order: the values read but brought into
+    // their ranges (a count below 1, an unknown box type, a name too long, a
+    // large-signal value no driver has), one "key old → new" each.
+    QList<QStringList> changedOnReading;
     // A version above this build's as the file writes it ("2.5", "1e+300");
     // empty otherwise.
     QString versionText;
@@ -34,10 +38,11 @@ struct FileLoadResult {
 // One model as the JSON object stored in both file kinds.
 QJsonObject boxModelToJson(const BoxModel& m);
 // A default record overwritten from the object; wrong kinds take defaults,
-// counts and selectors are clamped. *unread (when given) receives the keys
-// that held a value of the wrong kind.
+// counts, selectors and the large-signal values are brought into their
+// ranges. *unread (when given) receives the keys that held a value of the
+// wrong kind, *changed what was brought into range.
 BoxModel boxModelFromJson(const QJsonObject& obj);
-BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread);
+BoxModel boxModelFromJson(const QJsonObject& obj, QStringList* unread, QStringList* changed);
 
 // Root objects of a model file (".corvm") and a project file (".corvp").
 QJsonObject modelFileToJson(const BoxModel& m);

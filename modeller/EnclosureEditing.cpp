@@ -63,12 +63,12 @@ void EnclosureWidget::onParamChanged()
 
     readFields(fields, m);
     if (!bandpass) {
-        m.fb = portEditor->fbSpin()->value();
-        m.QL = portEditor->qlSpin()->value();
+        readField(portEditor->fbSpin(), m.fb);
+        readField(portEditor->qlSpin(), m.QL);
     }
     if (bp6) {
-        m.fb = rearFbSpin->value();
-        m.QL = rearQlSpin->value();
+        readField(rearFbSpin, m.fb);
+        readField(rearQlSpin, m.QL);
     }
     m.port = portEditor->read(m.port);
     m.wiringMode = wiringGroup->checkedId();

@@ -69,7 +69,7 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
             m.driverId = -1;
             unbound << design;
         }
-        const QStringList changed = bringIntoFieldRanges(m);
+        const QStringList changed = result.changedOnReading.value(i) + bringIntoFieldRanges(m);
         if (!changed.isEmpty())
             brought << design + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
     }

@@ -540,27 +540,27 @@ QWidget* EnclosureWidget::buildDriverPanel()
         NoScrollSpinBox** member;
         const char* name;
         const char* caption;
-        FieldRange range;
-        int decimals;
+        FieldLimit limit; // the library's, so every stored value shows as it is
         double step;
         const char* suffix;
     };
     const TsField first[] = {
-        {&fsSpin, "fsSpin", "fₛ:", FieldRanges::fs, 2, 0.1, " Hz"},
-        {&vasSpin, "vasSpin", "Vas:", FieldRanges::vas, 2, 0.1, " L"},
-        {&qtsSpin, "qtsSpin", "Qts:", FieldRanges::qts, 3, 0.01, ""},
-        {&qesSpin, "qesSpin", "Qes:", FieldRanges::qes, 3, 0.01, ""},
+        {&fsSpin, "fsSpin", "fₛ:", DatasheetLimits::fs, 0.1, " Hz"},
+        {&vasSpin, "vasSpin", "Vas:", DatasheetLimits::Vas, 0.1, " L"},
+        {&qtsSpin, "qtsSpin", "Qts:", DatasheetLimits::Qts, 0.01, ""},
+        {&qesSpin, "qesSpin", "Qes:", DatasheetLimits::Qes, 0.01, ""},
     };
     const TsField second[] = {
-        {&qmsSpin, "qmsSpin", "Qms:", FieldRanges::qms, 3, 0.1, ""},
-        {&reSpin, "reSpin", "Rₑ:", FieldRanges::re, 2, 0.1, " Ω"},
-        {&mmsSpin, "mmsSpin", "mms:", FieldRanges::mms, 2, 0.1, " g"},
-        {&blSpin, "blSpin", "BL:", FieldRanges::bl, 2, 0.1, " Tm"},
-        {&sdSpin, "sdSpin", "Sᵈ:", FieldRanges::sd, 1, 1, " cm²"},
+        {&qmsSpin, "qmsSpin", "Qms:", DatasheetLimits::Qms, 0.1, ""},
+        {&reSpin, "reSpin", "Rₑ:", DatasheetLimits::Re, 0.1, " Ω"},
+        {&mmsSpin, "mmsSpin", "mms:", DatasheetLimits::mms, 0.1, " g"},
+        {&blSpin, "blSpin", "BL:", DatasheetLimits::BL, 0.1, " Tm"},
+        {&sdSpin, "sdSpin", "Sᵈ:", DatasheetLimits::Sd, 1, " cm²"},
     };
     const auto makeTsField = [](const TsField& f) {
-        auto* spin = named(new UnsetSpinBox(f.range.min, f.range.max), f.name);
-        spin->setDecimals(f.decimals);
+        const FieldRange range = FieldRanges::shownRange(f.limit);
+        auto* spin = named(new UnsetSpinBox(range.min, range.max), f.name);
+        spin->setDecimals(f.limit.decimals);
         spin->setSingleStep(f.step);
         spin->setSuffix(QString::fromUtf8(f.suffix));
         spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

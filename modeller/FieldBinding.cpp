@@ -43,15 +43,41 @@ FieldBinding FieldBinding::kept() const
     return b;
 }
 
+namespace {
+
+// What a field holds once v is written into it: QDoubleSpinBox rounds to its
+// decimals the way QString::number does, then keeps the value in its range.
+double shownValue(const QDoubleSpinBox* spin, double v)
+{
+    const double rounded = QString::number(v, 'f', spin->decimals()).toDouble();
+    return std::clamp(rounded, spin->minimum(), spin->maximum());
+}
+
+int shownIndex(const FieldBinding& f, int member)
+{
+    return std::clamp(member / f.scale, 0, f.choice->count() - 1);
+}
+
+} // namespace
+
+void readField(const QDoubleSpinBox* spin, double& member)
+{
+    if (spin->value() != shownValue(spin, member))
+        member = spin->value();
+}
+
 void readFields(const QList<FieldBinding>& fields, BoxModel& m)
 {
     for (const FieldBinding& f : fields) {
-        if (f.real)
-            m.*f.realMember = f.real->value();
-        else if (f.whole)
-            m.*f.wholeMember = f.whole->value();
-        else
+        if (f.real) {
+            readField(f.real, m.*f.realMember);
+        } else if (f.whole) {
+            int& member = m.*f.wholeMember;
+            if (f.whole->value() != std::clamp(member, f.whole->minimum(), f.whole->maximum()))
+                member = f.whole->value();
+        } else if (f.choice->currentIndex() != shownIndex(f, m.*f.wholeMember)) {
             m.*f.wholeMember = f.choice->currentIndex() * f.scale;
+        }
     }
 }
 
@@ -63,7 +89,7 @@ void writeFields(const QList<FieldBinding>& fields, const BoxModel& m)
         else if (f.whole)
             setBlocked(f.whole, m.*f.wholeMember); // the field's range clamps it
         else
-            setBlocked(f.choice, std::clamp(m.*f.wholeMember / f.scale, 0, f.choice->count() - 1));
+            setBlocked(f.choice, shownIndex(f, m.*f.wholeMember));
     }
 }
 

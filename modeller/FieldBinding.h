@@ -30,8 +30,12 @@ struct FieldBinding {
     FieldBinding kept() const;
 };
 
-// Reads every field into m.
+// Reads into m every field the user changed: a field that still shows what
+// its member holds leaves the member as it is, so a value finer than the
+// field's decimals (or beyond its range) survives an edit elsewhere.
 void readFields(const QList<FieldBinding>& fields, BoxModel& m);
+// The same for one field the page reads itself.
+void readField(const QDoubleSpinBox* spin, double& member);
 // Shows m in every field, with their signals blocked. A choice takes the
 // nearest entry to a member outside it.
 void writeFields(const QList<FieldBinding>& fields, const BoxModel& m);

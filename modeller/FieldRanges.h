@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "DatasheetLimits.h"
 
 #include <QStringList>
 
@@ -13,16 +14,22 @@ struct FieldRange {
 };
 
 namespace FieldRanges {
-// Driver values; 0 is "not entered" and stays.
-inline constexpr FieldRange fs{1, 2000};      // Hz
-inline constexpr FieldRange vas{0.01, 99999}; // L
-inline constexpr FieldRange qts{0.01, 50};
-inline constexpr FieldRange qes{0.01, 50};
-inline constexpr FieldRange qms{0.01, 500};
-inline constexpr FieldRange re{0.01, 100};  // Ω
-inline constexpr FieldRange mms{0.01, 999}; // g
-inline constexpr FieldRange bl{0.01, 200};  // T·m
-inline constexpr FieldRange sd{0.1, 9999};  // cm²
+// Driver values, from the one table the library's pages and CSV reader use:
+// from the smallest value a field shows to the largest the library holds.
+// 0 is "not entered" and stays.
+constexpr FieldRange shownRange(const FieldLimit& limit)
+{
+    return {limit.least(), limit.maximum};
+}
+inline constexpr FieldRange fs = shownRange(DatasheetLimits::fs);   // Hz
+inline constexpr FieldRange vas = shownRange(DatasheetLimits::Vas); // L
+inline constexpr FieldRange qts = shownRange(DatasheetLimits::Qts);
+inline constexpr FieldRange qes = shownRange(DatasheetLimits::Qes);
+inline constexpr FieldRange qms = shownRange(DatasheetLimits::Qms);
+inline constexpr FieldRange re = shownRange(DatasheetLimits::Re);   // Ω
+inline constexpr FieldRange mms = shownRange(DatasheetLimits::mms); // g
+inline constexpr FieldRange bl = shownRange(DatasheetLimits::BL);   // T·m
+inline constexpr FieldRange sd = shownRange(DatasheetLimits::Sd);   // cm²
 // Box and ports.
 inline constexpr FieldRange volume{1, 10000}; // L
 inline constexpr FieldRange tuning{1, 1000};  // Hz

@@ -666,6 +666,10 @@ private slots:
         QTest::newRow("the page's largest values pass")
             << h + "A,X1,200,2000,100,99.999\n"
             << "" << 1 << S{"A|X1|200|2000|100|99.999"} << S{} << S{} << S{};
+        QTest::newRow("Qms up to the enclosure page's 500")
+            << "make,model,Re,fs,Qts,Qms\nA,X1,6,40,0.4,500\nB,X2,6,40,0.4,500.5\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0", "B|X2|6|40|0.4|0"} << S{"3|qms|500.5|is above 500"}
+            << S{} << S{};
         // Le in H against the page's 100 mH, mms in kg against 2000 g, Sd in
         // m² against 5000 cm², Dd in m against 800 mm, Cms in m/N against
         // 10000 mm/N.

@@ -759,6 +759,70 @@ private slots:
         QCOMPARE(r.unreadFields, unread);
     }
 
+    // What the reader brings into range it names, one "key old → new" each
+    // per design; values in range, wrong kinds and the first format's keys
+    // change nothing to name.
+    void changesOnReadingAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QStringList>("changed");
+        auto row = [](const char* name, const char* object, const char* member, QVariant value,
+                      QStringList changed) {
+            QTest::newRow(name) << QByteArray(object) << QString::fromLatin1(member) << value
+                                << changed;
+        };
+        // The large-signal values: 0 (not known) up to the driver library's
+        // largest, 200 mm and 10 kW.
+        row("xmax_mm 1e308", R"({"xmax_mm":1e308})", "xmax_mm", 200.0, {"xmax_mm 1e+308 → 200"});
+        row("xmax_mm negative", R"({"xmax_mm":-4.5})", "xmax_mm", 0.0, {"xmax_mm -4.5 → 0"});
+        row("xmax_mm in range", R"({"xmax_mm":12.5})", "xmax_mm", 12.5, {});
+        row("xlim_mm negative", R"({"xlim_mm":-1})", "xlim_mm", 0.0, {"xlim_mm -1 → 0"});
+        row("xlim_mm 201", R"({"xlim_mm":201})", "xlim_mm", 200.0, {"xlim_mm 201 → 200"});
+        row("pe_W 1e308", R"({"pe_W":1e308})", "pe_W", 10000.0, {"pe_W 1e+308 → 10000"});
+        row("pe_W negative", R"({"pe_W":-100})", "pe_W", 0.0, {"pe_W -100 → 0"});
+        row("pe_W at the top", R"({"pe_W":10000})", "pe_W", 10000.0, {});
+        // Counts, selectors, the type and the name.
+        row("numPorts -3", R"({"numPorts":-3})", "numPorts", 1, {"numPorts -3 → 1"});
+        row("numPortsFront 0", R"({"numPortsFront":0})", "numPortsFront", 1,
+            {"numPortsFront 0 → 1"});
+        row("numDrivers -2", R"({"numDrivers":-2})", "numDrivers", 1, {"numDrivers -2 → 1"});
+        row("numDrivers wrong kind", R"({"numDrivers":"2"})", "numDrivers", 1, {});
+        row("wiringMode 9", R"({"wiringMode":9})", "wiringMode", 2, {"wiringMode 9 → 2"});
+        row("portWalls 9", R"({"portWalls":9})", "portWalls", 3, {"portWalls 9 → 3"});
+        row("legacy shared wall", R"({"portSharedWall":true})", "portWalls", 1, {});
+        row("portShape 5 kept", R"({"portShape":5})", "portShape", 5, {});
+        row("hpfOrder 3", R"({"hpfOrder":3})", "hpfOrder", 2, {"hpfOrder 3 → 2"});
+        row("hpfOrder 4", R"({"hpfOrder":4})", "hpfOrder", 4, {});
+        row("encType unknown word", R"({"encType":"horn"})", "encType", 0,
+            {"encType \"horn\" → sealed"});
+        row("encType in other case", R"({"encType":"Vented"})", "encType", 0,
+            {"encType \"Vented\" → sealed"});
+        row("encType wrong kind", R"({"encType":3})", "encType", 0, {});
+        row("encType legacy vented", R"({"isVented":true})", "encType", 1, {});
+        const QByteArray longName = "{\"name\":\"" + QByteArray(300, 'a') + "\"}";
+        QTest::newRow("name too long")
+            << longName << QStringLiteral("name") << QVariant(QString(256, QLatin1Char('a')))
+            << QStringList{"name cut from 300 to 256 characters"};
+    }
+    void changesOnReadingAreNamed()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QString, member);
+        QFETCH(QVariant, expected);
+        QFETCH(QStringList, changed);
+        const FileLoadResult model = readModelFile(modelFileWith(object));
+        QVERIFY2(model.ok, qPrintable(model.error));
+        VERIFY_SAME(getterFor(member)(model.models.at(0)), expected);
+        QCOMPARE(model.changedOnReading, QList<QStringList>{changed});
+        // In a project each design has its own list, in file order.
+        const FileLoadResult project =
+            readProjectFile(R"({"type":"corvp","version":2,"models":[{},)" + object + "]}");
+        QVERIFY2(project.ok, qPrintable(project.error));
+        QCOMPARE(project.changedOnReading, (QList<QStringList>{{}, changed}));
+    }
+
     // Every element a reader takes from an empty object holds the defaults of
     // a new record, but for the automatic name.
     void emptyObjectGivesDefaults_data()

@@ -338,6 +338,120 @@ private slots:
         QCOMPARE(current(page).driverId, -1);
     }
 
+    // A library driver's values are finer than the fields show. Editing
+    // another field, saving and opening the project again keeps every one of
+    // them, so the renamed design still belongs to its driver; a value typed
+    // into a field is taken as typed.
+    void editsElsewhereKeepTheDriversValues_data()
+    {
+        QTest::addColumn<QString>("typedQts"); // empty: Qts is not typed
+        QTest::newRow("box volume changed") << QString();
+        QTest::newRow("Qts typed too") << QStringLiteral("0.412");
+    }
+    void editsElsewhereKeepTheDriversValues()
+    {
+        QFETCH(QString, typedQts);
+        DriverRecord r =
+            driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
+        r.Qes = 0.412346;
+        r.Qms = 3.45678;
+        r.Re = 6.43219;
+        r.mms = 0.0412345;
+        r.BL = 10.6347;
+        r.Sd = 0.0213456;
+        Library library;
+        const int id = library.add(r);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        page.addModelForDriver(id);
+        prompter.queueText(QStringLiteral("My box"));
+        click(page, "renameModelButton");
+        if (!typedQts.isEmpty()) {
+            prompter.queueButton(QMessageBox::Ok); // "Edit T/S Parameters"
+            QTest::mouseDClick(spin(page, "qtsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+            typeInto(spin(page, "qtsSpin"), typedQts);
+        }
+        typeInto(spin(page, "boxVolSpin"), QStringLiteral("55"));
+        QCOMPARE(current(page).volumeL, 55.0);
+
+        const QString path = dir.filePath(QStringLiteral("kept.corvp"));
+        prompter.queueFileName(path);
+        click(page, "saveProjectButton");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const FileLoadResult saved = readProjectFile(file.readAll());
+        QCOMPARE(saved.models.size(), 1);
+        // The page's units, as the driver is copied: L, g and cm² from SI.
+        const double qts = typedQts.isEmpty() ? r.Qts : typedQts.toDouble();
+        for (const BoxModel& m : {current(page), saved.models[0]}) {
+            QCOMPARE(m.name, QStringLiteral("My box"));
+            COMPARE_NEAR(m.fs, r.fs, 0, 0);
+            COMPARE_NEAR(m.Qts, qts, 0, 0);
+            COMPARE_NEAR(m.Qes, r.Qes, 0, 0);
+            COMPARE_NEAR(m.Qms, r.Qms, 0, 0);
+            COMPARE_NEAR(m.Re, r.Re, 0, 0);
+            COMPARE_NEAR(m.BL, r.BL, 0, 0);
+            COMPARE_NEAR(m.Vas_L, r.Vas * 1000, 0, 0);
+            COMPARE_NEAR(m.mms_g, r.mms * 1000, 0, 0);
+            COMPARE_NEAR(m.Sd_cm2, r.Sd * 10000, 0, 0);
+        }
+
+        // Only a Qts of its own parts the design from its driver.
+        EnclosureWidget reopened(library.db.get());
+        prompter.queueFileName(path);
+        click(reopened, "loadProjectButton");
+        QCOMPARE(current(reopened).driverId, typedQts.isEmpty() ? id : -1);
+        QCOMPARE(prompter.titles().contains(QStringLiteral("Designs changed on loading")),
+                 !typedQts.isEmpty());
+    }
+
+    // What the reader itself brings into range, with no field to show it (the
+    // large-signal values) or none that could (a count below 1, a type it does
+    // not know, a name too long), is named in the same warning, in the same
+    // design's line as the fields' changes.
+    void readerChangesAreNamedOnLoading()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const QString longName(300, QLatin1Char('n'));
+        BoxModel wild = named(longName, EncType::Vented, 40);
+        wild.xmax_mm = 1e308;
+        wild.xlim_mm = -3;
+        wild.pe_W = 1e308;
+        wild.numDrivers = -2;
+        wild.port.count = -1;
+        wild.fs = 5000;
+        QJsonObject object = boxModelToJson(wild);
+        object.insert(QStringLiteral("encType"), QStringLiteral("horn"));
+        const BoxModel tame = named(QStringLiteral("Tame"), EncType::Sealed, 20);
+        QJsonObject root = projectFileToJson({tame});
+        root.insert(QStringLiteral("models"), QJsonArray{boxModelToJson(tame), object});
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("wild.corvp"), QJsonDocument(root).toJson()));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
+                                "saved:\n\nValues outside the fields' ranges, brought into "
+                                "them:\n• design 2 \"%1\": name cut from 300 to 256 characters, "
+                                "encType \"horn\" → sealed, numPorts -1 → 1, numDrivers -2 → 1, "
+                                "xmax_mm 1e+308 → 200, xlim_mm -3 → 0, pe_W 1e+308 → 10000, "
+                                "fs 5000 → 2000")
+                     .arg(longName.left(256)));
+        const BoxModel loaded = page.designs().at(1);
+        QCOMPARE(loaded.name, longName.left(256));
+        QCOMPARE(loaded.encType, EncType::Sealed);
+        QCOMPARE(loaded.port.count, 1);
+        QCOMPARE(loaded.numDrivers, 1);
+        QCOMPARE(loaded.xmax_mm, 200.0);
+        QCOMPARE(loaded.xlim_mm, 0.0);
+        QCOMPARE(loaded.pe_W, 10000.0);
+        QVERIFY(page.hasUnsavedDesigns());
+    }
+
     // Values a field cannot show are brought into its range in the design
     // itself, once, with a word; values inside the ranges stay as they are.
     void valuesOutsideTheFieldsAreBroughtIn()
@@ -363,15 +477,16 @@ private slots:
         click(page, "loadProjectButton");
 
         QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
-        QCOMPARE(prompter.shown.first().text,
-                 QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
-                                "saved:\n\nValues of the wrong kind, read as their defaults:\n"
-                                "• design 2 \"Tame\": Qts\n\nValues outside the fields' "
-                                "ranges, brought into them:\n• design 1 \"Wild\": fs 5000 → "
-                                "2000, Vas_L -20 → 0.01, volumeL 1e+308 → 10000, numPorts 12 → 8"));
+        QCOMPARE(
+            prompter.shown.first().text,
+            QStringLiteral("Some designs in \"wild.corvp\" could not be taken as they were "
+                           "saved:\n\nValues of the wrong kind, read as their defaults:\n"
+                           "• design 2 \"Tame\": Qts\n\nValues outside the fields' "
+                           "ranges, brought into them:\n• design 1 \"Wild\": fs 5000 → "
+                           "2000, Vas_L -20 → 0.001, volumeL 1e+308 → 10000, numPorts 12 → 8"));
         const QList<BoxModel> loaded = page.designs();
         QCOMPARE(loaded[0].fs, 2000.0);
-        QCOMPARE(loaded[0].Vas_L, 0.01);
+        QCOMPARE(loaded[0].Vas_L, 0.001); // the smallest Vas the field shows
         QCOMPARE(loaded[0].volumeL, 10000.0);
         QCOMPARE(loaded[0].port.count, 8);
         QCOMPARE(spin(page, "fsSpin")->value(), 2000.0);

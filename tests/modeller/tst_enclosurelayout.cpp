@@ -209,16 +209,17 @@ private slots:
         row("numDriversSpin", NoScroll, 1, 16, 0, 1, "", 1);
         row("addedMassSpin", NoScroll, 0, 999, 2, 0.5, " g", 0);
         row("subsonicFreqSpin", NoScroll, 5, 120, 1, 1, " Hz", 20);
-        // The driver's own values start not set: 0, shown as "–".
+        // The driver's own values start not set: 0, shown as "–". They reach
+        // as far, and show as many decimals, as the driver library's fields.
         row("fsSpin", NoScroll, 0, 2000, 2, 0.1, " Hz", 0);
-        row("vasSpin", NoScroll, 0, 99999, 2, 0.1, " L", 0);
-        row("qtsSpin", NoScroll, 0, 50, 3, 0.01, "", 0);
-        row("qesSpin", NoScroll, 0, 50, 3, 0.01, "", 0);
+        row("vasSpin", NoScroll, 0, 99999, 3, 0.1, " L", 0);
+        row("qtsSpin", NoScroll, 0, 100, 3, 0.01, "", 0);
+        row("qesSpin", NoScroll, 0, 100, 3, 0.01, "", 0);
         row("qmsSpin", NoScroll, 0, 500, 3, 0.1, "", 0);
-        row("reSpin", NoScroll, 0, 100, 2, 0.1, " Ω", 0);
-        row("mmsSpin", NoScroll, 0, 999, 2, 0.1, " g", 0);
-        row("blSpin", NoScroll, 0, 200, 2, 0.1, " Tm", 0);
-        row("sdSpin", NoScroll, 0, 9999, 1, 1, " cm²", 0);
+        row("reSpin", NoScroll, 0, 200, 3, 0.1, " Ω", 0);
+        row("mmsSpin", NoScroll, 0, 2000, 3, 0.1, " g", 0);
+        row("blSpin", NoScroll, 0, 500, 3, 0.1, " Tm", 0);
+        row("sdSpin", NoScroll, 0, 5000, 2, 1, " cm²", 0);
         // CHAMBERS. Fields that show one value on two tabs share range and
         // decimals: tunings 1 … 1000 Hz at 1 decimal, QL 0.5 … 50 at 2.
         row("boxVolSpin", WheelWhenFocused, 1, 10000, 2, 1, " L", 40);

@@ -582,8 +582,9 @@ private slots:
         QVERIFY(!shown(page, "addedMassHint")); // needs mms
     }
 
-    // A field that may be unset steps from "–" to its least value and back,
-    // and raises a typed value below the least to it.
+    // A field that may be unset steps from "–" to its least value and back.
+    // For a driver value that is one unit of its last decimal, so any value
+    // the library holds can be typed.
     void unsetFieldSteps()
     {
         ScriptedPrompter prompter;
@@ -595,16 +596,16 @@ private slots:
         QDoubleSpinBox* fs = spin(page, "fsSpin");
         QTest::mouseDClick(fs->findChild<QLineEdit*>(), Qt::LeftButton);
         fs->stepBy(1);
-        QCOMPARE(fs->value(), 1.0);
-        QCOMPARE(current(page).fs, 1.0);
+        QCOMPARE(fs->value(), 0.01); // 2 decimals
+        QCOMPARE(current(page).fs, 0.01);
         fs->stepBy(1);
-        COMPARE_NEAR(fs->value(), 1.1, 1e-9, 0);
+        COMPARE_NEAR(fs->value(), 0.11, 1e-9, 0);
         fs->stepBy(-1);
         fs->stepBy(-1);
         QCOMPARE(fs->text(), QStringLiteral("–"));
         QCOMPARE(current(page).fs, 0.0);
         typeInto(fs, QStringLiteral("0.5"));
-        QCOMPARE(fs->value(), 1.0);
+        QCOMPARE(current(page).fs, 0.5);
         typeInto(fs, QStringLiteral("42"));
         QCOMPARE(current(page).fs, 42.0);
     }

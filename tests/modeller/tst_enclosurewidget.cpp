@@ -1,7 +1,9 @@
+#include "DatasheetLimits.h"
 #include "EnclosureFixture.h"
 #include "Theme.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -278,6 +280,99 @@ private slots:
         QCOMPARE(m.name, QStringLiteral("kept"));
         QCOMPARE(m.volumeL, 33.0);
         QCOMPARE(m.driverId, 7);
+    }
+
+    // Every value the driver library takes reaches the fields and the design
+    // as it is, whichever way the driver is copied in, and stays there
+    // through an edit of another field.
+    void libraryValuesShownAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<DriverRecord>("stored");
+        namespace L = DatasheetLimits;
+        // Beyond the fields the page had of its own: 150 Ω, 1500 g, 400 T·m
+        // and a Vas of 5 cm³.
+        DriverRecord big = driver("Acme", "Big", 25, 0.45, 0.000005);
+        big.Re = 150;
+        big.mms = 1.5;
+        big.BL = 400;
+        big.Qms = 450;
+        big.Qes = 0.45;
+        big.Sd = 0.45;
+        // The largest and the smallest value of every field the library has.
+        DriverRecord largest = driver("Acme", "Largest", L::fs.storedMaximum(),
+                                      L::Qts.storedMaximum(), L::Vas.storedMaximum());
+        largest.Qes = L::Qes.storedMaximum();
+        largest.Qms = L::Qms.storedMaximum();
+        largest.Re = L::Re.storedMaximum();
+        largest.mms = L::mms.storedMaximum();
+        largest.BL = L::BL.storedMaximum();
+        largest.Sd = L::Sd.storedMaximum();
+        const auto least = [](const FieldLimit& l) { return l.least() / l.shownPerStored; };
+        DriverRecord smallest =
+            driver("Acme", "Smallest", least(L::fs), least(L::Qts), least(L::Vas));
+        smallest.Qes = least(L::Qes);
+        smallest.Qms = least(L::Qms);
+        smallest.Re = least(L::Re);
+        smallest.mms = least(L::mms);
+        smallest.BL = least(L::BL);
+        smallest.Sd = least(L::Sd);
+        for (const char* way : {"Use for Enclosure", "driver choice", "Reset"}) {
+            QTest::addRow("%s, 150 ohm", way) << QString::fromLatin1(way) << big;
+            QTest::addRow("%s, largest", way) << QString::fromLatin1(way) << largest;
+            QTest::addRow("%s, smallest", way) << QString::fromLatin1(way) << smallest;
+        }
+    }
+    void libraryValuesShownAsTheyAre()
+    {
+        QFETCH(QString, way);
+        QFETCH(DriverRecord, stored);
+        Library lib;
+        const int id = lib.add(stored);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        if (way == QLatin1String("driver choice")) {
+            QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
+            combo(page, "driverCombo")->setCurrentIndex(1);
+        } else {
+            page.addModelForDriver(id);
+        }
+        if (way == QLatin1String("Reset")) {
+            prompter.queueButton(QMessageBox::Ok); // "Edit T/S Parameters"
+            QTest::mouseDClick(spin(page, "reSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+            typeInto(spin(page, "reSpin"), QStringLiteral("8"));
+            QCOMPARE(current(page).Re, 8.0);
+            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        }
+        QCOMPARE(current(page).driverId, id);
+        typeInto(spin(page, "boxVolSpin"), QStringLiteral("70"));
+
+        // The page's units: L, g and cm² from the record's SI units.
+        const struct {
+            const char* field;
+            double BoxModel::*member;
+            double value;
+        } shown[] = {
+            {"fsSpin", &BoxModel::fs, stored.fs},
+            {"vasSpin", &BoxModel::Vas_L, stored.Vas * 1000},
+            {"qtsSpin", &BoxModel::Qts, stored.Qts},
+            {"qesSpin", &BoxModel::Qes, stored.Qes},
+            {"qmsSpin", &BoxModel::Qms, stored.Qms},
+            {"reSpin", &BoxModel::Re, stored.Re},
+            {"mmsSpin", &BoxModel::mms_g, stored.mms * 1000},
+            {"blSpin", &BoxModel::BL, stored.BL},
+            {"sdSpin", &BoxModel::Sd_cm2, stored.Sd * 10000},
+        };
+        const BoxModel m = current(page);
+        QCOMPARE(m.volumeL, 70.0);
+        for (const auto& s : shown) {
+            QDoubleSpinBox* field = spin(page, s.field);
+            QVERIFY2(field->text().startsWith(QString::number(s.value, 'f', field->decimals())),
+                     qPrintable(QStringLiteral("%1 shows %2 for %3")
+                                    .arg(QLatin1String(s.field), field->text())
+                                    .arg(s.value)));
+            COMPARE_NEAR(m.*s.member, s.value, 0, 0);
+        }
     }
 
     void setSpeedOfSound_data()
