@@ -221,44 +221,46 @@ private slots:
         QCOMPARE(w.field(QStringLiteral("dateMeasured")).toDate(), QDate::currentDate());
     }
 
+    // The set-up boxes start at their bench values; a reading starts empty
+    // (0, shown as "—") and, once entered, is at least its smallest value.
     void numberBoxes_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("least");
         QTest::addColumn<double>("max");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<double>("step");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<double>("start");
         QTest::newRow("Re") << 2 << "Rₑ  (DC resistance):" << 0.1 << 200.0 << 3 << 0.01 << " Ω"
-                            << 0.1;
+                            << 0.0;
         QTest::newRow("Rs") << 3 << "Series resistor R_s:" << 1.0 << 1000.0 << 1 << 1.0 << " Ω"
                             << 50.0;
         QTest::newRow("V") << 3 << "Applied voltage V:" << 0.01 << 50.0 << 3 << 0.1 << " V" << 1.0;
-        QTest::newRow("fs") << 4 << "fₛ  – resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz" << 1.0;
+        QTest::newRow("fs") << 4 << "fₛ  – resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz" << 0.0;
         QTest::newRow("Vpeak") << 4 << "V at peak (driver voltage at fₛ):" << 0.001 << 50.0 << 4
-                               << 0.001 << " V" << 0.001;
+                               << 0.001 << " V" << 0.0;
         QTest::newRow("f1") << 4 << "f₁  – lower side:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
-                            << 1.0;
+                            << 0.0;
         QTest::newRow("f2") << 4 << "f₂  – upper side:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
-                            << 1.0;
+                            << 0.0;
         QTest::newRow("added mass")
-            << 5 << "Δm  – added mass:" << 0.1 << 500.0 << 2 << 0.5 << " g" << 0.1;
+            << 5 << "Δm  – added mass:" << 0.1 << 500.0 << 2 << 0.5 << " g" << 0.0;
         QTest::newRow("fo") << 5 << "f₀  – shifted resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
-                            << 1.0;
+                            << 0.0;
         QTest::newRow("Dd") << 6 << "Dᵈ  – piston diameter:" << 10.0 << 800.0 << 1 << 0.5 << " mm"
-                            << 10.0;
+                            << 0.0;
         QTest::newRow("V at Zmin") << 6 << "V at Zmin – voltage at impedance min:" << 0.0001 << 50.0
-                                   << 4 << 0.001 << " V rms" << 0.0001;
+                                   << 4 << 0.001 << " V rms" << 0.0;
         QTest::newRow("f3") << 6 << "f₃  – freq. at Zmin + 3 dB:" << 100.0 << 100000.0 << 0 << 100.0
-                            << " Hz" << 100.0;
+                            << " Hz" << 0.0;
     }
     void numberBoxes()
     {
         QFETCH(int, page);
         QFETCH(QString, label);
-        QFETCH(double, min);
+        QFETCH(double, least);
         QFETCH(double, max);
         QFETCH(int, decimals);
         QFETCH(double, step);
@@ -269,13 +271,26 @@ private slots:
         QDoubleSpinBox* box = boxFor(w, page, label);
         QVERIFY(box);
         QVERIFY(dynamic_cast<NoScrollSpinBox*>(box));
-        QCOMPARE(box->minimum(), min);
         QCOMPARE(box->maximum(), max);
         QCOMPARE(box->decimals(), decimals);
         QCOMPARE(box->singleStep(), step);
         QCOMPARE(box->suffix(), suffix);
         QCOMPARE(box->value(), start);
         QCOMPARE(box->sizePolicy(), QSizePolicy());
+        if (auto* reading = dynamic_cast<UnsetSpinBox*>(box)) {
+            QCOMPARE(start, 0.0);
+            QCOMPARE(box->minimum(), 0.0);
+            COMPARE_NEAR(reading->least(), least, 1e-12, 0);
+            QCOMPARE(box->text(), QStringLiteral("—"));
+            // The first step up gives the smallest reading, not a tiny one.
+            box->stepUp();
+            COMPARE_NEAR(box->value(), least, 1e-12, 0);
+            box->stepDown();
+            QCOMPARE(box->value(), 0.0);
+        } else {
+            QVERIFY(start > 0);
+            QCOMPARE(box->minimum(), least);
+        }
 
         box->setFocus();
         QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
@@ -628,6 +643,88 @@ private slots:
 
         type(vZmin, "1");
         QVERIFY(zminHint->isHidden() && f3Hint->isHidden());
+    }
+
+    // A live figure waits for every reading it is worked out from: a reading
+    // not entered yet shows "—" in its box and the figure "–", never a figure
+    // of the boxes' smallest values.
+    void liveChecksWaitForTheirReadings_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // label=value on the free-air page
+        QTest::addColumn<bool>("withRe");
+        QTest::addColumn<bool>("z12Shown");
+        QTest::addColumn<bool>("verifyShown");
+        const QString fs = QStringLiteral("fₛ  – resonance:=50");
+        const QString vPeak = QStringLiteral("V at peak (driver voltage at fₛ):=0.5");
+        const QString f1 = QStringLiteral("f₁  – lower side:=40");
+        const QString f2 = QStringLiteral("f₂  – upper side:=62.5");
+        QTest::newRow("fs only") << QStringList{fs} << true << false << false;
+        QTest::newRow("f1 only") << QStringList{f1} << true << false << false;
+        QTest::newRow("f1 and f2, no fs") << QStringList{f1, f2} << true << false << false;
+        QTest::newRow("fs and f1, no f2") << QStringList{fs, f1} << true << false << false;
+        QTest::newRow("peak voltage, no Re") << QStringList{vPeak} << false << false << false;
+        QTest::newRow("peak voltage and Re") << QStringList{vPeak} << true << true << false;
+        QTest::newRow("all") << QStringList{fs, vPeak, f1, f2} << true << true << true;
+    }
+    void liveChecksWaitForTheirReadings()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, withRe);
+        QFETCH(bool, z12Shown);
+        QFETCH(bool, verifyShown);
+        TSWizard w;
+        w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+        w.setField(QStringLiteral("model"), QStringLiteral("W8"));
+        if (withRe)
+            w.setField(QStringLiteral("Re"), 6.0);
+        w.show();
+        QVERIFY(goTo(w, FreeAir));
+        QWidget* page = w.page(FreeAir);
+        auto* z12 = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax):")));
+        auto* verify = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("√(f₁·f₂) verify:")));
+        QVERIFY(z12 && verify);
+        for (const QString& label :
+             {QStringLiteral("fₛ  – resonance:"),
+              QStringLiteral("V at peak (driver voltage at fₛ):"),
+              QStringLiteral("f₁  – lower side:"), QStringLiteral("f₂  – upper side:")})
+            QCOMPARE(boxFor(w, FreeAir, label)->text(), QStringLiteral("—"));
+
+        for (const QString& entry : typed)
+            type(boxFor(w, FreeAir, entry.section(QLatin1Char('='), 0, 0)),
+                 entry.section(QLatin1Char('='), 1));
+        QLabel* hint = labelContaining(page, QStringLiteral("Target voltage to find f₁ and f₂"));
+        QCOMPARE(z12->text() != QStringLiteral("–"), z12Shown);
+        QCOMPARE(hint != nullptr && hint->isVisible(), z12Shown);
+        QCOMPARE(verify->text() != QStringLiteral("–"), verifyShown);
+        if (verifyShown)
+            QVERIFY2(verify->text().contains(QStringLiteral("50.00 Hz")),
+                     qPrintable(verify->text()));
+
+        // Taking a reading back empties the check again.
+        if (verifyShown) {
+            boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:"))->setValue(0);
+            QCOMPARE(verify->text(), QStringLiteral("–"));
+        }
+    }
+
+    // Before the voltage at the minimum is entered, the page works out no
+    // Zmin and no target for f₃.
+    void physicalHintsWaitForTheVoltage()
+    {
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("Zmin"), 0.0);
+        w.show();
+        QVERIFY(goTo(w, Physical));
+        QWidget* page = w.page(Physical);
+        QCOMPARE(
+            boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:"))->text(),
+            QStringLiteral("—"));
+        for (const QString& hint :
+             {QStringLiteral("Computed Zmin"), QStringLiteral("Target voltage for f₃")}) {
+            const QLabel* label = labelContaining(page, hint);
+            QVERIFY2(!label || label->isHidden(), qPrintable(label->text()));
+        }
     }
 
     // Going back and returning builds the record afresh; a failed record
