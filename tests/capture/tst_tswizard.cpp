@@ -727,6 +727,38 @@ private slots:
         }
     }
 
+    // Tab leaves the date for the next field, so what is typed next lands
+    // there; Backtab goes back to the model.
+    void tabLeavesTheDate()
+    {
+        TSWizard w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(goTo(w, Identity));
+        QWidget* page = w.page(Identity);
+        QWidget* model = fieldFor(page, QStringLiteral("Model:"));
+        QWidget* date = fieldFor(page, QStringLiteral("Date measured:"));
+        QWidget* measuredBy = fieldFor(page, QStringLiteral("Measured by:"));
+        QVERIFY(model && date && measuredBy);
+
+        type(fieldFor(page, QStringLiteral("Manufacturer / Make:")), QStringLiteral("Make"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W8"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), measuredBy);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tester"));
+        QCOMPARE(w.field(QStringLiteral("measuredBy")).toString(), QStringLiteral("Tester"));
+        QCOMPARE(w.field(QStringLiteral("dateMeasured")).toDate(), QDate::currentDate());
+        QCOMPARE(w.field(QStringLiteral("model")).toString(), QStringLiteral("W8"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), model);
+    }
+
     // Going back and returning builds the record afresh; a failed record
     // check keeps the user on the results page and hands nothing out.
     void validationErrorThenFix()
