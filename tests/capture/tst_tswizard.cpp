@@ -860,74 +860,142 @@ private slots:
         QVERIFY(!w.page(Results)->subTitle().contains(QLatin1String("Finish")));
     }
 
-    // Before any reading is entered, cancelling closes at once.
-    void cancelBeforeReadingsEmitsNothing_data()
+    // Leaves the wizard the way how names: the Cancel button, Escape pressed
+    // in the field that has the focus, or closing the window.
+    static void leave(TSWizard& w, const QString& how)
+    {
+        if (how == QLatin1String("cancel")) {
+            QVERIFY(press(w, QWizard::CancelButton));
+        } else if (how == QLatin1String("escape")) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w.isAncestorOf(focus) ? focus : &w, Qt::Key_Escape);
+        } else {
+            w.close();
+        }
+    }
+
+    // Before anything is entered, leaving closes at once.
+    void leavingBeforeAnythingEnteredAsksNothing_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = Intro; page <= Setup; ++page)
-            QTest::newRow(qPrintable(QString::number(page))) << page;
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"cancel", "escape", "close"}) {
+            QTest::addRow("intro, %s", how) << int(Intro) << how;
+            QTest::addRow("identity, %s", how) << int(Identity) << how;
+        }
     }
-    void cancelBeforeReadingsEmitsNothing()
+    void leavingBeforeAnythingEnteredAsksNothing()
     {
         QFETCH(int, page);
+        QFETCH(QString, how);
         ScriptedPrompter prompter;
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
-        w.setField(QStringLiteral("make"), QStringLiteral("Make"));
-        w.setField(QStringLiteral("model"), QStringLiteral("W8"));
         w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(goTo(w, page));
-        QVERIFY(press(w, QWizard::CancelButton));
+        leave(w, how);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
         QVERIFY(prompter.shown.isEmpty());
     }
 
-    // Once a reading is entered, Cancel, Escape and closing the window ask
-    // first; No keeps the wizard and every reading, Yes drops them.
-    void cancelAfterAReadingAsks_data()
+    // Once anything is entered (a name, the date, the set-up, a reading, the
+    // notes), Cancel, Escape and closing the window ask first; No keeps the
+    // wizard and everything in it, Yes drops it.
+    void leavingAfterAnEntryAsks_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("answer");
         const int no = QMessageBox::No;
         const int yes = QMessageBox::Yes;
         for (const char* how : {"cancel", "escape", "close"}) {
-            QTest::addRow("%s, one reading, no", how) << int(DCResistance) << how << no;
-            QTest::addRow("%s, one reading, yes", how) << int(DCResistance) << how << yes;
-            QTest::addRow("%s, results, no", how) << int(Results) << how << no;
-            QTest::addRow("%s, results, yes", how) << int(Results) << how << yes;
+            for (const char* entry : {"make", "reading", "results"}) {
+                QTest::addRow("%s, %s, no", entry, how) << entry << how << no;
+                QTest::addRow("%s, %s, yes", entry, how) << entry << how << yes;
+            }
         }
-        QTest::newRow("cancel, free air, no") << int(FreeAir) << "cancel" << no;
+        for (const char* entry : {"measured by", "date", "set-up", "notes"})
+            QTest::addRow("%s, escape, no", entry) << entry << "escape" << no;
     }
-    void cancelAfterAReadingAsks()
+    void leavingAfterAnEntryAsks()
     {
-        QFETCH(int, page);
+        QFETCH(QString, entry);
         QFETCH(QString, how);
         QFETCH(int, answer);
         ScriptedPrompter prompter;
         prompter.queueButton(QMessageBox::StandardButton(answer));
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
-        if (page == DCResistance) {
+        const bool typedOnIdentity = entry == QLatin1String("make") ||
+                                     entry == QLatin1String("measured by") ||
+                                     entry == QLatin1String("date");
+        if (entry == QLatin1String("results") || entry == QLatin1String("notes")) {
+            setValidFields(w);
+        } else if (!typedOnIdentity) {
             w.setField(QStringLiteral("make"), QStringLiteral("Make"));
             w.setField(QStringLiteral("model"), QStringLiteral("W8"));
-        } else {
-            setValidFields(w);
         }
         w.show();
-        QVERIFY(goTo(w, page));
-        if (page == DCResistance)
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        int page = Identity;
+        QString kept; // a field that must survive No, and what it holds
+        QVariant keptValue;
+        if (entry == QLatin1String("make")) {
+            QVERIFY(goTo(w, Identity));
+            type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+                 QStringLiteral("Make"));
+            kept = QStringLiteral("make");
+            keptValue = QStringLiteral("Make");
+        } else if (entry == QLatin1String("measured by")) {
+            QVERIFY(goTo(w, Identity));
+            type(fieldFor(w.page(Identity), QStringLiteral("Measured by:")),
+                 QStringLiteral("Tester"));
+            kept = QStringLiteral("measuredBy");
+            keptValue = QStringLiteral("Tester");
+        } else if (entry == QLatin1String("date")) {
+            QVERIFY(goTo(w, Identity));
+            QWidget* date = fieldFor(w.page(Identity), QStringLiteral("Date measured:"));
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Down);
+            kept = QStringLiteral("dateMeasured");
+            keptValue = w.field(kept);
+            QVERIFY(keptValue.toDate() != QDate::currentDate());
+        } else if (entry == QLatin1String("set-up")) {
+            page = Setup;
+            QVERIFY(goTo(w, Setup));
+            type(boxFor(w, Setup, QStringLiteral("Series resistor R_s:")), QStringLiteral("28"));
+            kept = QStringLiteral("rs");
+            keptValue = 28.0;
+        } else if (entry == QLatin1String("reading")) {
+            page = DCResistance;
+            QVERIFY(goTo(w, DCResistance));
             type(boxFor(w, DCResistance, QStringLiteral("Rₑ  (DC resistance):")),
                  QStringLiteral("6.2"));
+            kept = QStringLiteral("Re");
+            keptValue = 6.2;
+        } else {
+            page = Results;
+            QVERIFY(goTo(w, Results));
+            kept = QStringLiteral("Re");
+            keptValue = 6.0;
+            if (entry == QLatin1String("notes")) {
+                // Only the notes differ from a fresh wizard.
+                for (const char* name : {"make", "model", "Re", "fs", "Vpeak", "f1", "f2",
+                                         "deltaM_g", "fo", "Dd_mm", "Zmin", "f3"})
+                    w.setField(QLatin1String(name), TSWizard().field(QLatin1String(name)));
+                w.setField(QStringLiteral("vmeas"), 1.0);
+                w.setField(QStringLiteral("rs"), 50.0);
+                auto* notes = w.page(Results)->findChild<QTextEdit*>();
+                notes->setFocus();
+                QTest::keyClicks(notes, QStringLiteral("kept"));
+                kept.clear();
+            }
+        }
 
-        if (how == QLatin1String("cancel"))
-            QVERIFY(press(w, QWizard::CancelButton));
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(&w, Qt::Key_Escape);
-        else
-            w.close();
+        leave(w, how);
 
         QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Cancel measurement")});
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
@@ -937,8 +1005,8 @@ private slots:
         if (answer == QMessageBox::No) {
             QVERIFY(w.isVisible());
             QCOMPARE(w.currentId(), page);
-            COMPARE_NEAR(w.field(QStringLiteral("Re")).toDouble(), page == DCResistance ? 6.2 : 6,
-                         0, 1e-9);
+            if (!kept.isEmpty())
+                QCOMPARE(w.field(kept), keptValue);
         } else {
             QVERIFY(!w.isVisible());
             QCOMPARE(w.result(), int(QDialog::Rejected));
