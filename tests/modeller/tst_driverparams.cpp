@@ -2,7 +2,6 @@
 #include "Theme.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QFont>
 #include <QScreen>
 #include <QScrollArea>
@@ -153,16 +152,10 @@ int main(int argc, char** argv)
 {
     TestSupport::Environment environment;
     QTemporaryDir configDir;
-    const QString config = configDir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
-        "screens": [
+    if (!TestSupport::offerOffscreenScreens(configDir, R"([
             {"name": "wide", "x": 0, "y": 0, "width": 1366, "height": 768},
-            {"name": "tall", "x": 1366, "y": 0, "width": 1280, "height": 800}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+            {"name": "tall", "x": 1366, "y": 0, "width": 1280, "height": 800}])"))
+        return 1;
     QApplication app(argc, argv);
     TestSupport::prepareApplication(app);
     // As the program starts: its style and its font size.
@@ -172,6 +165,6 @@ int main(int argc, char** argv)
     QApplication::setFont(font);
     TestDriverParams tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return TestSupport::exec(tc, argc, argv);
 }
 #include "tst_driverparams.moc"
