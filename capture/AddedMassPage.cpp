@@ -17,8 +17,8 @@ AddedMassPage::AddedMassPage(QWidget* parent) : QWizardPage(parent)
     setSubTitle(QStringLiteral(
         "Attach mass to the cone, re-sweep at the same voltage, find the new resonance."));
 
-    massBox = makeSpinBox(0.1, 500, 2, 0.5, QStringLiteral(" g"));
-    foBox = makeSpinBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
+    massBox = makeReadingBox(0.1, 500, 2, 0.5, QStringLiteral(" g"));
+    foBox = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);

@@ -22,10 +22,10 @@ FreeAirPage::FreeAirPage(QWidget* parent) : QWizardPage(parent)
     setSubTitle(QStringLiteral(
         "Run your sweep and read fₛ, Zmax, then locate f₁ and f₂ using the target voltage."));
 
-    fsBox = makeSpinBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
-    peakVoltageBox = makeSpinBox(0.001, 50, 4, 0.001, QStringLiteral(" V"));
-    f1Box = makeSpinBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
-    f2Box = makeSpinBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
+    fsBox = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
+    peakVoltageBox = makeReadingBox(0.001, 50, 4, 0.001, QStringLiteral(" V"));
+    f1Box = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
+    f2Box = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
     z12Label = makeLiveValueLabel();
     verifyLabel = makeLiveValueLabel();
     targetHint = makeHintLabel();
@@ -105,8 +105,7 @@ void FreeAirPage::updateLiveCalc()
 
     const WizardCalc::VerifyLive v = WizardCalc::verifyLive(
         fsBox->value(), f1Box->value(), f2Box->value(), HintColors::good(), HintColors::doubtful());
-    if (v.shown)
-        verifyLabel->setText(WizardCalc::verifyLiveText(v));
+    verifyLabel->setText(v.shown ? WizardCalc::verifyLiveText(v) : QStringLiteral("–"));
 }
 
 bool FreeAirPage::validatePage()

@@ -2,7 +2,37 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+
+namespace {
+
+// Tab and Backtab leave the date for the next or previous field, as in the
+// rest of the form; QDateEdit would step through its parts, and the name
+// typed next would land in the date. The parts stay a click or an arrow key
+// away.
+class DateField : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const bool forward =
+                    key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                QWidget::focusNextPrevChild(forward);
+                return true;
+            }
+        }
+        return QDateEdit::event(event);
+    }
+};
+
+} // namespace
 
 IdentityPage::IdentityPage(QWidget* parent) : QWizardPage(parent)
 {
@@ -12,7 +42,7 @@ IdentityPage::IdentityPage(QWidget* parent) : QWizardPage(parent)
     makeEdit = new QLineEdit;
     modelEdit = new QLineEdit;
     measuredByEdit = new QLineEdit;
-    dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit = new DateField(QDate::currentDate());
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 

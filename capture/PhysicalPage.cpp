@@ -17,9 +17,9 @@ PhysicalPage::PhysicalPage(QWidget* parent) : QWizardPage(parent)
     setSubTitle(QStringLiteral(
         "Measure the piston diameter and enter the voltage at Zmin from the original sweep."));
 
-    diameterBox = makeSpinBox(10, 800, 1, 0.5, QStringLiteral(" mm"));
-    zminVoltageBox = makeSpinBox(0.0001, 50, 4, 0.001, QStringLiteral(" V rms"));
-    f3Box = makeSpinBox(100, 100000, 0, 100, QStringLiteral(" Hz"));
+    diameterBox = makeReadingBox(10, 800, 1, 0.5, QStringLiteral(" mm"));
+    zminVoltageBox = makeReadingBox(0.0001, 50, 4, 0.001, QStringLiteral(" V rms"));
+    f3Box = makeReadingBox(100, 100000, 0, 100, QStringLiteral(" Hz"));
     zminHint = makeHintLabel();
     f3Hint = makeHintLabel();
 

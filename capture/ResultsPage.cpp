@@ -157,3 +157,8 @@ bool ResultsPage::validatePage()
     Prompter::current()->critical(this, QStringLiteral("Validation error"), error);
     return false;
 }
+
+bool ResultsPage::notesEntered() const
+{
+    return !notesEdit->toPlainText().isEmpty();
+}

@@ -26,6 +26,8 @@ public:
 
     // The record as last built, with the notes once the user finished.
     const DriverRecord& builtRecord() const { return record; }
+    // Whether the user has typed notes; they are no wizard field.
+    bool notesEntered() const;
 
 private:
     QTextEdit* notesEdit;

@@ -12,9 +12,11 @@
 
 namespace {
 
-// The fields the user reads off the instruments, page by page.
-const char* const readingFields[] = {"Re",       "fs", "Vpeak", "f1",   "f2",
-                                     "deltaM_g", "fo", "Dd_mm", "Zmin", "f3"};
+// Every field the user fills in, page by page: the identity, the set-up and
+// the readings off the instruments.
+const char* const enteredFields[] = {
+    "make",  "model", "measuredBy", "dateMeasured", "Re", "vmeas", "rs",   "voltageMode", "fs",
+    "Vpeak", "f1",    "f2",         "deltaM_g",     "fo", "Dd_mm", "Zmin", "f3"};
 
 } // namespace
 
@@ -36,24 +38,24 @@ TSWizard::TSWizard(QWidget* parent) : QWizard(parent)
 
     setButtonText(QWizard::FinishButton, QStringLiteral("Continue to Entry"));
 
-    for (const char* name : readingFields)
-        initialReadings.insert(QLatin1String(name), field(QLatin1String(name)));
+    for (const char* name : enteredFields)
+        initialFields.insert(QLatin1String(name), field(QLatin1String(name)));
 
     connect(this, &QDialog::accepted, this, &TSWizard::onAccepted);
 }
 
-bool TSWizard::readingsEntered() const
+bool TSWizard::anythingEntered() const
 {
-    for (auto it = initialReadings.cbegin(); it != initialReadings.cend(); ++it) {
+    for (auto it = initialFields.cbegin(); it != initialFields.cend(); ++it) {
         if (field(it.key()) != it.value())
             return true;
     }
-    return false;
+    return resultsPage->notesEntered();
 }
 
 void TSWizard::reject()
 {
-    if (readingsEntered() &&
+    if (anythingEntered() &&
         Prompter::current()->question(this, QStringLiteral("Cancel measurement"),
                                       QStringLiteral("Discard the readings entered so far?"),
                                       QMessageBox::Yes | QMessageBox::No,

@@ -16,8 +16,9 @@ class TSWizard : public QWizard {
 public:
     explicit TSWizard(QWidget* parent = nullptr);
 
-    // Cancel, Escape and closing the window: once a reading has been
-    // entered, asks before dropping it.
+    // Cancel, Escape and closing the window: once anything has been entered
+    // (a name, the set-up, a reading, the notes), asks before dropping it;
+    // No is the preselected answer.
     void reject() override;
 
 signals:
@@ -27,9 +28,9 @@ private slots:
     void onAccepted();
 
 private:
-    bool readingsEntered() const;
+    bool anythingEntered() const;
 
     ResultsPage* resultsPage;
-    // The readings' fields as the pages start them.
-    QVariantMap initialReadings;
+    // The fields the user fills in, as the pages start them.
+    QVariantMap initialFields;
 };

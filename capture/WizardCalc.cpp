@@ -42,7 +42,8 @@ QString freeAirTargetText(const FreeAir& live, const QString& unit, const QStrin
 VerifyLive verifyLive(double fs, double f1, double f2, const QString& good, const QString& doubtful)
 {
     VerifyLive live;
-    if (!(f1 > 0 && f2 > 0))
+    // Until all three are entered there is nothing to compare.
+    if (!(fs > 0 && f1 > 0 && f2 > 0))
         return live;
     live.shown = true;
     live.fv = std::sqrt(f1 * f2);

@@ -21,7 +21,7 @@ QString freeAirTargetText(const FreeAir& live, const QString& unit,
                           const QString& targetColor = QStringLiteral("#c0392b"));
 
 // √(f₁·f₂) against fs while the user types: within 5 % is good (green),
-// beyond it doubtful (orange).
+// beyond it doubtful (orange); not shown until fs, f₁ and f₂ are entered.
 struct VerifyLive {
     bool shown = false;
     double fv = 0;

@@ -22,6 +22,19 @@ NoScrollSpinBox* makeSpinBox(double min, double max, int decimals, double step,
     return box;
 }
 
+UnsetSpinBox* makeReadingBox(double least, double max, int decimals, double step,
+                             const QString& suffix)
+{
+    auto* box = new UnsetSpinBox(least, max);
+    box->setDecimals(decimals);
+    box->setSingleStep(step);
+    box->setSuffix(suffix);
+    box->setSizePolicy(QSizePolicy());
+    // The capture pages' mark for a field not filled in yet.
+    box->setSpecialValueText(QStringLiteral("—"));
+    return box;
+}
+
 QLabel* makeInfoLabel(const QString& text)
 {
     auto* label = new QLabel(text);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class NoScrollSpinBox;
+class UnsetSpinBox;
 class QGridLayout;
 class QLabel;
 
@@ -11,8 +12,12 @@ class QLabel;
 // wizard is built anew for every launch.
 namespace WizardWidgets {
 
-// A number box that shows its minimum until the page sets a value.
+// A number box of the set-up; the page gives it its usual bench value.
 NoScrollSpinBox* makeSpinBox(double min, double max, int decimals, double step,
+                             const QString& suffix);
+// A number box for a reading off the instruments: empty (0, shown as "—")
+// until the user enters one, then at least least.
+UnsetSpinBox* makeReadingBox(double least, double max, int decimals, double step,
                              const QString& suffix);
 // An instruction panel.
 QLabel* makeInfoLabel(const QString& text);

@@ -29,24 +29,40 @@
 
 namespace {
 
-// Opens big enough for all it shows, as far as its screen allows. Measured
-// once shown: before, the layouts still count the rows the view hid.
+// Opens big enough for all it shows, as far as the screen of the window it
+// belongs to allows. Sized before it is shown, so that it is placed on that
+// screen with the size it really has and stays inside it.
 class FittedDialog : public QDialog {
 public:
     using QDialog::QDialog;
 
-protected:
-    void showEvent(QShowEvent* event) override
+    void setVisible(bool visible) override
     {
-        QDialog::showEvent(event);
-        if (fitted || !screen())
-            return;
-        fitted = true;
-        const QSize room = screen()->availableGeometry().size() * 0.9;
-        resize(sizeHint().boundedTo(room).expandedTo(minimumSize()));
+        if (visible && !fitted) {
+            fitted = true;
+            fit();
+        }
+        QDialog::setVisible(visible);
     }
 
 private:
+    void fit()
+    {
+        // Style sheets set fonts and paddings, and so the sizes, when they
+        // polish the widgets. A layout inside a scroll area is no part of the
+        // dialog's own and would still hold the sizes from before.
+        ensurePolished();
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (QLayout* inner = w->layout())
+                inner->activate();
+        }
+        if (layout())
+            layout()->activate();
+        const QWidget* anchor = parentWidget() ? parentWidget()->window() : this;
+        const QSize room = anchor->screen()->availableGeometry().size() * 0.9;
+        resize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(room).expandedTo(minimumSize()));
+    }
+
     bool fitted = false;
 };
 

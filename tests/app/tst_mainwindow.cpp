@@ -501,16 +501,10 @@ int main(int argc, char** argv)
 {
     TestSupport::Environment environment;
     QTemporaryDir configDir;
-    const QString config = configDir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
-        "screens": [
+    if (!TestSupport::offerOffscreenScreens(configDir, R"([
             {"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1200},
-            {"name": "laptop", "x": 1920, "y": 0, "width": 1366, "height": 768}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+            {"name": "laptop", "x": 1920, "y": 0, "width": 1366, "height": 768}])"))
+        return 1;
     QApplication app(argc, argv);
     TestSupport::prepareApplication(app);
     TestMainWindow tc;

@@ -221,44 +221,46 @@ private slots:
         QCOMPARE(w.field(QStringLiteral("dateMeasured")).toDate(), QDate::currentDate());
     }
 
+    // The set-up boxes start at their bench values; a reading starts empty
+    // (0, shown as "—") and, once entered, is at least its smallest value.
     void numberBoxes_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("least");
         QTest::addColumn<double>("max");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<double>("step");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<double>("start");
         QTest::newRow("Re") << 2 << "Rₑ  (DC resistance):" << 0.1 << 200.0 << 3 << 0.01 << " Ω"
-                            << 0.1;
+                            << 0.0;
         QTest::newRow("Rs") << 3 << "Series resistor R_s:" << 1.0 << 1000.0 << 1 << 1.0 << " Ω"
                             << 50.0;
         QTest::newRow("V") << 3 << "Applied voltage V:" << 0.01 << 50.0 << 3 << 0.1 << " V" << 1.0;
-        QTest::newRow("fs") << 4 << "fₛ  – resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz" << 1.0;
+        QTest::newRow("fs") << 4 << "fₛ  – resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz" << 0.0;
         QTest::newRow("Vpeak") << 4 << "V at peak (driver voltage at fₛ):" << 0.001 << 50.0 << 4
-                               << 0.001 << " V" << 0.001;
+                               << 0.001 << " V" << 0.0;
         QTest::newRow("f1") << 4 << "f₁  – lower side:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
-                            << 1.0;
+                            << 0.0;
         QTest::newRow("f2") << 4 << "f₂  – upper side:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
-                            << 1.0;
+                            << 0.0;
         QTest::newRow("added mass")
-            << 5 << "Δm  – added mass:" << 0.1 << 500.0 << 2 << 0.5 << " g" << 0.1;
+            << 5 << "Δm  – added mass:" << 0.1 << 500.0 << 2 << 0.5 << " g" << 0.0;
         QTest::newRow("fo") << 5 << "f₀  – shifted resonance:" << 1.0 << 2000.0 << 2 << 0.1 << " Hz"
-                            << 1.0;
+                            << 0.0;
         QTest::newRow("Dd") << 6 << "Dᵈ  – piston diameter:" << 10.0 << 800.0 << 1 << 0.5 << " mm"
-                            << 10.0;
+                            << 0.0;
         QTest::newRow("V at Zmin") << 6 << "V at Zmin – voltage at impedance min:" << 0.0001 << 50.0
-                                   << 4 << 0.001 << " V rms" << 0.0001;
+                                   << 4 << 0.001 << " V rms" << 0.0;
         QTest::newRow("f3") << 6 << "f₃  – freq. at Zmin + 3 dB:" << 100.0 << 100000.0 << 0 << 100.0
-                            << " Hz" << 100.0;
+                            << " Hz" << 0.0;
     }
     void numberBoxes()
     {
         QFETCH(int, page);
         QFETCH(QString, label);
-        QFETCH(double, min);
+        QFETCH(double, least);
         QFETCH(double, max);
         QFETCH(int, decimals);
         QFETCH(double, step);
@@ -269,13 +271,26 @@ private slots:
         QDoubleSpinBox* box = boxFor(w, page, label);
         QVERIFY(box);
         QVERIFY(dynamic_cast<NoScrollSpinBox*>(box));
-        QCOMPARE(box->minimum(), min);
         QCOMPARE(box->maximum(), max);
         QCOMPARE(box->decimals(), decimals);
         QCOMPARE(box->singleStep(), step);
         QCOMPARE(box->suffix(), suffix);
         QCOMPARE(box->value(), start);
         QCOMPARE(box->sizePolicy(), QSizePolicy());
+        if (auto* reading = dynamic_cast<UnsetSpinBox*>(box)) {
+            QCOMPARE(start, 0.0);
+            QCOMPARE(box->minimum(), 0.0);
+            COMPARE_NEAR(reading->least(), least, 1e-12, 0);
+            QCOMPARE(box->text(), QStringLiteral("—"));
+            // The first step up gives the smallest reading, not a tiny one.
+            box->stepUp();
+            COMPARE_NEAR(box->value(), least, 1e-12, 0);
+            box->stepDown();
+            QCOMPARE(box->value(), 0.0);
+        } else {
+            QVERIFY(start > 0);
+            QCOMPARE(box->minimum(), least);
+        }
 
         box->setFocus();
         QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
@@ -630,6 +645,120 @@ private slots:
         QVERIFY(zminHint->isHidden() && f3Hint->isHidden());
     }
 
+    // A live figure waits for every reading it is worked out from: a reading
+    // not entered yet shows "—" in its box and the figure "–", never a figure
+    // of the boxes' smallest values.
+    void liveChecksWaitForTheirReadings_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // label=value on the free-air page
+        QTest::addColumn<bool>("withRe");
+        QTest::addColumn<bool>("z12Shown");
+        QTest::addColumn<bool>("verifyShown");
+        const QString fs = QStringLiteral("fₛ  – resonance:=50");
+        const QString vPeak = QStringLiteral("V at peak (driver voltage at fₛ):=0.5");
+        const QString f1 = QStringLiteral("f₁  – lower side:=40");
+        const QString f2 = QStringLiteral("f₂  – upper side:=62.5");
+        QTest::newRow("fs only") << QStringList{fs} << true << false << false;
+        QTest::newRow("f1 only") << QStringList{f1} << true << false << false;
+        QTest::newRow("f1 and f2, no fs") << QStringList{f1, f2} << true << false << false;
+        QTest::newRow("fs and f1, no f2") << QStringList{fs, f1} << true << false << false;
+        QTest::newRow("peak voltage, no Re") << QStringList{vPeak} << false << false << false;
+        QTest::newRow("peak voltage and Re") << QStringList{vPeak} << true << true << false;
+        QTest::newRow("all") << QStringList{fs, vPeak, f1, f2} << true << true << true;
+    }
+    void liveChecksWaitForTheirReadings()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, withRe);
+        QFETCH(bool, z12Shown);
+        QFETCH(bool, verifyShown);
+        TSWizard w;
+        w.setField(QStringLiteral("make"), QStringLiteral("Make"));
+        w.setField(QStringLiteral("model"), QStringLiteral("W8"));
+        if (withRe)
+            w.setField(QStringLiteral("Re"), 6.0);
+        w.show();
+        QVERIFY(goTo(w, FreeAir));
+        QWidget* page = w.page(FreeAir);
+        auto* z12 = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax):")));
+        auto* verify = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("√(f₁·f₂) verify:")));
+        QVERIFY(z12 && verify);
+        for (const QString& label :
+             {QStringLiteral("fₛ  – resonance:"),
+              QStringLiteral("V at peak (driver voltage at fₛ):"),
+              QStringLiteral("f₁  – lower side:"), QStringLiteral("f₂  – upper side:")})
+            QCOMPARE(boxFor(w, FreeAir, label)->text(), QStringLiteral("—"));
+
+        for (const QString& entry : typed)
+            type(boxFor(w, FreeAir, entry.section(QLatin1Char('='), 0, 0)),
+                 entry.section(QLatin1Char('='), 1));
+        QLabel* hint = labelContaining(page, QStringLiteral("Target voltage to find f₁ and f₂"));
+        QCOMPARE(z12->text() != QStringLiteral("–"), z12Shown);
+        QCOMPARE(hint != nullptr && hint->isVisible(), z12Shown);
+        QCOMPARE(verify->text() != QStringLiteral("–"), verifyShown);
+        if (verifyShown)
+            QVERIFY2(verify->text().contains(QStringLiteral("50.00 Hz")),
+                     qPrintable(verify->text()));
+
+        // Taking a reading back empties the check again.
+        if (verifyShown) {
+            boxFor(w, FreeAir, QStringLiteral("f₂  – upper side:"))->setValue(0);
+            QCOMPARE(verify->text(), QStringLiteral("–"));
+        }
+    }
+
+    // Before the voltage at the minimum is entered, the page works out no
+    // Zmin and no target for f₃.
+    void physicalHintsWaitForTheVoltage()
+    {
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("Zmin"), 0.0);
+        w.show();
+        QVERIFY(goTo(w, Physical));
+        QWidget* page = w.page(Physical);
+        QCOMPARE(
+            boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:"))->text(),
+            QStringLiteral("—"));
+        for (const QString& hint :
+             {QStringLiteral("Computed Zmin"), QStringLiteral("Target voltage for f₃")}) {
+            const QLabel* label = labelContaining(page, hint);
+            QVERIFY2(!label || label->isHidden(), qPrintable(label->text()));
+        }
+    }
+
+    // Tab leaves the date for the next field, so what is typed next lands
+    // there; Backtab goes back to the model.
+    void tabLeavesTheDate()
+    {
+        TSWizard w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(goTo(w, Identity));
+        QWidget* page = w.page(Identity);
+        QWidget* model = fieldFor(page, QStringLiteral("Model:"));
+        QWidget* date = fieldFor(page, QStringLiteral("Date measured:"));
+        QWidget* measuredBy = fieldFor(page, QStringLiteral("Measured by:"));
+        QVERIFY(model && date && measuredBy);
+
+        type(fieldFor(page, QStringLiteral("Manufacturer / Make:")), QStringLiteral("Make"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W8"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), measuredBy);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tester"));
+        QCOMPARE(w.field(QStringLiteral("measuredBy")).toString(), QStringLiteral("Tester"));
+        QCOMPARE(w.field(QStringLiteral("dateMeasured")).toDate(), QDate::currentDate());
+        QCOMPARE(w.field(QStringLiteral("model")).toString(), QStringLiteral("W8"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), model);
+    }
+
     // Going back and returning builds the record afresh; a failed record
     // check keeps the user on the results page and hands nothing out.
     void validationErrorThenFix()
@@ -731,74 +860,142 @@ private slots:
         QVERIFY(!w.page(Results)->subTitle().contains(QLatin1String("Finish")));
     }
 
-    // Before any reading is entered, cancelling closes at once.
-    void cancelBeforeReadingsEmitsNothing_data()
+    // Leaves the wizard the way how names: the Cancel button, Escape pressed
+    // in the field that has the focus, or closing the window.
+    static void leave(TSWizard& w, const QString& how)
+    {
+        if (how == QLatin1String("cancel")) {
+            QVERIFY(press(w, QWizard::CancelButton));
+        } else if (how == QLatin1String("escape")) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w.isAncestorOf(focus) ? focus : &w, Qt::Key_Escape);
+        } else {
+            w.close();
+        }
+    }
+
+    // Before anything is entered, leaving closes at once.
+    void leavingBeforeAnythingEnteredAsksNothing_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = Intro; page <= Setup; ++page)
-            QTest::newRow(qPrintable(QString::number(page))) << page;
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"cancel", "escape", "close"}) {
+            QTest::addRow("intro, %s", how) << int(Intro) << how;
+            QTest::addRow("identity, %s", how) << int(Identity) << how;
+        }
     }
-    void cancelBeforeReadingsEmitsNothing()
+    void leavingBeforeAnythingEnteredAsksNothing()
     {
         QFETCH(int, page);
+        QFETCH(QString, how);
         ScriptedPrompter prompter;
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
-        w.setField(QStringLiteral("make"), QStringLiteral("Make"));
-        w.setField(QStringLiteral("model"), QStringLiteral("W8"));
         w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(goTo(w, page));
-        QVERIFY(press(w, QWizard::CancelButton));
+        leave(w, how);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
         QVERIFY(prompter.shown.isEmpty());
     }
 
-    // Once a reading is entered, Cancel, Escape and closing the window ask
-    // first; No keeps the wizard and every reading, Yes drops them.
-    void cancelAfterAReadingAsks_data()
+    // Once anything is entered (a name, the date, the set-up, a reading, the
+    // notes), Cancel, Escape and closing the window ask first; No keeps the
+    // wizard and everything in it, Yes drops it.
+    void leavingAfterAnEntryAsks_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("answer");
         const int no = QMessageBox::No;
         const int yes = QMessageBox::Yes;
         for (const char* how : {"cancel", "escape", "close"}) {
-            QTest::addRow("%s, one reading, no", how) << int(DCResistance) << how << no;
-            QTest::addRow("%s, one reading, yes", how) << int(DCResistance) << how << yes;
-            QTest::addRow("%s, results, no", how) << int(Results) << how << no;
-            QTest::addRow("%s, results, yes", how) << int(Results) << how << yes;
+            for (const char* entry : {"make", "reading", "results"}) {
+                QTest::addRow("%s, %s, no", entry, how) << entry << how << no;
+                QTest::addRow("%s, %s, yes", entry, how) << entry << how << yes;
+            }
         }
-        QTest::newRow("cancel, free air, no") << int(FreeAir) << "cancel" << no;
+        for (const char* entry : {"measured by", "date", "set-up", "notes"})
+            QTest::addRow("%s, escape, no", entry) << entry << "escape" << no;
     }
-    void cancelAfterAReadingAsks()
+    void leavingAfterAnEntryAsks()
     {
-        QFETCH(int, page);
+        QFETCH(QString, entry);
         QFETCH(QString, how);
         QFETCH(int, answer);
         ScriptedPrompter prompter;
         prompter.queueButton(QMessageBox::StandardButton(answer));
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
-        if (page == DCResistance) {
+        const bool typedOnIdentity = entry == QLatin1String("make") ||
+                                     entry == QLatin1String("measured by") ||
+                                     entry == QLatin1String("date");
+        if (entry == QLatin1String("results") || entry == QLatin1String("notes")) {
+            setValidFields(w);
+        } else if (!typedOnIdentity) {
             w.setField(QStringLiteral("make"), QStringLiteral("Make"));
             w.setField(QStringLiteral("model"), QStringLiteral("W8"));
-        } else {
-            setValidFields(w);
         }
         w.show();
-        QVERIFY(goTo(w, page));
-        if (page == DCResistance)
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        int page = Identity;
+        QString kept; // a field that must survive No, and what it holds
+        QVariant keptValue;
+        if (entry == QLatin1String("make")) {
+            QVERIFY(goTo(w, Identity));
+            type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+                 QStringLiteral("Make"));
+            kept = QStringLiteral("make");
+            keptValue = QStringLiteral("Make");
+        } else if (entry == QLatin1String("measured by")) {
+            QVERIFY(goTo(w, Identity));
+            type(fieldFor(w.page(Identity), QStringLiteral("Measured by:")),
+                 QStringLiteral("Tester"));
+            kept = QStringLiteral("measuredBy");
+            keptValue = QStringLiteral("Tester");
+        } else if (entry == QLatin1String("date")) {
+            QVERIFY(goTo(w, Identity));
+            QWidget* date = fieldFor(w.page(Identity), QStringLiteral("Date measured:"));
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Down);
+            kept = QStringLiteral("dateMeasured");
+            keptValue = w.field(kept);
+            QVERIFY(keptValue.toDate() != QDate::currentDate());
+        } else if (entry == QLatin1String("set-up")) {
+            page = Setup;
+            QVERIFY(goTo(w, Setup));
+            type(boxFor(w, Setup, QStringLiteral("Series resistor R_s:")), QStringLiteral("28"));
+            kept = QStringLiteral("rs");
+            keptValue = 28.0;
+        } else if (entry == QLatin1String("reading")) {
+            page = DCResistance;
+            QVERIFY(goTo(w, DCResistance));
             type(boxFor(w, DCResistance, QStringLiteral("Rₑ  (DC resistance):")),
                  QStringLiteral("6.2"));
+            kept = QStringLiteral("Re");
+            keptValue = 6.2;
+        } else {
+            page = Results;
+            QVERIFY(goTo(w, Results));
+            kept = QStringLiteral("Re");
+            keptValue = 6.0;
+            if (entry == QLatin1String("notes")) {
+                // Only the notes differ from a fresh wizard.
+                for (const char* name : {"make", "model", "Re", "fs", "Vpeak", "f1", "f2",
+                                         "deltaM_g", "fo", "Dd_mm", "Zmin", "f3"})
+                    w.setField(QLatin1String(name), TSWizard().field(QLatin1String(name)));
+                w.setField(QStringLiteral("vmeas"), 1.0);
+                w.setField(QStringLiteral("rs"), 50.0);
+                auto* notes = w.page(Results)->findChild<QTextEdit*>();
+                notes->setFocus();
+                QTest::keyClicks(notes, QStringLiteral("kept"));
+                kept.clear();
+            }
+        }
 
-        if (how == QLatin1String("cancel"))
-            QVERIFY(press(w, QWizard::CancelButton));
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(&w, Qt::Key_Escape);
-        else
-            w.close();
+        leave(w, how);
 
         QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Cancel measurement")});
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Question);
@@ -808,8 +1005,8 @@ private slots:
         if (answer == QMessageBox::No) {
             QVERIFY(w.isVisible());
             QCOMPARE(w.currentId(), page);
-            COMPARE_NEAR(w.field(QStringLiteral("Re")).toDouble(), page == DCResistance ? 6.2 : 6,
-                         0, 1e-9);
+            if (!kept.isEmpty())
+                QCOMPARE(w.field(kept), keptValue);
         } else {
             QVERIFY(!w.isVisible());
             QCOMPARE(w.result(), int(QDialog::Rejected));

@@ -156,9 +156,6 @@ private slots:
         QTest::newRow("far below")
             << 60.0 << 50.0 << 50.0
             << QStringLiteral("<span style='color:#e67e22'>50.00 Hz  (-16.7 %)</span>");
-        QTest::newRow("no resonance: no deviation")
-            << 0.0 << 40.0 << 62.5
-            << QStringLiteral("<span style='color:#27ae60'>50.00 Hz  (+0.0 %)</span>");
     }
     void verifyLive()
     {
@@ -172,10 +169,23 @@ private slots:
         QCOMPARE(WizardCalc::verifyLiveText(live), text);
     }
 
-    void verifyLiveNeedsBothSides()
+    // A frequency not entered yet is 0: nothing to compare, nothing shown.
+    void verifyLiveNeedsAllThree_data()
     {
-        QVERIFY(!WizardCalc::verifyLive(50, 0, 62.5).shown);
-        QVERIFY(!WizardCalc::verifyLive(50, 40, 0).shown);
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("f1");
+        QTest::addColumn<double>("f2");
+        QTest::newRow("no f1") << 50.0 << 0.0 << 62.5;
+        QTest::newRow("no f2") << 50.0 << 40.0 << 0.0;
+        QTest::newRow("no fs") << 0.0 << 40.0 << 62.5;
+        QTest::newRow("nothing") << 0.0 << 0.0 << 0.0;
+    }
+    void verifyLiveNeedsAllThree()
+    {
+        QFETCH(double, fs);
+        QFETCH(double, f1);
+        QFETCH(double, f2);
+        QVERIFY(!WizardCalc::verifyLive(fs, f1, f2).shown);
     }
 
     void physicalLive_data()

@@ -73,6 +73,22 @@ void prepareCoreApplication(QCoreApplication&)
     QCoreApplication::setOrganizationDomain(QStringLiteral("corvane.invalid"));
 }
 
+bool offerOffscreenScreens(const QTemporaryDir& dir, const QByteArray& screensJson)
+{
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(
+        R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": )" +
+        screensJson + "}");
+    if (!file.flush())
+        return false;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    return true;
+}
+
 void abortTest(const QString& reason, const char* file, int line)
 {
     QTest::qFail(qPrintable(reason), file, line);

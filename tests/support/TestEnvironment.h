@@ -58,6 +58,13 @@ struct TestAborted {
 // control that is not there.
 [[noreturn]] void abortTest(const QString& reason, const char* file, int line);
 
+// Makes the offscreen platform offer the screens listed in screensJson (a
+// JSON array of objects with name, x, y, width and height), without window
+// frames and with synchronous window events. Call after Environment and
+// before the application object; the file is written into dir, which must
+// outlive the application. False when the file cannot be written.
+bool offerOffscreenScreens(const QTemporaryDir& dir, const QByteArray& screensJson);
+
 // QTest::qExec, but a test left through abortTest fails alone and the suite
 // runs on; its cleanup() still runs. Returns the number of failures.
 int exec(QObject& suite, int argc, char** argv);
