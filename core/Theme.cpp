@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct Slot {
@@ -677,6 +680,61 @@ QList<QColor> Theme::seriesColors() const
     for (int i = 0; i < 8; ++i)
         colors.append(pick(m_mode, seriesLight[i], seriesDark[i]));
     return colors;
+}
+
+namespace {
+
+// WCAG 2 relative luminance of an sRGB colour.
+double luminance(double r, double g, double b)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+} // namespace
+
+double Theme::contrastRatio(const QColor& color, const QColor& background)
+{
+    const double a = color.alphaF();
+    const auto over = [a](double c, double bg) { return a * c + (1 - a) * bg; };
+    const double lc =
+        luminance(over(color.redF(), background.redF()), over(color.greenF(), background.greenF()),
+                  over(color.blueF(), background.blueF()));
+    const double lb = luminance(background.redF(), background.greenF(), background.blueF());
+    return (std::max(lc, lb) + 0.05) / (std::min(lc, lb) + 0.05);
+}
+
+QColor Theme::readableOn(const QColor& color, const QColor& background, double minRatio)
+{
+    if (!color.isValid() || contrastRatio(color, background) >= minRatio)
+        return color;
+    // Black and white read best on a background lighter and darker than the
+    // luminance sqrt(1.05 × 0.05) − 0.05, where both give the same ratio.
+    const double lb = luminance(background.redF(), background.greenF(), background.blueF());
+    const bool darken = lb > std::sqrt(1.05 * 0.05) - 0.05;
+    const float target = darken ? 0.0f : 1.0f;
+    float h = 0, s = 0, l = 0, a = 1;
+    color.getHslF(&h, &s, &l, &a);
+    // Judged as the painter gets it, in 8 bits a channel.
+    const auto at = [&](float lightness, float alpha) {
+        return QColor::fromRgba(QColor::fromHslF(h, s, lightness, alpha).rgba());
+    };
+    // Each channel, and so the ratio, moves one way with the lightness:
+    // halve the span between the last lightness that fails and the first
+    // that reads.
+    for (const float alpha : {a, 1.0f}) {
+        if (contrastRatio(at(target, alpha), background) < minRatio)
+            continue;
+        float fails = l, reads = target;
+        for (int i = 0; i < 24; ++i) {
+            const float mid = (fails + reads) / 2;
+            (contrastRatio(at(mid, alpha), background) >= minRatio ? reads : fails) = mid;
+        }
+        return at(reads, alpha);
+    }
+    return at(target, 1.0f);
 }
 
 QString Theme::expand(const QString& styleSheet)

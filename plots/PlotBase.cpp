@@ -239,11 +239,15 @@ QVector<int> PlotBase::drawingOrder() const
 
 QColor PlotBase::modelColor(int index) const
 {
-    const QColor c = models[index].color;
-    if (c.isValid())
-        return c;
-    const QList<QColor> series = Theme::instance()->seriesColors();
-    return series[index % series.size()];
+    const Theme* t = Theme::instance();
+    QColor c = models[index].color;
+    if (!c.isValid()) {
+        const QList<QColor> series = t->seriesColors();
+        c = series[index % series.size()];
+    }
+    // A colour chosen in the other mode can sit close to this plot's
+    // background; it is drawn darker or lighter, the design keeps its own.
+    return Theme::readableOn(c, t->plotBg(), PlotColours::curveContrast);
 }
 
 std::optional<PlotScale::Range> PlotBase::fixedRange() const

@@ -91,7 +91,8 @@ protected:
     // Model indices in drawing order: the others in list order, then the
     // highlighted one on top.
     QVector<int> drawingOrder() const;
-    // The model's plot colour, or a series colour when it has none.
+    // The model's plot colour, or a series colour when it has none, as it
+    // is drawn: made to read on this plot's background.
     QColor modelColor(int index) const;
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;

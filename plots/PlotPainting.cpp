@@ -142,7 +142,8 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     painter->setFont(mono);
     for (int i = 0; i < lines.size(); ++i) {
         baseline += lineStep;
-        painter->setPen(entries[i].color);
+        painter->setPen(
+            Theme::readableOn(entries[i].color, t->plotLegendBg(), PlotColours::textContrast));
         painter->drawText(QPoint(boxLeft + 10, baseline), lines[i]);
     }
     painter->restore();
@@ -163,7 +164,8 @@ void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double
     painter->setBrush(withAlpha(Theme::instance()->plotBg(), 215));
     painter->drawRoundedRect(box, 2, 2);
     painter->setFont(font);
-    painter->setPen(textColor);
+    painter->setPen(
+        Theme::readableOn(textColor, Theme::instance()->plotBg(), PlotColours::textContrast));
     painter->drawText(box, Qt::AlignCenter, text);
     painter->restore();
 }

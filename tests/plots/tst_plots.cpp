@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
@@ -5,6 +6,7 @@
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
+#include "TextRecorder.h"
 #include "Theme.h"
 #include "VoltagePlot.h"
 
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstring>
 #include <functional>
@@ -352,6 +355,53 @@ int pixelsDiffering(const QImage& a, const QImage& b)
             if (a.pixel(x, y) != b.pixel(x, y))
                 ++n;
     return n;
+}
+
+// Notes the pen of every stroke besides the texts.
+class StrokeRecorder : public TextRecorder {
+public:
+    using QPaintEngine::drawLines;
+    using QPaintEngine::drawPolygon;
+    void drawLines(const QLineF*, int) override { note(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { note(); }
+    void drawPath(const QPainterPath&) override { note(); }
+    QList<QColor> strokes;
+
+private:
+    void note()
+    {
+        if (painter()->pen().style() != Qt::NoPen)
+            strokes.append(painter()->pen().color());
+    }
+};
+
+// Colours of the frame and its overlays, which are the theme's own and
+// checked with its palette; everything else a plot paints is a design's.
+QSet<QRgb> themeColours()
+{
+    const Theme* t = Theme::instance();
+    QSet<QRgb> colours;
+    for (const QColor& c : t->paletteColors())
+        colours.insert(c.rgb());
+    for (const QColor& c :
+         {t->plotBg(), t->plotText(), t->plotTickText(), t->plotHint(), t->plotLegendBg()})
+        colours.insert(c.rgb());
+    return colours;
+}
+
+// A colour as it lands on an opaque background.
+QColor blended(const QColor& c, const QColor& background)
+{
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(a * c.redF() + (1 - a) * background.redF()),
+                            float(a * c.greenF() + (1 - a) * background.greenF()),
+                            float(a * c.blueF() + (1 - a) * background.blueF()));
+}
+
+QColor opaque(QColor c)
+{
+    c.setAlpha(255);
+    return c;
 }
 
 } // namespace
@@ -958,6 +1008,78 @@ private slots:
                          .match(e.valueText)
                          .hasMatch(),
                      qPrintable(e.valueText));
+    }
+
+    // A design keeps the colour it was given in one mode; after a switch the
+    // plot draws it darker or lighter, same hue, where it would not read on
+    // the plot: every curve's colour at 3:1 and every text written in it at
+    // 4.5:1 on the pixels under the text.
+    void designColoursReadAfterThemeSwitch_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("madeIn");
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        for (const auto& [kind, name] : kinds) {
+            QTest::addRow("%s, dark colours on light", name) << kind << int(Theme::Dark);
+            QTest::addRow("%s, light colours on dark", name) << kind << int(Theme::Light);
+        }
+    }
+    void designColoursReadAfterThemeSwitch()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, madeIn);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        QList<BoxModel> designs = fourDesigns();
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        for (int i = 0; i < designs.size(); ++i)
+            designs[i].color = series[i];
+        Theme::instance()->setMode(madeIn == Theme::Dark ? Theme::Light : Theme::Dark);
+
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(1000, 500);
+        plot->setModels(designs, 1);
+        const QRectF r = plot->plotRect();
+        moveMouse(plot.get(), QPointF(r.left() + 0.37 * r.width(), r.center().y()));
+        const QImage image = render(plot.get());
+        keep(image, QStringLiteral("colours-") + QString::fromLatin1(QTest::currentDataTag())
+                                                     .replace(QLatin1String(", "), "-")
+                                                     .replace(' ', '_'));
+        RecordingPaintDevice<StrokeRecorder> device(plot->size());
+        plot->render(&device);
+
+        const QSet<QRgb> theme = themeColours();
+        const QColor plotBg = Contrast::backgroundIn(image, r.toRect());
+        QCOMPARE(plotBg, Theme::instance()->plotBg());
+        int curves = 0;
+        for (const QColor& c : device.engine.strokes) {
+            if (theme.contains(c.rgb()))
+                continue;
+            ++curves;
+            QVERIFY2(Contrast::ratio(opaque(c), plotBg) >= PlotColours::curveContrast,
+                     qPrintable(QStringLiteral("curve %1 on %2: %3")
+                                    .arg(c.name(), plotBg.name())
+                                    .arg(Contrast::ratio(opaque(c), plotBg))));
+        }
+        QVERIFY(curves >= designs.size());
+        int texts = 0;
+        for (const TextRecorder::Text& t : device.engine.texts) {
+            if (theme.contains(t.color.rgb()))
+                continue;
+            ++texts;
+            const QColor bg = Contrast::backgroundIn(image, t.box);
+            const double ratio = Contrast::ratio(blended(t.color, bg), bg);
+            QVERIFY2(ratio >= Contrast::minimumRatio,
+                     qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4")
+                                    .arg(t.text, t.color.name(QColor::HexArgb), bg.name())
+                                    .arg(ratio)));
+        }
+        // A read-out line per design at least.
+        QVERIFY(texts >= designs.size());
+        for (int i = 0; i < designs.size(); ++i)
+            QCOMPARE(plot->plottedModels()[i].color, designs[i].color);
     }
 
     // What lies under the highlighted design is painted once into an image
