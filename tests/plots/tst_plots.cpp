@@ -157,6 +157,30 @@ quint64 designsComputed(const PlotBase* plot)
     return dynamic_cast<const MaxSplPlot*>(plot)->designsComputed();
 }
 
+// What a plot would list in its legend and its read-out.
+template <typename Result, typename Get> Result entriesOf(const PlotBase* plot, Get get)
+{
+    if (const auto* p = dynamic_cast<const ResponsePlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const GroupDelayPlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const VoltagePlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const ExcursionPlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const PortVelocityPlot*>(plot))
+        return get(p);
+    return get(dynamic_cast<const MaxSplPlot*>(plot));
+}
+QList<LegendEntry> legendEntriesOf(const PlotBase* plot)
+{
+    return entriesOf<QList<LegendEntry>>(plot, [](const auto* p) { return p->legendEntries(); });
+}
+QList<HoverEntry> hoverEntriesOf(const PlotBase* plot)
+{
+    return entriesOf<QList<HoverEntry>>(plot, [](const auto* p) { return p->hoverEntries(); });
+}
+
 // Everything a plot computed, flags, axes and points, as one row of numbers.
 struct Computed {
     QVector<double> values;
@@ -402,6 +426,23 @@ QColor opaque(QColor c)
 {
     c.setAlpha(255);
     return c;
+}
+
+// n designs of the four kinds in turn, the vented one first, each named at
+// length.
+QList<BoxModel> manyDesigns(int n, bool allVented)
+{
+    const QList<BoxModel> kinds = fourDesigns();
+    QList<BoxModel> designs;
+    for (int i = 0; i < n; ++i) {
+        BoxModel m = kinds[allVented ? 1 : (i + 1) % kinds.size()];
+        m.volumeL += i;
+        const QString number = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        m.name = QStringLiteral("Design %1 · %2 L tuned for room %1").arg(number).arg(m.volumeL);
+        m.color = Theme::instance()->seriesColors()[i % 8];
+        designs.append(m);
+    }
+    return designs;
 }
 
 } // namespace
@@ -1080,6 +1121,137 @@ private slots:
         QVERIFY(texts >= designs.size());
         for (int i = 0; i < designs.size(); ++i)
             QCOMPARE(plot->plottedModels()[i].color, designs[i].color);
+    }
+
+    // However many designs and however long their names, the legend and the
+    // hover read-out keep inside the plot rectangle, and every design is in
+    // them, by a row or counted in "+N more"; the highlighted one by name.
+    void overlaysStayInsideThePlot_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("allVented");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("hoverAt"); // in parts of the plot width
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        // Plot sizes of the page at 1280 × 800 and 1366 × 768, and a small
+        // window.
+        const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
+                                                       {QSize(960, 280), "1366x768"},
+                                                       {QSize(480, 280), "small"}};
+        for (const auto& [kind, name] : kinds)
+            for (const auto& [size, sizeName] : sizes) {
+                QTest::addRow("%s, %s, 1 design", name, sizeName)
+                    << kind << 1 << false << size << 0.5;
+                QTest::addRow("%s, %s, 5 designs, middle", name, sizeName)
+                    << kind << 5 << false << size << 0.45;
+                QTest::addRow("%s, %s, 12 designs", name, sizeName)
+                    << kind << 12 << false << size << 0.6;
+                QTest::addRow("%s, %s, 12 vented", name, sizeName)
+                    << kind << 12 << true << size << 0.3;
+                QTest::addRow("%s, %s, 30 designs", name, sizeName)
+                    << kind << 30 << false << size << 0.9;
+            }
+    }
+    void overlaysStayInsideThePlot()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(bool, allVented);
+        QFETCH(QSize, size);
+        QFETCH(double, hoverAt);
+        Theme::instance()->setMode(Theme::Light);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        const QList<BoxModel> designs = manyDesigns(count, allVented);
+        const int highlight = count / 2;
+        plot->setModels(designs, highlight);
+        const QRectF r = plot->plotRect();
+        const QRegularExpression more(QStringLiteral("^\\s*\\+(\\d+) more$"));
+        const auto inside = [&](const TextRecorder::Text& t) { return r.contains(QRectF(t.box)); };
+        const auto where = [](const TextRecorder::Text& t) {
+            return QStringLiteral("\"%1\" at %2,%3 to %4,%5")
+                .arg(t.text)
+                .arg(t.box.left())
+                .arg(t.box.top())
+                .arg(t.box.right())
+                .arg(t.box.bottom());
+        };
+
+        // The legend alone, with no pointer over the plot: a row is its
+        // entry's name, whole or cut in the middle.
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        const auto rowOf = [&](const QString& text) {
+            for (int i = 0; i < entries.size(); ++i) {
+                const QStringList ends = text.split(QChar(0x2026));
+                if (text == entries[i].name ||
+                    (ends.size() == 2 && entries[i].name.startsWith(ends[0]) &&
+                     entries[i].name.endsWith(ends[1])))
+                    return i;
+            }
+            return -1;
+        };
+        keep(render(plot.get()),
+             QStringLiteral("legend-") + QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QLatin1String(", "), "-")
+                                             .replace(' ', '_'));
+        RecordingDevice legend(plot->size());
+        plot->render(&legend);
+        QSet<QString> designsListed;
+        int mainRows = 0, moreCount = 0;
+        bool highlightListed = false;
+        for (const LegendEntry& e : entries)
+            mainRows += e.sub ? 0 : 1;
+        QStringList frame;
+        for (const TextRecorder::Text& t : legend.engine.texts) {
+            const QRegularExpressionMatch m = more.match(t.text);
+            const int row = rowOf(t.text);
+            frame.append(t.text);
+            if (row < 0 && !m.hasMatch())
+                continue;
+            QVERIFY2(inside(t), qPrintable(where(t)));
+            if (m.hasMatch()) {
+                moreCount += m.captured(1).toInt();
+            } else if (!entries[row].sub) {
+                designsListed.insert(entries[row].name);
+                highlightListed = highlightListed || entries[row].active;
+            }
+        }
+        QVERIFY(mainRows > 0);
+        QCOMPARE(int(designsListed.size()) + moreCount, mainRows);
+        const bool highlightHasRow =
+            std::any_of(entries.cbegin(), entries.cend(),
+                        [](const LegendEntry& e) { return e.active && !e.sub; });
+        QCOMPARE(highlightListed, highlightHasRow);
+
+        // The read-out: what the hover adds to that.
+        moveMouse(plot.get(), QPointF(r.left() + hoverAt * r.width(), r.center().y()));
+        const QImage image = render(plot.get());
+        keep(image, QStringLiteral("overlays-") + QString::fromLatin1(QTest::currentDataTag())
+                                                      .replace(QLatin1String(", "), "-")
+                                                      .replace(' ', '_'));
+        RecordingDevice hover(plot->size());
+        plot->render(&hover);
+        bool titled = false;
+        int lines = 0;
+        moreCount = 0;
+        for (const TextRecorder::Text& t : hover.engine.texts) {
+            if (frame.removeOne(t.text))
+                continue;
+            QVERIFY2(inside(t), qPrintable(where(t)));
+            const QRegularExpressionMatch m = more.match(t.text);
+            if (t.text.startsWith(QStringLiteral("f = ")))
+                titled = true;
+            else if (m.hasMatch())
+                moreCount += m.captured(1).toInt();
+            else if (t.text.contains(QStringLiteral(": ")))
+                ++lines; // a glyph from another font continues a line in a text of its own
+        }
+        QVERIFY(titled);
+        QCOMPARE(lines + moreCount, int(hoverEntriesOf(plot.get()).size()));
     }
 
     // What lies under the highlighted design is painted once into an image
