@@ -710,31 +710,39 @@ QColor Theme::readableOn(const QColor& color, const QColor& background, double m
 {
     if (!color.isValid() || contrastRatio(color, background) >= minRatio)
         return color;
-    // Black and white read best on a background lighter and darker than the
-    // luminance sqrt(1.05 × 0.05) − 0.05, where both give the same ratio.
-    const double lb = luminance(background.redF(), background.greenF(), background.blueF());
-    const bool darken = lb > std::sqrt(1.05 * 0.05) - 0.05;
-    const float target = darken ? 0.0f : 1.0f;
-    float h = 0, s = 0, l = 0, a = 1;
-    color.getHslF(&h, &s, &l, &a);
-    // Judged as the painter gets it, in 8 bits a channel.
-    const auto at = [&](float lightness, float alpha) {
-        return QColor::fromRgba(QColor::fromHslF(h, s, lightness, alpha).rgba());
-    };
-    // Each channel, and so the ratio, moves one way with the lightness:
-    // halve the span between the last lightness that fails and the first
-    // that reads.
-    for (const float alpha : {a, 1.0f}) {
-        if (contrastRatio(at(target, alpha), background) < minRatio)
-            continue;
+    QColor solid = color;
+    solid.setAlpha(255);
+    if (contrastRatio(solid, background) < minRatio) {
+        // Black and white read best on a background lighter and darker than
+        // the luminance sqrt(1.05 × 0.05) − 0.05, where both give the same
+        // ratio.
+        const double lb = luminance(background.redF(), background.greenF(), background.blueF());
+        const float target = lb > std::sqrt(1.05 * 0.05) - 0.05 ? 0.0f : 1.0f;
+        float h = 0, s = 0, l = 0, a = 1;
+        solid.getHslF(&h, &s, &l, &a);
+        // Judged as the painter gets it, in 8 bits a channel.
+        const auto at = [&](float lightness) {
+            return QColor::fromRgb(QColor::fromHslF(h, s, lightness).rgb());
+        };
+        // Each channel, and so the ratio, moves one way with the lightness:
+        // halve the span between the last lightness that fails and the first
+        // that reads.
         float fails = l, reads = target;
         for (int i = 0; i < 24; ++i) {
             const float mid = (fails + reads) / 2;
-            (contrastRatio(at(mid, alpha), background) >= minRatio ? reads : fails) = mid;
+            (contrastRatio(at(mid), background) >= minRatio ? reads : fails) = mid;
         }
-        return at(reads, alpha);
+        solid = at(reads);
     }
-    return at(target, 1.0f);
+    // A translucent colour keeps as much of its translucency as still reads.
+    int fails = color.alpha() - 1, reads = 255;
+    while (reads - fails > 1) {
+        const int mid = (fails + reads) / 2;
+        solid.setAlpha(mid);
+        (contrastRatio(solid, background) >= minRatio ? reads : fails) = mid;
+    }
+    solid.setAlpha(reads);
+    return solid;
 }
 
 QString Theme::expand(const QString& styleSheet)

@@ -71,8 +71,7 @@ public:
     // The colour to draw on background so that it reads at minRatio or
     // better: the colour itself when it does, else the same hue and
     // saturation at the nearest HSL lightness away from the background that
-    // does; a translucent colour that no lightness makes readable is drawn
-    // opaque.
+    // reads opaque, as translucent as it can be and still read.
     static QColor readableOn(const QColor& color, const QColor& background, double minRatio);
 
     // Replaces the lower-case colour tokens (%accent%, %text2%, …) with the

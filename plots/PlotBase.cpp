@@ -476,9 +476,14 @@ void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
 
 QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)
 {
-    return highlighted
-               ? QPen(color, 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin)
-               : QPen(withAlpha(color, 100), 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    if (highlighted)
+        return QPen(color, 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    // The others stand back, translucent, but each still reads on the plot;
+    // where no lightness makes that at this alpha (a light plot) the thinner
+    // line is drawn opaque.
+    const QColor back = Theme::readableOn(withAlpha(color, 100), Theme::instance()->plotBg(),
+                                          PlotColours::curveContrast);
+    return QPen(back, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
 }
 
 QPen PlotBase::subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style)

@@ -144,6 +144,8 @@ protected:
     // length: the painter rasters those many times faster than a joined
     // polyline of hundreds of points. Solid, dashed and dotted pens.
     static void strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen);
+    // A design's own curve: opaque and wide when highlighted, else thinner
+    // and as translucent as lets it read on the plot.
     static QPen mainCurvePen(const QColor& color, bool highlighted);
     static QPen subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style);
     static QColor withAlpha(QColor color, int alpha);

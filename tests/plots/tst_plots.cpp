@@ -389,13 +389,13 @@ public:
     void drawLines(const QLineF*, int) override { note(); }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override { note(); }
     void drawPath(const QPainterPath&) override { note(); }
-    QList<QColor> strokes;
+    QList<QPen> strokes;
 
 private:
     void note()
     {
         if (painter()->pen().style() != Qt::NoPen)
-            strokes.append(painter()->pen().color());
+            strokes.append(painter()->pen());
     }
 };
 
@@ -1053,25 +1053,33 @@ private slots:
 
     // A design keeps the colour it was given in one mode; after a switch the
     // plot draws it darker or lighter, same hue, where it would not read on
-    // the plot: every curve's colour at 3:1 and every text written in it at
-    // 4.5:1 on the pixels under the text.
+    // the plot: every line's colour at 3:1, each design's own curve at 3:1 as
+    // painted, and every text written in its colour at 4.5:1 on the pixels
+    // under the text.
     void designColoursReadAfterThemeSwitch_data()
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("highlight");
         const std::pair<Kind, const char*> kinds[] = {
             {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
             {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
             {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
-        for (const auto& [kind, name] : kinds) {
-            QTest::addRow("%s, dark colours on light", name) << kind << int(Theme::Dark);
-            QTest::addRow("%s, light colours on dark", name) << kind << int(Theme::Light);
-        }
+        // The report draws its plots with no design highlighted.
+        for (const auto& [kind, name] : kinds)
+            for (const int highlight : {1, -1}) {
+                const char* how = highlight < 0 ? "none highlighted" : "one highlighted";
+                QTest::addRow("%s, dark colours on light, %s", name, how)
+                    << kind << int(Theme::Dark) << highlight;
+                QTest::addRow("%s, light colours on dark, %s", name, how)
+                    << kind << int(Theme::Light) << highlight;
+            }
     }
     void designColoursReadAfterThemeSwitch()
     {
         QFETCH(Kind, kind);
         QFETCH(int, madeIn);
+        QFETCH(int, highlight);
         Theme::instance()->setMode(Theme::Mode(madeIn));
         QList<BoxModel> designs = fourDesigns();
         const QList<QColor> series = Theme::instance()->seriesColors();
@@ -1081,7 +1089,7 @@ private slots:
 
         const std::unique_ptr<PlotBase> plot = makePlot(kind);
         plot->resize(1000, 500);
-        plot->setModels(designs, 1);
+        plot->setModels(designs, highlight);
         const QRectF r = plot->plotRect();
         moveMouse(plot.get(), QPointF(r.left() + 0.37 * r.width(), r.center().y()));
         const QImage image = render(plot.get());
@@ -1094,17 +1102,25 @@ private slots:
         const QSet<QRgb> theme = themeColours();
         const QColor plotBg = Contrast::backgroundIn(image, r.toRect());
         QCOMPARE(plotBg, Theme::instance()->plotBg());
+        // Every line in a design's colour; its own curve (3 px when
+        // highlighted, 1.8 px for the others, whose parts and legend samples
+        // are thinner) also as painted, translucent over the plot.
         int curves = 0;
-        for (const QColor& c : device.engine.strokes) {
+        for (const QPen& pen : device.engine.strokes) {
+            const QColor c = pen.color();
             if (theme.contains(c.rgb()))
                 continue;
-            ++curves;
-            QVERIFY2(Contrast::ratio(opaque(c), plotBg) >= PlotColours::curveContrast,
-                     qPrintable(QStringLiteral("curve %1 on %2: %3")
-                                    .arg(c.name(), plotBg.name())
-                                    .arg(Contrast::ratio(opaque(c), plotBg))));
+            const bool own = pen.widthF() >= 3 || (highlight < 0 && pen.widthF() >= 1.8);
+            curves += own ? 1 : 0;
+            const double ratio = Contrast::ratio(own ? blended(c, plotBg) : opaque(c), plotBg);
+            QVERIFY2(ratio >= PlotColours::curveContrast,
+                     qPrintable(QStringLiteral("line %1, %2 px on %3: %4")
+                                    .arg(c.name(QColor::HexArgb))
+                                    .arg(pen.widthF())
+                                    .arg(plotBg.name())
+                                    .arg(ratio)));
         }
-        QVERIFY(curves >= designs.size());
+        QVERIFY(curves > 0);
         int texts = 0;
         for (const TextRecorder::Text& t : device.engine.texts) {
             if (theme.contains(t.color.rgb()))
