@@ -1051,6 +1051,52 @@ private slots:
                      qPrintable(e.valueText));
     }
 
+    // The colour drawn for one that would not read keeps its hue, reads, and
+    // is the nearest that does: a step of lightness or alpha back fails.
+    void readableColour_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        const QColor light(0xff, 0xfd, 0xf6), dark(0x14, 0x18, 0x1f);
+        QTest::newRow("teal curve on light") << QColor(0x5e, 0xea, 0xd4) << light << 3.0;
+        QTest::newRow("lime curve on light") << QColor(0xa3, 0xe6, 0x35) << light << 3.0;
+        QTest::newRow("amber text on light") << QColor(0xf5, 0x9e, 0x0b) << light << 4.5;
+        QTest::newRow("violet curve on dark") << QColor(0x6d, 0x28, 0xd9) << dark << 3.0;
+        QTest::newRow("translucent amber on dark") << QColor(0xf5, 0x9e, 0x0b, 100) << dark << 3.0;
+        QTest::newRow("translucent teal on light") << QColor(0x0f, 0x76, 0x6e, 120) << light << 4.5;
+        QTest::newRow("already readable") << QColor(0xb4, 0x53, 0x09) << light << 3.0;
+    }
+    void readableColour()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        const QColor drawn = Theme::readableOn(colour, background, ratio);
+        QVERIFY2(Contrast::ratio(blended(drawn, background), background) >= ratio,
+                 qPrintable(drawn.name(QColor::HexArgb)));
+        if (Contrast::ratio(blended(colour, background), background) >= ratio) {
+            QCOMPARE(drawn, colour);
+            return;
+        }
+        QVERIFY(std::abs(drawn.hslHueF() - colour.hslHueF()) < 0.01);
+        QVERIFY(drawn.alpha() >= colour.alpha());
+        if (drawn.alpha() > colour.alpha()) {
+            QColor less = drawn;
+            less.setAlpha(drawn.alpha() - 1);
+            QVERIFY(Contrast::ratio(blended(less, background), background) < ratio);
+        }
+        if (Contrast::ratio(opaque(colour), background) < ratio) {
+            // Two hundredths of lightness back towards the colour's own.
+            QColor back = opaque(drawn);
+            const float l = back.lightnessF();
+            const float own = colour.lightnessF();
+            back = QColor::fromHslF(back.hslHueF(), back.hslSaturationF(),
+                                    l + (own > l ? 0.02f : -0.02f));
+            QVERIFY(Contrast::ratio(back, background) < ratio);
+        }
+    }
+
     // A design keeps the colour it was given in one mode; after a switch the
     // plot draws it darker or lighter, same hue, where it would not read on
     // the plot: every line's colour at 3:1, each design's own curve at 3:1 as
