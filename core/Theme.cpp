@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct Slot {
@@ -677,6 +680,69 @@ QList<QColor> Theme::seriesColors() const
     for (int i = 0; i < 8; ++i)
         colors.append(pick(m_mode, seriesLight[i], seriesDark[i]));
     return colors;
+}
+
+namespace {
+
+// WCAG 2 relative luminance of an sRGB colour.
+double luminance(double r, double g, double b)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+} // namespace
+
+double Theme::contrastRatio(const QColor& color, const QColor& background)
+{
+    const double a = color.alphaF();
+    const auto over = [a](double c, double bg) { return a * c + (1 - a) * bg; };
+    const double lc =
+        luminance(over(color.redF(), background.redF()), over(color.greenF(), background.greenF()),
+                  over(color.blueF(), background.blueF()));
+    const double lb = luminance(background.redF(), background.greenF(), background.blueF());
+    return (std::max(lc, lb) + 0.05) / (std::min(lc, lb) + 0.05);
+}
+
+QColor Theme::readableOn(const QColor& color, const QColor& background, double minRatio)
+{
+    if (!color.isValid() || contrastRatio(color, background) >= minRatio)
+        return color;
+    QColor solid = color;
+    solid.setAlpha(255);
+    if (contrastRatio(solid, background) < minRatio) {
+        // Black and white read best on a background lighter and darker than
+        // the luminance sqrt(1.05 × 0.05) − 0.05, where both give the same
+        // ratio.
+        const double lb = luminance(background.redF(), background.greenF(), background.blueF());
+        const float target = lb > std::sqrt(1.05 * 0.05) - 0.05 ? 0.0f : 1.0f;
+        float h = 0, s = 0, l = 0, a = 1;
+        solid.getHslF(&h, &s, &l, &a);
+        // Judged as the painter gets it, in 8 bits a channel.
+        const auto at = [&](float lightness) {
+            return QColor::fromRgb(QColor::fromHslF(h, s, lightness).rgb());
+        };
+        // Each channel, and so the ratio, moves one way with the lightness:
+        // halve the span between the last lightness that fails and the first
+        // that reads.
+        float fails = l, reads = target;
+        for (int i = 0; i < 24; ++i) {
+            const float mid = (fails + reads) / 2;
+            (contrastRatio(at(mid), background) >= minRatio ? reads : fails) = mid;
+        }
+        solid = at(reads);
+    }
+    // A translucent colour keeps as much of its translucency as still reads.
+    int fails = color.alpha() - 1, reads = 255;
+    while (reads - fails > 1) {
+        const int mid = (fails + reads) / 2;
+        solid.setAlpha(mid);
+        (contrastRatio(solid, background) >= minRatio ? reads : fails) = mid;
+    }
+    solid.setAlpha(reads);
+    return solid;
 }
 
 QString Theme::expand(const QString& styleSheet)

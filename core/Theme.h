@@ -65,6 +65,15 @@ public:
     // The eight model-curve colours of the current mode.
     QList<QColor> seriesColors() const;
 
+    // WCAG 2 contrast ratio, 1 to 21, of a colour as it lands on an opaque
+    // background (a translucent colour blended over it).
+    static double contrastRatio(const QColor& color, const QColor& background);
+    // The colour to draw on background so that it reads at minRatio or
+    // better: the colour itself when it does, else the same hue and
+    // saturation at the nearest HSL lightness away from the background that
+    // reads opaque, as translucent as it can be and still read.
+    static QColor readableOn(const QColor& color, const QColor& background, double minRatio);
+
     // Replaces the lower-case colour tokens (%accent%, %text2%, …) with the
     // current colours.
     static QString expand(const QString& styleSheet);

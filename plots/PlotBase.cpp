@@ -239,11 +239,15 @@ QVector<int> PlotBase::drawingOrder() const
 
 QColor PlotBase::modelColor(int index) const
 {
-    const QColor c = models[index].color;
-    if (c.isValid())
-        return c;
-    const QList<QColor> series = Theme::instance()->seriesColors();
-    return series[index % series.size()];
+    const Theme* t = Theme::instance();
+    QColor c = models[index].color;
+    if (!c.isValid()) {
+        const QList<QColor> series = t->seriesColors();
+        c = series[index % series.size()];
+    }
+    // A colour chosen in the other mode can sit close to this plot's
+    // background; it is drawn darker or lighter, the design keeps its own.
+    return Theme::readableOn(c, t->plotBg(), PlotColours::curveContrast);
 }
 
 std::optional<PlotScale::Range> PlotBase::fixedRange() const
@@ -472,9 +476,14 @@ void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
 
 QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)
 {
-    return highlighted
-               ? QPen(color, 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin)
-               : QPen(withAlpha(color, 100), 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    if (highlighted)
+        return QPen(color, 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    // The others stand back, translucent, but each still reads on the plot;
+    // where no lightness makes that at this alpha (a light plot) the thinner
+    // line is drawn opaque.
+    const QColor back = Theme::readableOn(withAlpha(color, 100), Theme::instance()->plotBg(),
+                                          PlotColours::curveContrast);
+    return QPen(back, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
 }
 
 QPen PlotBase::subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style)

@@ -91,7 +91,8 @@ protected:
     // Model indices in drawing order: the others in list order, then the
     // highlighted one on top.
     QVector<int> drawingOrder() const;
-    // The model's plot colour, or a series colour when it has none.
+    // The model's plot colour, or a series colour when it has none, as it
+    // is drawn: made to read on this plot's background.
     QColor modelColor(int index) const;
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;
@@ -143,6 +144,8 @@ protected:
     // length: the painter rasters those many times faster than a joined
     // polyline of hundreds of points. Solid, dashed and dotted pens.
     static void strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen);
+    // A design's own curve: opaque and wide when highlighted, else thinner
+    // and as translucent as lets it read on the plot.
     static QPen mainCurvePen(const QColor& color, bool highlighted);
     static QPen subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style);
     static QColor withAlpha(QColor color, int alpha);

@@ -48,6 +48,68 @@ RowStyle rowStyle(const LegendEntry& e)
 
 } // namespace
 
+namespace {
+
+// A main row and the sub rows under it: a design's rows stay together.
+struct LegendGroup {
+    QList<int> rows;
+    bool active = false;
+};
+
+QList<LegendGroup> legendGroups(const QList<LegendEntry>& entries)
+{
+    QList<LegendGroup> groups;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries[i].sub || groups.isEmpty())
+            groups.append({{}, false});
+        groups.last().rows.append(i);
+        groups.last().active = groups.last().active || entries[i].active;
+    }
+    return groups;
+}
+
+// Where each row of a legend goes: its column and top, in rows drawn.
+struct LegendPlace {
+    int row = -1; // entry index, -1 for the "+N more" row
+    int column = 0;
+    double top = 0;
+};
+
+// Lays the groups out top down in up to columns columns of height
+// available; empty when they do not fit.
+QList<LegendPlace> packLegend(const QList<QList<int>>& groups, const QList<RowStyle>& styles,
+                              int columns, double available, bool moreRow)
+{
+    QList<LegendPlace> places;
+    int column = 0;
+    double top = 0;
+    const auto place = [&](const QList<int>& rows, double height) {
+        if (top + height > available) {
+            ++column;
+            top = 0;
+        }
+        if (column >= columns || height > available)
+            return false;
+        for (int r : rows) {
+            places.append({r, column, top});
+            top += r < 0 ? height : styles[r].height;
+        }
+        return true;
+    };
+    for (const QList<int>& rows : groups) {
+        double height = 0;
+        for (int r : rows)
+            height += styles[r].height;
+        if (!place(rows, height))
+            return {};
+    }
+    if (moreRow && !place({-1}, 16))
+        return {};
+    return places;
+}
+
+} // namespace
+
 void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
                 bool alignRight)
 {
@@ -60,29 +122,96 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
         const double advance = QFontMetricsF(styles.last().font).horizontalAdvance(e.name);
         widest = std::max(widest, advance + (e.sub ? 28 : 24));
     }
-    const double width = std::min(0.45 * plotRect.width(), widest);
-    const double x0 = alignRight ? plotRect.right() - width - 6 : plotRect.left() + 8;
-    double rowTop = plotRect.top() + 8;
+
+    // The legend keeps inside the plot: 8 px below its top and above its
+    // bottom. Rows that do not fit one column drop the other designs' sub
+    // rows (the highlighted design's show what each line style means), then
+    // take more columns, as many as keep a name readable in 70 % of the
+    // width, and at last end in "+N more" for the designs left out, never
+    // the highlighted one.
+    const double available = plotRect.height() - 16;
+    const double gap = 12;
+    const double minimumColumn = 96;
+    const QList<LegendGroup> groups = legendGroups(entries);
+    QList<QList<int>> all, trimmed;
+    for (const LegendGroup& g : groups) {
+        all.append(g.rows);
+        trimmed.append(g.active ? g.rows : g.rows.mid(0, 1));
+    }
+    double columnWidth = std::min(0.45 * plotRect.width(), widest);
+    int columns = 1;
+    int more = 0;
+    QList<LegendPlace> places = packLegend(all, styles, 1, available, false);
+    if (places.isEmpty())
+        places = packLegend(trimmed, styles, 1, available, false);
+    for (int c = 2; places.isEmpty(); ++c) {
+        const double width = std::min(columnWidth, (0.7 * plotRect.width() - (c - 1) * gap) / c);
+        if (width < std::min(columnWidth, minimumColumn))
+            break;
+        places = packLegend(trimmed, styles, c, available, false);
+        if (!places.isEmpty()) {
+            columns = c;
+            columnWidth = width;
+        }
+    }
+    if (places.isEmpty()) {
+        // Columns that fit the width, filled with the first designs and the
+        // highlighted one.
+        while (columns + 1 <= 8 &&
+               std::min(columnWidth, (0.7 * plotRect.width() - columns * gap) / (columns + 1)) >=
+                   std::min(columnWidth, minimumColumn))
+            ++columns;
+        if (columns > 1)
+            columnWidth =
+                std::min(columnWidth, (0.7 * plotRect.width() - (columns - 1) * gap) / columns);
+        int active = -1;
+        for (int g = 0; g < groups.size(); ++g)
+            if (groups[g].active)
+                active = g;
+        for (int shown = int(trimmed.size()) - 1; shown >= 0 && places.isEmpty(); --shown) {
+            QList<QList<int>> kept = trimmed.mid(0, shown);
+            if (active >= shown) {
+                if (!kept.isEmpty())
+                    kept.removeLast();
+                kept.append(trimmed[active]);
+            }
+            more = int(trimmed.size() - kept.size());
+            places = packLegend(kept, styles, columns, available, true);
+        }
+    }
+
+    const double blockWidth = columns * columnWidth + (columns - 1) * gap;
+    const double left = alignRight ? plotRect.right() - blockWidth - 6 : plotRect.left() + 8;
+    const double top = plotRect.top() + 8;
 
     painter->save();
     painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < entries.size(); ++i) {
-        const LegendEntry& e = entries[i];
-        const RowStyle& s = styles[i];
+    for (const LegendPlace& place : places) {
+        const double x0 = left + place.column * (columnWidth + gap);
+        const double rowTop = top + place.top;
+        if (place.row < 0) {
+            const RowStyle s = rowStyle(LegendEntry{});
+            painter->setFont(s.font);
+            painter->setPen(s.text);
+            painter->drawText(QRectF(x0, rowTop, columnWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                              QStringLiteral("+%1 more").arg(more));
+            continue;
+        }
+        const LegendEntry& e = entries[place.row];
+        const RowStyle& s = styles[place.row];
         const QColor line = s.lineAlpha < 0 ? e.color : withAlpha(e.color, s.lineAlpha);
         painter->setPen(QPen(line, s.lineWidth, e.penStyle));
         const double lineY = rowTop + 6;
         painter->drawLine(QPointF(x0 + s.indent, lineY),
                           QPointF(x0 + s.indent + s.lineLength, lineY));
 
-        const double textWidth = width - s.indent - s.lineLength - 4;
+        const double textWidth = columnWidth - s.indent - s.lineLength - 4;
         const QString text =
             QFontMetricsF(s.font).elidedText(e.name, Qt::ElideMiddle, std::max(0.0, textWidth));
         painter->setFont(s.font);
         painter->setPen(s.text);
         painter->drawText(QRectF(x0 + s.indent + s.lineLength + 4, rowTop, textWidth, s.height),
                           Qt::AlignLeft | Qt::AlignVCenter, text);
-        rowTop += s.height;
     }
     painter->restore();
 }
@@ -115,18 +244,54 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     const QFontMetrics fm(mono);
     const QFontMetrics fmBold(monoBold);
 
+    // The box keeps inside the plot, 8 px from its top and bottom: lines
+    // that do not fit one column take more, side by side; names are cut in
+    // the middle to the width left, never the values; what still does not
+    // fit ends in "+N more".
     const QString title = PlotScale::hoverTitle(frequency);
-    QStringList lines;
-    int widest = fmBold.horizontalAdvance(title);
-    for (const HoverEntry& e : entries) {
-        lines.append(QStringLiteral("  %1: %2").arg(e.name, e.valueText));
-        widest = std::max(widest, fm.horizontalAdvance(lines.last()));
-    }
-    const int boxWidth = widest + 16;
     const int lineStep = fm.height() + 2;
-    const int boxHeight = (1 + int(entries.size())) * lineStep + 10;
+    const int gap = 2 * fm.averageCharWidth();
+    const int n = int(entries.size());
+    const int availableWidth = int(plotRect.width()) - 4 - 16;
+    const int rowsFit = std::max(1, (int(plotRect.height()) - 16 - 10) / lineStep - 1);
+    int widest = 0;
+    for (const HoverEntry& e : entries)
+        widest = std::max(
+            widest, fm.horizontalAdvance(QStringLiteral("  %1: %2").arg(e.name, e.valueText)));
+    int columns = std::max(1, (n + rowsFit - 1) / rowsFit);
+    int columnWidth = widest;
+    // A column keeps every value whole and room for a name's first letters.
+    int minimumColumn = fm.horizontalAdvance(QLatin1Char('x')) * 24;
+    for (const HoverEntry& e : entries)
+        minimumColumn = std::max(
+            minimumColumn, fm.horizontalAdvance(
+                               QStringLiteral("  %1\u2026: %2").arg(e.name.left(8), e.valueText)));
+    if (columns * columnWidth + (columns - 1) * gap > availableWidth) {
+        const int fitting = std::max(1, (availableWidth + gap) / (minimumColumn + gap));
+        columns = std::min(columns, fitting);
+        columnWidth = std::min(widest, (availableWidth - (columns - 1) * gap) / columns);
+    }
+    const int shown = n <= columns * rowsFit ? n : columns * rowsFit - 1;
+    const int rows = std::max(1, (shown + (shown < n ? 1 : 0) + columns - 1) / columns);
+    const int usedColumns = n == 0 ? 1 : std::min(columns, (shown + (shown < n) + rows - 1) / rows);
+    QStringList lines;
+    for (int i = 0; i < shown; ++i) {
+        const HoverEntry& e = entries[i];
+        const QString value = QStringLiteral(": %1").arg(e.valueText);
+        const int nameWidth =
+            columnWidth - fm.horizontalAdvance(QStringLiteral("  ")) - fm.horizontalAdvance(value);
+        lines.append(QStringLiteral("  ") +
+                     fm.elidedText(e.name, Qt::ElideMiddle, std::max(0, nameWidth)) + value);
+    }
+    if (shown < n)
+        lines.append(QStringLiteral("  +%1 more").arg(n - shown));
+
+    const int boxWidth = std::max(fmBold.horizontalAdvance(title),
+                                  usedColumns * columnWidth + (usedColumns - 1) * gap) +
+                         16;
+    const int boxHeight = (1 + (n == 0 ? 0 : rows)) * lineStep + 10;
     const int boxTop = int(plotRect.top()) + 8;
-    const int boxLeft = PlotScale::readoutBoxLeft(x, boxWidth, plotRect.right());
+    const int boxLeft = PlotScale::readoutBoxLeft(x, boxWidth, plotRect.left(), plotRect.right());
 
     const QRect box(boxLeft, boxTop, boxWidth, boxHeight);
     painter->setPen(QPen(t->borderStrong(), 1));
@@ -135,15 +300,18 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     painter->setPen(Qt::NoPen);
     painter->fillRect(QRect(boxLeft, boxTop, 2, boxHeight), t->accent());
 
-    int baseline = boxTop + 6 + fmBold.ascent();
+    const int titleBaseline = boxTop + 6 + fmBold.ascent();
     painter->setFont(monoBold);
     painter->setPen(t->accentLight());
-    painter->drawText(QPoint(boxLeft + 10, baseline), title);
+    painter->drawText(QPoint(boxLeft + 10, titleBaseline), title);
     painter->setFont(mono);
     for (int i = 0; i < lines.size(); ++i) {
-        baseline += lineStep;
-        painter->setPen(entries[i].color);
-        painter->drawText(QPoint(boxLeft + 10, baseline), lines[i]);
+        const QPoint at(boxLeft + 10 + (i / rows) * (columnWidth + gap),
+                        titleBaseline + (1 + i % rows) * lineStep);
+        painter->setPen(i < shown ? Theme::readableOn(entries[i].color, t->plotLegendBg(),
+                                                      PlotColours::textContrast)
+                                  : t->plotText());
+        painter->drawText(at, lines[i]);
     }
     painter->restore();
 }
@@ -155,7 +323,7 @@ void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double
     const QFontMetricsF fm(font);
     const double width = fm.horizontalAdvance(text) + 8;
     const double height = fm.height() + 2;
-    const double left = PlotScale::markerLabelLeft(x, width, plotRect.right());
+    const double left = PlotScale::markerLabelLeft(x, width, plotRect.left(), plotRect.right());
     const QRectF box(left, top, width, height);
 
     painter->save();
@@ -163,7 +331,8 @@ void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double
     painter->setBrush(withAlpha(Theme::instance()->plotBg(), 215));
     painter->drawRoundedRect(box, 2, 2);
     painter->setFont(font);
-    painter->setPen(textColor);
+    painter->setPen(
+        Theme::readableOn(textColor, Theme::instance()->plotBg(), PlotColours::textContrast));
     painter->drawText(box, Qt::AlignCenter, text);
     painter->restore();
 }

@@ -8,6 +8,13 @@
 
 class QPainter;
 
+// The least WCAG contrast a design's colour keeps on the plot it is drawn on:
+// its curves, and the texts written in it.
+namespace PlotColours {
+constexpr double curveContrast = 3.0;
+constexpr double textContrast = 4.5;
+} // namespace PlotColours
+
 // One row of a plot legend.
 struct LegendEntry {
     QColor color;
@@ -25,15 +32,18 @@ struct HoverEntry {
     QString valueText;
 };
 
-// The legend in the top corner of the plot rectangle, without a box behind it.
+// The legend in the top corner of the plot rectangle, without a box behind
+// it, kept inside the plot rectangle.
 void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
                 bool alignRight);
 
 // Crosshair at x, a dot on every curve and a box with the frequency and one
-// line per entry; nothing when x lies outside the plot rectangle.
+// line per entry, inside the plot rectangle, its text readable on the box;
+// nothing when x lies outside the plot rectangle.
 void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, double frequency,
                       const QList<HoverEntry>& entries);
 
-// A small boxed label beside a vertical marker line at x, its top at top.
+// A small boxed label beside a vertical marker line at x, its top at top, its
+// text in textColor made readable on the plot.
 void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double top,
                      const QColor& textColor, const QString& text);

@@ -113,15 +113,23 @@ std::optional<double> hoverFrequencyAt(const QRectF& plot, double x, double y)
     return xToFrequency(plot, x);
 }
 
-int readoutBoxLeft(double x, int boxWidth, double plotRight)
+int readoutBoxLeft(double x, int boxWidth, double plotLeft, double plotRight)
 {
     const int xi = int(x);
-    return xi + 10 + boxWidth < int(plotRight) - 1 ? xi + 10 : xi - 10 - boxWidth;
+    const int right = int(plotRight) - 1;
+    const int left = int(std::ceil(plotLeft)) + 1;
+    if (xi + 10 + boxWidth < right)
+        return xi + 10;
+    if (xi - 10 - boxWidth >= left)
+        return xi - 10 - boxWidth;
+    // The box covers the crosshair either way; it keeps to the wider side.
+    return right - xi >= xi - left ? std::max(left, right - boxWidth) : left;
 }
 
-double markerLabelLeft(double x, double labelWidth, double plotRight)
+double markerLabelLeft(double x, double labelWidth, double plotLeft, double plotRight)
 {
-    return x + 4 + labelWidth > plotRight ? x - 4 - labelWidth : x + 4;
+    const double left = x + 4 + labelWidth > plotRight ? x - 4 - labelWidth : x + 4;
+    return std::max(left, plotLeft);
 }
 
 std::optional<Range> usableFixedRange(const std::optional<double>& lo,

@@ -53,10 +53,12 @@ std::optional<double> hoverFrequencyAt(const QRectF& plot, double x, double y);
 constexpr double hoverThreshold = 0.05;
 
 // Where the hover read-out box of the given width starts: right of the
-// crosshair at x while it fits, else left of it.
-int readoutBoxLeft(double x, int boxWidth, double plotRight);
-// Where a marker label of the given width starts beside a marker at x.
-double markerLabelLeft(double x, double labelWidth, double plotRight);
+// crosshair at x while it fits, else left of it while that fits, else as far
+// to the side with more room as the plot's edges allow.
+int readoutBoxLeft(double x, int boxWidth, double plotLeft, double plotRight);
+// Where a marker label of the given width starts beside a marker at x: right
+// of it, else left of it, never past the plot's left edge.
+double markerLabelLeft(double x, double labelWidth, double plotLeft, double plotRight);
 
 // A fixed range is used only when both ends are set, finite and in order;
 // anything else leaves the plot on its automatic range.

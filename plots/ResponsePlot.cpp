@@ -163,7 +163,8 @@ void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
         p.setPen(QPen(reference ? t->plotHint() : band, 1, Qt::DashLine));
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         const double labelTop = line.kind == ResponseCurves::ReferenceKind::Minus3 ? y + 2 : y - 13;
-        p.setPen(reference ? t->plotTickText() : band);
+        p.setPen(reference ? t->plotTickText()
+                           : Theme::readableOn(band, t->plotBg(), PlotColours::textContrast));
         p.drawText(QRectF(r.right() - 2 - 40, labelTop, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
                    line.label);
     }

@@ -136,7 +136,7 @@ void VoltagePlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighte
         const QColor c = modelColor(i);
         const QColor line = hl ? c : withAlpha(c, 100);
         const double vb = data.voltage.min, vt = data.voltage.max;
-        strokeCurve(p, curvePolyline(r, mc.voltage, vb, vt), QPen(line, hl ? 3 : 1.8));
+        strokeCurve(p, curvePolyline(r, mc.voltage, vb, vt), mainCurvePen(c, hl));
         strokeCurve(p, curvePolyline(r, mc.current, 0, data.current.max),
                     QPen(line, hl ? 2.0 : 1.2, Qt::DashLine));
         strokeCurve(p, curvePolyline(r, mc.impedance, 0, data.impedance.max),

@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
@@ -5,6 +6,7 @@
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
+#include "TextRecorder.h"
 #include "Theme.h"
 #include "VoltagePlot.h"
 
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstring>
 #include <functional>
@@ -152,6 +155,30 @@ quint64 designsComputed(const PlotBase* plot)
     if (const auto* p = dynamic_cast<const PortVelocityPlot*>(plot))
         return p->designsComputed();
     return dynamic_cast<const MaxSplPlot*>(plot)->designsComputed();
+}
+
+// What a plot would list in its legend and its read-out.
+template <typename Result, typename Get> Result entriesOf(const PlotBase* plot, Get get)
+{
+    if (const auto* p = dynamic_cast<const ResponsePlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const GroupDelayPlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const VoltagePlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const ExcursionPlot*>(plot))
+        return get(p);
+    if (const auto* p = dynamic_cast<const PortVelocityPlot*>(plot))
+        return get(p);
+    return get(dynamic_cast<const MaxSplPlot*>(plot));
+}
+QList<LegendEntry> legendEntriesOf(const PlotBase* plot)
+{
+    return entriesOf<QList<LegendEntry>>(plot, [](const auto* p) { return p->legendEntries(); });
+}
+QList<HoverEntry> hoverEntriesOf(const PlotBase* plot)
+{
+    return entriesOf<QList<HoverEntry>>(plot, [](const auto* p) { return p->hoverEntries(); });
 }
 
 // Everything a plot computed, flags, axes and points, as one row of numbers.
@@ -352,6 +379,70 @@ int pixelsDiffering(const QImage& a, const QImage& b)
             if (a.pixel(x, y) != b.pixel(x, y))
                 ++n;
     return n;
+}
+
+// Notes the pen of every stroke besides the texts.
+class StrokeRecorder : public TextRecorder {
+public:
+    using QPaintEngine::drawLines;
+    using QPaintEngine::drawPolygon;
+    void drawLines(const QLineF*, int) override { note(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { note(); }
+    void drawPath(const QPainterPath&) override { note(); }
+    QList<QPen> strokes;
+
+private:
+    void note()
+    {
+        if (painter()->pen().style() != Qt::NoPen)
+            strokes.append(painter()->pen());
+    }
+};
+
+// Colours of the frame and its overlays, which are the theme's own and
+// checked with its palette; everything else a plot paints is a design's.
+QSet<QRgb> themeColours()
+{
+    const Theme* t = Theme::instance();
+    QSet<QRgb> colours;
+    for (const QColor& c : t->paletteColors())
+        colours.insert(c.rgb());
+    for (const QColor& c :
+         {t->plotBg(), t->plotText(), t->plotTickText(), t->plotHint(), t->plotLegendBg()})
+        colours.insert(c.rgb());
+    return colours;
+}
+
+// A colour as it lands on an opaque background.
+QColor blended(const QColor& c, const QColor& background)
+{
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(a * c.redF() + (1 - a) * background.redF()),
+                            float(a * c.greenF() + (1 - a) * background.greenF()),
+                            float(a * c.blueF() + (1 - a) * background.blueF()));
+}
+
+QColor opaque(QColor c)
+{
+    c.setAlpha(255);
+    return c;
+}
+
+// n designs of the four kinds in turn, the vented one first, each named at
+// length.
+QList<BoxModel> manyDesigns(int n, bool allVented)
+{
+    const QList<BoxModel> kinds = fourDesigns();
+    QList<BoxModel> designs;
+    for (int i = 0; i < n; ++i) {
+        BoxModel m = kinds[allVented ? 1 : (i + 1) % kinds.size()];
+        m.volumeL += i;
+        const QString number = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        m.name = QStringLiteral("Design %1 · %2 L tuned for room %1").arg(number).arg(m.volumeL);
+        m.color = Theme::instance()->seriesColors()[i % 8];
+        designs.append(m);
+    }
+    return designs;
 }
 
 } // namespace
@@ -958,6 +1049,271 @@ private slots:
                          .match(e.valueText)
                          .hasMatch(),
                      qPrintable(e.valueText));
+    }
+
+    // The colour drawn for one that would not read keeps its hue, reads, and
+    // is the nearest that does: a step of lightness or alpha back fails.
+    void readableColour_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        const QColor light(0xff, 0xfd, 0xf6), dark(0x14, 0x18, 0x1f);
+        QTest::newRow("teal curve on light") << QColor(0x5e, 0xea, 0xd4) << light << 3.0;
+        QTest::newRow("lime curve on light") << QColor(0xa3, 0xe6, 0x35) << light << 3.0;
+        QTest::newRow("amber text on light") << QColor(0xf5, 0x9e, 0x0b) << light << 4.5;
+        QTest::newRow("violet curve on dark") << QColor(0x6d, 0x28, 0xd9) << dark << 3.0;
+        QTest::newRow("translucent amber on dark") << QColor(0xf5, 0x9e, 0x0b, 100) << dark << 3.0;
+        QTest::newRow("translucent teal on light") << QColor(0x0f, 0x76, 0x6e, 120) << light << 4.5;
+        QTest::newRow("already readable") << QColor(0xb4, 0x53, 0x09) << light << 3.0;
+    }
+    void readableColour()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        const QColor drawn = Theme::readableOn(colour, background, ratio);
+        QVERIFY2(Contrast::ratio(blended(drawn, background), background) >= ratio,
+                 qPrintable(drawn.name(QColor::HexArgb)));
+        if (Contrast::ratio(blended(colour, background), background) >= ratio) {
+            QCOMPARE(drawn, colour);
+            return;
+        }
+        QVERIFY(std::abs(drawn.hslHueF() - colour.hslHueF()) < 0.01);
+        QVERIFY(drawn.alpha() >= colour.alpha());
+        if (drawn.alpha() > colour.alpha()) {
+            QColor less = drawn;
+            less.setAlpha(drawn.alpha() - 1);
+            QVERIFY(Contrast::ratio(blended(less, background), background) < ratio);
+        }
+        if (Contrast::ratio(opaque(colour), background) < ratio) {
+            // Two hundredths of lightness back towards the colour's own.
+            QColor back = opaque(drawn);
+            const float l = back.lightnessF();
+            const float own = colour.lightnessF();
+            back = QColor::fromHslF(back.hslHueF(), back.hslSaturationF(),
+                                    l + (own > l ? 0.02f : -0.02f));
+            QVERIFY(Contrast::ratio(back, background) < ratio);
+        }
+    }
+
+    // A design keeps the colour it was given in one mode; after a switch the
+    // plot draws it darker or lighter, same hue, where it would not read on
+    // the plot: every line's colour at 3:1, each design's own curve at 3:1 as
+    // painted, and every text written in its colour at 4.5:1 on the pixels
+    // under the text.
+    void designColoursReadAfterThemeSwitch_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("highlight");
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        // The report draws its plots with no design highlighted.
+        for (const auto& [kind, name] : kinds)
+            for (const int highlight : {1, -1}) {
+                const char* how = highlight < 0 ? "none highlighted" : "one highlighted";
+                QTest::addRow("%s, dark colours on light, %s", name, how)
+                    << kind << int(Theme::Dark) << highlight;
+                QTest::addRow("%s, light colours on dark, %s", name, how)
+                    << kind << int(Theme::Light) << highlight;
+            }
+    }
+    void designColoursReadAfterThemeSwitch()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, madeIn);
+        QFETCH(int, highlight);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        QList<BoxModel> designs = fourDesigns();
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        for (int i = 0; i < designs.size(); ++i)
+            designs[i].color = series[i];
+        Theme::instance()->setMode(madeIn == Theme::Dark ? Theme::Light : Theme::Dark);
+
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(1000, 500);
+        plot->setModels(designs, highlight);
+        const QRectF r = plot->plotRect();
+        moveMouse(plot.get(), QPointF(r.left() + 0.37 * r.width(), r.center().y()));
+        const QImage image = render(plot.get());
+        keep(image, QStringLiteral("colours-") + QString::fromLatin1(QTest::currentDataTag())
+                                                     .replace(QLatin1String(", "), "-")
+                                                     .replace(' ', '_'));
+        RecordingPaintDevice<StrokeRecorder> device(plot->size());
+        plot->render(&device);
+
+        const QSet<QRgb> theme = themeColours();
+        const QColor plotBg = Contrast::backgroundIn(image, r.toRect());
+        QCOMPARE(plotBg, Theme::instance()->plotBg());
+        // Every line in a design's colour; its own curve (3 px when
+        // highlighted, 1.8 px for the others, whose parts and legend samples
+        // are thinner) also as painted, translucent over the plot.
+        int curves = 0;
+        for (const QPen& pen : device.engine.strokes) {
+            const QColor c = pen.color();
+            if (theme.contains(c.rgb()))
+                continue;
+            const bool own = pen.widthF() >= 3 || (highlight < 0 && pen.widthF() >= 1.8);
+            curves += own ? 1 : 0;
+            const double ratio = Contrast::ratio(own ? blended(c, plotBg) : opaque(c), plotBg);
+            QVERIFY2(ratio >= PlotColours::curveContrast,
+                     qPrintable(QStringLiteral("line %1, %2 px on %3: %4")
+                                    .arg(c.name(QColor::HexArgb))
+                                    .arg(pen.widthF())
+                                    .arg(plotBg.name())
+                                    .arg(ratio)));
+        }
+        QVERIFY(curves > 0);
+        int texts = 0;
+        for (const TextRecorder::Text& t : device.engine.texts) {
+            if (theme.contains(t.color.rgb()))
+                continue;
+            ++texts;
+            const QColor bg = Contrast::backgroundIn(image, t.box);
+            const double ratio = Contrast::ratio(blended(t.color, bg), bg);
+            QVERIFY2(ratio >= Contrast::minimumRatio,
+                     qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4")
+                                    .arg(t.text, t.color.name(QColor::HexArgb), bg.name())
+                                    .arg(ratio)));
+        }
+        // A read-out line per design at least.
+        QVERIFY(texts >= designs.size());
+        for (int i = 0; i < designs.size(); ++i)
+            QCOMPARE(plot->plottedModels()[i].color, designs[i].color);
+    }
+
+    // However many designs and however long their names, the legend and the
+    // hover read-out keep inside the plot rectangle, and every design is in
+    // them, by a row or counted in "+N more"; the highlighted one by name.
+    void overlaysStayInsideThePlot_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("allVented");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("hoverAt"); // in parts of the plot width
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        // Plot sizes of the page at 1280 × 800 and 1366 × 768, and a small
+        // window.
+        const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
+                                                       {QSize(960, 280), "1366x768"},
+                                                       {QSize(480, 280), "small"}};
+        for (const auto& [kind, name] : kinds)
+            for (const auto& [size, sizeName] : sizes) {
+                QTest::addRow("%s, %s, 1 design", name, sizeName)
+                    << kind << 1 << false << size << 0.5;
+                QTest::addRow("%s, %s, 5 designs, middle", name, sizeName)
+                    << kind << 5 << false << size << 0.45;
+                QTest::addRow("%s, %s, 12 designs", name, sizeName)
+                    << kind << 12 << false << size << 0.6;
+                QTest::addRow("%s, %s, 12 vented", name, sizeName)
+                    << kind << 12 << true << size << 0.3;
+                QTest::addRow("%s, %s, 30 designs", name, sizeName)
+                    << kind << 30 << false << size << 0.9;
+            }
+    }
+    void overlaysStayInsideThePlot()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(bool, allVented);
+        QFETCH(QSize, size);
+        QFETCH(double, hoverAt);
+        Theme::instance()->setMode(Theme::Light);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        const QList<BoxModel> designs = manyDesigns(count, allVented);
+        const int highlight = count / 2;
+        plot->setModels(designs, highlight);
+        const QRectF r = plot->plotRect();
+        const QRegularExpression more(QStringLiteral("^\\s*\\+(\\d+) more$"));
+        const auto inside = [&](const TextRecorder::Text& t) { return r.contains(QRectF(t.box)); };
+        const auto where = [](const TextRecorder::Text& t) {
+            return QStringLiteral("\"%1\" at %2,%3 to %4,%5")
+                .arg(t.text)
+                .arg(t.box.left())
+                .arg(t.box.top())
+                .arg(t.box.right())
+                .arg(t.box.bottom());
+        };
+
+        // The legend alone, with no pointer over the plot: a row is its
+        // entry's name, whole or cut in the middle.
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        const auto rowOf = [&](const QString& text) {
+            for (int i = 0; i < entries.size(); ++i) {
+                const QStringList ends = text.split(QChar(0x2026));
+                if (text == entries[i].name ||
+                    (ends.size() == 2 && entries[i].name.startsWith(ends[0]) &&
+                     entries[i].name.endsWith(ends[1])))
+                    return i;
+            }
+            return -1;
+        };
+        keep(render(plot.get()),
+             QStringLiteral("legend-") + QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QLatin1String(", "), "-")
+                                             .replace(' ', '_'));
+        RecordingDevice legend(plot->size());
+        plot->render(&legend);
+        QSet<QString> designsListed;
+        int mainRows = 0, moreCount = 0;
+        bool highlightListed = false;
+        for (const LegendEntry& e : entries)
+            mainRows += e.sub ? 0 : 1;
+        QStringList frame;
+        for (const TextRecorder::Text& t : legend.engine.texts) {
+            const QRegularExpressionMatch m = more.match(t.text);
+            const int row = rowOf(t.text);
+            frame.append(t.text);
+            if (row < 0 && !m.hasMatch())
+                continue;
+            QVERIFY2(inside(t), qPrintable(where(t)));
+            if (m.hasMatch()) {
+                moreCount += m.captured(1).toInt();
+            } else if (!entries[row].sub) {
+                designsListed.insert(entries[row].name);
+                highlightListed = highlightListed || entries[row].active;
+            }
+        }
+        QVERIFY(mainRows > 0);
+        QCOMPARE(int(designsListed.size()) + moreCount, mainRows);
+        const bool highlightHasRow =
+            std::any_of(entries.cbegin(), entries.cend(),
+                        [](const LegendEntry& e) { return e.active && !e.sub; });
+        QCOMPARE(highlightListed, highlightHasRow);
+
+        // The read-out: what the hover adds to that.
+        moveMouse(plot.get(), QPointF(r.left() + hoverAt * r.width(), r.center().y()));
+        const QImage image = render(plot.get());
+        keep(image, QStringLiteral("overlays-") + QString::fromLatin1(QTest::currentDataTag())
+                                                      .replace(QLatin1String(", "), "-")
+                                                      .replace(' ', '_'));
+        RecordingDevice hover(plot->size());
+        plot->render(&hover);
+        bool titled = false;
+        int lines = 0;
+        moreCount = 0;
+        for (const TextRecorder::Text& t : hover.engine.texts) {
+            if (frame.removeOne(t.text))
+                continue;
+            QVERIFY2(inside(t), qPrintable(where(t)));
+            const QRegularExpressionMatch m = more.match(t.text);
+            if (t.text.startsWith(QStringLiteral("f = ")))
+                titled = true;
+            else if (m.hasMatch())
+                moreCount += m.captured(1).toInt();
+            else if (t.text.contains(QStringLiteral(": ")))
+                ++lines; // a glyph from another font continues a line in a text of its own
+        }
+        QVERIFY(titled);
+        QCOMPARE(lines + moreCount, int(hoverEntriesOf(plot.get()).size()));
     }
 
     // What lies under the highlighted design is painted once into an image

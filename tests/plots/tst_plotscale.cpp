@@ -364,12 +364,20 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("readoutLeft");
         QTest::addColumn<double>("markerLeft");
-        // Plot right edge at 984.
+        // Plot from 58 to 984: a read-out keeps 1 px inside, from 59 to 983.
         QTest::newRow("room on the right") << 500.0 << 120 << 510 << 504.0;
         QTest::newRow("near the right edge") << 900.0 << 120 << 770 << 776.0;
         QTest::newRow("fractional x is cut for the read-out") << 500.7 << 120 << 510 << 504.7;
         QTest::newRow("read-out just fits") << 851.0 << 121 << 861 << 855.0;
         QTest::newRow("read-out one pixel too wide") << 852.0 << 121 << 721 << 856.0;
+        // 500 + 10 + 600 passes 983 and 500 − 10 − 600 passes 59; 483 px to
+        // the right of the crosshair against 441 to its left: flush right at
+        // 983 − 600. A label left of the marker would start at −104.
+        QTest::newRow("too wide either side, more room right") << 500.0 << 600 << 383 << 58.0;
+        // 383 px right against 541 left: flush left.
+        QTest::newRow("too wide either side, more room left") << 600.0 << 600 << 59 << 58.0;
+        QTest::newRow("left side just fits") << 669.0 << 600 << 59 << 65.0;
+        QTest::newRow("wider than the plot") << 500.0 << 1000 << 59 << 58.0;
     }
     void boxPlacement()
     {
@@ -377,8 +385,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, readoutLeft);
         QFETCH(double, markerLeft);
-        QCOMPARE(readoutBoxLeft(x, width, 984), readoutLeft);
-        COMPARE_NEAR(markerLabelLeft(x, width, 984), markerLeft, 0, 1e-12);
+        QCOMPARE(readoutBoxLeft(x, width, 58, 984), readoutLeft);
+        COMPARE_NEAR(markerLabelLeft(x, width, 58, 984), markerLeft, 0, 1e-12);
     }
 };
 
