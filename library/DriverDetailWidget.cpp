@@ -262,6 +262,12 @@ void DriverDetailWidget::buildHeader(QVBoxLayout* layout)
     header->addWidget(editButton);
     header->addWidget(deleteButton);
     layout->addLayout(header);
+    // A dialog shows a driver that is already in use, and deleting belongs
+    // to the library: only the edit request means anything there.
+    if (arrangement == Arrangement::Dialog) {
+        useButton->hide();
+        deleteButton->hide();
+    }
 
     connect(useButton, &QPushButton::clicked, this, [this] {
         if (currentId < 0)

@@ -18,7 +18,7 @@ class DriverDetailWidget : public QWidget {
 public:
     // The library's page shows every section in one column. A dialog shows
     // them in two, and only the figures the driver has, so that they fit a
-    // laptop screen without scrolling.
+    // laptop screen without scrolling; its only button is Edit.
     enum class Arrangement { Page, Dialog };
 
     explicit DriverDetailWidget(QWidget* parent = nullptr,

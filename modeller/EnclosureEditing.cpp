@@ -279,12 +279,6 @@ void EnclosureWidget::onViewDriverParams()
     dialog.setMinimumWidth(520);
     auto* detail = new DriverDetailWidget(&dialog, DriverDetailWidget::Arrangement::Dialog);
     detail->setDriver(record);
-    // Inside the dialog only the edit request means anything: the page
-    // already uses the driver, and deleting belongs to the library.
-    for (const char* inert : {"useButton", "deleteButton"}) {
-        if (auto* button = detail->findChild<QPushButton*>(QLatin1String(inert)))
-            button->hide();
-    }
     connect(detail, &DriverDetailWidget::editRequested, this, [this, &dialog](int id) {
         dialog.accept();
         emit editDriverRequested(id);

@@ -383,6 +383,12 @@ private slots:
         QVERIFY(groupOf(dialog, "valueKLe")->isHidden()); // no linear figure at all
         QVERIFY(!groupOf(dialog, "valueXmax")->isHidden());
         QVERIFY(!groupOf(page, "valueKLe")->isHidden());
+        // The dialog offers Edit alone; the page all three.
+        for (const char* button : {"useButton", "editButton", "deleteButton"}) {
+            const bool edit = QLatin1String(button) == QLatin1String("editButton");
+            QCOMPARE(dialog.findChild<QPushButton*>(QLatin1String(button))->isHidden(), !edit);
+            QVERIFY(!page.findChild<QPushButton*>(QLatin1String(button))->isHidden());
+        }
 
         // A later driver with more brings its rows back.
         dialog.setDriver(fullySet());
