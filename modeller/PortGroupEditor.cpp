@@ -1,6 +1,7 @@
 #include "PortGroupEditor.h"
 
 #include "EnclosureFactories.h"
+#include "FieldBinding.h"
 #include "FieldRanges.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
@@ -327,15 +328,19 @@ PortGroup PortGroupEditor::read(const PortGroup& stored) const
     g.flare = flare->currentIndex();
     g.walls = walls->currentIndex();
     g.count = count->value();
-    if (g.shape == 0)
-        g.width_mm = diameter->value();
-    else if (g.shape == 1)
-        g.width_mm = width->value();
-    g.height_mm = height->value();
-    g.wallThick_mm = wallThick->value();
+    // A size keeps the value it holds until its field shows another, so an
+    // edit elsewhere does not round it to the field's decimals. A new shape
+    // takes what its field shows, within that field's range.
+    QDoubleSpinBox* size = g.shape == 0 ? diameter : g.shape == 1 ? width : nullptr;
+    if (size && g.shape != stored.shape)
+        g.width_mm = size->value();
+    else if (size)
+        readField(size, g.width_mm);
+    readField(height, g.height_mm);
+    readField(wallThick, g.wallThick_mm);
     if (depth->maximum() > 0)
-        g.insertDepth_mm = depth->value();
-    g.extraSurfArea_cm2 = bracingArea->value();
+        readField(depth, g.insertDepth_mm);
+    readField(bracingArea, g.extraSurfArea_cm2);
     return g;
 }
 

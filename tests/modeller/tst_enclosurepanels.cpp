@@ -827,6 +827,34 @@ private slots:
         const QList<BoxModel> drawn = child<PlotBase>(page, "responsePlot")->plottedModels();
         QCOMPARE(group(drawn.at(0)).width_mm, 150.0);
     }
+
+    // A port's sizes are finer than its fields show: an edit of the box
+    // leaves them as the design holds them; a new shape takes what its own
+    // field can show.
+    void editsElsewhereKeepThePortsSizes()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = tunedModel(EncType::Vented);
+        m.port.shape = 1;
+        m.port.width_mm = 612.4;
+        m.port.height_mm = 40.25;
+        m.port.wallThick_mm = 3.25;
+        m.port.extraSurfArea_cm2 = 12.345;
+        QVERIFY(loadModel(page, prompter, m));
+        typeInto(spin(page, "boxVolSpin"), QStringLiteral("55"));
+        QCOMPARE(current(page).volumeL, 55.0);
+        const PortGroup kept = current(page).port;
+        QCOMPARE(kept.width_mm, 612.4);
+        QCOMPARE(kept.height_mm, 40.25);
+        QCOMPARE(kept.wallThick_mm, 3.25);
+        QCOMPARE(kept.extraSurfArea_cm2, 12.345);
+
+        // Round ports stop at 400 mm: the design takes the diameter shown.
+        combo(page, "portShapeCombo")->setCurrentIndex(0);
+        QCOMPARE(current(page).port.shape, 0);
+        QCOMPARE(current(page).port.width_mm, spin(page, "portDiameterSpin")->maximum());
+    }
 };
 
 CORVANE_TEST_MAIN(TestEnclosurePanels)
