@@ -156,6 +156,9 @@ FlatStart flatStart(const BoxModel& m, EncType encType, const QString& title, co
     f.alignment.title = title;
     f.alignment.volumeL = f.alignment.volumeFront_L = s.V;
     f.trial = m;
+    // Sized from the driver as stored, the tunings are searched on it too:
+    // an added mass is a test load, not part of the driver being aligned.
+    f.trial.addedMass_g = 0;
     f.trial.encType = encType;
     f.trial.volumeL = s.V;
     f.trial.volumeFront_L = s.V;

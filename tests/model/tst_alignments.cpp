@@ -81,6 +81,8 @@ private slots:
     void closedBoxHints();
     void alignmentsFollowTheAir_data();
     void alignmentsFollowTheAir();
+    void flatAlignmentsIgnoreAddedMass_data();
+    void flatAlignmentsIgnoreAddedMass();
 };
 
 void TestAlignments::goldenSection_data()
@@ -547,4 +549,31 @@ void TestAlignments::alignmentsFollowTheAir()
     QVERIFY2(b4.ok, qPrintable(b4.message));
     COMPARE_NEAR(b4.volumeL, b4At344.volumeL * cRatio2, 1e-12, 0);
     COMPARE_NEAR(b4.fb, b4At344.fb, 1e-12, 0);
+}
+
+void TestAlignments::flatAlignmentsIgnoreAddedMass_data()
+{
+    QTest::addColumn<Align>("align");
+    QTest::addColumn<EncType>("encType");
+    QTest::newRow("BP4") << Align(alignBP4Flat) << EncType::Bandpass4;
+    QTest::newRow("BP6") << Align(alignBP6Flat) << EncType::Bandpass6;
+}
+
+// An added mass is a test load on the cone: the flat bandpass searches tune
+// the driver as stored, as they size its box, and give what they give
+// without it.
+void TestAlignments::flatAlignmentsIgnoreAddedMass()
+{
+    QFETCH(Align, align);
+    QFETCH(EncType, encType);
+    const BoxModel bare = bandpassDriver(encType, 0.35);
+    BoxModel loaded = bare;
+    loaded.addedMass_g = 20;
+    const Alignment a = align(bare);
+    const Alignment b = align(loaded);
+    QVERIFY2(a.ok && b.ok, qPrintable(a.message + b.message));
+    QCOMPARE(b.volumeL, a.volumeL);
+    QCOMPARE(b.volumeFront_L, a.volumeFront_L);
+    QCOMPARE(b.fb, a.fb);
+    QCOMPARE(b.fbFront, a.fbFront);
 }
