@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -276,22 +277,18 @@ Alignment alignBP6Flat(const BoxModel& m)
         return gridThenGolden([&](double t) { return bp6RippleFor(trial, rear, t); },
                               std::max(frontLo, rear), frontHi, bp6GridPoints, bp6GoldenSteps);
     };
-    // The rear search ends on the lowest point it met; its front tuning is
+    // Every rear tuning the search returns was tried: its front tuning is
     // kept rather than searched again.
-    LineMinimum flattest{0, invalidRipple};
-    double flattestFront = frontLo;
+    std::map<double, double> fronts;
     const double fb = gridThenGolden(
                           [&](double rear) {
                               const LineMinimum front = bestFront(rear);
-                              if (front.value < flattest.value) {
-                                  flattest = {rear, front.value};
-                                  flattestFront = front.x;
-                              }
+                              fronts[rear] = front.x;
                               return front.value;
                           },
                           0.4 * Fc, 1.05 * Fc, bp6GridPoints, bp6GoldenSteps)
                           .x;
-    const double fbFront = fb == flattest.x ? flattestFront : bestFront(fb).x;
+    const double fbFront = fronts.at(fb);
     a.fb = fb;
     a.fbFront = fbFront;
     return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
