@@ -10,9 +10,22 @@ bool available(double v)
     return v > 0 && std::isfinite(v);
 }
 
-QString fixedOrDash(double v, int decimals)
+// The decimals each figure is shown with, wherever it is shown.
+int figureDecimals(Figure figure)
 {
-    return available(v) ? QString::number(v, 'f', decimals) : figureDash();
+    switch (figure) {
+    case Figure::Alpha:
+    case Figure::Qtc:
+    case Figure::Eta0:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+QString fixedOrDash(double v, Figure figure)
+{
+    return available(v) ? QString::number(v, 'f', figureDecimals(figure)) : figureDash();
 }
 
 } // namespace
@@ -24,22 +37,22 @@ QString figureDash()
 
 QString alphaText(double alpha)
 {
-    return fixedOrDash(alpha, 3);
+    return fixedOrDash(alpha, Figure::Alpha);
 }
 
 QString frequencyText(double hz)
 {
-    return fixedOrDash(hz, 2);
+    return fixedOrDash(hz, Figure::Fc);
 }
 
 QString qtcText(double qtc)
 {
-    return fixedOrDash(qtc, 3);
+    return fixedOrDash(qtc, Figure::Qtc);
 }
 
 QString rippleText(double dB)
 {
-    return available(dB) ? QStringLiteral("%1 dB").arg(QString::number(dB, 'f', 2)) : figureDash();
+    return available(dB) ? fixedOrDash(dB, Figure::Ripple) + QStringLiteral(" dB") : figureDash();
 }
 
 QString bandText(double fLowHz, double fHighHz)
@@ -52,12 +65,12 @@ QString bandText(double fLowHz, double fHighHz)
 
 QString efficiencyText(double eta0)
 {
-    return available(eta0) ? QString::number(100 * eta0, 'f', 3) : figureDash();
+    return fixedOrDash(100 * eta0, Figure::Eta0);
 }
 
 QString levelText(double dB)
 {
-    return fixedOrDash(dB, 2);
+    return fixedOrDash(dB, Figure::ReferenceLevel);
 }
 
 namespace {
@@ -107,18 +120,6 @@ double figureValue(Figure figure, const SystemFigures& s)
         break;
     }
     return 0;
-}
-
-int figureDecimals(Figure figure)
-{
-    switch (figure) {
-    case Figure::Alpha:
-    case Figure::Qtc:
-    case Figure::Eta0:
-        return 3;
-    default:
-        return 2;
-    }
 }
 
 } // namespace

@@ -26,8 +26,7 @@ ResultTexts resultTexts(const BoxModel& m, const SystemFigures& s)
     t.fc = row(Figure::Fc, Figure::Tuning);
     if (hasFigure(type, Figure::Ripple)) {
         // The row has no unit of its own.
-        const QString ripple = figureText(type, Figure::Ripple, s);
-        t.qtc = figureShown(type, Figure::Ripple, s) ? ripple + QStringLiteral(" dB") : ripple;
+        t.qtc = rippleText(s.bpRipple_dB);
     } else {
         t.qtc = figureText(type, Figure::Qtc, s);
         if (figureShown(type, Figure::Qtc, s))
