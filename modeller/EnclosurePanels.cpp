@@ -56,8 +56,6 @@ void EnclosureWidget::loadModelToUi(int row)
         applyArrangement(m.encType);
         rebuildPortLayout(arrangementFor(m.encType).dualPortLayout);
 
-        writeTuningFields(m);
-
         frontPortEditor->write(m.frontPort);
 
         writePortTabValues(m);
@@ -254,7 +252,6 @@ void EnclosureWidget::onEncTypeChanged(int index)
     // Tuning and port fields mean another chamber for another type, and
     // hidden ones may lag behind what the shown ones wrote: show the model
     // as it is, so the next edit does not write an old value into it.
-    writeTuningFields(*m);
     writePortTabValues(*m);
 
     designList.changed(designList.current());

@@ -159,20 +159,20 @@ QString modelRowText(const BoxModel& m, const SystemFigures& s)
     return QStringLiteral("%1  %2").arg(m.name, modelSummary(m, s));
 }
 
-QString modelRowToolTip(const BoxModel& m, const SystemFigures& s)
+QString modelRowToolTip(const BoxModel& m, const QString& rowText)
 {
-    return plainToolTip(modelRowText(m, s) +
-                        (m.visible
-                             ? QStringLiteral("\nVisible — click the swatch to hide from plots")
+    return plainToolTip(
+        rowText + (m.visible ? QStringLiteral("\nVisible — click the swatch to hide from plots")
                              : QStringLiteral("\nHidden — click the swatch to show on plots")));
 }
 
 // The row's text, the name the list keeps readable in it, and its tooltip.
 void writeRowTexts(QListWidgetItem* item, const BoxModel& m, const SystemFigures& s)
 {
-    item->setText(modelRowText(m, s));
+    const QString text = modelRowText(m, s);
+    item->setText(text);
     item->setData(ModelRowDelegate::nameRole, m.name);
-    item->setToolTip(modelRowToolTip(m, s));
+    item->setToolTip(modelRowToolTip(m, text));
 }
 
 } // namespace
