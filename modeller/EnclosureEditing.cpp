@@ -59,8 +59,10 @@ private:
         if (layout())
             layout()->activate();
         const QWidget* anchor = parentWidget() ? parentWidget()->window() : this;
-        const QSize room = anchor->screen()->availableGeometry().size() * 0.9;
-        resize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(room).expandedTo(minimumSize()));
+        QSize size = sizeHint().expandedTo(minimumSizeHint());
+        if (const QScreen* screen = anchor->screen())
+            size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+        resize(size.expandedTo(minimumSize()));
     }
 
     bool fitted = false;
