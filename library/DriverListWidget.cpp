@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleOptionViewItem>
@@ -599,6 +598,7 @@ void DriverListWidget::refresh()
 
     populate(std::move(drivers));
     // A library that could not be read is not an empty one.
+    const bool wasUnreadable = unreadable;
     unreadable = !read;
     if (unreadable) {
         const bool open = db && db->isOpen();
@@ -610,7 +610,9 @@ void DriverListWidget::refresh()
         if (filtered)
             countLabel->setText(countLabel->text() + QStringLiteral("  (filtered)"));
     }
-    applyCountStyle();
+    // Restyled only when it changes: each keystroke of a search refreshes.
+    if (unreadable != wasUnreadable)
+        applyCountStyle();
     updateFilterButton();
 }
 
