@@ -25,8 +25,12 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,9 +45,29 @@ constexpr qreal plotPixelRatio = 2;
 constexpr int pdfResolution = 150; // dpi
 constexpr double pageMargin_mm = 20;
 
+// The choice list's text for each model: its name, or its place in the list
+// without one; a name that several models share says which of them it is.
+QStringList choiceTexts(const QList<BoxModel>& models)
+{
+    QStringList texts;
+    for (int i = 0; i < models.size(); ++i) {
+        const QString name = models.at(i).name;
+        if (name.isEmpty())
+            texts << QStringLiteral("Model %1").arg(i + 1);
+        else if (std::count_if(models.cbegin(), models.cend(),
+                               [&](const BoxModel& m) { return m.name == name; }) > 1)
+            texts << QStringLiteral("%1 (model %2)").arg(name).arg(i + 1);
+        else
+            texts << name;
+    }
+    return texts;
+}
+
 // Asks which models go into the report; false when the dialog was cancelled.
-// *chosen gets the indices of the chosen models in list order.
-bool chooseModels(QWidget* parent, const QList<BoxModel>& models, const QList<int>& checked,
+// The dialog starts with "All models" as *all says and the items of checked
+// checked, and leaves the answer in both; *chosen gets the indices of the
+// chosen models in list order.
+bool chooseModels(QWidget* parent, const QList<BoxModel>& models, bool* all, QList<int>* checked,
                   QList<int>* chosen)
 {
     QDialog dialog(parent);
@@ -54,7 +78,6 @@ bool chooseModels(QWidget* parent, const QList<BoxModel>& models, const QList<in
 
     auto* allRadio = new QRadioButton(QStringLiteral("All models"), &dialog);
     allRadio->setObjectName(QStringLiteral("allModelsRadio"));
-    allRadio->setChecked(true);
     auto* selectedRadio = new QRadioButton(QStringLiteral("Selected models"), &dialog);
     selectedRadio->setObjectName(QStringLiteral("selectedModelsRadio"));
     layout->addWidget(allRadio);
@@ -63,15 +86,15 @@ bool chooseModels(QWidget* parent, const QList<BoxModel>& models, const QList<in
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("modelChoiceList"));
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    const QStringList texts = choiceTexts(models);
     for (int i = 0; i < models.size(); ++i) {
-        const QString name = models.at(i).name;
-        auto* item = new QListWidgetItem(
-            name.isEmpty() ? QStringLiteral("Model %1").arg(i + 1) : name, list);
+        auto* item = new QListWidgetItem(texts.at(i), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(checked.contains(i) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(checked->contains(i) ? Qt::Checked : Qt::Unchecked);
     }
-    list->setEnabled(false);
     QObject::connect(selectedRadio, &QRadioButton::toggled, list, &QWidget::setEnabled);
+    (*all ? allRadio : selectedRadio)->setChecked(true);
+    list->setEnabled(!*all);
     layout->addWidget(list);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -82,9 +105,13 @@ bool chooseModels(QWidget* parent, const QList<BoxModel>& models, const QList<in
     if (Prompter::current()->exec(&dialog) != QDialog::Accepted)
         return false;
 
+    *all = allRadio->isChecked();
+    checked->clear();
     chosen->clear();
     for (int i = 0; i < list->count(); ++i) {
-        if (allRadio->isChecked() || list->item(i)->checkState() == Qt::Checked)
+        if (list->item(i)->checkState() == Qt::Checked)
+            checked->append(i);
+        if (*all || list->item(i)->checkState() == Qt::Checked)
             chosen->append(i);
     }
     return true;
@@ -118,7 +145,8 @@ private:
 };
 
 // One plot drawn off screen at the report's image size, in the theme in
-// force; white shows only where a plot leaves its area unpainted.
+// force; white shows only where a plot leaves its area unpainted. Without
+// curves for the chosen designs there is no image.
 template <typename Plot>
 QPixmap plotImage(const QList<BoxModel>& chosen, const ReportOptions& options, bool usesPower)
 {
@@ -130,6 +158,8 @@ QPixmap plotImage(const QList<BoxModel>& chosen, const ReportOptions& options, b
         plot.setPowerPerDriver(options.perDriver);
     }
     plot.setModels(chosen, -1);
+    if (!plot.curves().drawable)
+        return QPixmap();
     plot.ensurePolished();
     QPixmap pixmap(plotImageSize);
     pixmap.setDevicePixelRatio(plotPixelRatio);
@@ -139,7 +169,7 @@ QPixmap plotImage(const QList<BoxModel>& chosen, const ReportOptions& options, b
     return pixmap;
 }
 
-// In the order of reportPlots.
+// In the order of reportPlots; a null pixmap for a plot with nothing to draw.
 QList<QPixmap> plotImages(const QList<BoxModel>& chosen, const ReportOptions& options)
 {
     return {
@@ -207,11 +237,49 @@ void setUpReportWriter(QPdfWriter& writer)
     writer.setResolution(pdfResolution);
 }
 
+namespace {
+
+int pageOf(const QTextDocument& document, double y)
+{
+    return int(y / document.pageSize().height());
+}
+
+bool tableWiderThanPage(const QTextDocument& document)
+{
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (qobject_cast<QTextTable*>(frame) &&
+            document.documentLayout()->frameBoundingRect(frame).width() >
+                document.pageSize().width())
+            return true;
+    }
+    return false;
+}
+
+// Whether the results table's heading stands on another page than the end
+// of the notes below it.
+bool resultsRunOnToAnotherPage(const QTextDocument& document)
+{
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text() == QLatin1String("Results & Output"))
+            return pageOf(document, layout->blockBoundingRect(block).top()) !=
+                   pageOf(document, layout->blockBoundingRect(document.lastBlock()).bottom() - 1);
+    }
+    return false;
+}
+
+} // namespace
+
 void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
                   const QList<BoxModel>& chosen, const ReportOptions& options)
 {
     const QList<QPixmap> images = plotImages(chosen, options);
+    ReportLayout layout;
+    layout.plots.clear();
     for (int i = 0; i < reportPlotCount; ++i) {
+        if (images.at(i).isNull())
+            continue;
+        layout.plots.append(i);
         document.addResource(QTextDocument::ImageResource,
                              QUrl(QStringLiteral("plot://") + QLatin1String(reportPlots[i].key)),
                              images.at(i));
@@ -220,12 +288,30 @@ void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
     // for its point sizes; laid out for the screen and printed pixel for
     // pixel, 8 pt would come out at about 5 pt at 150 dpi.
     document.documentLayout()->setPaintDevice(&printer);
+    // Qt's default breaks a word anywhere once its column is too narrow for
+    // it: "Rectangu" over "lar". Words stay whole; the columns make room.
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
     document.setPageSize(QSizeF(printer.width(), printer.height()));
-    document.setHtml(buildReportHtml(options, chosen, 2));
+    document.setHtml(buildReportHtml(options, chosen, layout));
     // A long legend leaves room for only one plot under it; the second would
     // leave its heading behind at the foot of the page.
-    if (pageOfPlot(document, 1) != 0)
-        document.setHtml(buildReportHtml(options, chosen, 1));
+    if (layout.plots.size() > 1 && pageOfPlot(document, layout.plots.at(1)) != 0) {
+        layout.plotsOnFirstPage = 1;
+        document.setHtml(buildReportHtml(options, chosen, layout));
+    }
+    // Columns too narrow for their values would push a table past the
+    // page's edge: the designs go into two parts of a table instead.
+    if (tableWiderThanPage(document)) {
+        layout.designsPerTable = int(chosen.size() + 1) / 2;
+        document.setHtml(buildReportHtml(options, chosen, layout));
+    }
+    // Notes alone at the top of a page would read as belonging to nothing.
+    if (resultsRunOnToAnotherPage(document)) {
+        layout.resultsOnNewPage = true;
+        document.setHtml(buildReportHtml(options, chosen, layout));
+    }
 }
 
 bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options)
@@ -237,24 +323,32 @@ bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const Repor
         return false;
     }
 
-    QList<int> indices;
-    if (!chooseModels(parent, models, options.modelIndices, &indices) || indices.isEmpty())
-        return false;
-    // Exactly as stored, hidden models too: the driver rows show the stored
-    // values, and every figure, solver and power limit folds the added mass
-    // in itself, so the plots draw the driver the page draws.
+    bool all = true;
+    QList<int> checked = options.modelIndices;
     QList<BoxModel> chosen;
-    for (int i : indices) {
-        if (i >= 0 && i < models.size())
-            chosen.append(models.at(i));
-    }
-    if (chosen.size() > maxReportModels) {
+    for (;;) {
+        QList<int> indices;
+        if (!chooseModels(parent, models, &all, &checked, &indices) || indices.isEmpty())
+            return false;
+        // Exactly as stored, hidden models too: the driver rows show the
+        // stored values, and every figure, solver and power limit folds the
+        // added mass in itself, so the plots draw the driver the page draws.
+        chosen.clear();
+        for (int i : indices) {
+            if (i >= 0 && i < models.size())
+                chosen.append(models.at(i));
+        }
+        if (chosen.size() <= maxReportModels)
+            break;
         prompter->information(parent, exportTitle,
                               QStringLiteral("This report compares up to %1 models. You selected "
                                              "%2 — please choose %1 or fewer.")
                                   .arg(maxReportModels)
                                   .arg(chosen.size()));
-        return false;
+        // The choice comes back as it was made, each model of it checked, so
+        // that leaving one out is one click.
+        all = false;
+        checked = indices;
     }
 
     ReportOptions report = options;

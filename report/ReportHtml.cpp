@@ -94,14 +94,6 @@ ComparisonRow figureRow(const QString& label, Figure figure, const Figures& figu
             }};
 }
 
-// A cell's value that is one number (or a whole count).
-bool isNumber(const QString& value)
-{
-    bool ok = false;
-    value.toDouble(&ok);
-    return ok;
-}
-
 QString displayName(const BoxModel& m)
 {
     return m.name.isEmpty() ? QStringLiteral("(unnamed)") : m.name;
@@ -112,10 +104,11 @@ QString modelTag(int index)
     return QStringLiteral("M%1").arg(index + 1);
 }
 
-// The driver values as stored: one driver, without added mass.
-QList<ComparisonRow> driverRows()
+// The driver values as stored: one driver, without added mass. The mass
+// the design adds has a row of its own when any design has one.
+QList<ComparisonRow> driverRows(bool withAddedMass)
 {
-    return {
+    QList<ComparisonRow> rows = {
         {QStringLiteral("fs (Hz)"), [](const BoxModel& m) { return fixed(m.fs, 1); }},
         {QStringLiteral("Vas (L)"), [](const BoxModel& m) { return fixed(m.Vas_L, 2); }},
         {QStringLiteral("Qts"), [](const BoxModel& m) { return fixed(m.Qts, 3); }},
@@ -123,11 +116,36 @@ QList<ComparisonRow> driverRows()
         {QStringLiteral("Qms"), [](const BoxModel& m) { return fixed(m.Qms, 3); }},
         {QStringLiteral("Re (Ohm)"), [](const BoxModel& m) { return fixed(m.Re, 2); }},
         {QStringLiteral("mms (g)"), [](const BoxModel& m) { return fixed(m.mms_g, 2); }},
+    };
+    if (withAddedMass) {
+        rows += {QStringLiteral("Added mass (g)"),
+                 [](const BoxModel& m) { return fixed(m.addedMass_g, 2); }};
+    }
+    rows += {
         {QStringLiteral("BL (Tm)"), [](const BoxModel& m) { return fixed(m.BL, 2); }},
         {QStringLiteral("Sd (cm2)"), [](const BoxModel& m) { return fixed(m.Sd_cm2, 1); }},
         {QStringLiteral("# drivers"),
          [](const BoxModel& m) { return QString::number(m.numDrivers); }},
     };
+    return rows;
+}
+
+// The subsonic filter as the page names it.
+QString subsonicText(const BoxModel& m)
+{
+    switch (m.hpfOrder) {
+    case 2:
+        return QStringLiteral("12 dB/oct");
+    case 4:
+        return QStringLiteral("24 dB/oct");
+    default:
+        return QStringLiteral("Off");
+    }
+}
+
+bool hasSubsonic(const BoxModel& m)
+{
+    return m.hpfOrder == 2 || m.hpfOrder == 4;
 }
 
 QString portShapeText(const ReportedPort& p)
@@ -189,13 +207,14 @@ QList<ComparisonRow> portRows(bool front)
 
 // Unprefixed rows describe the box, or a bandpass's rear chamber; "Front"
 // rows a bandpass's front chamber. A figure a type does not have is a dash.
-QList<ComparisonRow> enclosureRows(const Figures& figures)
+QList<ComparisonRow> enclosureRows(const Figures& figures, bool withSubsonic)
 {
     QList<ComparisonRow> rows = {
         {QStringLiteral("Type"),
          [](const BoxModel& m) {
              return QString::fromUtf8(boxType(m.encType).name).toHtmlEscaped();
-         }},
+         },
+         true},
         {QStringLiteral("Volume (L)"),
          [](const BoxModel& m) { return fixedIf(hasBoxVolume(m), m.volumeL, 2); }},
         {QStringLiteral("fb (Hz)"),
@@ -212,6 +231,13 @@ QList<ComparisonRow> enclosureRows(const Figures& figures)
          [](const BoxModel& m) { return fixedIf(m.isBandpass(), m.QLFront, 2); }},
     };
     rows += portRows(true);
+    if (withSubsonic) {
+        rows += {
+            {QStringLiteral("Subsonic filter"), [](const BoxModel& m) { return subsonicText(m); }},
+            {QStringLiteral("Subsonic corner (Hz)"),
+             [](const BoxModel& m) { return fixedIf(hasSubsonic(m), m.hpfFreq, 1); }},
+        };
+    }
     rows += {
         figureRow(QStringLiteral("alpha"), Figure::Alpha, figures),
         figureRow(QStringLiteral("Fc (Hz)"), Figure::Fc, figures),
@@ -266,6 +292,48 @@ QList<ComparisonRow> resultRows(double P, bool perDriver, const Figures& figures
     };
 }
 
+// The columns of models [first, last) of one titled table; a row is left
+// out when it applies to none of all the models, so every part of a table
+// split over its designs has the same rows.
+QString comparisonTable(const QString& title, const QList<ComparisonRow>& rows,
+                        const QList<BoxModel>& models, int first, int last)
+{
+    // The title is HTML text already.
+    QString html = QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
+    // Many designs share the whole width, so that each column has room for
+    // its longest word; a few keep their columns close to their labels.
+    html += QStringLiteral("<table border='1' cellpadding='2' cellspacing='0'%1 "
+                           "style='font-size:8pt;'>")
+                .arg(last - first > 4 ? QStringLiteral(" width='100%'") : QString());
+    // A header row, so a table that runs on to the next page names its
+    // columns there again.
+    html += QStringLiteral("<thead><tr><td style='background:#eee; white-space:nowrap;'>"
+                           "<b>Parameter</b></td>");
+    for (int i = first; i < last; ++i)
+        html += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
+    html += QStringLiteral("</tr></thead>");
+
+    for (const ComparisonRow& row : rows) {
+        QStringList values;
+        for (const BoxModel& m : models)
+            values << row.value(m);
+        // A row that applies to none of the models would only fill the page.
+        if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
+            continue;
+        // A value keeps to one line, a range or a size as much as a number;
+        // only a name of several words wraps, between them. A label wraps
+        // between its words where the designs leave it no room.
+        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
+        for (int i = first; i < last; ++i)
+            html += (row.wraps ? QStringLiteral("<td align='right'>")
+                               : QStringLiteral("<td align='right' style='white-space:nowrap;'>")) +
+                    values.at(i) + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    return html;
+}
+
 } // namespace
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen)
@@ -275,6 +343,14 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
                         int plotsOnFirstPage)
+{
+    ReportLayout layout;
+    layout.plotsOnFirstPage = plotsOnFirstPage;
+    return buildReportHtml(options, chosen, layout);
+}
+
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
+                        const ReportLayout& layout)
 {
     QString html = QStringLiteral("<html><head><style>"
                                   "body { font-family: sans-serif; color: #111; }"
@@ -298,41 +374,70 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                  QString::number(chosen.size()), names.join(QStringLiteral(", ")).toHtmlEscaped());
 
+    html += buildLegendTable(chosen);
+    // A plot left out is said so, not printed empty with the page's own hint.
+    for (int i = 0; i < reportPlotCount; ++i) {
+        if (!layout.plots.contains(i))
+            html += QStringLiteral("<div class='meta'>%1 is left out: %2.</div>")
+                        .arg(QLatin1String(reportPlots[i].heading),
+                             QLatin1String(reportPlots[i].leftOutBecause));
+    }
+
     // The title, the legend and the first plots share the first page; then
     // two plots to a page.
-    const int first = std::clamp(plotsOnFirstPage, 1, 2);
-    for (int i = 0; i < reportPlotCount; ++i) {
-        if (i == 0)
-            html += buildLegendTable(chosen);
-        else if (i >= first && (i - first) % 2 == 0)
+    const int first = std::clamp(layout.plotsOnFirstPage, 1, 2);
+    const int shown = int(layout.plots.size());
+    for (int n = 0; n < shown; ++n) {
+        const ReportPlot& plot = reportPlots[layout.plots.at(n)];
+        if (n >= first && (n - first) % 2 == 0)
             html += QStringLiteral("<div class='pagebreak'></div>");
-        html += QStringLiteral("<h2>%1</h2>").arg(QLatin1String(reportPlots[i].heading));
+        html += QStringLiteral("<h2>%1</h2>").arg(QLatin1String(plot.heading));
         // A block of its own: Qt 6.4 would otherwise set the image on the
         // heading's line, where it takes twice its height and so pushes the
         // second plot of a page onto a page of its own.
         html += QStringLiteral("<div><img class='plot' src='plot://%1' width='%2'></div>")
-                    .arg(QLatin1String(reportPlots[i].key))
+                    .arg(QLatin1String(plot.key))
                     .arg(reportImageWidth_px);
     }
 
     // A last plot that has a page to itself shares it with the comparison.
-    if ((reportPlotCount - first) % 2 == 0)
+    if (shown > 0 && (shown - first) % 2 == 0)
         html += QStringLiteral("<div class='pagebreak'></div>");
     html += QStringLiteral("<h2>Model Comparison</h2>");
-    html += buildComparativeTables(chosen, options.appliedPowerW, options.perDriver);
+    html += buildComparativeTables(chosen, options.appliedPowerW, options.perDriver, layout);
     html += QStringLiteral("</body></html>");
     return html;
 }
 
 QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW, bool perDriver)
 {
+    return buildComparativeTables(chosen, appliedPowerW, perDriver, ReportLayout());
+}
+
+QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW, bool perDriver,
+                               const ReportLayout& layout)
+{
     const Figures figures = std::make_shared<FigureMemo>();
-    return buildLegendTable(chosen) +
-           buildComparisonTable(QStringLiteral("Driver T/S"), driverRows(), chosen) +
-           buildComparisonTable(QStringLiteral("Enclosure &amp; Port"), enclosureRows(figures),
-                                chosen) +
-           buildComparisonTable(QStringLiteral("Results & Output"),
-                                resultRows(appliedPowerW, perDriver, figures), chosen) +
+    // The inputs that only some designs use get their rows when one does:
+    // two designs that differ in them must not read alike.
+    const bool anyMass = std::any_of(chosen.cbegin(), chosen.cend(),
+                                     [](const BoxModel& m) { return m.addedMass_g != 0; });
+    const bool anySubsonic = std::any_of(chosen.cbegin(), chosen.cend(), hasSubsonic);
+    const int perTable = std::max(1, layout.designsPerTable);
+    // Each table in parts of at most perTable designs, each part with the
+    // same rows, so that a column never gets too narrow for its values.
+    const auto table = [&](const QString& title, const QList<ComparisonRow>& rows) {
+        QString html;
+        for (int first = 0; first < chosen.size() || first == 0; first += perTable)
+            html += comparisonTable(title, rows, chosen, first,
+                                    std::min<int>(chosen.size(), first + perTable));
+        return html;
+    };
+    return buildLegendTable(chosen) + table(QStringLiteral("Driver T/S"), driverRows(anyMass)) +
+           table(QStringLiteral("Enclosure &amp; Port"), enclosureRows(figures, anySubsonic)) +
+           (layout.resultsOnNewPage ? QStringLiteral("<div class='pagebreak'></div>") : QString()) +
+           table(QStringLiteral("Results & Output"),
+                 resultRows(appliedPowerW, perDriver, figures)) +
            buildResultNotes(chosen);
 }
 
@@ -373,38 +478,7 @@ QString buildLegendTable(const QList<BoxModel>& models)
 QString buildComparisonTable(const QString& title, const QList<ComparisonRow>& rows,
                              const QList<BoxModel>& models)
 {
-    // The title is HTML text already.
-    QString html = QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
-    html += QStringLiteral("<table border='1' cellpadding='2' cellspacing='0' "
-                           "style='font-size:8pt;'>");
-    // A header row, so a table that runs on to the next page names its
-    // columns there again.
-    html += QStringLiteral("<thead><tr><td style='background:#eee; white-space:nowrap;'>"
-                           "<b>Parameter</b></td>");
-    for (int i = 0; i < models.size(); ++i)
-        html += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
-    html += QStringLiteral("</tr></thead>");
-
-    for (const ComparisonRow& row : rows) {
-        QStringList values;
-        for (const BoxModel& m : models)
-            values << row.value(m);
-        // A row that applies to none of the models would only fill the page.
-        if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
-            continue;
-        // A number keeps to one line: Qt's rich text breaks any word once
-        // its column grows too narrow for it, "100.00" into "100.0" and "0".
-        // A label keeps to one line while the numbers leave it room, and
-        // wraps between its words where ten designs do not.
-        html += QStringLiteral("<tr><td>") + row.label + QStringLiteral("</td>");
-        for (const QString& v : values)
-            html += (isNumber(v) ? QStringLiteral("<td align='right' style='white-space:nowrap;'>")
-                                 : QStringLiteral("<td align='right'>")) +
-                    v + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table>");
-    return html;
+    return comparisonTable(title, rows, models, 0, int(models.size()));
 }
 
 QString portSizeText(const BoxModel& model)

@@ -27,17 +27,37 @@ struct ReportOptions {
 struct ComparisonRow {
     QString label;
     std::function<QString(const BoxModel&)> value;
+    bool wraps = false; // the values are names that may wrap between their words
+};
+
+// How the report fills its pages, decided once its parts are laid out.
+struct ReportLayout {
+    // Indices into reportPlots of the plots shown, in report order; a plot
+    // with nothing to draw for the chosen designs is left out and said so.
+    QList<int> plots = {0, 1, 2, 3, 4};
+    // One or two plots share the first page with the title and the legend;
+    // the others go two to a page.
+    int plotsOnFirstPage = 2;
+    // The results table starts a page, so that its notes stay with it.
+    bool resultsOnNewPage = false;
+    // Designs side by side in one table; more go into a second part below,
+    // where ten would leave a column too narrow for its values.
+    int designsPerTable = maxReportModels;
 };
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen);
-// The same with one or two plots on the first page, under the title and the
-// legend; the others go two to a page. The two-argument form puts two there.
+// The same with one or two plots on the first page; the two-argument form
+// puts two there.
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
                         int plotsOnFirstPage);
+QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen,
+                        const ReportLayout& layout);
 // perDriver says how the report's SPL plot takes appliedPowerW, which the
 // passband row reads.
 QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW,
                                bool perDriver = false);
+QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowerW, bool perDriver,
+                               const ReportLayout& layout);
 // The notes under the results table: what its small-signal figures are, and
 // each model whose driver values disagree.
 QString buildResultNotes(const QList<BoxModel>& models);

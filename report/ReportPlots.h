@@ -1,15 +1,20 @@
 #pragma once
 
 // The report's five plot images in document order: the key of the image
-// resource ("plot://key") and the heading above the image.
+// resource ("plot://key"), the heading above the image, and why the report
+// leaves the plot out when it has nothing to draw for the chosen designs.
 struct ReportPlot {
     const char* key;
     const char* heading;
+    const char* leftOutBecause;
 };
 
 inline constexpr ReportPlot reportPlots[] = {
-    {"spl", "SPL Response"},   {"gd", "Group Delay"},   {"volt", "Voltage Demand"},
-    {"exc", "Cone Excursion"}, {"pv", "Port Velocity"},
+    {"spl", "SPL Response", "none of these designs can be simulated"},
+    {"gd", "Group Delay", "none of these designs can be simulated"},
+    {"volt", "Voltage Demand", "none of these designs can be simulated"},
+    {"exc", "Cone Excursion", "none of these designs can be simulated"},
+    {"pv", "Port Velocity", "none of these designs has a port"},
 };
 inline constexpr int reportPlotCount = int(sizeof(reportPlots) / sizeof(reportPlots[0]));
 

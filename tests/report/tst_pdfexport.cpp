@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -320,18 +321,67 @@ private slots:
         options.modelIndices = preChecked;
         ScriptedPrompter prompter;
         prompter.queueDialog(answer({selected, uncheck}));
+        // After the limit the choice comes back as it was made; here it is
+        // cancelled.
+        bool selectedAgain = false;
+        QList<int> checkedAgain;
+        if (!message.isEmpty())
+            prompter.queueDialog([&](QDialog* dialog) {
+                selectedAgain =
+                    dialog->findChild<QRadioButton*>("selectedModelsRadio")->isChecked();
+                auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
+                for (int i = 0; i < list->count(); ++i) {
+                    if (list->item(i)->checkState() == Qt::Checked)
+                        checkedAgain << i;
+                }
+                return int(QDialog::Rejected);
+            });
         QVERIFY(!exportPdfReport(nullptr, ventedSeries(modelCount), options));
 
-        QCOMPARE(prompter.dialogsRun, 1);
         if (message.isEmpty()) {
+            QCOMPARE(prompter.dialogsRun, 1);
             QVERIFY(prompter.shown.isEmpty());
         } else {
+            QCOMPARE(prompter.dialogsRun, 2);
             QCOMPARE(prompter.shown.size(), 1);
             QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Information);
             QCOMPARE(prompter.shown.at(0).title, QStringLiteral("PDF Export"));
             QCOMPARE(prompter.shown.at(0).text, message);
+            QVERIFY(selectedAgain);
+            QCOMPARE(checkedAgain.size(), modelCount); // the eleven chosen
         }
         QCOMPARE(prompter.fileRequests.size(), fileAsked ? 1 : 0);
+    }
+
+    // Refused for being more than ten, a choice is not lost: leaving one
+    // model out of it is enough for the report to go on.
+    void choiceRefusedForItsSizeIsKept()
+    {
+        ScriptedPrompter prompter;
+        prompter.queueDialog(answer({false, {}}));  // all eleven
+        prompter.queueDialog(answer({false, {4}})); // kept as chosen; one unchecked
+        prompter.queueFileName(QString());          // then the file dialog, cancelled
+        QVERIFY(!exportPdfReport(nullptr, ventedSeries(11), allChecked(11)));
+        QCOMPARE(prompter.dialogsRun, 2);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.fileRequests.size(), 1);
+    }
+
+    // Designs that share a name are told apart in the choice list by their
+    // place; a unique name stands alone.
+    void choiceTellsDesignsOfOneNameApart()
+    {
+        QList<BoxModel> models = {vented(60, 32, "Twin"), sealed(40), vented(60, 32, "Twin")};
+        QStringList items;
+        ScriptedPrompter prompter;
+        prompter.queueDialog([&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
+            for (int i = 0; i < list->count(); ++i)
+                items << list->item(i)->text();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!exportPdfReport(nullptr, models, allChecked(3)));
+        QCOMPARE(items, QStringList({"Twin (model 1)", "Sealed 40 L", "Twin (model 3)"}));
     }
 
     void fileDialogProposesTheBaseNameAtHome_data()
@@ -438,9 +488,62 @@ private slots:
         }
     }
 
-    // However many designs share a table, each number keeps to one line of
-    // its cell, and the tables keep within the page's width.
-    void numbersNeverWrapInTheirCells_data()
+    // A plot with nothing to draw for the chosen designs is left out, and
+    // the report says why in its own words; the other plots close up.
+    void plotWithNothingToShowIsLeftOut()
+    {
+        const LaidOutReport report({sealed(40)});
+        const QTextDocument& doc = report.document;
+        QList<int> pages;
+        for (int i = 0; i < 5; ++i)
+            pages << pageOfPlot(doc, i);
+        QCOMPARE(pages, QList<int>({0, 0, 1, 1, -1}));
+        QVERIFY(!report.block("Port Velocity").isValid());
+        const QTextBlock said =
+            report.block("Port Velocity is left out: none of these designs has a port.");
+        QVERIFY(said.isValid());
+        QCOMPARE(report.pageAt(report.top(said)), 0);
+        QCOMPARE(report.pageAt(report.top(report.block("Model Comparison"))), 2);
+        QCOMPARE(doc.pageCount(), 3);
+        // with a port among the designs the plot is there
+        const LaidOutReport ported({sealed(40), vented(60, 32)});
+        QCOMPARE(pageOfPlot(ported.document, 4), 2);
+        QVERIFY(!ported.block("Port Velocity is left out: none of these designs has a port.")
+                     .isValid());
+    }
+
+    // The notes under the results table stand on its page, never alone on
+    // one of their own, and no page is left empty.
+    void resultNotesStayWithTheirTable_data()
+    {
+        QTest::addColumn<QList<BoxModel>>("models");
+        QTest::newRow("one sealed") << QList<BoxModel>{sealed(40)};
+        QTest::newRow("one vented") << ventedSeries(1);
+        QTest::newRow("three designs") << threeDesigns();
+        QTest::newRow("five vented") << ventedSeries(5);
+        QList<BoxModel> mixed = ventedSeries(5);
+        mixed << sealed(40) << infiniteBaffle() << bandpass4() << bandpass6() << sealed(30);
+        QTest::newRow("ten of every type") << mixed;
+    }
+    void resultNotesStayWithTheirTable()
+    {
+        QFETCH(QList<BoxModel>, models);
+        const LaidOutReport report(models);
+        const QTextDocument& doc = report.document;
+        const QTextBlock results = report.block("Results & Output");
+        QVERIFY(results.isValid());
+        const QTextBlock last = doc.lastBlock();
+        QVERIFY(last.text().contains(QStringLiteral("Driver values disagree")));
+        const double end = doc.documentLayout()->blockBoundingRect(last).bottom() - 1;
+        QCOMPARE(report.pageAt(end), report.pageAt(report.top(results)));
+        QCOMPARE(doc.pageCount(), report.pageAt(end) + 1);
+    }
+
+    // However many designs share a table, no word or value is broken inside:
+    // each value keeps to one line of its cell, a name or label wraps only
+    // between its words, and the tables keep within the page's width while
+    // using all of it.
+    void wordsAndValuesNeverBreakInTheirCells_data()
     {
         QTest::addColumn<QList<BoxModel>>("models");
         QTest::addColumn<bool>("perDriver");
@@ -468,7 +571,7 @@ private slots:
         QTest::newRow("ten slot ports") << slotted << true;
         QTest::newRow("ten bandpasses") << bands << true;
     }
-    void numbersNeverWrapInTheirCells()
+    void wordsAndValuesNeverBreakInTheirCells()
     {
         QFETCH(QList<BoxModel>, models);
         QFETCH(bool, perDriver);
@@ -478,42 +581,52 @@ private slots:
         options.perDriver = perDriver;
         const LaidOutReport report(models, options);
         const QTextDocument& doc = report.document;
+        const double pageWidth = doc.pageSize().width() - 2 * doc.documentMargin();
         int tables = 0, appliedPower = 0;
+        QSet<QString> headers;
         for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
             auto* table = qobject_cast<QTextTable*>(frame);
-            if (!table || table->columns() != 11)
+            if (!table || table->cellAt(0, 0).firstCursorPosition().block().text() != "Parameter")
                 continue;
             ++tables;
             const double width = doc.documentLayout()->frameBoundingRect(table).width();
-            QVERIFY2(width <= doc.pageSize().width(), qPrintable(QString::number(width)));
+            QVERIFY2(width <= doc.pageSize().width() && width > 0.97 * pageWidth,
+                     qPrintable(QString::number(width)));
             for (int row = 0; row < table->rows(); ++row) {
-                // a label kept to one line holds no-break spaces
                 const QString label =
                     table->cellAt(row, 0).firstCursorPosition().block().text().replace(
                         QChar::Nbsp, QLatin1Char(' '));
-                for (int column = 1; column < table->columns(); ++column) {
+                for (int column = 0; column < table->columns(); ++column) {
                     const QTextBlock b = table->cellAt(row, column).firstCursorPosition().block();
                     const QTextLayout* layout = b.layout();
                     const QString text = b.text();
-                    bool number = false;
-                    text.toDouble(&number);
-                    if (number)
-                        QVERIFY2(layout->lineCount() == 1,
-                                 qPrintable(QStringLiteral("%1 / M%2: %3 on %4 lines")
-                                                .arg(label)
-                                                .arg(column)
-                                                .arg(text)
-                                                .arg(layout->lineCount())));
-                    if (label.startsWith(QStringLiteral("Applied power"))) {
+                    if (row == 0)
+                        headers << text;
+                    const QString where = QStringLiteral("%1 / column %2: \"%3\" on %4 lines")
+                                              .arg(label)
+                                              .arg(column)
+                                              .arg(text)
+                                              .arg(layout->lineCount());
+                    // every line after the first starts after a space
+                    for (int l = 1; l < layout->lineCount(); ++l) {
+                        const int at = layout->lineAt(l).textStart();
+                        QVERIFY2(at > 0 && text.at(at - 1).isSpace(), qPrintable(where));
+                    }
+                    if (column > 0 && label != QLatin1String("Type"))
+                        QVERIFY2(layout->lineCount() == 1, qPrintable(where));
+                    if (column > 0 && label.startsWith(QStringLiteral("Applied power"))) {
                         QCOMPARE(text, QStringLiteral("100.00"));
-                        QCOMPARE(layout->lineCount(), 1);
                         ++appliedPower;
                     }
                 }
             }
         }
-        QCOMPARE(tables, 3);
+        QVERIFY(tables >= 3);
         QCOMPARE(appliedPower, 10);
+        // every design has its column
+        for (int i = 1; i <= 10; ++i)
+            QVERIFY2(headers.contains(QStringLiteral("M%1").arg(i)),
+                     qPrintable(QString::number(i)));
     }
 
     // One full export: an old file at the target is replaced by the report

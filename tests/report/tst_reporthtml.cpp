@@ -784,6 +784,36 @@ private slots:
                 html.indexOf(QStringLiteral("<h3>Results & Output</h3>")));
     }
 
+    // The added mass and the subsonic filter are inputs like any other: two
+    // designs that differ only in them read apart. Their rows stand among the
+    // inputs wherever a design of the report has them, and nowhere else.
+    void addedMassAndSubsonicFilterArePrinted()
+    {
+        const BoxModel plain = vented(60, 32, "plain");
+        BoxModel heavy = plain;
+        heavy.addedMass_g = 12.5;
+        BoxModel steep = plain;
+        steep.hpfOrder = 4;
+        steep.hpfFreq = 25;
+        BoxModel gentle = plain;
+        gentle.hpfOrder = 2;
+        gentle.hpfFreq = 18.5;
+        const QString html = buildComparativeTables({plain, heavy, steep, gentle}, 1.0);
+        QCOMPARE(rowCells(html, driverTable, "Added mass (g)"),
+                 QStringList({"0.00", "12.50", "0.00", "0.00"}));
+        QCOMPARE(rowCells(html, enclosureTable, "Subsonic filter"),
+                 QStringList({"Off", "Off", "24 dB/oct", "12 dB/oct"}));
+        QCOMPARE(rowCells(html, enclosureTable, "Subsonic corner (Hz)"),
+                 QStringList({dash, dash, "25.0", "18.5"}));
+        const QStringList labels = rowLabels(html, driverTable);
+        QCOMPARE(labels.indexOf("Added mass (g)"), labels.indexOf("mms (g)") + 1);
+
+        const QString neither = buildComparativeTables({plain, plain}, 1.0);
+        QCOMPARE(rowLabels(neither, driverTable), driverLabels);
+        QVERIFY(rowCells(neither, enclosureTable, "Subsonic filter").isEmpty());
+        QVERIFY(rowCells(neither, enclosureTable, "Subsonic corner (Hz)").isEmpty());
+    }
+
     void reportUsesAppliedPowerInItsTables()
     {
         ReportOptions options;
