@@ -3,13 +3,13 @@
 #include "DatasheetHints.h"
 #include "DatasheetIntegrity.h"
 #include "DatasheetLimits.h"
+#include "DateField.h"
 #include "DriverDatabase.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -332,7 +332,7 @@ void DatasheetEntryWidget::buildIdentityGroup(QVBoxLayout* content)
     makeEdit->setObjectName(QStringLiteral("makeEdit"));
     modelEdit = new QLineEdit;
     modelEdit->setObjectName(QStringLiteral("modelEdit"));
-    dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit = new DateField(QDate::currentDate());
     dateEdit->setObjectName(QStringLiteral("dateEdit"));
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

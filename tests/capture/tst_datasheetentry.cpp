@@ -117,6 +117,7 @@ private slots:
     void clearFormResetsThePage();
     void wiringRowFollowsTheCoilChoice();
     void tabLeavesTheNotes();
+    void tabLeavesTheDate();
     void clickedDashTakesTheTypedNumber_data();
     void clickedDashTakesTheTypedNumber();
     void diameterNoteMatchesThePage();
@@ -678,6 +679,30 @@ void TestDatasheetEntry::tabLeavesTheNotes()
     QTest::keyClick(notes, Qt::Key_Tab);
     QCOMPARE(notes->toPlainText(), QStringLiteral("ab"));
     QVERIFY(!notes->hasFocus());
+}
+
+// Tab leaves the date for the source, so what is typed next lands there;
+// Backtab goes back to the model.
+void TestDatasheetEntry::tabLeavesTheDate()
+{
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    auto* model = child<QLineEdit>("modelEdit");
+    auto* date = child<QDateEdit>("dateEdit");
+    auto* source = child<QLineEdit>("sourceEdit");
+    type(model, QStringLiteral("W8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), source);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rev 2"));
+    QCOMPARE(source->text(), QStringLiteral("rev 2"));
+    QCOMPARE(date->date(), QDate::currentDate());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), model);
 }
 
 // A value not entered shows "—"; a click into it and a typed number must
