@@ -805,6 +805,18 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                 break;
             if (result == DriverDatabase::CheckedSave::Failed)
                 return failed();
+            // The number now holds another driver (an import that replaced
+            // the library, say): the one read here is gone, and the other
+            // is never overwritten.
+            if (current.make != asRead.make || current.model != asRead.model) {
+                if (!askAboutReplacement(asRead, current))
+                    return;
+                asNew = true;
+                record.id = -1;
+                if (!db->saveDriver(record))
+                    return failed();
+                break;
+            }
             const ChangedElsewhere choice = askAboutChange(record);
             if (choice == ChangedElsewhere::Reload) {
                 loadRecord(current);
@@ -866,6 +878,30 @@ DatasheetEntryWidget::askAboutChange(const DriverRecord& record)
     if (box.clickedButton() == overwrite)
         return ChangedElsewhere::Overwrite;
     return ChangedElsewhere::KeepEditing;
+}
+
+bool DatasheetEntryWidget::askAboutReplacement(const DriverRecord& asRead,
+                                               const DriverRecord& current)
+{
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Driver deleted elsewhere"));
+    box.setTextFormat(Qt::PlainText);
+    // One substitution pass, so a name can never be read as a placeholder.
+    box.setText(QStringLiteral("%1 %2 was deleted from the library after it was opened here, "
+                               "perhaps in another window of the program. Its number now "
+                               "belongs to %3 %4.")
+                    .arg(asRead.make, asRead.model, current.make, current.model));
+    box.setInformativeText(
+        QStringLiteral("Save as New stores your driver as a new one and leaves %1 %2 as it is.")
+            .arg(current.make, current.model));
+    QPushButton* asNew = box.addButton(QStringLiteral("Save as New"), QMessageBox::AcceptRole);
+    asNew->setObjectName(QStringLiteral("saveAsNewChoice"));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    Prompter::current()->exec(&box);
+    return box.clickedButton() == asNew;
 }
 
 void DatasheetEntryWidget::onSave()

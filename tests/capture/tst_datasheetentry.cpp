@@ -203,6 +203,8 @@ private slots:
     void failedSaveChangesNothing();
     void saveOfADriverChangedElsewhere_data();
     void saveOfADriverChangedElsewhere();
+    void saveOfADriverReplacedElsewhere_data();
+    void saveOfADriverReplacedElsewhere();
     void statusShowsNamesAsTyped_data();
     void statusShowsNamesAsTyped();
     void roundTripOfEveryNumber_data();
@@ -578,6 +580,119 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere()
         QCOMPARE(prompter.dialogsRun, choice.isEmpty() ? 0 : 1);
         QCOMPARE(db->getDriver(r.id).Qts, 0.45);
     }
+}
+
+// Another window replaced the library, by an import that overwrote it: the
+// number of the driver open here now holds another driver. That driver is
+// never overwritten; the edit can be stored as a new driver or kept open.
+void TestDatasheetEntry::saveOfADriverReplacedElsewhere_data()
+{
+    QTest::addColumn<QString>("make"); // what the row holds now
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("choice"); // "saveAsNewChoice" or "cancel"
+    QTest::newRow("another make and model, saved as new") << "Other"
+                                                          << "X2"
+                                                          << "saveAsNewChoice";
+    QTest::newRow("another model of the same make, cancelled") << "Acme"
+                                                               << "W9"
+                                                               << "cancel";
+    QTest::newRow("the same model of another make, saved as new") << "Other"
+                                                                  << "W8"
+                                                                  << "saveAsNewChoice";
+}
+
+void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    QFETCH(QString, choice);
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 30;
+    r.Qts = 0.38;
+    QVERIFY(db->saveDriver(r));
+    page->loadRecord(db->getDriver(r.id));
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
+        other.setDatabaseName(db->path());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        q.prepare(QStringLiteral("UPDATE drivers SET make = ?, model = ?, fs = 45 WHERE id = ?"));
+        q.addBindValue(make);
+        q.addBindValue(model);
+        q.addBindValue(r.id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+    const DriverRecord replacement = db->getDriver(r.id);
+
+    ScriptedPrompter prompter;
+    QStringList asked;
+    bool offersOverwrite = true;
+    bool cancelIsDefault = false;
+    prompter.queueDialog([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked << box->windowTitle() << box->text() << box->informativeText();
+        offersOverwrite = box->findChild<QPushButton*>(QStringLiteral("overwriteButton")) ||
+                          box->findChild<QPushButton*>(QStringLiteral("reloadButton"));
+        cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel) &&
+                          box->escapeButton() == box->button(QMessageBox::Cancel);
+        QAbstractButton* chosen = choice == QLatin1String("cancel")
+                                      ? box->button(QMessageBox::Cancel)
+                                      : box->findChild<QPushButton*>(choice);
+        if (!chosen)
+            return int(QDialog::Rejected);
+        chosen->click();
+        return box->result();
+    });
+    type(box("Qts"), QStringLiteral("0.5"));
+    QSignalSpy spy(page.get(), &DatasheetEntryWidget::driverSaved);
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+
+    QCOMPARE(prompter.dialogsRun, 1);
+    QVERIFY(prompter.shown.isEmpty());
+    QCOMPARE(asked,
+             QStringList({"Driver deleted elsewhere",
+                          "Acme W8 was deleted from the library after it was opened here, perhaps "
+                          "in another window of the program. Its number now belongs to " +
+                              make + ' ' + model + '.',
+                          "Save as New stores your driver as a new one and leaves " + make + ' ' +
+                              model + " as it is."}));
+    QVERIFY(!offersOverwrite);
+    QVERIFY(cancelIsDefault);
+    QVERIFY2(differences(db->getDriver(r.id), replacement).isEmpty(),
+             qPrintable(differences(db->getDriver(r.id), replacement)));
+
+    auto* status = child<QLabel>("statusLabel");
+    if (choice == QLatin1String("cancel")) {
+        QCOMPARE(db->driverCount(), 1);
+        QCOMPARE(spy.size(), 0);
+        QCOMPARE(status->text(), QString());
+        QCOMPARE(box("Qts")->value(), 0.5); // the edit stays open
+        return;
+    }
+    QCOMPARE(db->driverCount(), 2);
+    QCOMPARE(spy.size(), 1);
+    const int newId = spy.at(0).at(0).toInt();
+    QVERIFY(newId != r.id);
+    const DriverRecord saved = db->getDriver(newId);
+    QCOMPARE(saved.make, QStringLiteral("Acme"));
+    QCOMPARE(saved.model, QStringLiteral("W8"));
+    QCOMPARE(saved.fs, 30.0);
+    QCOMPARE(saved.Qts, 0.5);
+    QCOMPARE(status->text(), QStringLiteral("Saved as new: Acme W8  (id=%1)").arg(newId));
+
+    // The new driver is the one edited from now on: saving again asks nothing.
+    type(box("Qts"), QStringLiteral("0.45"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(prompter.dialogsRun, 1);
+    QCOMPARE(db->getDriver(newId).Qts, 0.45);
+    QCOMPARE(db->getDriver(r.id).Qts, replacement.Qts);
 }
 
 void TestDatasheetEntry::failedSaveChangesNothing()
