@@ -3,13 +3,13 @@
 #include "DatasheetHints.h"
 #include "DatasheetIntegrity.h"
 #include "DatasheetLimits.h"
+#include "DateField.h"
 #include "DriverDatabase.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,6 +88,21 @@ DatasheetIntegrity::ReportColors reportColors()
 QString dash()
 {
     return QStringLiteral("—");
+}
+
+// What a box shows for v, in its unit: v as the box holds it, except that a
+// value above 0 too fine for its decimals shows as their least unit, not as
+// the dash of an empty field.
+double shownFor(const QDoubleSpinBox* box, double v, const FieldLimit& limit)
+{
+    const double shown = shownValue(box, v);
+    return shown == 0 && v > 0 ? limit.least() : shown;
+}
+
+// The piston area Vd is worked out over (m²): the area, else the diameter's.
+double displacementArea(const DriverRecord& r)
+{
+    return PistonGeometry::fromForm(r.Dd, r.Sd, 0).Sd;
 }
 
 NoScrollSpinBox* makeEntrySpinBox(const FieldLimit& limit, double step, const QString& suffix)
@@ -200,52 +215,62 @@ using W = DatasheetEntryWidget;
 // Every number box of the form in page order; rows with a bit have their
 // origin tracked, the others are coloured as typed whenever they hold a value.
 const DatasheetEntryWidget::NumberRow DatasheetEntryWidget::numberRows[] = {
-    {Electrical, "Rₑ – DC resistance:", &W::reBox, "ReBox", DatasheetLimits::Re, 0.01, " Ω",
-     FieldBit::Re, true, "= BL²·Qes / (2π·fₛ·mms)", &W::reButton, &W::reHint, "ReButton"},
-    {Electrical, "Lₑ – voice-coil inductance:", &W::leBox, "LeBox", DatasheetLimits::Le, 0.01,
-     " mH", 0, true},
-    {Resonance, "fₛ  – free-air resonance:", &W::fsBox, "fsBox", DatasheetLimits::fs, 0.1, " Hz", 0,
-     true},
-    {Resonance, "Qms – mechanical Q-factor:", &W::qmsBox, "QmsBox", DatasheetLimits::Qms, 0.01, "",
-     FieldBit::Qms, true, "= Qts·Qes / (Qes−Qts)", &W::qmsButton, &W::qmsHint, "QmsButton"},
-    {Resonance, "Qes – electrical Q-factor:", &W::qesBox, "QesBox", DatasheetLimits::Qes, 0.01, "",
-     FieldBit::Qes, true, "= Qts·Qms / (Qms−Qts)", &W::qesButton, &W::qesHint, "QesButton",
-     "← from SPL+fs+Vas", &W::qesFromSplButton, &W::qesFromSplHint, "QesFromSplButton"},
-    {Resonance, "Qts – total Q-factor:", &W::qtsBox, "QtsBox", DatasheetLimits::Qts, 0.01, "",
-     FieldBit::Qts, true, "= Qms·Qes / (Qms+Qes)", &W::qtsButton, &W::qtsHint, "QtsButton"},
-    {Mechanical, "mms – moving mass (incl. air):", &W::mmsBox, "mmsBox", DatasheetLimits::mms, 0.1,
-     " g", FieldBit::mms, true, "= 1 / (4π²·fs²·Cms)", &W::mmsButton, &W::mmsHint, "mmsButton"},
-    {Mechanical, "Cms – suspension compliance:", &W::cmsBox, "CmsBox", DatasheetLimits::Cms, 0.1,
-     " mm/N", FieldBit::Cms, true, "= 1 / (4π²·fs²·mms)", &W::cmsButton, &W::cmsHint, "CmsButton"},
-    {Mechanical, "Rms – mechanical resistance:", &W::rmsBox, "RmsBox", DatasheetLimits::Rms, 0.0001,
-     " kg/s", FieldBit::Rms, true, "= 2π·fs·mms / Qms", &W::rmsButton, &W::rmsHint, "RmsButton"},
-    {ForceFactor, "BL – force factor:", &W::blBox, "BLBox", DatasheetLimits::BL, 0.01, " Tm",
-     FieldBit::BL, true, "= √(2π·fs·mms·Re / Qes)", &W::blButton, &W::blHint, "BLButton",
-     "← from SPL+Re+mms+Sd", &W::blFromSplButton, &W::blFromSplHint, "BLFromSplButton"},
-    {Geometry, "Dᵈ – effective piston diameter:", &W::ddBox, "DdBox", DatasheetLimits::Dd, 0.5,
-     " mm", FieldBit::Dd, true, "= 2·√(Sd/π)", &W::ddButton, &W::ddHint, "DdButton"},
-    {Geometry, "Sᵈ – effective piston area:", &W::sdBox, "SdBox", DatasheetLimits::Sd, 0.5, " cm²",
-     FieldBit::Sd, true, "= π·(Dd/2)²", &W::sdButton, &W::sdHint, "SdButton"},
-    {Geometry, "Vas – equivalent air volume:", &W::vasBox, "VasBox", DatasheetLimits::Vas, 0.001,
-     " L", FieldBit::Vas, true, "= Cms·ρ·c²·Sd²", &W::vasButton, &W::vasHint, "VasButton",
-     "← from SPL+fs+Qes", &W::vasFromSplButton, &W::vasFromSplHint, "VasFromSplButton"},
-    {Sensitivity, "SPL – reference sensitivity:", &W::splBox, "splBox", DatasheetLimits::spl, 0.1,
-     " dB", FieldBit::spl, true, "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton,
-     &W::splHint, "splButton"},
-    {Linear, "Znom – nominal impedance:", &W::znomBox, "ZnomBox", DatasheetLimits::Znom, 0.5, " Ω",
-     0, false},
-    {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, "fLeBox", DatasheetLimits::fLe, 10,
-     " Hz", 0, false},
-    {Linear, "KLe  – semi-inductance coeff.:", &W::kleBox, "KLeBox", DatasheetLimits::KLe, 0.0001,
-     " H·s^(1-n)", 0, false},
-    {LargeSignal, "Xmax – peak linear excursion:", &W::xmaxBox, "XmaxBox", DatasheetLimits::Xmax,
-     0.1, " mm", 0, true},
-    {LargeSignal, "Xlim – mechanical travel limit:", &W::xlimBox, "XlimBox", DatasheetLimits::Xlim,
-     0.1, " mm", 0, true},
-    {LargeSignal, "Pₑ   – rated continuous power:", &W::peBox, "PeBox", DatasheetLimits::Pe, 1,
-     " W", 0, false},
-    {LargeSignal, "Hg   – magnetic gap height:", &W::hgBox, "HgBox", DatasheetLimits::Hg, 0.1,
-     " mm", 0, false},
+    {Electrical, "Rₑ – DC resistance:", &W::reBox, &DriverRecord::Re, "ReBox", DatasheetLimits::Re,
+     0.01, " Ω", FieldBit::Re, true, "= BL²·Qes / (2π·fₛ·mms)", &W::reButton, &W::reHint,
+     "ReButton"},
+    {Electrical, "Lₑ – voice-coil inductance:", &W::leBox, &DriverRecord::Le, "LeBox",
+     DatasheetLimits::Le, 0.01, " mH", 0, true},
+    {Resonance, "fₛ  – free-air resonance:", &W::fsBox, &DriverRecord::fs, "fsBox",
+     DatasheetLimits::fs, 0.1, " Hz", 0, true},
+    {Resonance, "Qms – mechanical Q-factor:", &W::qmsBox, &DriverRecord::Qms, "QmsBox",
+     DatasheetLimits::Qms, 0.01, "", FieldBit::Qms, true, "= Qts·Qes / (Qes−Qts)", &W::qmsButton,
+     &W::qmsHint, "QmsButton"},
+    {Resonance, "Qes – electrical Q-factor:", &W::qesBox, &DriverRecord::Qes, "QesBox",
+     DatasheetLimits::Qes, 0.01, "", FieldBit::Qes, true, "= Qts·Qms / (Qms−Qts)", &W::qesButton,
+     &W::qesHint, "QesButton", "← from SPL+fs+Vas", &W::qesFromSplButton, &W::qesFromSplHint,
+     "QesFromSplButton"},
+    {Resonance, "Qts – total Q-factor:", &W::qtsBox, &DriverRecord::Qts, "QtsBox",
+     DatasheetLimits::Qts, 0.01, "", FieldBit::Qts, true, "= Qms·Qes / (Qms+Qes)", &W::qtsButton,
+     &W::qtsHint, "QtsButton"},
+    {Mechanical, "mms – moving mass (incl. air):", &W::mmsBox, &DriverRecord::mms, "mmsBox",
+     DatasheetLimits::mms, 0.1, " g", FieldBit::mms, true, "= 1 / (4π²·fs²·Cms)", &W::mmsButton,
+     &W::mmsHint, "mmsButton"},
+    {Mechanical, "Cms – suspension compliance:", &W::cmsBox, &DriverRecord::Cms, "CmsBox",
+     DatasheetLimits::Cms, 0.1, " mm/N", FieldBit::Cms, true, "= 1 / (4π²·fs²·mms)", &W::cmsButton,
+     &W::cmsHint, "CmsButton"},
+    {Mechanical, "Rms – mechanical resistance:", &W::rmsBox, &DriverRecord::Rms, "RmsBox",
+     DatasheetLimits::Rms, 0.0001, " kg/s", FieldBit::Rms, true, "= 2π·fs·mms / Qms", &W::rmsButton,
+     &W::rmsHint, "RmsButton"},
+    {ForceFactor, "BL – force factor:", &W::blBox, &DriverRecord::BL, "BLBox", DatasheetLimits::BL,
+     0.01, " Tm", FieldBit::BL, true, "= √(2π·fs·mms·Re / Qes)", &W::blButton, &W::blHint,
+     "BLButton", "← from SPL+Re+mms+Sd", &W::blFromSplButton, &W::blFromSplHint, "BLFromSplButton"},
+    {Geometry, "Dᵈ – effective piston diameter:", &W::ddBox, &DriverRecord::Dd, "DdBox",
+     DatasheetLimits::Dd, 0.5, " mm", FieldBit::Dd, true, "= 2·√(Sd/π)", &W::ddButton, &W::ddHint,
+     "DdButton"},
+    {Geometry, "Sᵈ – effective piston area:", &W::sdBox, &DriverRecord::Sd, "SdBox",
+     DatasheetLimits::Sd, 0.5, " cm²", FieldBit::Sd, true, "= π·(Dd/2)²", &W::sdButton, &W::sdHint,
+     "SdButton"},
+    {Geometry, "Vas – equivalent air volume:", &W::vasBox, &DriverRecord::Vas, "VasBox",
+     DatasheetLimits::Vas, 0.001, " L", FieldBit::Vas, true, "= Cms·ρ·c²·Sd²", &W::vasButton,
+     &W::vasHint, "VasButton", "← from SPL+fs+Qes", &W::vasFromSplButton, &W::vasFromSplHint,
+     "VasFromSplButton"},
+    {Sensitivity, "SPL – reference sensitivity:", &W::splBox, &DriverRecord::spl, "splBox",
+     DatasheetLimits::spl, 0.1, " dB", FieldBit::spl, true,
+     "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint, "splButton"},
+    {Linear, "Znom – nominal impedance:", &W::znomBox, &DriverRecord::Znom, "ZnomBox",
+     DatasheetLimits::Znom, 0.5, " Ω", 0, false},
+    {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, &DriverRecord::fLe, "fLeBox",
+     DatasheetLimits::fLe, 10, " Hz", 0, false},
+    {Linear, "KLe  – semi-inductance coeff.:", &W::kleBox, &DriverRecord::KLe, "KLeBox",
+     DatasheetLimits::KLe, 0.0001, " H·s^(1-n)", 0, false},
+    {LargeSignal, "Xmax – peak linear excursion:", &W::xmaxBox, &DriverRecord::Xmax, "XmaxBox",
+     DatasheetLimits::Xmax, 0.1, " mm", 0, true},
+    {LargeSignal, "Xlim – mechanical travel limit:", &W::xlimBox, &DriverRecord::Xlim, "XlimBox",
+     DatasheetLimits::Xlim, 0.1, " mm", 0, true},
+    {LargeSignal, "Pₑ   – rated continuous power:", &W::peBox, &DriverRecord::Pe, "PeBox",
+     DatasheetLimits::Pe, 1, " W", 0, false},
+    {LargeSignal, "Hg   – magnetic gap height:", &W::hgBox, &DriverRecord::Hg, "HgBox",
+     DatasheetLimits::Hg, 0.1, " mm", 0, false},
 };
 
 DatasheetEntryWidget::DatasheetEntryWidget(DriverDatabase* database, QWidget* parent)
@@ -332,7 +357,7 @@ void DatasheetEntryWidget::buildIdentityGroup(QVBoxLayout* content)
     makeEdit->setObjectName(QStringLiteral("makeEdit"));
     modelEdit = new QLineEdit;
     modelEdit->setObjectName(QStringLiteral("modelEdit"));
-    dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit = new DateField(QDate::currentDate());
     dateEdit->setObjectName(QStringLiteral("dateEdit"));
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -574,6 +599,8 @@ void DatasheetEntryWidget::clearForm()
 
     editId = -1;
     baseRecord = DriverRecord();
+    values = baseRecord;
+    rememberShownTexts();
     saveAsNewButton->setVisible(false);
 }
 
@@ -582,6 +609,7 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
     clearForm();
     editId = record.id;
     baseRecord = record;
+    values = record;
     calcMask = record.field_origins;
     userMask = record.user_entered_fields;
 
@@ -593,27 +621,10 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
         dateEdit->setDate(record.date_measured);
     notesEdit->setPlainText(record.notes);
 
-    reBox->setValue(record.Re);
-    leBox->setValue(record.Le * 1000);
-    fsBox->setValue(record.fs);
-    qmsBox->setValue(record.Qms);
-    qesBox->setValue(record.Qes);
-    qtsBox->setValue(record.Qts);
-    mmsBox->setValue(record.mms * 1000);
-    cmsBox->setValue(record.Cms * 1000);
-    rmsBox->setValue(record.Rms);
-    blBox->setValue(record.BL);
-    ddBox->setValue(record.Dd * 1000);
-    sdBox->setValue(record.Sd * 1e4);
-    vasBox->setValue(record.Vas * 1000);
-    splBox->setValue(record.spl);
-    znomBox->setValue(record.Znom);
-    fLeBox->setValue(record.fLe);
-    kleBox->setValue(record.KLe);
-    xmaxBox->setValue(record.Xmax);
-    xlimBox->setValue(record.Xlim);
-    peBox->setValue(record.Pe);
-    hgBox->setValue(record.Hg);
+    for (const NumberRow& row : numberRows) {
+        QDoubleSpinBox* box = this->*row.box;
+        box->setValue(shownFor(box, record.*row.member * row.limit.shownPerStored, row.limit));
+    }
 
     if (record.is_dvc)
         dvcRadio->setChecked(true);
@@ -624,90 +635,106 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
     else
         seriesRadio->setChecked(true);
     applyingComputed = false;
+    rememberShownTexts();
 
     saveAsNewButton->setVisible(record.id >= 0);
     updateOriginColors();
     updateHints();
 }
 
+void DatasheetEntryWidget::rememberShownTexts()
+{
+    shownTexts = {makeEdit->text(), modelEdit->text(), sourceEdit->text(),
+                  notesEdit->toPlainText()};
+}
+
+const DatasheetEntryWidget::NumberRow&
+DatasheetEntryWidget::rowOf(QDoubleSpinBox* DatasheetEntryWidget::*box)
+{
+    for (const NumberRow& row : numberRows) {
+        if (row.box == box)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
+bool DatasheetEntryWidget::edited(const NumberRow& row) const
+{
+    const QDoubleSpinBox* box = this->*row.box;
+    return box->value() != shownFor(box, values.*row.member * row.limit.shownPerStored, row.limit);
+}
+
+double DatasheetEntryWidget::formValue(const NumberRow& row) const
+{
+    return edited(row) ? (this->*row.box)->value() : values.*row.member * row.limit.shownPerStored;
+}
+
 DatasheetInputs DatasheetEntryWidget::inputsFromForm() const
 {
+    const auto value = [this](QDoubleSpinBox* DatasheetEntryWidget::*box) {
+        return formValue(rowOf(box));
+    };
     DatasheetInputs in;
-    in.Re = reBox->value();
-    in.fs = fsBox->value();
-    in.Qms = qmsBox->value();
-    in.Qes = qesBox->value();
-    in.Qts = qtsBox->value();
-    in.mms = mmsBox->value();
-    in.Cms = cmsBox->value();
-    in.Rms = rmsBox->value();
-    in.BL = blBox->value();
-    in.Dd = ddBox->value();
-    in.Sd = sdBox->value();
-    in.Vas = vasBox->value();
-    in.spl = splBox->value();
-    in.Xmax = xmaxBox->value();
+    in.Re = value(&W::reBox);
+    in.fs = value(&W::fsBox);
+    in.Qms = value(&W::qmsBox);
+    in.Qes = value(&W::qesBox);
+    in.Qts = value(&W::qtsBox);
+    in.mms = value(&W::mmsBox);
+    in.Cms = value(&W::cmsBox);
+    in.Rms = value(&W::rmsBox);
+    in.BL = value(&W::blBox);
+    in.Dd = value(&W::ddBox);
+    in.Sd = value(&W::sdBox);
+    in.Vas = value(&W::vasBox);
+    in.spl = value(&W::splBox);
+    in.Xmax = value(&W::xmaxBox);
     in.dvc = dvcRadio->isChecked();
     in.parallel = parallelRadio->isChecked();
     return in;
 }
 
+void DatasheetEntryWidget::numbersInto(DriverRecord& r) const
+{
+    for (const NumberRow& row : numberRows) {
+        if (edited(row))
+            r.*row.member = (this->*row.box)->value() / row.limit.shownPerStored;
+    }
+    // A diameter or area that changed fills in the other when it is empty;
+    // Vd follows the area and Xmax once either changed. A driver stored with
+    // only one of them, or with a Vd of its own, keeps them as they are.
+    if (r.Dd != baseRecord.Dd || r.Sd != baseRecord.Sd) {
+        const PistonGeometry piston = PistonGeometry::fromForm(r.Dd, r.Sd, 0);
+        r.Dd = piston.Dd;
+        r.Sd = piston.Sd;
+    }
+    if (displacementArea(r) != displacementArea(baseRecord) || r.Xmax != baseRecord.Xmax)
+        r.Vd = PistonGeometry::fromForm(r.Dd, r.Sd, r.Xmax).Vd;
+}
+
 DriverRecord DatasheetEntryWidget::recordFromForm() const
 {
-    DriverRecord r;
+    // Everything the user left alone stays as it was read, the measurement
+    // set-up and readings the form has no fields for included.
+    DriverRecord r = values;
     r.id = editId;
-    r.make = makeEdit->text().trimmed();
-    r.model = modelEdit->text().trimmed();
-    r.measured_by = sourceEdit->text().trimmed();
+    const auto text = [](const QString& now, const QString& shown, const QString& stored) {
+        return now == shown ? stored : now.trimmed();
+    };
+    r.make = text(makeEdit->text(), shownTexts.make, values.make);
+    r.model = text(modelEdit->text(), shownTexts.model, values.model);
+    r.measured_by = text(sourceEdit->text(), shownTexts.source, values.measured_by);
     r.date_measured = dateEdit->date();
-    r.notes = notesEdit->toPlainText();
+    const QString notes = notesEdit->toPlainText();
+    r.notes = notes == shownTexts.notes ? values.notes : notes;
 
-    r.Re = reBox->value();
-    r.Le = leBox->value() * 0.001;
-    r.fs = fsBox->value();
-    r.Qms = qmsBox->value();
-    r.Qes = qesBox->value();
-    r.Qts = qtsBox->value();
-    r.mms = mmsBox->value() / 1000;
-    r.Cms = cmsBox->value() * 0.001;
-    r.Rms = rmsBox->value();
-    r.BL = blBox->value();
-    r.Vas = vasBox->value() * 0.001;
-    r.spl = splBox->value();
-    r.Znom = znomBox->value();
-    r.fLe = fLeBox->value();
-    r.KLe = kleBox->value();
-    r.Xmax = xmaxBox->value();
-    r.Xlim = xlimBox->value();
-    r.Pe = peBox->value();
-    r.Hg = hgBox->value();
-
-    const PistonGeometry piston =
-        PistonGeometry::fromForm(ddBox->value() / 1000, sdBox->value() * 1e-4, r.Xmax);
-    r.Dd = piston.Dd;
-    r.Sd = piston.Sd;
-    r.Vd = piston.Vd;
+    numbersInto(r);
 
     r.is_dvc = dvcRadio->isChecked();
-    r.dvc_wiring = parallelRadio->isChecked() ? 1 : 0;
+    if (parallelRadio->isChecked() != (values.dvc_wiring == 1))
+        r.dvc_wiring = parallelRadio->isChecked() ? 1 : 0;
     r.field_origins = calcMask;
     r.user_entered_fields = userMask;
-
-    // The form has no fields for the measurement set-up and readings; an
-    // edit must not lose them.
-    r.v_meas = baseRecord.v_meas;
-    r.r_series = baseRecord.r_series;
-    r.voltage_mode = baseRecord.voltage_mode;
-    r.Zmax = baseRecord.Zmax;
-    r.f1 = baseRecord.f1;
-    r.f2 = baseRecord.f2;
-    r.delta_m = baseRecord.delta_m;
-    r.fo = baseRecord.fo;
-    r.Zmin = baseRecord.Zmin;
-    r.f3 = baseRecord.f3;
-    r.Z12 = baseRecord.Z12;
-    r.fs_verify = baseRecord.fs_verify;
-    r.R0 = baseRecord.R0;
     return r;
 }
 
@@ -740,7 +767,7 @@ void DatasheetEntryWidget::setStatus(const QString& styleSheet, const QString& t
 void DatasheetEntryWidget::saveRecord(bool asNew)
 {
     DriverRecord record = recordFromForm();
-    if (record.make.isEmpty() || record.model.isEmpty()) {
+    if (record.make.trimmed().isEmpty() || record.model.trimmed().isEmpty()) {
         savedTone = NoSave;
         setStatus(Theme::expand(QStringLiteral("color:%error%;")),
                   QStringLiteral("Manufacturer and Model are required."));
@@ -778,6 +805,18 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                 break;
             if (result == DriverDatabase::CheckedSave::Failed)
                 return failed();
+            // The number now holds another driver (an import that replaced
+            // the library, say): the one read here is gone, and the other
+            // is never overwritten.
+            if (current.make != asRead.make || current.model != asRead.model) {
+                if (!askAboutReplacement(asRead, current))
+                    return;
+                asNew = true;
+                record.id = -1;
+                if (!db->saveDriver(record))
+                    return failed();
+                break;
+            }
             const ChangedElsewhere choice = askAboutChange(record);
             if (choice == ChangedElsewhere::Reload) {
                 loadRecord(current);
@@ -799,6 +838,8 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     bool read = false;
     const DriverRecord stored = db->getDriver(record.id, &read);
     baseRecord = read && stored.id == record.id ? stored : record;
+    values = baseRecord;
+    rememberShownTexts();
     editId = record.id;
     const QString id = QString::number(record.id);
     savedTone = asNew ? SavedAsNew : Saved;
@@ -839,6 +880,30 @@ DatasheetEntryWidget::askAboutChange(const DriverRecord& record)
     return ChangedElsewhere::KeepEditing;
 }
 
+bool DatasheetEntryWidget::askAboutReplacement(const DriverRecord& asRead,
+                                               const DriverRecord& current)
+{
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Driver deleted elsewhere"));
+    box.setTextFormat(Qt::PlainText);
+    // One substitution pass, so a name can never be read as a placeholder.
+    box.setText(QStringLiteral("%1 %2 was deleted from the library after it was opened here, "
+                               "perhaps in another window of the program. Its number now "
+                               "belongs to %3 %4.")
+                    .arg(asRead.make, asRead.model, current.make, current.model));
+    box.setInformativeText(
+        QStringLiteral("Save as New stores your driver as a new one and leaves %1 %2 as it is.")
+            .arg(current.make, current.model));
+    QPushButton* asNew = box.addButton(QStringLiteral("Save as New"), QMessageBox::AcceptRole);
+    asNew->setObjectName(QStringLiteral("saveAsNewChoice"));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    Prompter::current()->exec(&box);
+    return box.clickedButton() == asNew;
+}
+
 void DatasheetEntryWidget::onSave()
 {
     saveRecord(false);
@@ -860,29 +925,29 @@ void DatasheetEntryWidget::updateHints()
         const char* format;
         int textDecimals;
         int testDecimals;
-        QDoubleSpinBox* compared;
+        double compared; // unrounded, so agreeing values offer nothing
     };
     const Row rows[] = {
-        {h.Qts, qtsButton, "%1", 4, 3, qtsBox},
-        {h.Qms, qmsButton, "%1", 4, 3, qmsBox},
-        {h.Qes, qesButton, "%1", 4, 3, qesBox},
-        {h.mms, mmsButton, "%1 g", 3, 3, mmsBox},
-        {h.Cms, cmsButton, "%1 mm/N", 4, 3, cmsBox},
-        {h.Rms, rmsButton, "%1 kg/s", 5, 4, rmsBox},
-        {h.Re, reButton, "%1 Ω", 3, 3, reBox},
-        {h.BL, blButton, "%1 Tm", 3, 3, blBox},
-        {h.Sd, sdButton, "%1 cm²", 2, 2, sdBox},
-        {h.Dd, ddButton, "%1 mm", 1, 1, ddBox},
-        {h.Vas, vasButton, "%1 L", 3, 3, vasBox},
-        {h.spl, splButton, "%1 dB", 1, 1, splBox},
-        {h.QesFromSpl, qesFromSplButton, "%1", 3, 3, qesBox},
-        {h.VasFromSpl, vasFromSplButton, "%1 L", 3, 3, vasBox},
-        {h.BLFromSpl, blFromSplButton, "%1 Tm", 3, 3, blBox},
+        {h.Qts, qtsButton, "%1", 4, 3, in.Qts},
+        {h.Qms, qmsButton, "%1", 4, 3, in.Qms},
+        {h.Qes, qesButton, "%1", 4, 3, in.Qes},
+        {h.mms, mmsButton, "%1 g", 3, 3, in.mms},
+        {h.Cms, cmsButton, "%1 mm/N", 4, 3, in.Cms},
+        {h.Rms, rmsButton, "%1 kg/s", 5, 4, in.Rms},
+        {h.Re, reButton, "%1 Ω", 3, 3, in.Re},
+        {h.BL, blButton, "%1 Tm", 3, 3, in.BL},
+        {h.Sd, sdButton, "%1 cm²", 2, 2, in.Sd},
+        {h.Dd, ddButton, "%1 mm", 1, 1, in.Dd},
+        {h.Vas, vasButton, "%1 L", 3, 3, in.Vas},
+        {h.spl, splButton, "%1 dB", 1, 1, in.spl},
+        {h.QesFromSpl, qesFromSplButton, "%1", 3, 3, in.Qes},
+        {h.VasFromSpl, vasFromSplButton, "%1 L", 3, 3, in.Vas},
+        {h.BLFromSpl, blFromSplButton, "%1 Tm", 3, 3, in.BL},
     };
     for (const Row& row : rows) {
         if (row.value)
             setComputeButton(
-                row.button, *row.value, row.compared->value(), row.testDecimals,
+                row.button, *row.value, row.compared, row.testDecimals,
                 QString::fromUtf8(row.format).arg(*row.value, 0, 'f', row.textDecimals));
         else
             clearComputeButton(row.button);
@@ -893,10 +958,23 @@ void DatasheetEntryWidget::updateHints()
     else
         perCoilLabel->setText(QStringLiteral("Per-coil Rvc: —"));
 
-    if (h.Vd)
-        vdLabel->setText(QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(*h.Vd, 0, 'f', 2));
+    // What a save stores: Sᵈ × Xmax, or a Vd kept as it was stored.
+    DriverRecord r = values;
+    numbersInto(r);
+    const QString saved = QString::number(r.Vd, 'f', 2);
+    const QString product = h.Vd ? QString::number(*h.Vd, 'f', 2) : QString();
+    QString text;
+    if (h.Vd && product == saved)
+        text = QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>").arg(product);
+    else if (r.Vd > 0)
+        text = QStringLiteral("<b>%1 cm³</b> as stored").arg(saved);
+    else if (h.Vd)
+        text = QStringLiteral("None stored");
     else
-        vdLabel->setText(vdPrompt());
+        text = vdPrompt();
+    if (h.Vd && product != saved)
+        text += QStringLiteral("; Sᵈ × Xmax gives %1 cm³").arg(product);
+    vdLabel->setText(text);
 }
 
 void DatasheetEntryWidget::applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit)
@@ -904,6 +982,12 @@ void DatasheetEntryWidget::applyComputedValue(QPushButton* button, QDoubleSpinBo
     applyingComputed = true;
     box->setValue(button->property("cv").toDouble());
     applyingComputed = false;
+    // The value as the box took it, rounded and kept in range, is the one
+    // applied, also where the box showed that already.
+    for (const NumberRow& row : numberRows) {
+        if (this->*row.box == box)
+            values.*row.member = box->value() / row.limit.shownPerStored;
+    }
     calcMask |= bit;
     userMask &= ~bit;
     updateOriginColors();

@@ -62,6 +62,7 @@ private:
         NumberGroup group;
         const char* label;
         QDoubleSpinBox* DatasheetEntryWidget::*box;
+        double DriverRecord::*member; // the record's value, in its own unit
         const char* objectName;
         FieldLimit limit; // its largest value and decimals
         double step;
@@ -91,13 +92,27 @@ private:
     void buildNotesGroup(QVBoxLayout* content);
     void buildButtons(QVBoxLayout* content);
     void connectSignals();
+    static const NumberRow& rowOf(QDoubleSpinBox* DatasheetEntryWidget::*box);
+    // Whether the user changed what a box shows of its value.
+    bool edited(const NumberRow& row) const;
+    // The value a box stands for, in the box's unit: the record's own while
+    // the box still shows it, else what the user put there.
+    double formValue(const NumberRow& row) const;
+    // The numbers of values with the user's edits, and what follows from
+    // them; the rest of r is left alone.
+    void numbersInto(DriverRecord& r) const;
     DriverRecord recordFromForm() const;
     DatasheetInputs inputsFromForm() const;
+    // Takes the texts the fields show now as the ones left unedited.
+    void rememberShownTexts();
     void saveRecord(bool asNew);
     // What the user chose when the driver being saved was changed in the
     // library after it was loaded here.
     enum class ChangedElsewhere { Reload, Overwrite, KeepEditing };
     ChangedElsewhere askAboutChange(const DriverRecord& record);
+    // Asks, when the driver read as asRead is gone and its number now holds
+    // current, whether to store the edit as a new driver.
+    bool askAboutReplacement(const DriverRecord& asRead, const DriverRecord& current);
     void setStatus(const QString& styleSheet, const QString& text);
     QString savedStyle() const;
     void applyThemeColors();
@@ -106,8 +121,22 @@ private:
 
     DriverDatabase* db = nullptr;
     int editId = -1;
-    // Supplies the measurement set-up and readings the form has no fields for.
+    // The row as it was read, which a save checks the library against.
     DriverRecord baseRecord;
+    // The values behind the form: the row as read, with what the compute
+    // buttons applied. A field the user did not change keeps its value, so
+    // one finer than the field's decimals, beyond its range, or without a
+    // field at all (the measurement set-up and readings) is saved as it is.
+    DriverRecord values;
+    // What the text fields showed when the record was loaded or saved: one
+    // that shows it still keeps its text as stored, even where the field
+    // shows it otherwise (a no-break space or a line separator in the notes).
+    struct ShownTexts {
+        QString make;
+        QString model;
+        QString source;
+        QString notes;
+    } shownTexts;
     qint64 calcMask = 0;
     qint64 userMask = 0;
     // Set while the page itself writes values, so the typing handlers leave

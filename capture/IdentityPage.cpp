@@ -1,38 +1,9 @@
 #include "IdentityPage.h"
 
-#include <QDateEdit>
+#include "DateField.h"
+
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-
-namespace {
-
-// Tab and Backtab leave the date for the next or previous field, as in the
-// rest of the form; QDateEdit would step through its parts, and the name
-// typed next would land in the date. The parts stay a click or an arrow key
-// away.
-class DateField : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                const bool forward =
-                    key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-                QWidget::focusNextPrevChild(forward);
-                return true;
-            }
-        }
-        return QDateEdit::event(event);
-    }
-};
-
-} // namespace
 
 IdentityPage::IdentityPage(QWidget* parent) : QWizardPage(parent)
 {

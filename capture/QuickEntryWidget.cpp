@@ -1,5 +1,6 @@
 #include "QuickEntryWidget.h"
 
+#include "DateField.h"
 #include "HintColors.h"
 #include "QuickEntryHints.h"
 #include "ResultFigures.h"
@@ -7,7 +8,6 @@
 #include "Theme.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -196,7 +196,7 @@ void QuickEntryWidget::buildIdentityGroup(QVBoxLayout* page)
     makeEdit->setObjectName(QStringLiteral("quickMake"));
     modelEdit = new QLineEdit;
     modelEdit->setObjectName(QStringLiteral("quickModel"));
-    dateEdit = new QDateEdit(QDate::currentDate());
+    dateEdit = new DateField(QDate::currentDate());
     dateEdit->setObjectName(QStringLiteral("quickDate"));
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

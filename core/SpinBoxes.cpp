@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // Watches a box and its line edit. The box takes the focus (its line edit
@@ -152,4 +154,10 @@ void UnsetSpinBox::fixup(QString& input) const
         input = prefix() + textFromValue(m_least) + suffix();
     else
         NoScrollSpinBox::fixup(input);
+}
+
+double shownValue(const QDoubleSpinBox* box, double v)
+{
+    const double rounded = QString::number(v, 'f', box->decimals()).toDouble();
+    return std::clamp(rounded, box->minimum(), box->maximum());
 }

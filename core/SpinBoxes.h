@@ -68,3 +68,8 @@ protected:
 // released, unless the user dragged out a selection of their own; a click
 // into a box that already has the focus places the cursor as usual.
 void selectAllOnFocus(QAbstractSpinBox* box);
+
+// What box holds once v is written into it: QDoubleSpinBox rounds to its
+// decimals the way QString::number does, then keeps the value in its range.
+// A field that still holds this for a value has not been changed by the user.
+double shownValue(const QDoubleSpinBox* box, double v);

@@ -1,6 +1,7 @@
 #include "FieldBinding.h"
 
 #include "EnclosureFactories.h"
+#include "SpinBoxes.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -44,14 +45,6 @@ FieldBinding FieldBinding::kept() const
 }
 
 namespace {
-
-// What a field holds once v is written into it: QDoubleSpinBox rounds to its
-// decimals the way QString::number does, then keeps the value in its range.
-double shownValue(const QDoubleSpinBox* spin, double v)
-{
-    const double rounded = QString::number(v, 'f', spin->decimals()).toDouble();
-    return std::clamp(rounded, spin->minimum(), spin->maximum());
-}
 
 int shownIndex(const FieldBinding& f, int member)
 {

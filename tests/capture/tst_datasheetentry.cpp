@@ -86,6 +86,103 @@ DriverRecord everyMemberSet()
     return r;
 }
 
+struct NumberMember {
+    const char* name;
+    DoubleMember member;
+};
+
+// Every number a driver record holds.
+const QList<NumberMember>& numberMembers()
+{
+    using R = DriverRecord;
+    static const QList<NumberMember> members = {
+        {"v_meas", &R::v_meas}, {"r_series", &R::r_series},
+        {"Re", &R::Re},         {"fs", &R::fs},
+        {"Zmax", &R::Zmax},     {"f1", &R::f1},
+        {"f2", &R::f2},         {"delta_m", &R::delta_m},
+        {"fo", &R::fo},         {"Dd", &R::Dd},
+        {"Zmin", &R::Zmin},     {"f3", &R::f3},
+        {"Z12", &R::Z12},       {"fs_verify", &R::fs_verify},
+        {"R0", &R::R0},         {"Qms", &R::Qms},
+        {"Qes", &R::Qes},       {"Qts", &R::Qts},
+        {"mms", &R::mms},       {"Rms", &R::Rms},
+        {"BL", &R::BL},         {"Cms", &R::Cms},
+        {"Sd", &R::Sd},         {"Vas", &R::Vas},
+        {"Le", &R::Le},         {"Znom", &R::Znom},
+        {"fLe", &R::fLe},       {"KLe", &R::KLe},
+        {"Xmax", &R::Xmax},     {"Xlim", &R::Xlim},
+        {"Pe", &R::Pe},         {"Hg", &R::Hg},
+        {"Vd", &R::Vd},         {"spl", &R::spl},
+    };
+    return members;
+}
+
+// What differs between two records, member by member, for a failure
+// message; empty when they are equal.
+QString differences(const DriverRecord& got, const DriverRecord& expected)
+{
+    QStringList out;
+    for (const NumberMember& m : numberMembers()) {
+        if (!(got.*m.member == expected.*m.member))
+            out << QStringLiteral("%1 %2 (expected %3)")
+                       .arg(QLatin1String(m.name))
+                       .arg(got.*m.member, 0, 'g', 17)
+                       .arg(expected.*m.member, 0, 'g', 17);
+    }
+    const auto text = [&out](const char* name, const QString& a, const QString& b) {
+        if (a != b)
+            out << QStringLiteral("%1 \"%2\" (expected \"%3\")").arg(QLatin1String(name), a, b);
+    };
+    text("make", got.make, expected.make);
+    text("model", got.model, expected.model);
+    text("measured_by", got.measured_by, expected.measured_by);
+    text("notes", got.notes, expected.notes);
+    text("date", got.date_measured.toString(Qt::ISODate),
+         expected.date_measured.toString(Qt::ISODate));
+    const auto whole = [&out](const char* name, qint64 a, qint64 b) {
+        if (a != b)
+            out << QStringLiteral("%1 %2 (expected %3)").arg(QLatin1String(name)).arg(a).arg(b);
+    };
+    whole("id", got.id, expected.id);
+    whole("voltage_mode", got.voltage_mode, expected.voltage_mode);
+    whole("is_dvc", got.is_dvc, expected.is_dvc);
+    whole("dvc_wiring", got.dvc_wiring, expected.dvc_wiring);
+    whole("field_origins", got.field_origins, expected.field_origins);
+    whole("user_entered_fields", got.user_entered_fields, expected.user_entered_fields);
+    if (out.isEmpty() && got != expected)
+        out << QStringLiteral("a member the list does not name");
+    return out.join(QStringLiteral("; "));
+}
+
+// A stored driver whose values are finer than the page shows them.
+DriverRecord finerThanThePage()
+{
+    DriverRecord r = everyMemberSet();
+    r.fs = 27.3456789;
+    r.Re = 6.23456;
+    r.Qts = 0.3703701234;
+    r.Qms = 4.0364123456;
+    r.Qes = 0.4123456789;
+    r.Vas = 0.0483594321;
+    r.Le = 2.34567e-5;
+    r.mms = 0.0123456789;
+    r.Cms = 0.00123456789;
+    r.Rms = 1.23456789;
+    r.BL = 7.123456789;
+    r.Dd = 0.13111;
+    r.Sd = 0.01351234;
+    r.spl = 88.1234;
+    r.Znom = 7.777;
+    r.fLe = 1234.5678;
+    r.KLe = 0.0123456789;
+    r.Xmax = 6.54321;
+    r.Xlim = 12.34567;
+    r.Pe = 123.456;
+    r.Hg = 6.789123;
+    r.Vd = 88.41234;
+    return r;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DoubleMember)
@@ -106,17 +203,27 @@ private slots:
     void failedSaveChangesNothing();
     void saveOfADriverChangedElsewhere_data();
     void saveOfADriverChangedElsewhere();
+    void saveOfADriverReplacedElsewhere_data();
+    void saveOfADriverReplacedElsewhere();
     void statusShowsNamesAsTyped_data();
     void statusShowsNamesAsTyped();
     void roundTripOfEveryNumber_data();
     void roundTripOfEveryNumber();
     void roundTripOfTextsAndFlags();
+    void editOfTheNotesKeepsEveryValue_data();
+    void editOfTheNotesKeepsEveryValue();
+    void untouchedTextsAreKept_data();
+    void untouchedTextsAreKept();
+    void anEditWritesThatFieldAndWhatFollowsFromIt_data();
+    void anEditWritesThatFieldAndWhatFollowsFromIt();
+    void handedOverMeasurementIsKeptAndAgrees();
     void invalidDateSavesToday();
     void saveAsNewFollowsTheLoadedId_data();
     void saveAsNewFollowsTheLoadedId();
     void clearFormResetsThePage();
     void wiringRowFollowsTheCoilChoice();
     void tabLeavesTheNotes();
+    void tabLeavesTheDate();
     void clickedDashTakesTheTypedNumber_data();
     void clickedDashTakesTheTypedNumber();
     void diameterNoteMatchesThePage();
@@ -131,6 +238,7 @@ private slots:
     void loadedOriginsColourTheBoxes();
     void perCoilLabel_data();
     void perCoilLabel();
+    void displacementLabel_data();
     void displacementLabel();
 
     void integrityCheck_data();
@@ -474,6 +582,119 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere()
     }
 }
 
+// Another window replaced the library, by an import that overwrote it: the
+// number of the driver open here now holds another driver. That driver is
+// never overwritten; the edit can be stored as a new driver or kept open.
+void TestDatasheetEntry::saveOfADriverReplacedElsewhere_data()
+{
+    QTest::addColumn<QString>("make"); // what the row holds now
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("choice"); // "saveAsNewChoice" or "cancel"
+    QTest::newRow("another make and model, saved as new") << "Other"
+                                                          << "X2"
+                                                          << "saveAsNewChoice";
+    QTest::newRow("another model of the same make, cancelled") << "Acme"
+                                                               << "W9"
+                                                               << "cancel";
+    QTest::newRow("the same model of another make, saved as new") << "Other"
+                                                                  << "W8"
+                                                                  << "saveAsNewChoice";
+}
+
+void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    QFETCH(QString, choice);
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 30;
+    r.Qts = 0.38;
+    QVERIFY(db->saveDriver(r));
+    page->loadRecord(db->getDriver(r.id));
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
+        other.setDatabaseName(db->path());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        q.prepare(QStringLiteral("UPDATE drivers SET make = ?, model = ?, fs = 45 WHERE id = ?"));
+        q.addBindValue(make);
+        q.addBindValue(model);
+        q.addBindValue(r.id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+    const DriverRecord replacement = db->getDriver(r.id);
+
+    ScriptedPrompter prompter;
+    QStringList asked;
+    bool offersOverwrite = true;
+    bool cancelIsDefault = false;
+    prompter.queueDialog([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked << box->windowTitle() << box->text() << box->informativeText();
+        offersOverwrite = box->findChild<QPushButton*>(QStringLiteral("overwriteButton")) ||
+                          box->findChild<QPushButton*>(QStringLiteral("reloadButton"));
+        cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel) &&
+                          box->escapeButton() == box->button(QMessageBox::Cancel);
+        QAbstractButton* chosen = choice == QLatin1String("cancel")
+                                      ? box->button(QMessageBox::Cancel)
+                                      : box->findChild<QPushButton*>(choice);
+        if (!chosen)
+            return int(QDialog::Rejected);
+        chosen->click();
+        return box->result();
+    });
+    type(box("Qts"), QStringLiteral("0.5"));
+    QSignalSpy spy(page.get(), &DatasheetEntryWidget::driverSaved);
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+
+    QCOMPARE(prompter.dialogsRun, 1);
+    QVERIFY(prompter.shown.isEmpty());
+    QCOMPARE(asked,
+             QStringList({"Driver deleted elsewhere",
+                          "Acme W8 was deleted from the library after it was opened here, perhaps "
+                          "in another window of the program. Its number now belongs to " +
+                              make + ' ' + model + '.',
+                          "Save as New stores your driver as a new one and leaves " + make + ' ' +
+                              model + " as it is."}));
+    QVERIFY(!offersOverwrite);
+    QVERIFY(cancelIsDefault);
+    QVERIFY2(differences(db->getDriver(r.id), replacement).isEmpty(),
+             qPrintable(differences(db->getDriver(r.id), replacement)));
+
+    auto* status = child<QLabel>("statusLabel");
+    if (choice == QLatin1String("cancel")) {
+        QCOMPARE(db->driverCount(), 1);
+        QCOMPARE(spy.size(), 0);
+        QCOMPARE(status->text(), QString());
+        QCOMPARE(box("Qts")->value(), 0.5); // the edit stays open
+        return;
+    }
+    QCOMPARE(db->driverCount(), 2);
+    QCOMPARE(spy.size(), 1);
+    const int newId = spy.at(0).at(0).toInt();
+    QVERIFY(newId != r.id);
+    const DriverRecord saved = db->getDriver(newId);
+    QCOMPARE(saved.make, QStringLiteral("Acme"));
+    QCOMPARE(saved.model, QStringLiteral("W8"));
+    QCOMPARE(saved.fs, 30.0);
+    QCOMPARE(saved.Qts, 0.5);
+    QCOMPARE(status->text(), QStringLiteral("Saved as new: Acme W8  (id=%1)").arg(newId));
+
+    // The new driver is the one edited from now on: saving again asks nothing.
+    type(box("Qts"), QStringLiteral("0.45"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(prompter.dialogsRun, 1);
+    QCOMPARE(db->getDriver(newId).Qts, 0.45);
+    QCOMPARE(db->getDriver(r.id).Qts, replacement.Qts);
+}
+
 void TestDatasheetEntry::failedSaveChangesNothing()
 {
     const DriverRecord first = saveAndRead();
@@ -573,27 +794,6 @@ void TestDatasheetEntry::roundTripOfEveryNumber_data()
     };
     for (const auto& m : carried)
         QTest::addRow("%s carried", m.first) << m.second << full.*m.second << full.*m.second;
-
-    // What the boxes round to their decimals or clamp to their range.
-    QTest::newRow("Cms rounded to 0.001 mm/N")
-        << DoubleMember(&DriverRecord::Cms) << 0.00123456 << 1.235 * 0.001;
-    QTest::newRow("Rms rounded to 0.0001 kg/s")
-        << DoubleMember(&DriverRecord::Rms) << 1.234567 << 1.2346;
-    QTest::newRow("Dd rounded to 0.1 mm") << DoubleMember(&DriverRecord::Dd) << 0.10234 << 0.1023;
-    QTest::newRow("mms rounded to 0.001 g")
-        << DoubleMember(&DriverRecord::mms) << 0.0123456 << 0.012346;
-    QTest::newRow("Le rounded to 0.001 mH")
-        << DoubleMember(&DriverRecord::Le) << 0.00012345 << 0.123 * 0.001;
-    QTest::newRow("KLe rounded to five decimals")
-        << DoubleMember(&DriverRecord::KLe) << 0.123456 << 0.12346;
-    QTest::newRow("fs clamped to 2000 Hz") << DoubleMember(&DriverRecord::fs) << 2500.0 << 2000.0;
-    QTest::newRow("Xmax clamped to 200 mm") << DoubleMember(&DriverRecord::Xmax) << 250.0 << 200.0;
-    QTest::newRow("Vd follows Sd and Xmax, not the record")
-        << DoubleMember(&DriverRecord::Vd) << 1.0 << 0.0215 * 0.0065 * 1e6;
-    QTest::newRow("Sd from Dd when Sd is empty")
-        << DoubleMember(&DriverRecord::Sd) << 0.0 << pi * 0.0855 * 0.0855;
-    QTest::newRow("Dd from Sd when Dd is empty")
-        << DoubleMember(&DriverRecord::Dd) << 0.0 << 2 * std::sqrt(0.0215 / pi);
 }
 
 // Load a record, save it untouched, read it back.
@@ -632,6 +832,193 @@ void TestDatasheetEntry::roundTripOfTextsAndFlags()
     QCOMPARE(got.dvc_wiring, 1);
     QCOMPARE(got.field_origins, full.field_origins);
     QCOMPARE(got.user_entered_fields, full.user_entered_fields);
+}
+
+// A stored driver opened for editing: only its notes are changed and saved.
+// Every other value is stored again exactly as it was, however finely, and
+// whatever the boxes show of it.
+void TestDatasheetEntry::editOfTheNotesKeepsEveryValue_data()
+{
+    QTest::addColumn<DoubleMember>("member"); // set apart from the other fine values
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("every value finer than its box")
+        << DoubleMember(&DriverRecord::fs) << finerThanThePage().fs;
+    QTest::newRow("Vd with Xmax empty") << DoubleMember(&DriverRecord::Xmax) << 0.0;
+    QTest::newRow("Dd empty beside Sd") << DoubleMember(&DriverRecord::Dd) << 0.0;
+    QTest::newRow("Sd empty beside Dd") << DoubleMember(&DriverRecord::Sd) << 0.0;
+    QTest::newRow("fs below the last decimal") << DoubleMember(&DriverRecord::fs) << 0.004;
+    QTest::newRow("Vas below the last decimal") << DoubleMember(&DriverRecord::Vas) << 4e-7;
+    QTest::newRow("Rms below the last decimal") << DoubleMember(&DriverRecord::Rms) << 4e-5;
+    QTest::newRow("fs beyond its box") << DoubleMember(&DriverRecord::fs) << 2500.0;
+}
+
+void TestDatasheetEntry::editOfTheNotesKeepsEveryValue()
+{
+    QFETCH(DoubleMember, member);
+    QFETCH(double, value);
+    DriverRecord r = finerThanThePage();
+    r.*member = value;
+    QVERIFY(db->saveDriver(r));
+    const DriverRecord stored = db->getDriver(r.id);
+    QVERIFY2(differences(stored, r).isEmpty(), qPrintable(differences(stored, r)));
+    page->loadRecord(stored);
+    // A value too fine for its box's decimals is not shown as empty.
+    for (const NumberMember& m : numberMembers()) {
+        const auto* b = page->findChild<QDoubleSpinBox*>(QLatin1String(m.name) + "Box");
+        if (b && stored.*m.member > 0)
+            QVERIFY2(b->text() != QStringLiteral("—"), m.name);
+    }
+
+    auto* notes = child<QTextEdit>("notesEdit");
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(notes, QStringLiteral(" checked"));
+    const DriverRecord got = saveAndRead();
+
+    DriverRecord expected = stored;
+    expected.notes += QStringLiteral(" checked");
+    QVERIFY2(differences(got, expected).isEmpty(), qPrintable(differences(got, expected)));
+}
+
+// Saved without an edit of their own, texts are stored as they were, even
+// where the text fields would show them otherwise.
+void TestDatasheetEntry::untouchedTextsAreKept_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("script"); // an edit elsewhere before saving
+
+    const QString nbsp = QStringLiteral("20\u00A0°C, 50\u00A0%");
+    const QString lineSeparator = QStringLiteral("rev 2\u2028rev 3");
+    QTest::newRow("no-break spaces") << nbsp << "Acme"
+                                     << "bench"
+                                     << "";
+    QTest::newRow("line separator") << lineSeparator << "Acme"
+                                    << "bench"
+                                    << "";
+    QTest::newRow("paragraph separator and CR LF") << QStringLiteral("a\u2029b\r\nc\rd") << "Acme"
+                                                   << "bench"
+                                                   << "";
+    QTest::newRow("spaces around make and source") << "notes"
+                                                   << " Acme "
+                                                   << " bench "
+                                                   << "";
+    QTest::newRow("all of them, fs edited") << nbsp + lineSeparator << " Acme "
+                                            << " bench "
+                                            << "fs=30";
+}
+
+void TestDatasheetEntry::untouchedTextsAreKept()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, make);
+    QFETCH(QString, source);
+    QFETCH(QString, script);
+    DriverRecord r = everyMemberSet();
+    r.notes = notes;
+    r.make = make;
+    r.measured_by = source;
+    QVERIFY(db->saveDriver(r));
+    const DriverRecord stored = db->getDriver(r.id);
+    QCOMPARE(stored.notes, notes);
+    page->loadRecord(stored);
+    run(script);
+    const DriverRecord got = saveAndRead();
+    QCOMPARE(got.notes, notes);
+    QCOMPARE(got.make, make);
+    QCOMPARE(got.measured_by, source);
+}
+
+// What the user types is stored as the box shows it, with the values that
+// follow from it (Vd from Sᵈ and Xmax, the other of Dᵈ and Sᵈ when empty);
+// everything else stays as stored.
+void TestDatasheetEntry::anEditWritesThatFieldAndWhatFollowsFromIt_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("changed");  // members that change
+    QTest::addColumn<QList<double>>("values"); // to these
+
+    const DriverRecord fine = finerThanThePage();
+    const double Sd = fine.Sd, Dd = fine.Dd, x = fine.Xmax / 1000;
+    QTest::newRow("fs") << "fs=30" << QStringList{"fs"} << QList<double>{30};
+    QTest::newRow("Vas in litres") << "Vas=45.5" << QStringList{"Vas"} << QList<double>{0.0455};
+    QTest::newRow("the value the box shows, typed again: nothing changes")
+        << "fs=27.35;Vas=48.359" << QStringList{} << QList<double>{};
+    QTest::newRow("Xmax, and Vd with it")
+        << "Xmax=5" << QStringList{"Xmax", "Vd"} << QList<double>{5, Sd * 0.005 * 1e6};
+    QTest::newRow("Sd, and Vd with it")
+        << "Sd=100" << QStringList{"Sd", "Vd"} << QList<double>{0.01, 0.01 * x * 1e6};
+    const double fromDd = pi * (Dd / 2) * (Dd / 2);
+    QTest::newRow("Sd emptied: it follows the diameter")
+        << "Sd=0" << QStringList{"Sd", "Vd"} << QList<double>{fromDd, fromDd * x * 1e6};
+    QTest::newRow("Dd emptied: it follows the area")
+        << "Dd=0" << QStringList{"Dd"} << QList<double>{2 * std::sqrt(Sd / pi)};
+}
+
+void TestDatasheetEntry::anEditWritesThatFieldAndWhatFollowsFromIt()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, changed);
+    QFETCH(QList<double>, values);
+    DriverRecord stored = finerThanThePage();
+    QVERIFY(db->saveDriver(stored));
+    page->loadRecord(stored);
+    run(script);
+    const DriverRecord got = saveAndRead();
+
+    DriverRecord expected = stored;
+    for (const NumberMember& m : numberMembers()) {
+        const qsizetype i = changed.indexOf(QLatin1String(m.name));
+        if (i < 0)
+            continue;
+        COMPARE_NEAR(got.*m.member, values[i], 1e-12, 0);
+        expected.*m.member = got.*m.member;
+    }
+    // Typing marks the tracked values as typed.
+    expected.field_origins = got.field_origins;
+    expected.user_entered_fields = got.user_entered_fields;
+    QVERIFY2(differences(got, expected).isEmpty(), qPrintable(differences(got, expected)));
+}
+
+// A measurement from the quick page or the wizard reaches the page with
+// its derived values unrounded: they agree with one another, so no compute
+// button offers a different value, and saving stores them as handed over.
+void TestDatasheetEntry::handedOverMeasurementIsKeptAndAgrees()
+{
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W6");
+    r.notes = QStringLiteral("bench\u00A02");
+    r.v_meas = 1;
+    r.r_series = 47;
+    r.Re = 5.995;
+    r.fs = 41.37;
+    r.Zmax = 47.113;
+    r.f1 = 32.41;
+    r.f2 = 52.83;
+    r.delta_m = 0.00731;
+    r.fo = 33.29;
+    r.Dd = 0.1317;
+    r.f3 = 1870;
+    r.computeDerived();
+    r.field_origins = FieldBit::Derived;
+    page->loadRecord(r);
+
+    for (const char* name : {"Qts", "Qms", "Qes", "mms", "Cms", "Rms", "Re", "BL", "Sd", "Vas"})
+        QVERIFY2(!button(QLatin1String(name))->isEnabled(),
+                 qPrintable(QLatin1String(name) + QStringLiteral(": ") +
+                            button(QLatin1String(name))->text()));
+    QTest::mouseClick(child<QPushButton>("integrityButton"), Qt::LeftButton);
+    QVERIFY2(!child<QLabel>("resultsLabel")->text().contains(QStringLiteral("FAIL")),
+             qPrintable(child<QLabel>("resultsLabel")->text()));
+
+    const DriverRecord got = saveAndRead();
+    DriverRecord expected = r;
+    expected.id = got.id;
+    expected.date_measured = QDate::currentDate(); // the record came without one
+    QVERIFY2(differences(got, expected).isEmpty(), qPrintable(differences(got, expected)));
 }
 
 void TestDatasheetEntry::invalidDateSavesToday()
@@ -678,6 +1065,30 @@ void TestDatasheetEntry::tabLeavesTheNotes()
     QTest::keyClick(notes, Qt::Key_Tab);
     QCOMPARE(notes->toPlainText(), QStringLiteral("ab"));
     QVERIFY(!notes->hasFocus());
+}
+
+// Tab leaves the date for the source, so what is typed next lands there;
+// Backtab goes back to the model.
+void TestDatasheetEntry::tabLeavesTheDate()
+{
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    auto* model = child<QLineEdit>("modelEdit");
+    auto* date = child<QDateEdit>("dateEdit");
+    auto* source = child<QLineEdit>("sourceEdit");
+    type(model, QStringLiteral("W8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), source);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rev 2"));
+    QCOMPARE(source->text(), QStringLiteral("rev 2"));
+    QCOMPARE(date->date(), QDate::currentDate());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), model);
 }
 
 // A value not entered shows "—"; a click into it and a typed number must
@@ -1031,16 +1442,57 @@ void TestDatasheetEntry::perCoilLabel()
     QCOMPARE(child<QLabel>("perCoilLabel")->text(), expected);
 }
 
+// The Vd label shows what a save stores: Sᵈ × Xmax once the user gave or
+// changed them, else the Vd the driver was stored with.
+void TestDatasheetEntry::displacementLabel_data()
+{
+    QTest::addColumn<bool>("stored"); // else a new entry
+    QTest::addColumn<double>("Vd");   // stored with Sd 100 cm², and Xmax
+    QTest::addColumn<double>("Xmax");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("saved");
+
+    const QString product = QStringLiteral("Sᵈ × Xmax = <b>%1 cm³</b>");
+    QTest::newRow("new entry") << false << 0.0 << 0.0 << "Sd=100;Xmax=5" << product.arg("50.00")
+                               << 50.0;
+    QTest::newRow("stored, agreeing") << true << 50.0 << 5.0 << "" << product.arg("50.00") << 50.0;
+    QTest::newRow("stored without Xmax")
+        << true << 45.6 << 0.0 << "" << QStringLiteral("<b>45.60 cm³</b> as stored") << 45.6;
+    QTest::newRow("stored apart from Sᵈ × Xmax")
+        << true << 45.6 << 5.0 << ""
+        << QStringLiteral("<b>45.60 cm³</b> as stored; Sᵈ × Xmax gives 50.00 cm³") << 45.6;
+    QTest::newRow("stored without Vd")
+        << true << 0.0 << 5.0 << "" << QStringLiteral("None stored; Sᵈ × Xmax gives 50.00 cm³")
+        << 0.0;
+    QTest::newRow("Xmax typed: Vd follows")
+        << true << 45.6 << 0.0 << "Xmax=6" << product.arg("60.00") << 60.0;
+}
+
 void TestDatasheetEntry::displacementLabel()
 {
+    QFETCH(bool, stored);
+    QFETCH(double, Vd);
+    QFETCH(double, Xmax);
+    QFETCH(QString, script);
+    QFETCH(QString, text);
+    QFETCH(double, saved);
     auto* label = child<QLabel>("VdLabel");
     // In the theme's muted colour, of the light mode here.
     const QString prompt =
         QStringLiteral("<i style='color:#696251;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
     QCOMPARE(label->text(), prompt);
-    run(QStringLiteral("Sd=100;Xmax=5"));
-    QCOMPARE(label->text(), QStringLiteral("Sᵈ × Xmax = <b>50.00 cm³</b>"));
-    QCOMPARE(saveAndRead().Vd, 50.0);
+    if (stored) {
+        DriverRecord r = everyMemberSet();
+        r.Sd = 0.01;
+        r.Xmax = Xmax;
+        r.Vd = Vd;
+        QVERIFY(db->saveDriver(r));
+        page->loadRecord(db->getDriver(r.id));
+    }
+    run(script);
+    QCOMPARE(label->text(), text);
+    COMPARE_NEAR(saveAndRead().Vd, saved, 1e-12, 0);
     page->clearForm();
     QCOMPARE(label->text(), prompt);
 }

@@ -182,6 +182,7 @@ private slots:
     void introNamesTheOneButton();
     void clickedDashTakesTheTypedNumber_data();
     void clickedDashTakesTheTypedNumber();
+    void tabLeavesTheDate();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -773,6 +774,34 @@ void TestQuickEntryWidget::clickedDashTakesTheTypedNumber()
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
     COMPARE_NEAR(box->value(), value, 0, 1e-9);
+}
+
+// Tab leaves the date for "Measured by", so the name typed next lands
+// there and reaches the record; Backtab goes back to the model.
+void TestQuickEntryWidget::tabLeavesTheDate()
+{
+    auto page = makePage();
+    QVERIFY(page);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    auto* model = page->findChild<QLineEdit*>(QStringLiteral("quickModel"));
+    auto* date = page->findChild<QDateEdit*>(QStringLiteral("quickDate"));
+    auto* measuredBy = page->findChild<QLineEdit*>(QStringLiteral("quickMeasuredBy"));
+    QVERIFY(model && date && measuredBy);
+    model->setFocus();
+    QTest::keyClicks(model, QStringLiteral("W8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), measuredBy);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tester"));
+    QCOMPARE(measuredBy->text(), QStringLiteral("Tester"));
+    QCOMPARE(date->date(), QDate::currentDate());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), model);
 }
 
 CORVANE_TEST_MAIN(TestQuickEntryWidget)
