@@ -205,10 +205,11 @@ void EnclosureWidget::refreshDriverList()
         driverIds.clear();
         driverCombo->addItem(QStringLiteral("(manual entry)"));
         driverIds.append(-1);
+        bool read = true;
         if (db && db->isOpen()) {
             // All in one insertion: a combo box takes one item at a time slowly.
             QStringList texts;
-            for (const DriverSummary& r : db->driverSummaries()) {
+            for (const DriverSummary& r : db->driverSummaries(&read)) {
                 if (!isUsableForEnclosure(r))
                     continue;
                 texts.append(driverItemText(r));
@@ -216,6 +217,9 @@ void EnclosureWidget::refreshDriverList()
             }
             driverCombo->addItems(texts);
         }
+        // A library that cannot be read is not an empty one.
+        driverLibraryNote->setVisible(!read);
+        driverLibraryNote->setToolTip(read ? QString() : db->lastError());
         if (keep >= 0) {
             const int item = driverIds.indexOf(keep);
             if (item >= 0)
@@ -279,6 +283,13 @@ void EnclosureWidget::warnDriversChanged(const QString& intro, const QStringList
                            "values."));
 }
 
+void EnclosureWidget::tellLibraryUnreadable(const QString& consequence)
+{
+    Prompter::current()->warning(this, QStringLiteral("Cannot read the driver library"),
+                                 QStringLiteral("The driver library could not be read. %1\n\n%2")
+                                     .arg(consequence, db ? db->lastError() : QString()));
+}
+
 void EnclosureWidget::onDriverChanged(int index)
 {
     if (updating || index < 0 || index >= driverIds.size())
@@ -294,10 +305,14 @@ void EnclosureWidget::onDriverChanged(int index)
     viewParamsButton->setEnabled(id >= 0);
     // Manual entry, or a driver the page cannot model, keeps the values the
     // design has: nothing is refigured.
-    const DriverRecord r = id >= 0 && db ? db->getDriver(id) : DriverRecord();
-    if (id >= 0 && db)
+    bool read = true;
+    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
+    if (!read)
+        tellLibraryUnreadable(QStringLiteral("The design keeps its own values; Reset takes the "
+                                             "driver's once the library can be read."));
+    else if (id >= 0)
         takenDrivers.insert(id, r);
-    if (id < 0 || !db || !isUsableForEnclosure(r)) {
+    if (id < 0 || !db || !read || !isUsableForEnclosure(r)) {
         designList.setModified(true);
         return;
     }
@@ -330,7 +345,12 @@ void EnclosureWidget::onViewDriverParams()
     const BoxModel* m = currentModel();
     if (!m || m->driverId < 0 || !db)
         return;
-    const DriverRecord record = db->getDriver(m->driverId);
+    bool read = false;
+    const DriverRecord record = db->getDriver(m->driverId, &read);
+    if (!read) {
+        tellLibraryUnreadable(QStringLiteral("The driver's parameters cannot be shown."));
+        return;
+    }
     if (!record.isValid())
         return;
 

@@ -54,6 +54,7 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
                                           const QString& path)
 {
     QStringList unbound;
+    QStringList unread;
     QStringList differing;
     QStringList brought;
     const bool library = db && db->isOpen();
@@ -62,9 +63,12 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
         const QString design =
             QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
         if (library && m.driverId >= 0) {
-            const DriverRecord r = db->getDriver(m.driverId);
+            bool read = false;
+            const DriverRecord r = db->getDriver(m.driverId, &read);
             const QString differs = differingDesignLine(i, m, r);
-            if (!r.isValid() || (!differs.isEmpty() && namesAnotherDriver(m, r))) {
+            if (!read) {
+                unread << design;
+            } else if (!r.isValid() || (!differs.isEmpty() && namesAnotherDriver(m, r))) {
                 m.driverId = -1;
                 unbound << design;
             } else {
@@ -78,6 +82,12 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
             brought << design + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
     }
     const QString file = QFileInfo(path).fileName();
+    if (!unread.isEmpty())
+        tellLibraryUnreadable(
+            QStringLiteral("These designs in \"%1\" keep their library driver and their own "
+                           "values, unchecked:")
+                .arg(file) +
+            bulletLines(unread));
     warnDriversChanged(QStringLiteral("These designs in \"%1\" hold other values than the "
                                       "library drivers they took them from: a driver was edited "
                                       "after its design took it, or a value was typed over on "

@@ -100,6 +100,7 @@ void EnclosureWidget::applyModeColours()
     addedMassHint->setStyleSheet(addedMassHintStyle());
     smallSignalNote->setStyleSheet(resultsNoteStyle());
     driverNote->setStyleSheet(driverNoteStyle());
+    driverLibraryNote->setStyleSheet(driverNoteStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("frontPortTitle")))
         title->setStyleSheet(frontPortTitleStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("rearPortTitle")))
@@ -284,7 +285,12 @@ void EnclosureWidget::addModelForDriver(int driverId)
 {
     if (!db || !db->isOpen())
         return;
-    const DriverRecord r = db->getDriver(driverId);
+    bool read = false;
+    const DriverRecord r = db->getDriver(driverId, &read);
+    if (!read) {
+        tellLibraryUnreadable(QStringLiteral("No design was added for the driver."));
+        return;
+    }
     if (!isUsableForEnclosure(r))
         return;
     takenDrivers.insert(driverId, r);

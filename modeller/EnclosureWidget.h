@@ -195,6 +195,8 @@ private:
     // One line per design whose values differ from its library driver r,
     // under intro, and what Reset does about it; nothing for no lines.
     void warnDriversChanged(const QString& intro, const QStringList& lines);
+    // A read of the library failed: what that leaves undone, and why.
+    void tellLibraryUnreadable(const QString& consequence);
 
     // Results, plots and power (EnclosureResults.cpp).
     void computeResults(int row);
@@ -215,8 +217,8 @@ private:
     // Unbinds designs from a driver of this library that is not theirs and
     // brings values into the fields' ranges, then tells once what changed and
     // which values the file held in the wrong kind; tells too of designs that
-    // keep a driver whose values are no longer theirs. True when a design now
-    // differs from the file.
+    // keep a driver whose values are no longer theirs, or one the library
+    // could not be read for. True when a design now differs from the file.
     bool settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
                              const QString& path);
     // Asks for a file of the kind and reads it; false, after any message, when
@@ -247,6 +249,7 @@ private:
 
     // driver choice
     QComboBox* driverCombo = nullptr;
+    QLabel* driverLibraryNote = nullptr; // shown while the library cannot be read
     NoScrollIntSpinBox* numDriversSpin = nullptr;
     QPushButton* viewParamsButton = nullptr;
     QLabel* voiceCoilLabel = nullptr;

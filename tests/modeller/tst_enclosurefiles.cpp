@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -361,6 +363,58 @@ private slots:
         QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
         QCOMPARE(current(page).fs, m.fs);
         QCOMPARE(current(page).driverId, -1);
+    }
+
+    // A library that cannot be read is no reason to unbind a design: it
+    // keeps its driver and its values, and the page says they went
+    // unchecked. A design typed in stays typed in.
+    void unreadableLibraryKeepsTheDriver()
+    {
+        const DriverRecord r = fullDriver();
+        Library library;
+        const int id = library.add(r);
+        BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
+        EnclosureWidget::copyDriverValues(bound, r);
+        bound.fs = 31;
+        bound.driverId = id;
+        BoxModel typed = bound;
+        typed.name = QStringLiteral("Typed");
+        typed.driverId = -1;
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        // Another program takes the table away from under the open library.
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("mine.corvp"),
+                      QJsonDocument(projectFileToJson({bound, typed})).toJson()));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(page.designs().size(), 2);
+        QCOMPARE(page.designs()[0].driverId, id);
+        QCOMPARE(page.designs()[0].fs, 31.0);
+        QCOMPARE(page.designs()[1].driverId, -1);
+        QVERIFY(!page.hasUnsavedDesigns());
+        QCOMPARE(prompter.titles(), QStringList{"Cannot read the driver library"});
+        const QString text = prompter.shown.first().text;
+        // Then the reason SQLite gave.
+        const QString said =
+            QStringLiteral("The driver library could not be read. These designs "
+                           "in \"mine.corvp\" keep their library driver and "
+                           "their own values, unchecked:\n• design 1 \"Mine\"\n\n");
+        QVERIFY2(text.startsWith(said) && text.size() > said.size(), qPrintable(text));
+
+        // Once the library can be read again, the design is checked.
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers")));
+        page.refreshDriverList();
+        QCOMPARE(prompter.titles(),
+                 (QStringList{"Cannot read the driver library", "Library drivers changed"}));
+        QVERIFY2(prompter.shown.last().text.contains(
+                     QStringLiteral("• design 1 \"Mine\" (Acme W8): fs 31 Hz in the design, 30 Hz "
+                                    "in the library\n")),
+                 qPrintable(prompter.shown.last().text));
+        QCOMPARE(page.designs()[0].driverId, id);
     }
 
     // A library driver's values are finer than the fields show. Editing

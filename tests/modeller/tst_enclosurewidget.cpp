@@ -1,17 +1,27 @@
 #include "DatasheetLimits.h"
 #include "EnclosureFixture.h"
+#include "FullDisk.h"
 #include "Theme.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <limits>
+#include <unistd.h>
 
 using namespace EnclosureFixture;
 
 namespace {
+
+// SQLite takes its folder for temporary files from the environment once, as
+// it starts; the suite points it at this path, which exists only while a
+// test links it to a full disk.
+const QString sqliteTemp =
+    QDir::tempPath() + QStringLiteral("/tst_enclosurewidget-sqlite-%1").arg(::getpid());
 
 // What a tool tip shows: rich text is laid out, plain text is shown as is.
 QString shownText(const QString& toolTip)
@@ -38,6 +48,8 @@ class TestEnclosureWidget : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qputenv("SQLITE_TMPDIR", QFile::encodeName(sqliteTemp)); }
+
     void withoutLibraryOnlyManualEntry()
     {
         EnclosureWidget noLibrary(nullptr);
@@ -159,6 +171,40 @@ private slots:
         page.refreshDriverList();
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(changed.count(), 0);
+    }
+
+    // With no room for SQLite's temporary files the sorted read of a big
+    // library fails: the choice then offers manual entry alone and says that
+    // the library cannot be read, until it can be read again.
+    void unreadableLibraryIsSaid()
+    {
+        FULL_DISK_OR_SKIP(disk);
+        Library lib;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 20000; ++i)
+            records << driver(QStringLiteral("A maker with a long name to sort by %1").arg(i % 50),
+                              QStringLiteral("Model %1, a model name long enough to sort").arg(i),
+                              30 + i % 100, 0.4, 0.05, QDate(2020, 1, 1).addDays(i % 1000));
+        QVERIFY(lib.db->saveDriversAtomically(records, true));
+        EnclosureWidget page(lib.db.get());
+        const QLabel* note = child<QLabel>(page, "driverLibraryNote");
+        QComboBox* drivers = combo(page, "driverCombo");
+        QCOMPARE(drivers->count(), 20001);
+        QVERIFY(!note->isVisibleTo(&page));
+
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::link(QFileInfo(disk.filePath(QStringLiteral("x"))).path(), sqliteTemp));
+        page.refreshDriverList();
+        QFile::remove(sqliteTemp);
+        QCOMPARE(comboTexts(page), QStringList{QStringLiteral("(manual entry)")});
+        QVERIFY(note->isVisibleTo(&page));
+        QCOMPARE(note->text(), QStringLiteral("Cannot read the driver library: only manual entry "
+                                              "can be chosen."));
+        QVERIFY(!note->toolTip().isEmpty());
+
+        page.refreshDriverList();
+        QCOMPARE(drivers->count(), 20001);
+        QVERIFY(!note->isVisibleTo(&page));
     }
 
     // A driver edited in the library after a design took it: the design keeps
