@@ -5,6 +5,7 @@
 
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
+#include "DriverValues.h"
 #include "EnclosureFactories.h"
 #include "EnclosureUse.h"
 #include "FieldBinding.h"
@@ -195,30 +196,98 @@ void EnclosureWidget::updateAutoName(BoxModel& m) const
 
 void EnclosureWidget::refreshDriverList()
 {
-    const QSignalBlocker blocker(driverCombo);
-    const BoxModel* current = currentModel();
-    const int keep = current ? current->driverId : -1;
+    {
+        const QSignalBlocker blocker(driverCombo);
+        const BoxModel* current = currentModel();
+        const int keep = current ? current->driverId : -1;
 
-    driverCombo->clear();
-    driverIds.clear();
-    driverCombo->addItem(QStringLiteral("(manual entry)"));
-    driverIds.append(-1);
-    if (db && db->isOpen()) {
-        // All in one insertion: a combo box takes one item at a time slowly.
-        QStringList texts;
-        for (const DriverSummary& r : db->driverSummaries()) {
-            if (!isUsableForEnclosure(r))
-                continue;
-            texts.append(driverItemText(r));
-            driverIds.append(r.id);
+        driverCombo->clear();
+        driverIds.clear();
+        driverCombo->addItem(QStringLiteral("(manual entry)"));
+        driverIds.append(-1);
+        bool read = true;
+        if (db && db->isOpen()) {
+            // All in one insertion: a combo box takes one item at a time slowly.
+            QStringList texts;
+            for (const DriverSummary& r : db->driverSummaries(&read)) {
+                if (!isUsableForEnclosure(r))
+                    continue;
+                texts.append(driverItemText(r));
+                driverIds.append(r.id);
+            }
+            driverCombo->addItems(texts);
         }
-        driverCombo->addItems(texts);
+        // A library that cannot be read is not an empty one.
+        driverLibraryNote->setVisible(!read);
+        driverLibraryNote->setToolTip(read ? QString() : db->lastError());
+        if (keep >= 0) {
+            const int item = driverIds.indexOf(keep);
+            if (item >= 0)
+                driverCombo->setCurrentIndex(item);
+        }
     }
-    if (keep >= 0) {
-        const int item = driverIds.indexOf(keep);
-        if (item >= 0)
-            driverCombo->setCurrentIndex(item);
+    noticeLibraryChanges();
+}
+
+void EnclosureWidget::noticeLibraryChanges()
+{
+    if (!db || !db->isOpen())
+        return;
+    QHash<int, DriverRecord> now;
+    QStringList lines;
+    const QList<BoxModel>& models = designList.designs();
+    for (int i = 0; i < models.size(); ++i) {
+        const BoxModel& m = models[i];
+        if (m.driverId < 0)
+            continue;
+        const auto seen = takenDrivers.constFind(m.driverId);
+        if (!now.contains(m.driverId)) {
+            bool read = false;
+            const DriverRecord r = db->getDriver(m.driverId, &read);
+            if (read)
+                now.insert(m.driverId, r);
+            else if (seen != takenDrivers.cend())
+                now.insert(m.driverId, *seen); // unread: as it was last seen
+            else
+                continue;
+        }
+        const DriverRecord& r = now[m.driverId];
+        if (!r.isValid())
+            continue;
+        // A driver read before counts once it has changed; one that could
+        // not be read when its design came is checked when it first is.
+        if (seen != takenDrivers.cend()) {
+            BoxModel before;
+            takeDriverValues(before, *seen);
+            if (driverValueDifferences(before, r).isEmpty())
+                continue;
+        }
+        if (const QString line = differingDesignLine(i, m, r); !line.isEmpty())
+            lines << line;
     }
+    takenDrivers = now;
+    warnDriversChanged(QStringLiteral("These designs hold other values than their library "
+                                      "drivers, which were changed after the designs took them. "
+                                      "They keep their own values:"),
+                       lines);
+}
+
+void EnclosureWidget::warnDriversChanged(const QString& intro, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    Prompter::current()->warning(
+        this, QStringLiteral("Library drivers changed"),
+        intro + QStringLiteral("\n• ") + lines.join(QStringLiteral("\n• ")) +
+            QStringLiteral("\n\nReset, on the DRIVER tab of the design shown, takes the library's "
+                           "values."));
+}
+
+void EnclosureWidget::tellLibraryUnreadable(const QString& consequence)
+{
+    Prompter::current()->warning(this, QStringLiteral("Cannot read the driver library"),
+                                 QStringLiteral("The driver library could not be read. %1\n\n%2")
+                                     .arg(consequence, db ? db->lastError() : QString()));
 }
 
 void EnclosureWidget::onDriverChanged(int index)
@@ -236,8 +305,14 @@ void EnclosureWidget::onDriverChanged(int index)
     viewParamsButton->setEnabled(id >= 0);
     // Manual entry, or a driver the page cannot model, keeps the values the
     // design has: nothing is refigured.
-    const DriverRecord r = id >= 0 && db ? db->getDriver(id) : DriverRecord();
-    if (id < 0 || !db || !isUsableForEnclosure(r)) {
+    bool read = true;
+    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
+    if (!read)
+        tellLibraryUnreadable(QStringLiteral("The design keeps its own values; Reset takes the "
+                                             "driver's once the library can be read."));
+    else if (id >= 0)
+        takenDrivers.insert(id, r);
+    if (id < 0 || !db || !read || !isUsableForEnclosure(r)) {
         designList.setModified(true);
         return;
     }
@@ -270,7 +345,12 @@ void EnclosureWidget::onViewDriverParams()
     const BoxModel* m = currentModel();
     if (!m || m->driverId < 0 || !db)
         return;
-    const DriverRecord record = db->getDriver(m->driverId);
+    bool read = false;
+    const DriverRecord record = db->getDriver(m->driverId, &read);
+    if (!read) {
+        tellLibraryUnreadable(QStringLiteral("The driver's parameters cannot be shown."));
+        return;
+    }
     if (!record.isValid())
         return;
 

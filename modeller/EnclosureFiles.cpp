@@ -3,6 +3,7 @@
 #include "EnclosureWidget.h"
 
 #include "DriverDatabase.h"
+#include "DriverValues.h"
 #include "EnclosureFactories.h"
 #include "FieldRanges.h"
 #include "FileFolders.h"
@@ -29,20 +30,14 @@ const QString modelFilter = QStringLiteral("Corvane Model (*.corvm)");
 const QString projectFilter = QStringLiteral("Corvane Project (*.corvp)");
 
 // Files name their driver by id alone, and ids of another library name other
-// drivers. The id's driver is taken only when the design shows it is the
-// same one: by the make and model its automatic name begins with, or by
-// carrying that driver's values.
-bool isDriverOf(const BoxModel& m, const DriverRecord& r)
+// drivers. A design holding other values than the id's driver keeps it, as
+// the driver may have been edited since the design took it, unless its
+// automatic name says it took another driver.
+bool namesAnotherDriver(const BoxModel& m, const DriverRecord& r)
 {
-    if (!r.isValid())
-        return false;
     const QString part =
         driverNamePart(driverItemText({r.id, r.make, r.model, r.fs, r.Qts, r.Vas}));
-    if (m.autoName && m.name.startsWith(part + QStringLiteral(" / ")))
-        return true;
-    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
-    return same(m.fs, r.fs) && same(m.Qts, r.Qts) && same(m.Vas_L, r.Vas * 1000) &&
-           same(m.Re, r.Re);
+    return m.autoName && !m.name.startsWith(part + QStringLiteral(" / "));
 }
 
 QString bulletLines(const QStringList& lines)
@@ -59,25 +54,51 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
                                           const QString& path)
 {
     QStringList unbound;
+    QStringList unread;
+    QStringList differing;
     QStringList brought;
     const bool library = db && db->isOpen();
     for (int i = 0; i < loaded.size(); ++i) {
         BoxModel& m = loaded[i];
         const QString design =
             QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
-        if (library && m.driverId >= 0 && !isDriverOf(m, db->getDriver(m.driverId))) {
-            m.driverId = -1;
-            unbound << design;
+        if (library && m.driverId >= 0) {
+            bool read = false;
+            const DriverRecord r = db->getDriver(m.driverId, &read);
+            const QString differs = differingDesignLine(i, m, r);
+            if (!read) {
+                unread << design;
+            } else if (!r.isValid() || (!differs.isEmpty() && namesAnotherDriver(m, r))) {
+                m.driverId = -1;
+                unbound << design;
+            } else {
+                takenDrivers.insert(m.driverId, r);
+                if (!differs.isEmpty())
+                    differing << differs;
+            }
         }
         const QStringList changed = result.changedOnReading.value(i) + bringIntoFieldRanges(m);
         if (!changed.isEmpty())
             brought << design + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
     }
+    const QString file = QFileInfo(path).fileName();
+    if (!unread.isEmpty())
+        tellLibraryUnreadable(
+            QStringLiteral("These designs in \"%1\" keep their library driver and their own "
+                           "values, unchecked:")
+                .arg(file) +
+            bulletLines(unread));
+    warnDriversChanged(QStringLiteral("These designs in \"%1\" hold other values than the "
+                                      "library drivers they took them from: a driver was edited "
+                                      "after its design took it, or a value was typed over on "
+                                      "this page. They keep their own values:")
+                           .arg(file),
+                       differing);
     if (result.unreadFields.isEmpty() && unbound.isEmpty() && brought.isEmpty())
         return false;
 
-    QString text = QStringLiteral("Some designs in \"%1\" could not be taken as they were saved:")
-                       .arg(QFileInfo(path).fileName());
+    QString text =
+        QStringLiteral("Some designs in \"%1\" could not be taken as they were saved:").arg(file);
     if (!result.unreadFields.isEmpty())
         text += QStringLiteral("\n\nValues of the wrong kind, read as their defaults:") +
                 bulletLines(result.unreadFields);

@@ -400,6 +400,14 @@ QWidget* EnclosureWidget::buildDriverPanel()
         list->setUniformItemSizes(true);
     new ChoiceLayoutGuard(driverCombo);
     column->addWidget(driverCombo);
+    driverLibraryNote = named(new QLabel(QStringLiteral("Cannot read the driver library: only "
+                                                        "manual entry can be chosen.")),
+                              "driverLibraryNote");
+    driverLibraryNote->setTextFormat(Qt::PlainText);
+    driverLibraryNote->setWordWrap(true);
+    driverLibraryNote->setStyleSheet(driverNoteStyle());
+    driverLibraryNote->hide();
+    column->addWidget(driverLibraryNote);
 
     auto* resetButton = named(new QPushButton(QStringLiteral("Reset")), "resetDriverButton");
     resetButton->setStyleSheet(Theme::expand(QStringLiteral(

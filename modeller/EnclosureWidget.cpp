@@ -3,6 +3,7 @@
 #include "EnclosureWidget.h"
 
 #include "DriverDatabase.h"
+#include "DriverValues.h"
 #include "EnclosureFactories.h"
 #include "EnclosureUse.h"
 #include "ModelNaming.h"
@@ -99,6 +100,7 @@ void EnclosureWidget::applyModeColours()
     addedMassHint->setStyleSheet(addedMassHintStyle());
     smallSignalNote->setStyleSheet(resultsNoteStyle());
     driverNote->setStyleSheet(driverNoteStyle());
+    driverLibraryNote->setStyleSheet(driverNoteStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("frontPortTitle")))
         title->setStyleSheet(frontPortTitleStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("rearPortTitle")))
@@ -283,9 +285,15 @@ void EnclosureWidget::addModelForDriver(int driverId)
 {
     if (!db || !db->isOpen())
         return;
-    const DriverRecord r = db->getDriver(driverId);
+    bool read = false;
+    const DriverRecord r = db->getDriver(driverId, &read);
+    if (!read) {
+        tellLibraryUnreadable(QStringLiteral("No design was added for the driver."));
+        return;
+    }
     if (!isUsableForEnclosure(r))
         return;
+    takenDrivers.insert(driverId, r);
 
     BoxModel m;
     m.color = nextModelColor();
@@ -297,20 +305,7 @@ void EnclosureWidget::addModelForDriver(int driverId)
 
 void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)
 {
-    m.fs = r.fs;
-    m.Vas_L = r.Vas * 1000;
-    m.Qts = r.Qts;
-    m.Qes = r.Qes;
-    m.Qms = r.Qms;
-    m.Re = r.Re;
-    m.mms_g = r.mms * 1000;
-    m.BL = r.BL;
-    m.Sd_cm2 = r.Sd * 10000;
-    m.xmax_mm = r.Xmax;
-    m.xlim_mm = r.Xlim;
-    m.pe_W = r.Pe;
-    m.isDVC = r.is_dvc;
-    m.dvcWiring = r.dvc_wiring;
+    takeDriverValues(m, r);
 }
 
 void EnclosureWidget::onRemoveModel()

@@ -2,12 +2,14 @@
 
 #include "BoxModel.h"
 #include "DesignList.h"
+#include "DriverRecord.h"
 #include "FieldBinding.h"
 #include "PlotRanges.h"
 #include "SystemResults.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -15,7 +17,6 @@ struct Alignment;
 class DiagramView;
 class DriverDatabase;
 struct FileLoadResult;
-struct DriverRecord;
 class ExcursionPlot;
 class GroupDelayPlot;
 class MaxSplPlot;
@@ -188,6 +189,14 @@ private:
     void updateAddedMassHint();
     void onTwinChanged(QDoubleSpinBox* edited);
     void onSubsonicChanged(int index);
+    // Tells of designs whose library driver now holds other values than it
+    // did when last read, once per change: the designs keep what they took.
+    void noticeLibraryChanges();
+    // One line per design whose values differ from its library driver r,
+    // under intro, and what Reset does about it; nothing for no lines.
+    void warnDriversChanged(const QString& intro, const QStringList& lines);
+    // A read of the library failed: what that leaves undone, and why.
+    void tellLibraryUnreadable(const QString& consequence);
 
     // Results, plots and power (EnclosureResults.cpp).
     void computeResults(int row);
@@ -207,8 +216,9 @@ private:
     bool saveProject();
     // Unbinds designs from a driver of this library that is not theirs and
     // brings values into the fields' ranges, then tells once what changed and
-    // which values the file held in the wrong kind. True when a design now
-    // differs from the file.
+    // which values the file held in the wrong kind; tells too of designs that
+    // keep a driver whose values are no longer theirs, or one the library
+    // could not be read for. True when a design now differs from the file.
     bool settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
                              const QString& path);
     // Asks for a file of the kind and reads it; false, after any message, when
@@ -239,6 +249,7 @@ private:
 
     // driver choice
     QComboBox* driverCombo = nullptr;
+    QLabel* driverLibraryNote = nullptr; // shown while the library cannot be read
     NoScrollIntSpinBox* numDriversSpin = nullptr;
     QPushButton* viewParamsButton = nullptr;
     QLabel* voiceCoilLabel = nullptr;
@@ -343,6 +354,9 @@ private:
 
     QList<FieldBinding> fields;
     QList<int> driverIds;
+    // Each library driver a design is bound to, as last read: a later read
+    // that differs means the driver was edited since.
+    QHash<int, DriverRecord> takenDrivers;
     PlotRanges ranges;
     // The status line shows a success, in its mode's colour.
     bool fileStatusSuccess = false;

@@ -498,6 +498,33 @@ private slots:
         QVERIFY(prompter.shown.isEmpty());
     }
 
+    // A library driver edited and saved after a design took it: the design
+    // keeps the values it took, and the enclosure page says so as the save
+    // reaches it.
+    void savedDriverIsToldToItsDesigns()
+    {
+        const QList<int> ids =
+            storeDrivers({driver(QStringLiteral("Acme"), QStringLiteral("W2"), 40, 0.4, 0.050434)});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* enclosure = page<EnclosureWidget>(*w);
+        enclosure->addModelForDriver(ids.first());
+        emit enclosure->editDriverRequested(ids.first());
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QVERIFY(enter(datasheet, {QStringLiteral("VasBox=60")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Library drivers changed")});
+        QVERIFY2(prompter.shown.first().text.contains(
+                     QStringLiteral("Vas 50.434 L in the design, 60 L in the library")),
+                 qPrintable(prompter.shown.first().text));
+        QCOMPARE(enclosure->designs().first().Vas_L, 0.050434 * 1000);
+        QTest::keyClick(w.w.get(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), int(Enclosure));
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
     // The enclosure page's own editor hands a stored driver to the datasheet page.
     void enclosureEditOpensDatasheet()
     {

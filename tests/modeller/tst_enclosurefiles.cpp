@@ -1,5 +1,6 @@
 #include "EnclosureFixture.h"
 
+#include "DriverValues.h"
 #include "FileFolders.h"
 #include "FullDisk.h"
 #include "PlotBase.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -270,22 +273,27 @@ private slots:
         QCOMPARE(designs(page).size(), 1);
     }
 
-    // A design is bound to the library driver its id names only when it is
-    // that driver; otherwise it keeps its own values as a manual entry.
+    // A design is tied to the library driver its id names by the values it
+    // took from it. One that holds other values keeps the driver, which may
+    // have been edited since, and is told of it, unless its automatic name
+    // says it took another driver (an id of another library): then it keeps
+    // its own values as a manual entry.
     void driverIdOfAnotherLibrary_data()
     {
         QTest::addColumn<bool>("autoName");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("driverValues");
         QTest::addColumn<bool>("bound");
-        QTest::newRow("automatic name of the driver")
+        QTest::newRow("automatic name of the driver, the driver's values")
+            << true << "Bolt T6 / 40 L / sealed" << true << true;
+        QTest::newRow("automatic name of the driver, other values")
             << true << "Bolt T6 / 40 L / sealed" << false << true;
         QTest::newRow("automatic name of another driver, the driver's values")
             << true << "Zeta Z1 / 40 L / sealed" << true << true;
         QTest::newRow("automatic name of another driver, other values")
             << true << "Zeta Z1 / 40 L / sealed" << false << false;
         QTest::newRow("own name, the driver's values") << false << "My box" << true << true;
-        QTest::newRow("own name, other values") << false << "My box" << false << false;
+        QTest::newRow("own name, other values") << false << "My box" << false << true;
     }
     void driverIdOfAnotherLibrary()
     {
@@ -302,11 +310,10 @@ private slots:
         BoxModel m = named(name, EncType::Sealed, 40);
         m.autoName = autoName;
         m.driverId = boltId;
-        if (driverValues) {
-            m.fs = bolt.fs;
-            m.Qts = bolt.Qts;
-            m.Vas_L = bolt.Vas * 1000;
-            m.Re = bolt.Re;
+        EnclosureWidget::copyDriverValues(m, bolt);
+        if (!driverValues) {
+            m.fs = 30;
+            m.Vas_L = 50.434;
         }
         QTemporaryDir dir;
         ScriptedPrompter prompter;
@@ -322,8 +329,28 @@ private slots:
         QCOMPARE(child<QPushButton>(page, "viewParamsButton")->isEnabled(), bound);
         QCOMPARE(combo(page, "driverCombo")->currentIndex() == 0, !bound);
         QCOMPARE(page.hasUnsavedDesigns(), !bound);
-        if (bound) {
+        if (driverValues) {
             QVERIFY(prompter.shown.isEmpty());
+            return;
+        }
+        const QString differences =
+            QStringLiteral("fs 30 Hz in the design, 41 Hz in the library; Vas 50.434 L in the "
+                           "design, %1 L in the library")
+                .arg(QString::number(bolt.Vas * 1000, 'g', 6));
+        if (bound) {
+            QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
+            QCOMPARE(prompter.shown.first().text,
+                     QStringLiteral("These designs in \"other.corvp\" hold other values than "
+                                    "the library drivers they took them from: a driver was edited "
+                                    "after its design took it, or a value was typed over on this "
+                                    "page. They keep their own values:\n• design 1 \"%1\" (Bolt "
+                                    "T6): %2\n\nReset, on the DRIVER tab of the design shown, "
+                                    "takes the library's values.")
+                         .arg(name, differences));
+            // Reset takes the library's values, which then tie the design.
+            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+            QVERIFY(driverValueDifferences(current(page), bolt).isEmpty());
+            QCOMPARE(current(page).driverId, boltId);
             return;
         }
         QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
@@ -336,6 +363,58 @@ private slots:
         QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
         QCOMPARE(current(page).fs, m.fs);
         QCOMPARE(current(page).driverId, -1);
+    }
+
+    // A library that cannot be read is no reason to unbind a design: it
+    // keeps its driver and its values, and the page says they went
+    // unchecked. A design typed in stays typed in.
+    void unreadableLibraryKeepsTheDriver()
+    {
+        const DriverRecord r = fullDriver();
+        Library library;
+        const int id = library.add(r);
+        BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
+        EnclosureWidget::copyDriverValues(bound, r);
+        bound.fs = 31;
+        bound.driverId = id;
+        BoxModel typed = bound;
+        typed.name = QStringLiteral("Typed");
+        typed.driverId = -1;
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        // Another program takes the table away from under the open library.
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("mine.corvp"),
+                      QJsonDocument(projectFileToJson({bound, typed})).toJson()));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(page.designs().size(), 2);
+        QCOMPARE(page.designs()[0].driverId, id);
+        QCOMPARE(page.designs()[0].fs, 31.0);
+        QCOMPARE(page.designs()[1].driverId, -1);
+        QVERIFY(!page.hasUnsavedDesigns());
+        QCOMPARE(prompter.titles(), QStringList{"Cannot read the driver library"});
+        const QString text = prompter.shown.first().text;
+        // Then the reason SQLite gave.
+        const QString said =
+            QStringLiteral("The driver library could not be read. These designs "
+                           "in \"mine.corvp\" keep their library driver and "
+                           "their own values, unchecked:\n• design 1 \"Mine\"\n\n");
+        QVERIFY2(text.startsWith(said) && text.size() > said.size(), qPrintable(text));
+
+        // Once the library can be read again, the design is checked.
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers")));
+        page.refreshDriverList();
+        QCOMPARE(prompter.titles(),
+                 (QStringList{"Cannot read the driver library", "Library drivers changed"}));
+        QVERIFY2(prompter.shown.last().text.contains(
+                     QStringLiteral("• design 1 \"Mine\" (Acme W8): fs 31 Hz in the design, 30 Hz "
+                                    "in the library\n")),
+                 qPrintable(prompter.shown.last().text));
+        QCOMPARE(page.designs()[0].driverId, id);
     }
 
     // A library driver's values are finer than the fields show. Editing
@@ -397,13 +476,16 @@ private slots:
             COMPARE_NEAR(m.Sd_cm2, r.Sd * 10000, 0, 0);
         }
 
-        // Only a Qts of its own parts the design from its driver.
+        // The design keeps its driver either way; only a Qts of its own is
+        // told as differing from it.
         EnclosureWidget reopened(library.db.get());
+        prompter.shown.clear();
         prompter.queueFileName(path);
         click(reopened, "loadProjectButton");
-        QCOMPARE(current(reopened).driverId, typedQts.isEmpty() ? id : -1);
-        QCOMPARE(prompter.titles().contains(QStringLiteral("Designs changed on loading")),
-                 !typedQts.isEmpty());
+        QCOMPARE(current(reopened).driverId, id);
+        QCOMPARE(prompter.titles(), typedQts.isEmpty()
+                                        ? QStringList()
+                                        : QStringList{QStringLiteral("Library drivers changed")});
     }
 
     // What the reader itself brings into range, with no field to show it (the

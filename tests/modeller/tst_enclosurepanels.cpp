@@ -522,10 +522,7 @@ private slots:
             DriverRecord r = fullDriver(make, QStringLiteral("W8"));
             m.driverId = lib.add(r);
             // As the page saves a design bound to a driver: with its values.
-            m.fs = r.fs;
-            m.Qts = r.Qts;
-            m.Vas_L = r.Vas * 1000;
-            m.Re = r.Re;
+            EnclosureWidget::copyDriverValues(m, r);
             page.refreshDriverList();
         }
         QVERIFY(loadModel(page, prompter, m));

@@ -1,17 +1,27 @@
 #include "DatasheetLimits.h"
 #include "EnclosureFixture.h"
+#include "FullDisk.h"
 #include "Theme.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <limits>
+#include <unistd.h>
 
 using namespace EnclosureFixture;
 
 namespace {
+
+// SQLite takes its folder for temporary files from the environment once, as
+// it starts; the suite points it at this path, which exists only while a
+// test links it to a full disk.
+const QString sqliteTemp =
+    QDir::tempPath() + QStringLiteral("/tst_enclosurewidget-sqlite-%1").arg(::getpid());
 
 // What a tool tip shows: rich text is laid out, plain text is shown as is.
 QString shownText(const QString& toolTip)
@@ -38,6 +48,8 @@ class TestEnclosureWidget : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qputenv("SQLITE_TMPDIR", QFile::encodeName(sqliteTemp)); }
+
     void withoutLibraryOnlyManualEntry()
     {
         EnclosureWidget noLibrary(nullptr);
@@ -159,6 +171,111 @@ private slots:
         page.refreshDriverList();
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(changed.count(), 0);
+    }
+
+    // With no room for SQLite's temporary files the sorted read of a big
+    // library fails: the choice then offers manual entry alone and says that
+    // the library cannot be read, until it can be read again.
+    void unreadableLibraryIsSaid()
+    {
+        FULL_DISK_OR_SKIP(disk);
+        Library lib;
+        QList<DriverRecord> records;
+        for (int i = 0; i < 20000; ++i)
+            records << driver(QStringLiteral("A maker with a long name to sort by %1").arg(i % 50),
+                              QStringLiteral("Model %1, a model name long enough to sort").arg(i),
+                              30 + i % 100, 0.4, 0.05, QDate(2020, 1, 1).addDays(i % 1000));
+        QVERIFY(lib.db->saveDriversAtomically(records, true));
+        EnclosureWidget page(lib.db.get());
+        const QLabel* note = child<QLabel>(page, "driverLibraryNote");
+        QComboBox* drivers = combo(page, "driverCombo");
+        QCOMPARE(drivers->count(), 20001);
+        QVERIFY(!note->isVisibleTo(&page));
+
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::link(QFileInfo(disk.filePath(QStringLiteral("x"))).path(), sqliteTemp));
+        page.refreshDriverList();
+        QFile::remove(sqliteTemp);
+        QCOMPARE(comboTexts(page), QStringList{QStringLiteral("(manual entry)")});
+        QVERIFY(note->isVisibleTo(&page));
+        QCOMPARE(note->text(), QStringLiteral("Cannot read the driver library: only manual entry "
+                                              "can be chosen."));
+        QVERIFY(!note->toolTip().isEmpty());
+
+        page.refreshDriverList();
+        QCOMPARE(drivers->count(), 20001);
+        QVERIFY(!note->isVisibleTo(&page));
+    }
+
+    // A driver edited in the library after a design took it: the design keeps
+    // what it took and the page says so once, when it hears of the change
+    // (the main window refreshes its driver choice after every save); Reset
+    // then takes the library's values. A design that did not take the driver,
+    // or whose driver changed in nothing it took, hears nothing.
+    void libraryDriverEditedAfterADesignTookIt_data()
+    {
+        QTest::addColumn<QString>("edit"); // of the library driver: Vas, notes or nothing
+        QTest::addColumn<bool>("manualEntry");
+        QTest::addColumn<bool>("qtsTyped");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("Vas edited") << "Vas" << false << false << true;
+        QTest::newRow("notes edited") << "notes" << false << false << false;
+        QTest::newRow("manual entry with the driver's values, Vas edited")
+            << "Vas" << true << false << false;
+        QTest::newRow("Qts typed over, driver unchanged") << "" << false << true << false;
+    }
+    void libraryDriverEditedAfterADesignTookIt()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, manualEntry);
+        QFETCH(bool, qtsTyped);
+        QFETCH(bool, told);
+        Library lib;
+        DriverRecord r = fullDriver();
+        r.Vas = 0.050434;
+        const int id = lib.add(r);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(id);
+        if (manualEntry)
+            combo(page, "driverCombo")->setCurrentIndex(0);
+        if (qtsTyped) {
+            prompter.queueButton(QMessageBox::Ok); // "Edit T/S Parameters"
+            QTest::mouseDClick(spin(page, "qtsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+            typeInto(spin(page, "qtsSpin"), QStringLiteral("0.412"));
+            QCOMPARE(current(page).Qts, 0.412);
+            prompter.shown.clear();
+        }
+        const BoxModel took = current(page);
+        QCOMPARE(took.driverId, manualEntry ? -1 : id);
+
+        DriverRecord edited = lib.db->getDriver(id);
+        if (edit == QLatin1String("Vas"))
+            edited.Vas = 0.060;
+        else if (edit == QLatin1String("notes"))
+            edited.notes = QStringLiteral("Measured again");
+        QVERIFY(lib.db->saveDriver(edited));
+        page.refreshDriverList();
+        page.refreshDriverList();
+        QCOMPARE(current(page).Vas_L, took.Vas_L);
+        QCOMPARE(current(page).driverId, took.driverId);
+        if (!told) {
+            QCOMPARE(prompter.titles(), QStringList());
+            return;
+        }
+        QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("These designs hold other values than their library drivers, "
+                                "which were changed after the designs took them. They keep their "
+                                "own values:\n• design 1 "
+                                "\"Acme W8 / 40 L / sealed\" (Acme W8): Vas 50.434 L in the "
+                                "design, 60 L in the library\n\nReset, on the DRIVER tab of the "
+                                "design shown, takes the library's values."));
+
+        QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        QCOMPARE(current(page).Vas_L, edited.Vas * 1000);
+        page.refreshDriverList();
+        QCOMPARE(prompter.shown.size(), 1);
     }
 
     void addModelForDriver_data()

@@ -1,4 +1,5 @@
 #include "DriverDatabase.h"
+#include "DriverValues.h"
 #include "ModelFiles.h"
 #include "ProjectFiles.h"
 #include "TestSupport.h"
@@ -413,6 +414,75 @@ private slots:
         QVERIFY(!readWholeFile(path, &bytes, &error));
         QCOMPARE(error, expected);
         QCOMPARE(bytes, QByteArray("previous"));
+    }
+
+    // A design is tied to its library driver by the values it took: equal
+    // values, to a file's last digit, tie it; every value that differs is
+    // named with as many digits as tell the two apart.
+    void driverValueDifferences_data()
+    {
+        QTest::addColumn<DriverRecord>("library");
+        QTest::addColumn<QString>("changed"); // what the design holds otherwise
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QStringList>("expected");
+        DriverRecord r;
+        r.make = QStringLiteral("Acme");
+        r.model = QStringLiteral("W2");
+        r.fs = 27.3456789;
+        r.Qts = 0.37;
+        r.Qes = 0.41;
+        r.Qms = 4.2;
+        r.Re = 6.2;
+        r.mms = 0.0252;
+        r.BL = 7.1;
+        r.Sd = 0.0133;
+        r.Vas = 0.060;
+        r.Xmax = 5;
+        r.Xlim = 9;
+        r.Pe = 60;
+        DriverRecord dvc = r;
+        dvc.is_dvc = true;
+        QTest::newRow("the driver's values") << r << QString() << 0.0 << QStringList();
+        QTest::newRow("a file's last digit") << r << "fs" << 27.34567890000001 << QStringList();
+        QTest::newRow("Vas edited")
+            << r << "Vas_L" << 50.434
+            << QStringList{QStringLiteral("Vas 50.434 L in the design, 60 L in the library")};
+        QTest::newRow("fs differing in the eighth digit")
+            << r << "fs" << 27.345677
+            << QStringList{QStringLiteral("fs 27.345677 Hz in the design, 27.345679 Hz in the "
+                                          "library")};
+        QTest::newRow("Sd in cm²")
+            << r << "Sd_cm2" << 132.0
+            << QStringList{QStringLiteral("Sd 132 cm² in the design, 133 cm² in the library")};
+        QTest::newRow("a single voice coil for a dual one")
+            << dvc << "isDVC" << 0.0
+            << QStringList{QStringLiteral("voice coil SVC in the design, DVC in the library")};
+        QTest::newRow("dual coils wired otherwise")
+            << dvc << "dvcWiring" << 1.0
+            << QStringList{QStringLiteral("DVC wiring parallel in the design, series in the "
+                                          "library")};
+        QTest::newRow("the wiring of a single coil is no value")
+            << r << "dvcWiring" << 1.0 << QStringList();
+    }
+    void driverValueDifferences()
+    {
+        QFETCH(DriverRecord, library);
+        QFETCH(QString, changed);
+        QFETCH(double, value);
+        QFETCH(QStringList, expected);
+        BoxModel m;
+        takeDriverValues(m, library);
+        if (changed == QLatin1String("fs"))
+            m.fs = value;
+        else if (changed == QLatin1String("Vas_L"))
+            m.Vas_L = value;
+        else if (changed == QLatin1String("Sd_cm2"))
+            m.Sd_cm2 = value;
+        else if (changed == QLatin1String("isDVC"))
+            m.isDVC = value != 0;
+        else if (changed == QLatin1String("dvcWiring"))
+            m.dvcWiring = int(value);
+        QCOMPARE(::driverValueDifferences(m, library), expected);
     }
 };
 

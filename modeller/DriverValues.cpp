@@ -1,0 +1,98 @@
+#include "DriverValues.h"
+
+#include <cmath>
+
+namespace {
+
+struct TakenValue {
+    const char* label;
+    const char* unit; // with its leading space; empty for a ratio
+    double BoxModel::*design;
+    double DriverRecord::*library;
+    double scale; // design units per library unit
+};
+
+constexpr TakenValue takenValues[] = {
+    {"fs", " Hz", &BoxModel::fs, &DriverRecord::fs, 1},
+    {"Vas", " L", &BoxModel::Vas_L, &DriverRecord::Vas, 1000},
+    {"Qts", "", &BoxModel::Qts, &DriverRecord::Qts, 1},
+    {"Qes", "", &BoxModel::Qes, &DriverRecord::Qes, 1},
+    {"Qms", "", &BoxModel::Qms, &DriverRecord::Qms, 1},
+    {"Re", " Ω", &BoxModel::Re, &DriverRecord::Re, 1},
+    {"Mms", " g", &BoxModel::mms_g, &DriverRecord::mms, 1000},
+    {"BL", " T·m", &BoxModel::BL, &DriverRecord::BL, 1},
+    {"Sd", " cm²", &BoxModel::Sd_cm2, &DriverRecord::Sd, 10000},
+    {"Xmax", " mm", &BoxModel::xmax_mm, &DriverRecord::Xmax, 1},
+    {"Xlim", " mm", &BoxModel::xlim_mm, &DriverRecord::Xlim, 1},
+    {"Pe", " W", &BoxModel::pe_W, &DriverRecord::Pe, 1},
+};
+
+// A file written by another tool may keep fewer digits than a double holds.
+bool same(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::fabs(b);
+}
+
+// As few digits as tell the two apart, from six on.
+QString distinctTexts(double a, double b, QString* bText)
+{
+    QString aText;
+    for (int digits = 6; digits <= 17; ++digits) {
+        aText = QString::number(a, 'g', digits);
+        *bText = QString::number(b, 'g', digits);
+        if (aText != *bText)
+            break;
+    }
+    return aText;
+}
+
+QString wiringText(int wiring)
+{
+    return wiring == 0 ? QStringLiteral("series") : QStringLiteral("parallel");
+}
+
+QString difference(const QString& label, const QString& inDesign, const QString& inLibrary)
+{
+    return QStringLiteral("%1 %2 in the design, %3 in the library").arg(label, inDesign, inLibrary);
+}
+
+} // namespace
+
+void takeDriverValues(BoxModel& m, const DriverRecord& r)
+{
+    for (const TakenValue& v : takenValues)
+        m.*v.design = r.*v.library * v.scale;
+    m.isDVC = r.is_dvc;
+    m.dvcWiring = r.dvc_wiring;
+}
+
+QStringList driverValueDifferences(const BoxModel& m, const DriverRecord& r)
+{
+    QStringList out;
+    for (const TakenValue& v : takenValues) {
+        const double inLibrary = r.*v.library * v.scale;
+        if (same(m.*v.design, inLibrary))
+            continue;
+        const QString unit = QString::fromUtf8(v.unit);
+        QString libraryText;
+        const QString designText = distinctTexts(m.*v.design, inLibrary, &libraryText);
+        out << difference(QString::fromUtf8(v.label), designText + unit, libraryText + unit);
+    }
+    const auto coil = [](bool dvc) { return dvc ? QStringLiteral("DVC") : QStringLiteral("SVC"); };
+    if (m.isDVC != r.is_dvc)
+        out << difference(QStringLiteral("voice coil"), coil(m.isDVC), coil(r.is_dvc));
+    else if (m.isDVC && (m.dvcWiring == 0) != (r.dvc_wiring == 0))
+        out << difference(QStringLiteral("DVC wiring"), wiringText(m.dvcWiring),
+                          wiringText(r.dvc_wiring));
+    return out;
+}
+
+QString differingDesignLine(int row, const BoxModel& m, const DriverRecord& r)
+{
+    const QStringList differences = driverValueDifferences(m, r);
+    if (differences.isEmpty())
+        return QString();
+    return QStringLiteral("design %1 \"%2\" (%3 %4): %5")
+        .arg(QString::number(row + 1), m.name, r.make, r.model,
+             differences.join(QStringLiteral("; ")));
+}

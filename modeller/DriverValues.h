@@ -1,0 +1,23 @@
+#pragma once
+
+#include "BoxModel.h"
+#include "DriverRecord.h"
+
+#include <QStringList>
+
+// What a design takes from a library driver: its Thiele/Small and
+// large-signal values, in the design's units (m³ to L, kg to g, m² to cm²).
+// A design file names its driver by id alone, so these values are what ties
+// a design to the driver it took them from.
+
+void takeDriverValues(BoxModel& m, const DriverRecord& r);
+
+// The taken values in which m differs from r, one text each, such as
+// "Vas 50.434 L in the design, 60 L in the library"; empty when m holds what
+// r gives.
+QStringList driverValueDifferences(const BoxModel& m, const DriverRecord& r);
+
+// "design 2 "name" (Acme W2): Vas 50.434 L in the design, 60 L in the
+// library; …" for the design at index row, when it differs from r; empty
+// when it does not.
+QString differingDesignLine(int row, const BoxModel& m, const DriverRecord& r);
