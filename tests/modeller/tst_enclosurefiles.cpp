@@ -862,7 +862,10 @@ private slots:
         for (int i = 0; i < 11; ++i)
             QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
         prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); });
+        // the choice comes back to be made smaller; cancelled here
+        prompter.queueDialog([](QDialog*) { return int(QDialog::Rejected); });
         click(page, "exportPdfButton");
+        QCOMPARE(prompter.dialogsRun, 2);
         QCOMPARE(prompter.titles(), QStringList{"PDF Export"});
         QCOMPARE(prompter.shown.first().text,
                  QStringLiteral("This report compares up to 10 models. You selected 11 — please "
