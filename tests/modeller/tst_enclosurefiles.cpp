@@ -501,6 +501,66 @@ private slots:
         QCOMPARE(page.designs()[0].volumeL, 10000.0);
     }
 
+    // An insertion depth finer than its field, or reaching beyond the tube
+    // the tuning gives, is the design's own: the field shows it within the
+    // tube, and the project is saved as it was loaded, with no word.
+    void portDepthsSavedAsLoaded_data()
+    {
+        QTest::addColumn<EncType>("encType");
+        QTest::addColumn<double>("mainDepth");
+        QTest::addColumn<double>("frontDepth");
+        // 30 L at 35 Hz and 20 L at 60 Hz: tubes of 75 mm some 300 mm long.
+        QTest::newRow("vented, finer") << EncType::Vented << 12.345678 << 0.0;
+        QTest::newRow("vented, beyond the tube") << EncType::Vented << 900.0 << 0.0;
+        QTest::newRow("sixth-order bandpass, both beyond")
+            << EncType::Bandpass6 << 900.0 << 987.654;
+    }
+    void portDepthsSavedAsLoaded()
+    {
+        QFETCH(EncType, encType);
+        QFETCH(double, mainDepth);
+        QFETCH(double, frontDepth);
+        BoxModel m = named(QStringLiteral("Deep"), encType, 30);
+        m.fb = 35;
+        m.volumeFront_L = 20;
+        m.fbFront = 60;
+        m.port.insertDepth_mm = mainDepth;
+        m.frontPort.insertDepth_mm = frontDepth;
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("deep.corvp"),
+                                       QJsonDocument(projectFileToJson({m, m})).toJson());
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        prompter.queueFileName(path);
+        click(page, "loadProjectButton");
+        modelList(page)->setCurrentRow(1); // both designs have been shown
+        QVERIFY(prompter.titles().isEmpty());
+        QVERIFY(!page.hasUnsavedDesigns());
+        auto* depthField =
+            spin(page, encType == EncType::Bandpass6 ? "frontPortInsertSpin" : "portInsertSpin");
+        const double own = encType == EncType::Vented ? mainDepth : frontDepth;
+        QVERIFY(depthField->maximum() > 0);
+        QVERIFY(own < 100 || depthField->maximum() < own);
+        QCOMPARE(depthField->value(), std::min(std::round(own), depthField->maximum()));
+
+        // Saved with no edit, then again after an edit of something else.
+        for (const QString& volume : {QString(), QStringLiteral("31")}) {
+            if (!volume.isEmpty())
+                typeInto(spin(page, "boxVolSpin"), volume);
+            const QString saved = dir.filePath(QStringLiteral("saved.corvp"));
+            prompter.queueFileName(saved);
+            click(page, "saveProjectButton");
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const FileLoadResult back = readProjectFile(file.readAll());
+            QCOMPARE(back.models.size(), 2);
+            for (const BoxModel& b : back.models) {
+                QCOMPARE(b.port.insertDepth_mm, mainDepth);
+                QCOMPARE(b.frontPort.insertDepth_mm, frontDepth);
+            }
+        }
+    }
+
     void emptyProjectClearsThePage()
     {
         QTemporaryDir dir;
