@@ -13,6 +13,7 @@
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "TypeArrangement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -88,12 +89,16 @@ void EnclosureWidget::onParamChanged()
         readField(rearFbSpin, m.fb);
         readField(rearQlSpin, m.QL);
     }
-    m.port = portEditor->read(m.port);
+    PortGroup& shown = portTabGroup(m);
+    const PortGroup before = shown;
+    shown = portEditor->read(before);
     m.wiringMode = wiringGroup->checkedId();
     if (bp6) {
         m.frontPort = frontPortEditor->read(m.frontPort);
-    } else if (onePortIsFront(m.encType)) {
-        m.frontPort = m.port;
+    } else if (onePortIsFront(m.encType) && shown != before) {
+        // The main group mirrors the one port, as files have always held
+        // it; an edit elsewhere leaves both groups as they are.
+        m.port = m.frontPort;
     }
     updateAddedMassHint();
     designList.changed(designList.current());

@@ -9,6 +9,7 @@
 #include "PortGroupEditor.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "TypeArrangement.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -235,7 +236,7 @@ void EnclosureWidget::updatePortLength()
         return;
     }
 
-    portEditor->showSized(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot));
+    portEditor->showSized(tuning.volumeL, tuning.fbHz, portTabGroup(snapshot));
 
     if (snapshot.encType == EncType::Bandpass6 && snapshot.volumeFront_L > 0 &&
         snapshot.fbFront > 0)

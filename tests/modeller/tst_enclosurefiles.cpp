@@ -512,6 +512,7 @@ private slots:
         // 30 L at 35 Hz and 20 L at 60 Hz: tubes of 75 mm some 300 mm long.
         QTest::newRow("vented, finer") << EncType::Vented << 12.345678 << 0.0;
         QTest::newRow("vented, beyond the tube") << EncType::Vented << 900.0 << 0.0;
+        QTest::newRow("fourth-order bandpass, finer") << EncType::Bandpass4 << 0.0 << 12.345678;
         QTest::newRow("sixth-order bandpass, both beyond")
             << EncType::Bandpass6 << 900.0 << 987.654;
     }
