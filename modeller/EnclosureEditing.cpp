@@ -267,6 +267,18 @@ void EnclosureWidget::onResetToDriver()
         const QSignalBlocker blocker(driverCombo);
         driverCombo->setCurrentIndex(item);
     }
+    // A design that holds its driver's values already stays as it is, and
+    // so does the project: the fields are only shown and locked again.
+    if (db) {
+        const DriverRecord r = db->getDriver(m->driverId);
+        BoxModel reset = *m;
+        copyDriverValues(reset, r);
+        updateAutoName(reset);
+        if (isUsableForEnclosure(r) && sameAcoustics(reset, *m) && reset.name == m->name) {
+            loadModelToUi(designList.current());
+            return;
+        }
+    }
     onDriverChanged(item);
 }
 

@@ -406,6 +406,55 @@ private slots:
                  !typedQts.isEmpty());
     }
 
+    // Reset on a design that holds its driver's values changes nothing, so
+    // the saved project is still the page's and a load asks nothing; Reset
+    // over a value typed in takes the driver's again, which is a change.
+    void resetChangesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<QString>("typedQts"); // empty: only unlocked, nothing typed
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("Qts typed") << QStringLiteral("0.412");
+    }
+    void resetChangesOnlyWhatDiffers()
+    {
+        QFETCH(QString, typedQts);
+        DriverRecord r =
+            driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
+        r.Qes = 0.412346;
+        r.Qms = 3.45678;
+        r.Re = 6.43219;
+        r.mms = 0.0412345;
+        r.BL = 10.6347;
+        r.Sd = 0.0213456;
+        Library library;
+        const int id = library.add(r);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        page.addModelForDriver(id);
+        prompter.queueButton(QMessageBox::Ok); // "Edit T/S Parameters"
+        QTest::mouseDClick(spin(page, "qtsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+        if (!typedQts.isEmpty())
+            typeInto(spin(page, "qtsSpin"), typedQts);
+        const QString path = dir.filePath(QStringLiteral("reset.corvp"));
+        prompter.queueFileName(path);
+        click(page, "saveProjectButton");
+        QVERIFY(!page.hasUnsavedDesigns());
+        const BoxModel before = current(page);
+
+        click(page, "resetDriverButton");
+        QVERIFY(spin(page, "qtsSpin")->isReadOnly());
+        QCOMPARE(current(page).Qts, r.Qts);
+        QCOMPARE(page.hasUnsavedDesigns(), !typedQts.isEmpty());
+        if (typedQts.isEmpty()) {
+            QVERIFY(sameAcoustics(current(page), before));
+            QCOMPARE(current(page).name, before.name);
+            prompter.queueFileName(path);
+            click(page, "loadProjectButton");
+            QCOMPARE(prompter.titles(), QStringList{"Edit T/S Parameters"});
+        }
+    }
+
     // What the reader itself brings into range, with no field to show it (the
     // large-signal values) or none that could (a count below 1, a type it does
     // not know, a name too long), is named in the same warning, in the same
