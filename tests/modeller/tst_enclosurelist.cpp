@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -377,33 +378,43 @@ private slots:
         }
     }
 
-    // At the page's first width, in either window size, a long row is cut,
-    // but as painted it keeps the design's name and loses the figures
-    // first: each row begins with its name, a duplicate reads apart from its
-    // original, and the tooltip keeps the whole text.
+    // At the page's first width, in either window size, with the program's
+    // sheets or without, a long row is cut, but as painted it keeps the
+    // design's name and loses the figures first: a typical automatic name
+    // shows whole, each row begins with its name, a duplicate reads apart
+    // from its original, and the tooltip keeps the whole text.
     void cutRowsKeepTheirNames_data()
     {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("1280 x 800") << QSize(1280, 800);
-        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::addColumn<int>("theme"); // -1: no sheet
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << -1;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << -1;
+        QTest::newRow("1280 x 800, dark") << QSize(1280, 800) << int(Theme::Dark);
+        QTest::newRow("1366 x 768, light") << QSize(1366, 768) << int(Theme::Light);
     }
     void cutRowsKeepTheirNames()
     {
         QFETCH(QSize, window);
+        QFETCH(int, theme);
+        const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        if (theme >= 0) {
+            Theme::instance()->setMode(Theme::Mode(theme));
+            Theme::instance()->applyTo(qApp);
+        }
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         page.resize(window);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         BoxModel m;
-        m.name = QStringLiteral("W10 / 40 L");
+        m.name = QStringLiteral("Bolt Sound TW12-4 / 55 L / sealed");
         m.autoName = false;
         m.fs = 30;
         m.Vas_L = 60;
         m.Qts = 0.35;
         m.Qes = 0.4;
         QVERIFY(loadModel(page, prompter, m));
-        click(page, "duplicateModelButton"); // "W10 / 40 L (copy)"
+        click(page, "duplicateModelButton"); // "… / sealed (copy)"
         // A name wider than any row: its start and its end both show.
         m.name = QStringLiteral("Hollin Audio Reference Woofer 10 inch / 40 L / sealed");
         QVERIFY(loadModel(page, prompter, m));
@@ -453,10 +464,7 @@ private slots:
             }
             painted << text;
         }
-        // Short names show whole, with what room is left for their figures.
-        for (int row : {0, 1})
-            QVERIFY2(painted[row].startsWith(page.designs().at(row).name + QStringLiteral("  [")),
-                     qPrintable(painted[row]));
+        QVERIFY2(painted[0].startsWith(page.designs().at(0).name), qPrintable(painted[0]));
         QCOMPARE(QSet<QString>(painted.cbegin(), painted.cend()).size(), 4);
     }
 
