@@ -51,8 +51,14 @@ int ModelRowDelegate::viewWidthToShow(const QAbstractItemView* view, const QStri
     // Wider than the row, the text is given all the room the row has.
     opt.text =
         QString(opt.rect.width() / std::max(1, metrics.averageCharWidth()) + 10, QLatin1Char('M'));
-    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() -
-                     2 * textMargin(style, view);
+    // A sheet may give the current row a border of its own, and less room.
+    int room = opt.rect.width();
+    for (const bool selected : {false, true}) {
+        opt.state.setFlag(QStyle::State_Selected, selected);
+        room =
+            std::min(room, style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() -
+                               2 * textMargin(style, view));
+    }
     const int viewport = opt.rect.width() - room + textWidth;
     const int scrollBar =
         style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
