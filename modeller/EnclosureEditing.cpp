@@ -14,6 +14,7 @@
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "TypeArrangement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -89,12 +90,16 @@ void EnclosureWidget::onParamChanged()
         readField(rearFbSpin, m.fb);
         readField(rearQlSpin, m.QL);
     }
-    m.port = portEditor->read(m.port);
+    PortGroup& shown = portTabGroup(m);
+    const PortGroup before = shown;
+    shown = portEditor->read(before);
     m.wiringMode = wiringGroup->checkedId();
     if (bp6) {
         m.frontPort = frontPortEditor->read(m.frontPort);
-    } else if (onePortIsFront(m.encType)) {
-        m.frontPort = m.port;
+    } else if (onePortIsFront(m.encType) && shown != before) {
+        // The main group mirrors the one port, as files have always held
+        // it; an edit elsewhere leaves both groups as they are.
+        m.port = m.frontPort;
     }
     updateAddedMassHint();
     designList.changed(designList.current());
@@ -336,6 +341,18 @@ void EnclosureWidget::onResetToDriver()
     {
         const QSignalBlocker blocker(driverCombo);
         driverCombo->setCurrentIndex(item);
+    }
+    // A design that holds its driver's values already stays as it is, and
+    // so does the project: the fields are only shown and locked again.
+    if (db) {
+        const DriverRecord r = db->getDriver(m->driverId);
+        BoxModel reset = *m;
+        copyDriverValues(reset, r);
+        updateAutoName(reset);
+        if (isUsableForEnclosure(r) && sameAcoustics(reset, *m) && reset.name == m->name) {
+            loadModelToUi(designList.current());
+            return;
+        }
     }
     onDriverChanged(item);
 }

@@ -8,6 +8,7 @@
 #include "FieldBinding.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplPlot.h"
+#include "ModelNaming.h"
 #include "ModelRowDelegate.h"
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
@@ -37,6 +38,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -101,6 +103,23 @@ private:
     std::optional<QFont> laidOutFont;
     bool stale = false;
 };
+
+// How wide the left panel opens: enough for the model list to show an
+// automatic name of a make and model of common length whole, the figures
+// after it being cut first.
+int initialLeftPanelWidth(QWidget* panel, const QListWidget* list)
+{
+    BoxModel typical;
+    typical.encType = EncType::Vented;
+    typical.volumeL = 100;
+    const QString name = autoModelName(QStringLiteral("Acme Audio RS225-8"), typical);
+    // The sheets give the list its font and paddings when they polish it.
+    panel->ensurePolished();
+    const QMargins margins = panel->layout()->contentsMargins();
+    const int needed = ModelRowDelegate::viewWidthToShow(list, name, QSize(14, 14)) +
+                       margins.left() + margins.right();
+    return std::clamp(needed, 200, panel->maximumWidth());
+}
 
 // A panel in a frameless scroll area that lets the panel's own background show.
 QScrollArea* scrolled(QWidget* panel)
@@ -184,7 +203,7 @@ void EnclosureWidget::buildUi()
     auto* outer = named(new QSplitter(Qt::Horizontal, this), "encPageSplitter");
     outer->addWidget(leftPanel);
     outer->addWidget(inner);
-    configureSplitter(outer, 0, 1, {200, 900});
+    configureSplitter(outer, 0, 1, {initialLeftPanelWidth(leftPanel, modelList), 900});
 
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);

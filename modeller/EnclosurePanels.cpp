@@ -123,7 +123,7 @@ void EnclosureWidget::writePortTabValues(const BoxModel& m)
 {
     // The tab, the sketch and the simulation describe the same port.
     writeTuningFields(m);
-    portEditor->write(onePortIsFront(m.encType) ? m.frontPort : m.port);
+    portEditor->write(portTabGroup(m));
 }
 
 void EnclosureWidget::clearControls()

@@ -9,6 +9,7 @@
 #include "PortGroupEditor.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "TypeArrangement.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -235,16 +236,11 @@ void EnclosureWidget::updatePortLength()
         return;
     }
 
-    const bool front = onePortIsFront(snapshot.encType);
-    portEditor->showSized(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot),
-                          front ? &m->frontPort.insertDepth_mm : &m->port.insertDepth_mm);
-    if (front)
-        m->port.insertDepth_mm = m->frontPort.insertDepth_mm;
+    portEditor->showSized(tuning.volumeL, tuning.fbHz, portTabGroup(snapshot));
 
     if (snapshot.encType == EncType::Bandpass6 && snapshot.volumeFront_L > 0 &&
         snapshot.fbFront > 0)
-        frontPortEditor->showSized(snapshot.volumeFront_L, snapshot.fbFront, snapshot.frontPort,
-                                   &m->frontPort.insertDepth_mm);
+        frontPortEditor->showSized(snapshot.volumeFront_L, snapshot.fbFront, snapshot.frontPort);
     else
         frontPortEditor->showBlank();
 }

@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
 class QFontMetrics;
 
 // Paints a model-list row so that the design's name stays readable at any
@@ -21,6 +22,12 @@ public:
     // What a row of text, beginning with name, shows in width pixels.
     static QString fittedText(const QString& name, const QString& text, const QFontMetrics& metrics,
                               int width);
+
+    // How wide view must be, frame and a scroll bar included, for a row of
+    // text with a decoration of the given size to show whole: the measure
+    // paint cuts by. The view's font and style sheet must be in place.
+    static int viewWidthToShow(const QAbstractItemView* view, const QString& text,
+                               const QSize& decoration);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

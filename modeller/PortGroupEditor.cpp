@@ -344,8 +344,7 @@ PortGroup PortGroupEditor::read(const PortGroup& stored) const
     return g;
 }
 
-PortFigures PortGroupEditor::showSized(double volumeL, double fbHz, PortGroup g,
-                                       double* storedDepth)
+PortFigures PortGroupEditor::showSized(double volumeL, double fbHz, PortGroup g)
 {
     PortFigures f = computePortFigures(volumeL, fbHz, g);
     const InsertionLimit limit = insertionLimit(f, g.insertDepth_mm);
@@ -361,8 +360,6 @@ PortFigures PortGroupEditor::showSized(double volumeL, double fbHz, PortGroup g,
         depthSlider->setValue(limit.percent);
     }
     depthPercent->setText(QStringLiteral("%1%").arg(limit.percent));
-    if (!f.tooLarge && storedDepth)
-        *storedDepth = depth->value();
 
     const PortTexts t = texts.main ? mainPortTexts(f, g) : frontPortTexts(f, g);
     showTexts(t);

@@ -64,10 +64,11 @@ public:
     PortGroup read(const PortGroup& stored) const;
 
     // Sizes g for a chamber of volumeL tuned to fbHz, limits the depth field
-    // to the tube and shows the figures. A port that does not fit limits only
-    // the shown depth; *storedDepth (the design's) takes the shown depth when
-    // the port fits.
-    PortFigures showSized(double volumeL, double fbHz, PortGroup g, double* storedDepth);
+    // to the tube and shows the figures. The limit holds only for what the
+    // field shows: the design keeps its depth, finer than the field or
+    // beyond the tube, until the user sets another (the calculator limits
+    // it to the tube in its turn).
+    PortFigures showSized(double volumeL, double fbHz, PortGroup g);
     // Every read-out blank.
     void showBlank();
     // Walls, count, flare, wall thickness, insertion and bracing back at their

@@ -363,6 +363,46 @@ private slots:
         QCOMPARE(QSet<QString>(written.begin(), written.end()), expected);
     }
 
+    // The writer and sameAcoustics know a design's members only through its
+    // field table. A member the table does not name would be neither saved
+    // nor compared, and a size check misses one that fits into padding.
+    void fieldTableNamesEveryMember()
+    {
+        BoxModel m;
+        // These bindings stop compiling when BoxModel or PortGroup gains or
+        // loses a member: give it a line in DesignFields.h and a name here.
+        auto& [name, autoName, driverId, fs, Vas_L, Qts, Qes, Qms, Re, mms_g, BL, Sd_cm2, encType,
+               volumeL, fb, QL, volumeFront_L, fbFront, QLFront, frontPort, port, portMassVelCoef,
+               numDrivers, wiringMode, isDVC, dvcWiring, xmax_mm, xlim_mm, pe_W, addedMass_g,
+               hpfOrder, hpfFreq, color, visible] = m;
+        const char* const base = reinterpret_cast<const char*>(&m);
+        // Where each member lies in the record, as "offset+size".
+        const auto places = [base](const auto&... member) {
+            return QStringList{QStringLiteral("%1+%2")
+                                   .arg(reinterpret_cast<const char*>(&member) - base)
+                                   .arg(sizeof member)...};
+        };
+        const auto groupPlaces = [&places](PortGroup& g) {
+            auto& [shape, width, height, walls, count, wallThick, insertDepth, extraSurfArea,
+                   flare] = g;
+            return places(shape, width, height, walls, count, wallThick, insertDepth, extraSurfArea,
+                          flare);
+        };
+        QStringList members =
+            places(name, autoName, driverId, fs, Vas_L, Qts, Qes, Qms, Re, mms_g, BL, Sd_cm2,
+                   encType, volumeL, fb, QL, volumeFront_L, fbFront, QLFront, portMassVelCoef,
+                   numDrivers, wiringMode, isDVC, dvcWiring, xmax_mm, xlim_mm, pe_W, addedMass_g,
+                   hpfOrder, hpfFreq, color, visible) +
+            groupPlaces(frontPort) + groupPlaces(port);
+
+        QStringList listed;
+        forEachDesignField(
+            [&](const char*, FieldRole, const auto& member) { listed << places(member); }, m);
+        members.sort();
+        listed.sort();
+        QCOMPARE(listed, members);
+    }
+
     // The plots keep a design's curves while sameAcoustics finds it unchanged.
     // Every key of the design's field table, changed alone in a file, gives a
     // design the comparison tells apart, but for the keys that only name,

@@ -488,6 +488,55 @@ private slots:
                                         : QStringList{QStringLiteral("Library drivers changed")});
     }
 
+    // Reset on a design that holds its driver's values changes nothing, so
+    // the saved project is still the page's and a load asks nothing; Reset
+    // over a value typed in takes the driver's again, which is a change.
+    void resetChangesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<QString>("typedQts"); // empty: only unlocked, nothing typed
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("Qts typed") << QStringLiteral("0.412");
+    }
+    void resetChangesOnlyWhatDiffers()
+    {
+        QFETCH(QString, typedQts);
+        DriverRecord r =
+            driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
+        r.Qes = 0.412346;
+        r.Qms = 3.45678;
+        r.Re = 6.43219;
+        r.mms = 0.0412345;
+        r.BL = 10.6347;
+        r.Sd = 0.0213456;
+        Library library;
+        const int id = library.add(r);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        page.addModelForDriver(id);
+        prompter.queueButton(QMessageBox::Ok); // "Edit T/S Parameters"
+        QTest::mouseDClick(spin(page, "qtsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+        if (!typedQts.isEmpty())
+            typeInto(spin(page, "qtsSpin"), typedQts);
+        const QString path = dir.filePath(QStringLiteral("reset.corvp"));
+        prompter.queueFileName(path);
+        click(page, "saveProjectButton");
+        QVERIFY(!page.hasUnsavedDesigns());
+        const BoxModel before = current(page);
+
+        click(page, "resetDriverButton");
+        QVERIFY(spin(page, "qtsSpin")->isReadOnly());
+        QCOMPARE(current(page).Qts, r.Qts);
+        QCOMPARE(page.hasUnsavedDesigns(), !typedQts.isEmpty());
+        if (typedQts.isEmpty()) {
+            QVERIFY(sameAcoustics(current(page), before));
+            QCOMPARE(current(page).name, before.name);
+            prompter.queueFileName(path);
+            click(page, "loadProjectButton");
+            QCOMPARE(prompter.titles(), QStringList{"Edit T/S Parameters"});
+        }
+    }
+
     // What the reader itself brings into range, with no field to show it (the
     // large-signal values) or none that could (a count below 1, a type it does
     // not know, a name too long), is named in the same warning, in the same
@@ -581,6 +630,67 @@ private slots:
         spin(page, "qesSpin")->setValue(0.5);
         QCOMPARE(page.designs()[0].fs, 2000.0);
         QCOMPARE(page.designs()[0].volumeL, 10000.0);
+    }
+
+    // An insertion depth finer than its field, or reaching beyond the tube
+    // the tuning gives, is the design's own: the field shows it within the
+    // tube, and the project is saved as it was loaded, with no word.
+    void portDepthsSavedAsLoaded_data()
+    {
+        QTest::addColumn<EncType>("encType");
+        QTest::addColumn<double>("mainDepth");
+        QTest::addColumn<double>("frontDepth");
+        // 30 L at 35 Hz and 20 L at 60 Hz: tubes of 75 mm some 300 mm long.
+        QTest::newRow("vented, finer") << EncType::Vented << 12.345678 << 0.0;
+        QTest::newRow("vented, beyond the tube") << EncType::Vented << 900.0 << 0.0;
+        QTest::newRow("fourth-order bandpass, finer") << EncType::Bandpass4 << 0.0 << 12.345678;
+        QTest::newRow("sixth-order bandpass, both beyond")
+            << EncType::Bandpass6 << 900.0 << 987.654;
+    }
+    void portDepthsSavedAsLoaded()
+    {
+        QFETCH(EncType, encType);
+        QFETCH(double, mainDepth);
+        QFETCH(double, frontDepth);
+        BoxModel m = named(QStringLiteral("Deep"), encType, 30);
+        m.fb = 35;
+        m.volumeFront_L = 20;
+        m.fbFront = 60;
+        m.port.insertDepth_mm = mainDepth;
+        m.frontPort.insertDepth_mm = frontDepth;
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("deep.corvp"),
+                                       QJsonDocument(projectFileToJson({m, m})).toJson());
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        prompter.queueFileName(path);
+        click(page, "loadProjectButton");
+        modelList(page)->setCurrentRow(1); // both designs have been shown
+        QVERIFY(prompter.titles().isEmpty());
+        QVERIFY(!page.hasUnsavedDesigns());
+        auto* depthField =
+            spin(page, encType == EncType::Bandpass6 ? "frontPortInsertSpin" : "portInsertSpin");
+        const double own = encType == EncType::Vented ? mainDepth : frontDepth;
+        QVERIFY(depthField->maximum() > 0);
+        QVERIFY(own < 100 || depthField->maximum() < own);
+        QCOMPARE(depthField->value(), std::min(std::round(own), depthField->maximum()));
+
+        // Saved with no edit, then again after an edit of something else.
+        for (const QString& volume : {QString(), QStringLiteral("31")}) {
+            if (!volume.isEmpty())
+                typeInto(spin(page, "boxVolSpin"), volume);
+            const QString saved = dir.filePath(QStringLiteral("saved.corvp"));
+            prompter.queueFileName(saved);
+            click(page, "saveProjectButton");
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const FileLoadResult back = readProjectFile(file.readAll());
+            QCOMPARE(back.models.size(), 2);
+            for (const BoxModel& b : back.models) {
+                QCOMPARE(b.port.insertDepth_mm, mainDepth);
+                QCOMPARE(b.frontPort.insertDepth_mm, frontDepth);
+            }
+        }
     }
 
     void emptyProjectClearsThePage()

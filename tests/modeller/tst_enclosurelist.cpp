@@ -8,6 +8,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -41,6 +43,34 @@ void dropOn(EnclosureWidget& page, QListWidget* list)
     QObject& filter = page;
     QVERIFY(!filter.eventFilter(list->viewport(), &drop)); // the list still gets the drop
     QCoreApplication::processEvents();
+}
+
+// The texts the list paints in each row, left to right; none for a row
+// scrolled out of sight.
+QList<QList<TextRecorder::Text>> paintedRows(QListWidget* list)
+{
+    RecordingDevice device(list->viewport()->size());
+    list->viewport()->render(&device);
+    QList<QList<TextRecorder::Text>> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QList<TextRecorder::Text> texts;
+        for (const TextRecorder::Text& t : device.engine.texts)
+            if (rect.contains(t.box.center()))
+                texts << t;
+        std::sort(texts.begin(), texts.end(),
+                  [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        rows << texts;
+    }
+    return rows;
+}
+
+QString joined(const QList<TextRecorder::Text>& texts)
+{
+    QString text;
+    for (const TextRecorder::Text& t : texts)
+        text += t.text;
+    return text;
 }
 
 } // namespace
@@ -377,58 +407,59 @@ private slots:
         }
     }
 
-    // At the page's first width, in either window size, a long row is cut,
-    // but as painted it keeps the design's name and loses the figures
-    // first: each row begins with its name, a duplicate reads apart from its
-    // original, and the tooltip keeps the whole text.
+    // At the page's first width, in either window size, with the program's
+    // sheets or without, a long row is cut, but as painted it keeps the
+    // design's name and loses the figures first: a typical automatic name
+    // shows whole, each row begins with its name, a duplicate reads apart
+    // from its original, and the tooltip keeps the whole text.
     void cutRowsKeepTheirNames_data()
     {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("1280 x 800") << QSize(1280, 800);
-        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::addColumn<int>("theme"); // -1: no sheet
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << -1;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << -1;
+        QTest::newRow("1280 x 800, dark") << QSize(1280, 800) << int(Theme::Dark);
+        QTest::newRow("1366 x 768, light") << QSize(1366, 768) << int(Theme::Light);
     }
     void cutRowsKeepTheirNames()
     {
         QFETCH(QSize, window);
+        QFETCH(int, theme);
+        const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        if (theme >= 0) {
+            Theme::instance()->setMode(Theme::Mode(theme));
+            Theme::instance()->applyTo(qApp);
+        }
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         page.resize(window);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         BoxModel m;
-        m.name = QStringLiteral("W10 / 40 L");
+        m.name = QStringLiteral("Acme Audio RS225-8 / 100 L / vented");
         m.autoName = false;
         m.fs = 30;
         m.Vas_L = 60;
         m.Qts = 0.35;
         m.Qes = 0.4;
         QVERIFY(loadModel(page, prompter, m));
-        click(page, "duplicateModelButton"); // "W10 / 40 L (copy)"
+        click(page, "duplicateModelButton"); // "… / vented (copy)"
         // A name wider than any row: its start and its end both show.
         m.name = QStringLiteral("Hollin Audio Reference Woofer 10 inch / 40 L / sealed");
         QVERIFY(loadModel(page, prompter, m));
         click(page, "duplicateModelButton");
         QListWidget* list = modelList(page);
         QCOMPARE(list->count(), 4);
+        list->setCurrentRow(0); // the current row has its own border in the sheets
         QCoreApplication::processEvents();
 
-        RecordingDevice device(list->viewport()->size());
-        list->viewport()->render(&device);
+        const QList<QList<TextRecorder::Text>> rows = paintedRows(list);
         QStringList painted;
         for (int row = 0; row < list->count(); ++row) {
-            const QRect rect = list->visualItemRect(list->item(row));
-            QList<TextRecorder::Text> texts;
-            for (const TextRecorder::Text& t : device.engine.texts)
-                if (rect.contains(t.box.center()))
-                    texts << t;
-            std::sort(texts.begin(), texts.end(),
-                      [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
-            QString text;
-            for (const TextRecorder::Text& t : texts) {
-                text += t.text;
-                // inside what the list shows of the row
+            // inside what the list shows of the row
+            for (const TextRecorder::Text& t : rows[row])
                 QVERIFY2(t.box.right() < list->viewport()->width(), qPrintable(t.text));
-            }
+            const QString text = joined(rows[row]);
             const QString name = page.designs().at(row).name;
             const QString whole = list->item(row)->text();
             QVERIFY2(text != whole, qPrintable(text)); // the row is cut
@@ -453,11 +484,52 @@ private slots:
             }
             painted << text;
         }
-        // Short names show whole, with what room is left for their figures.
-        for (int row : {0, 1})
-            QVERIFY2(painted[row].startsWith(page.designs().at(row).name + QStringLiteral("  [")),
-                     qPrintable(painted[row]));
+        QVERIFY2(painted[0].startsWith(page.designs().at(0).name), qPrintable(painted[0]));
         QCOMPARE(QSet<QString>(painted.cbegin(), painted.cend()).size(), 4);
+    }
+
+    // More designs than the list shows: its scroll bar takes room, and the
+    // current row has a border of its own. A typical automatic name still
+    // shows whole in every row.
+    void fullListKeepsTypicalNamesWhole_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("dark") << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light);
+    }
+    void fullListKeepsTypicalNamesWhole()
+    {
+        QFETCH(int, theme);
+        const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        Theme::instance()->setMode(Theme::Mode(theme));
+        Theme::instance()->applyTo(qApp);
+        Library lib;
+        const int id = lib.add(fullDriver(QStringLiteral("Acme Audio"), QStringLiteral("RS225-8")));
+        EnclosureWidget page(lib.db.get());
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (int i = 0; i < 12; ++i) {
+            page.addModelForDriver(id);
+            combo(page, "encTypeCombo")->setCurrentIndex(boxType(EncType::Vented).choicePlace);
+            typeInto(spin(page, "boxVolSpin"), QStringLiteral("100"));
+        }
+        QListWidget* list = modelList(page);
+        list->scrollToItem(list->currentItem());
+        QCoreApplication::processEvents();
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        const QString name = page.designs().last().name;
+        QCOMPARE(name, QStringLiteral("Acme Audio RS225-8 / 100 L / vented"));
+        const QList<QList<TextRecorder::Text>> rows = paintedRows(list);
+        int shown = 0;
+        for (int row = 0; row < list->count(); ++row) {
+            if (rows[row].isEmpty())
+                continue; // scrolled out of sight
+            ++shown;
+            QVERIFY2(joined(rows[row]).startsWith(name), qPrintable(joined(rows[row])));
+        }
+        QVERIFY(!rows.last().isEmpty()); // the current row is among them
+        QVERIFY(shown >= 5);
     }
 
     // After a drop the models follow the rows, and the current model stays

@@ -826,31 +826,63 @@ private slots:
     }
 
     // A port's sizes are finer than its fields show: an edit of the box
-    // leaves them as the design holds them; a new shape takes what its own
-    // field can show.
+    // leaves them as the design holds them, in the group the PORT tab shows
+    // (a fourth-order bandpass's front group, loaded so or switched to) and
+    // in the other; a new shape takes what its own field can show.
+    void editsElsewhereKeepThePortsSizes_data()
+    {
+        QTest::addColumn<EncType>("loadedAs");
+        QTest::addColumn<int>("switchedTo"); // a place of the type choice, -1: none
+        QTest::newRow("vented") << EncType::Vented << -1;
+        QTest::newRow("fourth-order bandpass") << EncType::Bandpass4 << -1;
+        QTest::newRow("switched to fourth-order bandpass")
+            << EncType::Vented << boxType(EncType::Bandpass4).choicePlace;
+    }
     void editsElsewhereKeepThePortsSizes()
     {
+        QFETCH(EncType, loadedAs);
+        QFETCH(int, switchedTo);
+        const EncType shownAs = switchedTo < 0 ? loadedAs : boxTypeAtChoicePlace(switchedTo);
+        const auto shownGroup = [shownAs](BoxModel& m) -> PortGroup& {
+            return shownAs == EncType::Bandpass4 ? m.frontPort : m.port;
+        };
+        const auto otherGroup = [shownAs](BoxModel& m) -> PortGroup& {
+            return shownAs == EncType::Bandpass4 ? m.port : m.frontPort;
+        };
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        BoxModel m = tunedModel(EncType::Vented);
-        m.port.shape = 1;
-        m.port.width_mm = 612.4;
-        m.port.height_mm = 40.25;
-        m.port.wallThick_mm = 3.25;
-        m.port.extraSurfArea_cm2 = 12.345;
+        BoxModel m = tunedModel(loadedAs);
+        PortGroup& fine = shownGroup(m);
+        fine.shape = 1;
+        fine.width_mm = 612.4;
+        fine.height_mm = 40.25;
+        fine.wallThick_mm = 3.25;
+        fine.insertDepth_mm = 12.345678;
+        fine.extraSurfArea_cm2 = 12.345;
+        otherGroup(m).width_mm = 90;
+        const PortGroup expected = fine;
+        const PortGroup other = otherGroup(m);
         QVERIFY(loadModel(page, prompter, m));
+        if (switchedTo >= 0)
+            combo(page, "encTypeCombo")->setCurrentIndex(switchedTo);
+        QCOMPARE(spin(page, "portWidthSpin")->value(), 612.0);
         typeInto(spin(page, "boxVolSpin"), QStringLiteral("55"));
-        QCOMPARE(current(page).volumeL, 55.0);
-        const PortGroup kept = current(page).port;
-        QCOMPARE(kept.width_mm, 612.4);
-        QCOMPARE(kept.height_mm, 40.25);
-        QCOMPARE(kept.wallThick_mm, 3.25);
-        QCOMPARE(kept.extraSurfArea_cm2, 12.345);
+        BoxModel edited = current(page);
+        QCOMPARE(edited.volumeL, 55.0);
+        const PortGroup kept = shownGroup(edited);
+        QCOMPARE(kept.width_mm, expected.width_mm);
+        QCOMPARE(kept.height_mm, expected.height_mm);
+        QCOMPARE(kept.wallThick_mm, expected.wallThick_mm);
+        QCOMPARE(kept.insertDepth_mm, expected.insertDepth_mm);
+        QCOMPARE(kept.extraSurfArea_cm2, expected.extraSurfArea_cm2);
+        QVERIFY(kept == expected);
+        QVERIFY(otherGroup(edited) == other);
 
         // Round ports stop at 400 mm: the design takes the diameter shown.
         combo(page, "portShapeCombo")->setCurrentIndex(0);
-        QCOMPARE(current(page).port.shape, 0);
-        QCOMPARE(current(page).port.width_mm, spin(page, "portDiameterSpin")->maximum());
+        edited = current(page);
+        QCOMPARE(shownGroup(edited).shape, 0);
+        QCOMPARE(shownGroup(edited).width_mm, spin(page, "portDiameterSpin")->maximum());
     }
 };
 
