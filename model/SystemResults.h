@@ -25,9 +25,9 @@ struct SystemFigures {
 };
 
 // The working copy of a design with its added mass folded into the driver:
-// mms grows by the mass, fs falls and Qms, Qes rise by k = √(m′/mms); Qts
-// follows from the scaled Qms and Qes. Without an added mass, or with no
-// moving mass to add it to, a plain copy. The copy's added mass is always 0.
+// mms grows by the mass, fs falls and Qms, Qes and Qts rise by
+// k = √(m′/mms). Without an added mass, or with no moving mass to add it to,
+// a plain copy. The copy's added mass is always 0.
 BoxModel withAddedMass(const BoxModel& m);
 
 // f₋₃ of a second-order high-pass of resonance f and quality Q; 0 when none.

@@ -91,6 +91,8 @@ class TestSystemResults : public QObject {
 private slots:
     void addedMassFold_data();
     void addedMassFold();
+    void addedMassScalesQtc_data();
+    void addedMassScalesQtc();
     void addedMassIsAHeavierCone_data();
     void addedMassIsAHeavierCone();
     void sealedAlphaOne();
@@ -130,14 +132,20 @@ void TestSystemResults::addedMassFold_data()
     QTest::addColumn<double>("expectedQts");
 
     const double k = std::sqrt(1.25);
-    // Qts from the scaled Q values: k·Qms·k·Qes / (k·Qms + k·Qes) = k·Qts.
-    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << 50.0
-                                 << k * 2.0 / 5.4;
+    // Every Q is ω·mass over a resistance the mass leaves alone, so Qts grows
+    // by k as Qms and Qes do, whether or not the record's Qts is exactly
+    // Qms·Qes/(Qms + Qes) (5·0.4/5.4 = 0.3704 here, not 0.37).
+    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << 50.0 << k * 0.37;
+    QTest::newRow("Qts as the Q values give it")
+        << 40.0 << 10.0 << 5.0 << 0.4 << 2.0 / 5.4 << k << 50.0 << k * 2.0 / 5.4;
+    const double kTiny = std::sqrt(40.001 / 40);
+    QTest::newRow("0.001 g") << 40.0 << 0.001 << 5.0 << 0.4 << 0.37 << kTiny << 40.001
+                             << kTiny * 0.37;
     QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.0 << 0.37;
     QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
     QTest::newRow("negative added mass")
         << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
-    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 50.0 << 0.45;
+    QTest::newRow("Qms 0") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 50.0 << k * 0.45;
 }
 
 void TestSystemResults::addedMassFold()
@@ -171,6 +179,42 @@ void TestSystemResults::addedMassFold()
     QCOMPARE(w.Vas_L, 50.0);
     QCOMPARE(w.BL, 7.0);
     QCOMPARE(m.addedMass_g, added); // the design itself keeps its mass
+}
+
+void TestSystemResults::addedMassScalesQtc_data()
+{
+    QTest::addColumn<double>("added");
+    QTest::addColumn<double>("Qms");
+    QTest::newRow("0.001 g") << 0.001 << 5.0;
+    QTest::newRow("10 g") << 10.0 << 5.0;
+    QTest::newRow("10 g, Qms 0") << 10.0 << 0.0;
+}
+
+// A record whose Qts is its own (0.40, where Qms 5 and Qes 0.5 would give
+// 0.4545) in a closed box of α = 1: with a mass on the cone the box's Qtc is
+// Small's Qts′·√(1 + α) with Qts′ = Qts·√(m′/mms), the same α (Vas stays),
+// so a tiny mass barely moves it.
+void TestSystemResults::addedMassScalesQtc()
+{
+    QFETCH(double, added);
+    QFETCH(double, Qms);
+    BoxModel m;
+    m.encType = EncType::Sealed;
+    m.fs = 30;
+    m.mms_g = 40;
+    m.Qms = Qms;
+    m.Qes = 0.5;
+    m.Qts = 0.40;
+    m.Vas_L = 50;
+    m.volumeL = 50;
+    m.Re = 6;
+    m.BL = 7;
+    m.addedMass_g = added;
+    const double k = std::sqrt((40 + added) / 40);
+    const SystemFigures s = systemFigures(m);
+    COMPARE_NEAR(s.alpha, 1.0, 1e-12, 0);
+    COMPARE_NEAR(s.Qtc, 0.40 * k * std::sqrt(2.0), 1e-12, 0);
+    COMPARE_NEAR(s.fc, 30 / k * std::sqrt(2.0), 1e-12, 0);
 }
 
 // A design with a mass on its cone computes, in every figure, solver and
