@@ -1,7 +1,6 @@
 #include "Alignments.h"
 
 #include "BandpassPassband.h"
-#include "SpeedOfSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,11 +71,9 @@ Alignment checked(Alignment a, std::initializer_list<double> volumes,
     return a;
 }
 
-// The alignments' tables relate the box to the compliance, so they size it
-// from the stored Vas as it is in the current air.
 double totalVas(int numDrivers, double vasL)
 {
-    return numDrivers * vasInCurrentAir(vasL);
+    return numDrivers * vasL;
 }
 
 double totalVas(const BoxModel& m)

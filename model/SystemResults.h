@@ -10,7 +10,7 @@
 // 0 wherever a figure does not apply to the design's type or its inputs are
 // missing.
 struct SystemFigures {
-    double alpha = 0;     // N·Vas/Vb, Vas in the box's air; 0 for infinite baffles and bandpasses
+    double alpha = 0;     // Vas/Vb of all drivers; 0 for infinite baffles and bandpasses
     double fc = 0;        // Hz: closed-box resonance, the tuning of a vented box or
                           // of a bandpass's front chamber
     double Qtc = 0;       // sealed and infinite baffle only

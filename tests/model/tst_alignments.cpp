@@ -79,8 +79,8 @@ private slots:
     void bp6FlatFindsTheBestTuning();
     void closedBoxHints_data();
     void closedBoxHints();
-    void alignmentsFollowTheAir_data();
-    void alignmentsFollowTheAir();
+    void alignmentsKeepTheirBoxInAnyAir_data();
+    void alignmentsKeepTheirBoxInAnyAir();
     void flatAlignmentsIgnoreAddedMass_data();
     void flatAlignmentsIgnoreAddedMass();
 };
@@ -501,26 +501,28 @@ void TestAlignments::closedBoxHints()
 CORVANE_CORE_TEST_MAIN(TestAlignments)
 #include "tst_alignments.moc"
 
-void TestAlignments::alignmentsFollowTheAir_data()
+void TestAlignments::alignmentsKeepTheirBoxInAnyAir_data()
 {
     QTest::addColumn<double>("c");
     QTest::newRow("20 °C") << 344.0;
-    QTest::newRow("0 °C") << 331.3;
-    QTest::newRow("−40 °C") << 306.2;
+    QTest::newRow("−40 °C") << 306.0;
+    QTest::newRow("60 °C") << 367.0;
 }
 
-// A stored Vas is a compliance in the record's air (1.2 kg/m³, 344 m/s): the
-// box that gives a sealed alignment's Qtc in another air is the one whose
-// compliance Cab = Vb/(ρ·c²) stands in the same ratio to Cas = Vas/(ρ·344²).
-void TestAlignments::alignmentsFollowTheAir()
+// At one pressure the air's stiffness ρ·c² = γ·p does not change with its
+// temperature, so a stored Vas is the same compliance and the same box in
+// any air: Small's closed box, Vb = Vt/((Qtc/Qts)² − 1) and
+// fc = fs·√(1 + Vt/Vb), holds at every speed of sound, and so do the vented
+// fit and the hint.
+void TestAlignments::alignmentsKeepTheirBoxInAnyAir()
 {
     QFETCH(double, c);
     const SpeedOfSoundGuard guard;
-    const BoxModel driver = sealedDriver(0.4, 50, 2);
-    const double cRatio2 = (c / 344) * (c / 344);
+    BoxModel driver = sealedDriver(0.4, 50, 2);
+    driver.Qes = 0.45;
+    driver.Qms = 0.45 * 0.4 / (0.45 - 0.4);
+    const double Vt = 100;
 
-    speedOfSound = 344;
-    const Alignment b4At344 = alignB4(driver);
     speedOfSound = c;
     const struct {
         Align align;
@@ -529,26 +531,27 @@ void TestAlignments::alignmentsFollowTheAir()
     for (const auto& row : sealed) {
         const Alignment a = row.align(driver);
         QVERIFY2(a.ok, qPrintable(a.message));
-        const double Cas = 2 * 50e-3 / (1.2 * 344 * 344);
-        const double Cab = a.volumeL * 1e-3 / (1.2 * c * c);
-        COMPARE_NEAR(driver.Qts * std::sqrt(1 + Cas / Cab), row.target, 1e-9, 0);
+        const double d = row.target / 0.4;
+        COMPARE_NEAR(a.volumeL, Vt / (d * d - 1), 1e-12, 0);
         // The page's closed-form figures read the box the same way.
         BoxModel m = driver;
-        m.Qes = 0.45;
-        m.Qms = 0.45 * 0.4 / (0.45 - 0.4);
         m.volumeL = a.volumeL;
         COMPARE_NEAR(closedFormFigures(m).Qtc, row.target, 1e-9, 0);
+        COMPARE_NEAR(closedFormFigures(m).fc, 30 * d, 1e-9, 0);
     }
-    // The hint's box for Qtc 0.707, in the same air: Vb = Vt·(c/344)²/((0.707/Qts)² − 1).
-    const double d = 0.707 / 0.4;
-    const ClosedBoxHint hint = closedBoxHint(EncType::Sealed, 0.4, 50, 2);
-    QCOMPARE(hint.text, QStringLiteral("Closed Qtc 0.707: %1 L")
-                            .arg(QString::number(100 * cRatio2 / (d * d - 1), 'f', 1)));
-    // The vented fit keeps its volume-to-compliance ratio, its tuning stays.
+    // A 40 L box: α = 100/40.
+    BoxModel box = driver;
+    box.volumeL = 40;
+    COMPARE_NEAR(closedFormFigures(box).fc, 30 * std::sqrt(3.5), 1e-12, 0);
+    COMPARE_NEAR(closedFormFigures(box).Qtc, 0.4 * std::sqrt(3.5), 1e-12, 0);
+    // 100/((0.707/0.4)² − 1) = 47.08 L.
+    QCOMPARE(closedBoxHint(EncType::Sealed, 0.4, 50, 2).text,
+             QStringLiteral("Closed Qtc 0.707: 47.1 L"));
+    // The fit normalised to Vb = Vt, fb = fs at Qts 0.4.
     const Alignment b4 = alignB4(driver);
     QVERIFY2(b4.ok, qPrintable(b4.message));
-    COMPARE_NEAR(b4.volumeL, b4At344.volumeL * cRatio2, 1e-12, 0);
-    COMPARE_NEAR(b4.fb, b4At344.fb, 1e-12, 0);
+    COMPARE_NEAR(b4.volumeL, Vt, 1e-12, 0);
+    COMPARE_NEAR(b4.fb, 30, 1e-12, 0);
 }
 
 void TestAlignments::flatAlignmentsIgnoreAddedMass_data()

@@ -473,9 +473,10 @@ private slots:
             QCOMPARE(systemFigures(plotted(page)[0]).eta0, before);
         }
         page.setSpeedOfSound(340);
-        // η₀ = ρ·BL²·Sd²/(2π·c·Re·Mms²) ∝ 1/c: the stored Vas is the
-        // driver's compliance in the record's air, which c does not change.
-        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * 344.0 / 340.0, 1e-12, 0);
+        // η₀ = 4π²·fs³·Vas/(c³·Qes) ∝ 1/c³: the air keeps its stiffness
+        // ρ·c², so the stored Vas is the same volume in any air.
+        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * std::pow(344.0 / 340.0, 3),
+                     1e-12, 0);
     }
 
     // The PORT tab shows what the port calculator gives for the design, and
