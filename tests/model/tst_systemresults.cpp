@@ -807,6 +807,12 @@ void TestSystemResults::portHarmonic_data()
     BoxModel untuned = ventedBox();
     untuned.fb = 0;
     QTest::newRow("vented, untuned") << untuned << 0.0;
+    // Three Ø 75 mm tubes tuning 5 L to 35 Hz would hold 3·44.2 cm²·6.43 m
+    // = 85 L of air: no tube to cut, no pipe to resonate.
+    BoxModel overfull = ventedBox();
+    overfull.volumeL = 5;
+    overfull.port.count = 3;
+    QTest::newRow("vented, ports fill the box") << overfull << 0.0;
 }
 
 void TestSystemResults::portHarmonic()

@@ -509,17 +509,34 @@ private slots:
     }
 
     // 150 L at 25 Hz through one Ø 15 mm tube: Leff = Sp·c²/(ωb²·Vb) = 5.7 mm
-    // is shorter than the 11.0 mm of its end corrections, so there is no
-    // tube, and no pipe resonance to show or to mark on the SPL plot.
+    // is shorter than the 11.0 mm of its end corrections. Three Ø 75 mm tubes
+    // tuning 5 L to 35 Hz would be 6.43 m long, 85 L of air in a 5 L box.
+    // Neither is a tube to cut, nor a pipe resonance to show or to mark on
+    // the SPL plot.
+    void portThatCannotBeBuiltHasNoHarmonic_data()
+    {
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("fb");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("short of its tuning") << 150.0 << 25.0 << 15.0 << 1;
+        QTest::newRow("air fills the box") << 5.0 << 35.0 << 75.0 << 3;
+    }
     void portThatCannotBeBuiltHasNoHarmonic()
     {
+        QFETCH(double, volumeL);
+        QFETCH(double, fb);
+        QFETCH(double, diameter);
+        QFETCH(int, count);
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         BoxModel m = designFor(EncType::Vented);
-        m.volumeL = 150;
-        m.fb = 25;
-        m.port.width_mm = 15;
+        m.volumeL = volumeL;
+        m.fb = fb;
+        m.port.width_mm = diameter;
+        m.port.count = count;
         QVERIFY(loadModel(page, prompter, m));
+        QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("–"));
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
         QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("–"));
         QCOMPARE(systemFigures(current(page)).f2H, 0.0);
