@@ -227,6 +227,13 @@ void TestAlignments::refusals_data()
         << Align(alignButterworth) << sealedDriver(0.7071, 50)
         << QStringLiteral("Butterworth alignment")
         << QStringLiteral("Requires Qts < 0.7071 (current Qts = 0.707).");
+    // 10 g on a 40 g cone: Qts 0.66·√1.25 = 0.738, the Qts the figures use.
+    BoxModel loaded = sealedDriver(0.66, 50);
+    loaded.mms_g = 40;
+    loaded.addedMass_g = 10;
+    QTest::newRow("Butterworth, Qts past the target with the mass")
+        << Align(alignButterworth) << loaded << QStringLiteral("Butterworth alignment")
+        << QStringLiteral("Requires Qts < 0.7071 (current Qts = 0.738).");
     QTest::newRow("Bessel, Qts 0.6")
         << Align(alignBessel) << sealedDriver(0.6, 50) << QStringLiteral("Bessel alignment")
         << QStringLiteral("Requires Qts < 0.5774 (current Qts = 0.600).");
