@@ -1,7 +1,7 @@
 #include "Alignments.h"
 
 #include "BandpassPassband.h"
-#include "SpeedOfSound.h"
+#include "FoldedDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,25 +72,19 @@ Alignment checked(Alignment a, std::initializer_list<double> volumes,
     return a;
 }
 
-// The alignments' tables relate the box to the compliance, so they size it
-// from the stored Vas as it is in the current air.
-double totalVas(int numDrivers, double vasL)
-{
-    return numDrivers * vasInCurrentAir(vasL);
-}
-
 double totalVas(const BoxModel& m)
 {
-    return totalVas(m.numDrivers, m.Vas_L);
+    return m.numDrivers * m.Vas_L;
 }
 
 Alignment sealedFor(const BoxModel& m, double q, const QString& title)
 {
-    if (!(m.Qts > 0 && m.Qts < q))
+    const FoldedMass w = foldedMass(m);
+    if (!(w.Qts > 0 && w.Qts < q))
         return refused(title, QStringLiteral("Requires Qts < %1 (current Qts = %2).")
-                                  .arg(QString::number(q, 'g'), fixed3(m.Qts)));
+                                  .arg(QString::number(q, 'g'), fixed3(w.Qts)));
     // Closed box: Qtc = Qts·√(1 + Vt/Vb) solved for Vb.
-    const double d = q / m.Qts;
+    const double d = q / w.Qts;
     Alignment a;
     a.title = title;
     a.volumeL = totalVas(m) / (d * d - 1);
@@ -108,11 +102,12 @@ struct BandpassStart {
 BandpassStart bandpassStart(const BoxModel& m)
 {
     BandpassStart s;
-    if (!(m.fs > 0 && m.Vas_L > 0 && m.Qts > 0 && m.Qts < bandpassQtc))
+    const FoldedMass w = foldedMass(m);
+    if (!(w.fs > 0 && m.Vas_L > 0 && w.Qts > 0 && w.Qts < bandpassQtc))
         return s;
-    const double d = bandpassQtc / m.Qts;
+    const double d = bandpassQtc / w.Qts;
     s.V = totalVas(m) / (d * d - 1);
-    s.Fc = m.fs * d;
+    s.Fc = w.fs * d;
     s.ok = true;
     return s;
 }
@@ -146,7 +141,7 @@ FlatStart flatStart(const BoxModel& m, EncType encType, const QString& title, co
     FlatStart f;
     const BandpassStart s = bandpassStart(m);
     if (!s.ok) {
-        f.alignment = refused(title, bandpassRefusal(order, m.Qts));
+        f.alignment = refused(title, bandpassRefusal(order, foldedMass(m).Qts));
         return f;
     }
     const QString volume = volumeProblem(s.V);
@@ -156,10 +151,9 @@ FlatStart flatStart(const BoxModel& m, EncType encType, const QString& title, co
     }
     f.alignment.title = title;
     f.alignment.volumeL = f.alignment.volumeFront_L = s.V;
+    // The trial keeps the added mass, which its analysis folds in as the
+    // box was sized for it.
     f.trial = m;
-    // Sized from the driver as stored, the tunings are searched on it too:
-    // an added mass is a test load, not part of the driver being aligned.
-    f.trial.addedMass_g = 0;
     f.trial.encType = encType;
     f.trial.volumeL = s.V;
     f.trial.volumeFront_L = s.V;
@@ -187,16 +181,17 @@ Alignment alignButterworth(const BoxModel& m)
 Alignment alignB4(const BoxModel& m)
 {
     const QString title = QStringLiteral("B4 vented alignment");
-    if (!(m.Qts > 0 && m.Qts <= 0.6 && m.Vas_L > 0 && m.fs > 0))
+    const FoldedMass w = foldedMass(m);
+    if (!(w.Qts > 0 && w.Qts <= 0.6 && m.Vas_L > 0 && w.fs > 0))
         return refused(title,
                        QStringLiteral("B4 alignment requires Qts in approximately 0.2–0.5 range."));
     // Fits of the fourth-order Butterworth vented box, Vb ≈ 15·Qts^2.87·Vas and
     // fb ≈ 0.42·fs·Qts^−0.9, normalised so that Qts 0.4 gives Vb = Vas, fb = fs.
-    const double b = 0.4 / m.Qts;
+    const double b = 0.4 / w.Qts;
     Alignment a;
     a.title = title;
     a.volumeL = totalVas(m) / std::pow(b, 2.87);
-    a.fb = m.fs * std::pow(b, 0.9);
+    a.fb = w.fs * std::pow(b, 0.9);
     return checked(a, {a.volumeL}, {a.fb});
 }
 
@@ -294,14 +289,30 @@ Alignment alignBP6Flat(const BoxModel& m)
     return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
 }
 
-ClosedBoxHint closedBoxHint(EncType encType, double qts, double vasL, int numDrivers)
+namespace {
+
+// Three significant digits in fixed notation, so that a small driver's box
+// keeps its figures: "0.00235", "1.86", "23.5", "235".
+QString threeDigits(double value)
+{
+    int decimals = std::max(0, 2 - int(std::floor(std::log10(value))));
+    // A value that rounds up into the next decade needs one decimal less.
+    if (decimals > 0 &&
+        std::abs(QString::number(value, 'f', decimals).toDouble()) >= std::pow(10.0, 3 - decimals))
+        --decimals;
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+ClosedBoxHint closedBoxHint(const BoxModel& m)
 {
     ClosedBoxHint h;
-    if (!(encType == EncType::Sealed && qts > 0 && qts < 0.707 && vasL > 0))
+    const double qts = foldedMass(m).Qts;
+    if (!(m.encType == EncType::Sealed && qts > 0 && qts < 0.707 && m.Vas_L > 0))
         return h;
     const double d = 0.707 / qts;
     h.shown = true;
-    h.text = QStringLiteral("Closed Qtc 0.707: %1 L")
-                 .arg(QString::number(totalVas(numDrivers, vasL) / (d * d - 1), 'f', 1));
+    h.text = QStringLiteral("Closed Qtc 0.707: %1 L").arg(threeDigits(totalVas(m) / (d * d - 1)));
     return h;
 }

@@ -8,10 +8,10 @@
 
 #include <functional>
 
-// Box alignments computed from a design's own driver values (not the
-// added-mass working copy): sealed volumes for a target Qtc, the B4 vented
-// box, and maximally flat bandpass designs found by golden-section searches
-// over the passband ripple.
+// Box alignments for the driver a design's figures use, its added mass
+// folded in: sealed volumes for a target Qtc, the B4 vented box, and
+// maximally flat bandpass designs found by golden-section searches over the
+// passband ripple.
 
 // The ranges of the page's volume and tuning fields: an alignment outside
 // them is refused rather than shown clamped.
@@ -40,9 +40,10 @@ Alignment alignBP6Flat(const BoxModel& m);     // fb, volumeL, volumeFront_L, fb
 // be found: the objective of the sixth-order search.
 double bp6RippleFor(const BoxModel& trial, double fb, double fbFront);
 
-// The sealed volume for Qtc 0.707, shown beside the alignment buttons.
+// The sealed volume for Qtc 0.707 of the design's driver, added mass folded
+// in, shown beside the alignment buttons.
 struct ClosedBoxHint {
     bool shown = false;
     QString text;
 };
-ClosedBoxHint closedBoxHint(EncType encType, double qts, double vasL, int numDrivers);
+ClosedBoxHint closedBoxHint(const BoxModel& m);

@@ -39,7 +39,7 @@ struct Chamber {
             int flare, double w)
     {
         const double c = speedOfSound;
-        const double C = 1e-3 * volumeL / (airDensity * c * c);
+        const double C = 1e-3 * volumeL / (airDensity() * c * c);
         zc = 1 / (w * C);
         const double Ap = std::max(1e-9, portArea);
         Apt = std::max(1, ports) * Ap;

@@ -17,15 +17,15 @@ FoldedMass foldedMass(const BoxModel& m)
     w.mms_g = mPrime;
     if (m.fs > 0)
         w.fs = m.fs / k;
-    if (m.Qms > 0) {
+    // Each Q is ω·mass over a resistance the mass leaves alone, so each
+    // grows by k; a stored Qts is scaled as it stands rather than rebuilt
+    // from Qms and Qes, which need not give it exactly.
+    if (m.Qms > 0)
         w.Qms = m.Qms * k;
-        if (m.Qes > 0) {
-            w.Qes = m.Qes * k;
-            w.Qts = w.Qms * w.Qes / (w.Qms + w.Qes);
-        }
-    } else if (m.Qes > 0) {
+    if (m.Qes > 0)
         w.Qes = m.Qes * k;
-    }
+    if (m.Qts > 0)
+        w.Qts = m.Qts * k;
     return w;
 }
 

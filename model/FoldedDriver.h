@@ -4,7 +4,7 @@ struct BoxModel;
 
 // One driver of a design with the mass added to its cone folded in, in the
 // design's units. The added mass leaves BL, Cms, Rms and Re as they are, so
-// fs ∝ 1/√mms and Qms, Qes ∝ √mms; Qts follows from the scaled Qms and Qes.
+// fs ∝ 1/√mms and Qms, Qes, Qts ∝ √mms.
 // Without an added mass, or with no moving mass to add it to, the stored
 // values. Every figure and solver reads the driver through this, so that a
 // design computes alike with its mass stored or folded in.

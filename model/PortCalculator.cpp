@@ -126,7 +126,9 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
     }
 
     const double Lp = Leff - f.endCorrection_m;
-    f.tooLarge = !(Lp > 0);
+    // A tube is cut only when it reaches its tuning and its air leaves some
+    // of the chamber it tunes.
+    f.tooLarge = !(Lp > 0) || !(Sp * N * Lp * 1000 < volumeL);
     f.length_mm = 1000 * Lp;
     if (!f.tooLarge) {
         f.surface_cm2 = perimeter * Lp * 1e4 + g.extraSurfArea_cm2;

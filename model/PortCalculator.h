@@ -27,7 +27,8 @@ struct PortFigures {
     double effectiveLength_m = 0;
     double endCorrection_m = 0;
     double length_mm = 0;   // physical tube length
-    bool tooLarge = false;  // the end corrections exceed the effective length
+    bool tooLarge = false;  // cannot be built: the end corrections exceed the effective
+                            // length, or the tubes' air fills the chamber
     double surface_cm2 = 0; // one tube, bracing area included
     double airVolume_L = 0; // all tubes
     double boxVolume_L = 0; // what round tubes take up inside the box

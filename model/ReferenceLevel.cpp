@@ -16,7 +16,7 @@ constexpr double pRef = 2e-5; // Pa
 double halfSpaceLevelOfOneWatt()
 {
     const double c = speedOfSound;
-    return 10 * std::log10(airDensity * c / (2 * pi * pRef * pRef));
+    return 10 * std::log10(airDensity() * c / (2 * pi * pRef * pRef));
 }
 
 double referenceSplDb(double eta0)
@@ -26,5 +26,5 @@ double referenceSplDb(double eta0)
 
 double volumeAccelerationLevel()
 {
-    return 20 * std::log10(airDensity / (2 * pi * pRef));
+    return 20 * std::log10(airDensity() / (2 * pi * pRef));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The sensitivity a reference efficiency stands for, in the program's air:
-// the density airDensity and the current speedOfSound.
+// the density airDensity() and the current speedOfSound.
 
 // dB SPL at 1 m for 1 W radiated into half space: p² = ρ·c·W/(2π·r²),
 // 10·log10(ρ·c/(2π·p_ref²)) with p_ref = 20 µPa.

@@ -27,16 +27,15 @@ private:
 
 extern SpeedOfSound speedOfSound;
 
-// Air density in kg/m³ used by every acoustic formula.
-constexpr double airDensity = Physics::airDensity;
-
-// A stored Vas is the suspension's compliance Cas as a volume of the record's
-// fixed air, Vas = ρ0·c0²·Cas; in the air of the current speed of sound the
-// same compliance is the volume ρ·c²·Cas. Every box and compliance ratio is
-// in the current air.
-inline double vasInCurrentAir(double storedVas)
+// Air density in kg/m³ in the air of the current speed of sound, read by
+// every acoustic formula. At one pressure the air's stiffness ρ·c² = γ·p
+// does not change with temperature, so it stays that of the air a stored Vas
+// was derived in, 1.2 kg/m³ at 344 m/s, and the density follows the speed of
+// sound: ρ = 1.2·(344/c)². A stored Vas is then the same box volume in any
+// air, and only the air's mass moves the level. Pressure does not enter.
+inline double airDensity()
 {
     const double c = speedOfSound;
-    return storedVas * (airDensity * c * c) /
-           (Physics::airDensity * Physics::soundSpeed * Physics::soundSpeed);
+    const double c0 = Physics::soundSpeed;
+    return Physics::airDensity * (c0 / c) * (c0 / c);
 }

@@ -96,7 +96,7 @@ SystemFigures closedFormFigures(const BoxModel& m)
         return s;
     const double c = speedOfSound;
     const double N = m.numDrivers;
-    const double Vas = vasInCurrentAir(m.Vas_L * 0.001);
+    const double Vas = m.Vas_L * 0.001;
     const double NVas = N * Vas;
     const double Vb = m.volumeL * 0.001;
 

@@ -10,7 +10,7 @@
 // 0 wherever a figure does not apply to the design's type or its inputs are
 // missing.
 struct SystemFigures {
-    double alpha = 0;     // N·Vas/Vb, Vas in the box's air; 0 for infinite baffles and bandpasses
+    double alpha = 0;     // Vas/Vb of all drivers; 0 for infinite baffles and bandpasses
     double fc = 0;        // Hz: closed-box resonance, the tuning of a vented box or
                           // of a bandpass's front chamber
     double Qtc = 0;       // sealed and infinite baffle only
@@ -25,9 +25,9 @@ struct SystemFigures {
 };
 
 // The working copy of a design with its added mass folded into the driver:
-// mms grows by the mass, fs falls and Qms, Qes rise by k = √(m′/mms); Qts
-// follows from the scaled Qms and Qes. Without an added mass, or with no
-// moving mass to add it to, a plain copy. The copy's added mass is always 0.
+// mms grows by the mass, fs falls and Qms, Qes and Qts rise by
+// k = √(m′/mms). Without an added mass, or with no moving mass to add it to,
+// a plain copy. The copy's added mass is always 0.
 BoxModel withAddedMass(const BoxModel& m);
 
 // f₋₃ of a second-order high-pass of resonance f and quality Q; 0 when none.

@@ -28,7 +28,7 @@ public:
         S = d.S;
         R = d.R;
         B = d.B;
-        const double Cab = 1e-3 * model.volumeL / (airDensity * c * c);
+        const double Cab = 1e-3 * model.volumeL / (airDensity() * c * c);
         zc = 1 / (w * Cab);
         const double wb = 2 * pi * model.fb;
         const double Map = 1 / (wb * wb * Cab); // Helmholtz: the port mass tuning Cab to fb

@@ -42,7 +42,7 @@ void EnclosureWidget::applyAlignment(Alignment (*align)(const BoxModel&), int wr
     BoxModel* m = currentModel();
     if (!m)
         return;
-    // The design's own driver values, not the added-mass working copy.
+    // Sized for the driver the figures use, its added mass folded in.
     const Alignment a = align(*m);
     if (!a.ok) {
         Prompter::current()->information(this, a.title, a.message);
@@ -68,8 +68,7 @@ void EnclosureWidget::updateClosedBoxHint()
     if (!closedBoxHint)
         return;
     const BoxModel* m = currentModel();
-    const ClosedBoxHint hint =
-        m ? ::closedBoxHint(m->encType, m->Qts, m->Vas_L, m->numDrivers) : ClosedBoxHint();
+    const ClosedBoxHint hint = m ? ::closedBoxHint(*m) : ClosedBoxHint();
     if (hint.shown)
         closedBoxHint->setText(hint.text);
     closedBoxHint->setVisible(hint.shown);

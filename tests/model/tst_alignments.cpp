@@ -79,10 +79,10 @@ private slots:
     void bp6FlatFindsTheBestTuning();
     void closedBoxHints_data();
     void closedBoxHints();
-    void alignmentsFollowTheAir_data();
-    void alignmentsFollowTheAir();
-    void flatAlignmentsIgnoreAddedMass_data();
-    void flatAlignmentsIgnoreAddedMass();
+    void alignmentsKeepTheirBoxInAnyAir_data();
+    void alignmentsKeepTheirBoxInAnyAir();
+    void alignmentsFoldInTheAddedMass_data();
+    void alignmentsFoldInTheAddedMass();
 };
 
 void TestAlignments::goldenSection_data()
@@ -227,6 +227,13 @@ void TestAlignments::refusals_data()
         << Align(alignButterworth) << sealedDriver(0.7071, 50)
         << QStringLiteral("Butterworth alignment")
         << QStringLiteral("Requires Qts < 0.7071 (current Qts = 0.707).");
+    // 10 g on a 40 g cone: Qts 0.66·√1.25 = 0.738, the Qts the figures use.
+    BoxModel loaded = sealedDriver(0.66, 50);
+    loaded.mms_g = 40;
+    loaded.addedMass_g = 10;
+    QTest::newRow("Butterworth, Qts past the target with the mass")
+        << Align(alignButterworth) << loaded << QStringLiteral("Butterworth alignment")
+        << QStringLiteral("Requires Qts < 0.7071 (current Qts = 0.738).");
     QTest::newRow("Bessel, Qts 0.6")
         << Align(alignBessel) << sealedDriver(0.6, 50) << QStringLiteral("Bessel alignment")
         << QStringLiteral("Requires Qts < 0.5774 (current Qts = 0.600).");
@@ -469,20 +476,35 @@ void TestAlignments::closedBoxHints_data()
     QTest::addColumn<double>("qts");
     QTest::addColumn<double>("vasL");
     QTest::addColumn<int>("numDrivers");
-    QTest::addColumn<QString>("text"); // empty: hidden
+    QTest::addColumn<double>("addedMass"); // g, on a 40 g cone
+    QTest::addColumn<QString>("text");     // empty: hidden
 
-    // 50/((0.707/0.4)² − 1) = 50/2.12406 = 23.54 L.
-    QTest::newRow("sealed") << EncType::Sealed << 0.4 << 50.0 << 1
+    // Vb = Vt/((0.707/Qts)² − 1): 50/2.12406 = 23.54 L, in three significant
+    // digits whatever the size.
+    QTest::newRow("sealed") << EncType::Sealed << 0.4 << 50.0 << 1 << 0.0
                             << QStringLiteral("Closed Qtc 0.707: 23.5 L");
-    QTest::newRow("two drivers") << EncType::Sealed << 0.4 << 50.0 << 2
+    QTest::newRow("two drivers") << EncType::Sealed << 0.4 << 50.0 << 2 << 0.0
                                  << QStringLiteral("Closed Qtc 0.707: 47.1 L");
+    QTest::newRow("Vas 0.005 L") << EncType::Sealed << 0.4 << 0.005 << 1 << 0.0
+                                 << QStringLiteral("Closed Qtc 0.707: 0.00235 L");
+    QTest::newRow("Vas 4 L") << EncType::Sealed << 0.4 << 4.0 << 1 << 0.0
+                             << QStringLiteral("Closed Qtc 0.707: 1.88 L");
+    QTest::newRow("Vas 500 L") << EncType::Sealed << 0.4 << 500.0 << 1 << 0.0
+                               << QStringLiteral("Closed Qtc 0.707: 235 L");
+    // 10 g on 40 g: Qts·√1.25 = 0.4472, 50/((0.707/0.4472)² − 1) = 33.35 L.
+    QTest::newRow("added mass") << EncType::Sealed << 0.4 << 50.0 << 1 << 10.0
+                                << QStringLiteral("Closed Qtc 0.707: 33.4 L");
+    // Qts 0.66 is 0.738 with the mass: no box gives 0.707.
+    QTest::newRow("added mass past 0.707")
+        << EncType::Sealed << 0.66 << 50.0 << 1 << 10.0 << QString();
     // The hint uses 0.707 where the Butterworth alignment uses 0.7071.
-    QTest::newRow("Qts 0.707") << EncType::Sealed << 0.707 << 2.0 << 1 << QString();
-    QTest::newRow("no Qts") << EncType::Sealed << 0.0 << 50.0 << 1 << QString();
-    QTest::newRow("no Vas") << EncType::Sealed << 0.4 << 0.0 << 1 << QString();
-    QTest::newRow("NaN Qts") << EncType::Sealed << notANumber << 50.0 << 1 << QString();
-    QTest::newRow("vented") << EncType::Vented << 0.4 << 50.0 << 1 << QString();
-    QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << 0.4 << 50.0 << 1 << QString();
+    QTest::newRow("Qts 0.707") << EncType::Sealed << 0.707 << 2.0 << 1 << 0.0 << QString();
+    QTest::newRow("no Qts") << EncType::Sealed << 0.0 << 50.0 << 1 << 0.0 << QString();
+    QTest::newRow("no Vas") << EncType::Sealed << 0.4 << 0.0 << 1 << 0.0 << QString();
+    QTest::newRow("NaN Qts") << EncType::Sealed << notANumber << 50.0 << 1 << 0.0 << QString();
+    QTest::newRow("vented") << EncType::Vented << 0.4 << 50.0 << 1 << 0.0 << QString();
+    QTest::newRow("infinite baffle")
+        << EncType::InfiniteBaffle << 0.4 << 50.0 << 1 << 0.0 << QString();
 }
 
 void TestAlignments::closedBoxHints()
@@ -491,8 +513,13 @@ void TestAlignments::closedBoxHints()
     QFETCH(double, qts);
     QFETCH(double, vasL);
     QFETCH(int, numDrivers);
+    QFETCH(double, addedMass);
     QFETCH(QString, text);
-    const ClosedBoxHint h = closedBoxHint(encType, qts, vasL, numDrivers);
+    BoxModel m = sealedDriver(qts, vasL, numDrivers);
+    m.encType = encType;
+    m.mms_g = 40;
+    m.addedMass_g = addedMass;
+    const ClosedBoxHint h = closedBoxHint(m);
     QCOMPARE(h.shown, !text.isEmpty());
     if (h.shown)
         QCOMPARE(h.text, text);
@@ -501,26 +528,28 @@ void TestAlignments::closedBoxHints()
 CORVANE_CORE_TEST_MAIN(TestAlignments)
 #include "tst_alignments.moc"
 
-void TestAlignments::alignmentsFollowTheAir_data()
+void TestAlignments::alignmentsKeepTheirBoxInAnyAir_data()
 {
     QTest::addColumn<double>("c");
     QTest::newRow("20 °C") << 344.0;
-    QTest::newRow("0 °C") << 331.3;
-    QTest::newRow("−40 °C") << 306.2;
+    QTest::newRow("−40 °C") << 306.0;
+    QTest::newRow("60 °C") << 367.0;
 }
 
-// A stored Vas is a compliance in the record's air (1.2 kg/m³, 344 m/s): the
-// box that gives a sealed alignment's Qtc in another air is the one whose
-// compliance Cab = Vb/(ρ·c²) stands in the same ratio to Cas = Vas/(ρ·344²).
-void TestAlignments::alignmentsFollowTheAir()
+// At one pressure the air's stiffness ρ·c² = γ·p does not change with its
+// temperature, so a stored Vas is the same compliance and the same box in
+// any air: Small's closed box, Vb = Vt/((Qtc/Qts)² − 1) and
+// fc = fs·√(1 + Vt/Vb), holds at every speed of sound, and so do the vented
+// fit and the hint.
+void TestAlignments::alignmentsKeepTheirBoxInAnyAir()
 {
     QFETCH(double, c);
     const SpeedOfSoundGuard guard;
-    const BoxModel driver = sealedDriver(0.4, 50, 2);
-    const double cRatio2 = (c / 344) * (c / 344);
+    BoxModel driver = sealedDriver(0.4, 50, 2);
+    driver.Qes = 0.45;
+    driver.Qms = 0.45 * 0.4 / (0.45 - 0.4);
+    const double Vt = 100;
 
-    speedOfSound = 344;
-    const Alignment b4At344 = alignB4(driver);
     speedOfSound = c;
     const struct {
         Align align;
@@ -529,51 +558,76 @@ void TestAlignments::alignmentsFollowTheAir()
     for (const auto& row : sealed) {
         const Alignment a = row.align(driver);
         QVERIFY2(a.ok, qPrintable(a.message));
-        const double Cas = 2 * 50e-3 / (1.2 * 344 * 344);
-        const double Cab = a.volumeL * 1e-3 / (1.2 * c * c);
-        COMPARE_NEAR(driver.Qts * std::sqrt(1 + Cas / Cab), row.target, 1e-9, 0);
+        const double d = row.target / 0.4;
+        COMPARE_NEAR(a.volumeL, Vt / (d * d - 1), 1e-12, 0);
         // The page's closed-form figures read the box the same way.
         BoxModel m = driver;
-        m.Qes = 0.45;
-        m.Qms = 0.45 * 0.4 / (0.45 - 0.4);
         m.volumeL = a.volumeL;
         COMPARE_NEAR(closedFormFigures(m).Qtc, row.target, 1e-9, 0);
+        COMPARE_NEAR(closedFormFigures(m).fc, 30 * d, 1e-9, 0);
     }
-    // The hint's box for Qtc 0.707, in the same air: Vb = Vt·(c/344)²/((0.707/Qts)² − 1).
-    const double d = 0.707 / 0.4;
-    const ClosedBoxHint hint = closedBoxHint(EncType::Sealed, 0.4, 50, 2);
-    QCOMPARE(hint.text, QStringLiteral("Closed Qtc 0.707: %1 L")
-                            .arg(QString::number(100 * cRatio2 / (d * d - 1), 'f', 1)));
-    // The vented fit keeps its volume-to-compliance ratio, its tuning stays.
+    // A 40 L box: α = 100/40.
+    BoxModel box = driver;
+    box.volumeL = 40;
+    COMPARE_NEAR(closedFormFigures(box).fc, 30 * std::sqrt(3.5), 1e-12, 0);
+    COMPARE_NEAR(closedFormFigures(box).Qtc, 0.4 * std::sqrt(3.5), 1e-12, 0);
+    // 100/((0.707/0.4)² − 1) = 47.08 L.
+    QCOMPARE(closedBoxHint(driver).text, QStringLiteral("Closed Qtc 0.707: 47.1 L"));
+    // The fit normalised to Vb = Vt, fb = fs at Qts 0.4.
     const Alignment b4 = alignB4(driver);
     QVERIFY2(b4.ok, qPrintable(b4.message));
-    COMPARE_NEAR(b4.volumeL, b4At344.volumeL * cRatio2, 1e-12, 0);
-    COMPARE_NEAR(b4.fb, b4At344.fb, 1e-12, 0);
+    COMPARE_NEAR(b4.volumeL, Vt, 1e-12, 0);
+    COMPARE_NEAR(b4.fb, 30, 1e-12, 0);
 }
 
-void TestAlignments::flatAlignmentsIgnoreAddedMass_data()
+void TestAlignments::alignmentsFoldInTheAddedMass_data()
 {
     QTest::addColumn<Align>("align");
     QTest::addColumn<EncType>("encType");
-    QTest::newRow("BP4") << Align(alignBP4Flat) << EncType::Bandpass4;
-    QTest::newRow("BP6") << Align(alignBP6Flat) << EncType::Bandpass6;
+    QTest::addColumn<double>("qtc"); // the sealed target, 0 for the others
+    QTest::newRow("Bessel") << Align(alignBessel) << EncType::Sealed << 0.5774;
+    QTest::newRow("Butterworth") << Align(alignButterworth) << EncType::Sealed << 0.7071;
+    QTest::newRow("B4") << Align(alignB4) << EncType::Vented << 0.0;
+    QTest::newRow("BP4") << Align(alignBP4Flat) << EncType::Bandpass4 << 0.0;
+    QTest::newRow("BP6") << Align(alignBP6Flat) << EncType::Bandpass6 << 0.0;
 }
 
-// An added mass is a test load on the cone: the flat bandpass searches tune
-// the driver as stored, as they size its box, and give what they give
-// without it.
-void TestAlignments::flatAlignmentsIgnoreAddedMass()
+// The alignments size the box for the driver the figures use: a design with
+// 10 g on its cone is aligned as the heavier driver of mms + m,
+// fs·√(mms/(mms + m)) and Qms, Qes scaled by √((mms + m)/mms), built here
+// from its own relations (BL and Cms, and so Vas, stay), and a sealed
+// alignment gives its target Qtc as the page shows it.
+void TestAlignments::alignmentsFoldInTheAddedMass()
 {
     QFETCH(Align, align);
     QFETCH(EncType, encType);
-    const BoxModel bare = bandpassDriver(encType, 0.35);
-    BoxModel loaded = bare;
-    loaded.addedMass_g = 20;
-    const Alignment a = align(bare);
-    const Alignment b = align(loaded);
+    QFETCH(double, qtc);
+    Driver d;
+    d.fs = 30;
+    d.Qms = 5;
+    d.Qes = 0.35 * d.Qms / (d.Qms - 0.35);
+    const double added = 10;
+    const double k = std::sqrt((d.mms_g + added) / d.mms_g);
+    Driver h = d;
+    h.mms_g += added;
+    h.fs /= k;
+    h.Qms *= k;
+    h.Qes *= k;
+    BoxModel loaded = d.model(encType);
+    loaded.addedMass_g = added;
+    const BoxModel heavier = h.model(encType);
+    COMPARE_NEAR(heavier.Vas_L, loaded.Vas_L, 1e-12, 0);
+    const Alignment a = align(loaded);
+    const Alignment b = align(heavier);
     QVERIFY2(a.ok && b.ok, qPrintable(a.message + b.message));
-    QCOMPARE(b.volumeL, a.volumeL);
-    QCOMPARE(b.volumeFront_L, a.volumeFront_L);
-    QCOMPARE(b.fb, a.fb);
-    QCOMPARE(b.fbFront, a.fbFront);
+    COMPARE_NEAR(a.volumeL, b.volumeL, 1e-9, 0);
+    COMPARE_NEAR(a.fb, b.fb, 1e-9, 1e-12);
+    COMPARE_NEAR(a.volumeFront_L, b.volumeFront_L, 1e-9, 1e-12);
+    COMPARE_NEAR(a.fbFront, b.fbFront, 1e-9, 1e-12);
+    if (qtc > 0) {
+        const double dq = qtc / (0.35 * k);
+        COMPARE_NEAR(a.volumeL, loaded.Vas_L / (dq * dq - 1), 1e-12, 0);
+        loaded.volumeL = a.volumeL;
+        COMPARE_NEAR(systemFigures(loaded).Qtc, qtc, 1e-9, 0);
+    }
 }

@@ -65,7 +65,7 @@ LumpedVented lumpedVented(const Driver& d, const BoxModel& m, double f)
     const cplx j(0, 1);
     const double w = 2 * pi * f, wb = 2 * pi * m.fb;
     const double c = speedOfSound;
-    const double Cab = 1e-3 * m.volumeL / (airDensity * c * c);
+    const double Cab = 1e-3 * m.volumeL / (airDensity() * c * c);
     const double Map = 1 / (wb * wb * Cab);
     const cplx Zc = 1.0 / (j * w * Cab);
     const cplx Zp = wb * Map / m.QL + j * w * Map;

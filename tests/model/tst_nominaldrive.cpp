@@ -227,7 +227,7 @@ private slots:
         COMPARE_NEAR(drive.resistance, model.impedanceAt(p.f, 0), 1e-4, 0);
         // 1 W in total: each channel P/N into R, so √(R/N) volts on each.
         const double volts = std::sqrt(drive.resistance / channels);
-        const double level = 20 * std::log10(airDensity * p.output * volts / (2 * pi * 2e-5));
+        const double level = 20 * std::log10(airDensity() * p.output * volts / (2 * pi * 2e-5));
         COMPARE_NEAR(systemFigures(model).bpSpl_dB, level, 0, 1e-4);
     }
 

@@ -91,6 +91,8 @@ class TestSystemResults : public QObject {
 private slots:
     void addedMassFold_data();
     void addedMassFold();
+    void addedMassScalesQtc_data();
+    void addedMassScalesQtc();
     void addedMassIsAHeavierCone_data();
     void addedMassIsAHeavierCone();
     void sealedAlphaOne();
@@ -102,6 +104,8 @@ private slots:
     void oneReferenceForEveryType();
     void storedVasIsInTheRecordsAir_data();
     void storedVasIsInTheRecordsAir();
+    void boxesKeepInAnyAir_data();
+    void boxesKeepInAnyAir();
     void closedFormF3_data();
     void closedFormF3();
     void ventedF3OfThieleB4_data();
@@ -130,14 +134,20 @@ void TestSystemResults::addedMassFold_data()
     QTest::addColumn<double>("expectedQts");
 
     const double k = std::sqrt(1.25);
-    // Qts from the scaled Q values: k·Qms·k·Qes / (k·Qms + k·Qes) = k·Qts.
-    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << 50.0
-                                 << k * 2.0 / 5.4;
+    // Every Q is ω·mass over a resistance the mass leaves alone, so Qts grows
+    // by k as Qms and Qes do, whether or not the record's Qts is exactly
+    // Qms·Qes/(Qms + Qes) (5·0.4/5.4 = 0.3704 here, not 0.37).
+    QTest::newRow("40 g + 10 g") << 40.0 << 10.0 << 5.0 << 0.4 << 0.37 << k << 50.0 << k * 0.37;
+    QTest::newRow("Qts as the Q values give it")
+        << 40.0 << 10.0 << 5.0 << 0.4 << 2.0 / 5.4 << k << 50.0 << k * 2.0 / 5.4;
+    const double kTiny = std::sqrt(40.001 / 40);
+    QTest::newRow("0.001 g") << 40.0 << 0.001 << 5.0 << 0.4 << 0.37 << kTiny << 40.001
+                             << kTiny * 0.37;
     QTest::newRow("no moving mass") << 0.0 << 10.0 << 5.0 << 0.4 << 0.37 << 1.0 << 0.0 << 0.37;
     QTest::newRow("no added mass") << 40.0 << 0.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
     QTest::newRow("negative added mass")
         << 40.0 << -5.0 << 5.0 << 0.4 << 0.37 << 1.0 << 40.0 << 0.37;
-    QTest::newRow("Qms 0 keeps Qts") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 50.0 << 0.45;
+    QTest::newRow("Qms 0") << 40.0 << 10.0 << 0.0 << 0.5 << 0.45 << k << 50.0 << k * 0.45;
 }
 
 void TestSystemResults::addedMassFold()
@@ -171,6 +181,42 @@ void TestSystemResults::addedMassFold()
     QCOMPARE(w.Vas_L, 50.0);
     QCOMPARE(w.BL, 7.0);
     QCOMPARE(m.addedMass_g, added); // the design itself keeps its mass
+}
+
+void TestSystemResults::addedMassScalesQtc_data()
+{
+    QTest::addColumn<double>("added");
+    QTest::addColumn<double>("Qms");
+    QTest::newRow("0.001 g") << 0.001 << 5.0;
+    QTest::newRow("10 g") << 10.0 << 5.0;
+    QTest::newRow("10 g, Qms 0") << 10.0 << 0.0;
+}
+
+// A record whose Qts is its own (0.40, where Qms 5 and Qes 0.5 would give
+// 0.4545) in a closed box of α = 1: with a mass on the cone the box's Qtc is
+// Small's Qts′·√(1 + α) with Qts′ = Qts·√(m′/mms), the same α (Vas stays),
+// so a tiny mass barely moves it.
+void TestSystemResults::addedMassScalesQtc()
+{
+    QFETCH(double, added);
+    QFETCH(double, Qms);
+    BoxModel m;
+    m.encType = EncType::Sealed;
+    m.fs = 30;
+    m.mms_g = 40;
+    m.Qms = Qms;
+    m.Qes = 0.5;
+    m.Qts = 0.40;
+    m.Vas_L = 50;
+    m.volumeL = 50;
+    m.Re = 6;
+    m.BL = 7;
+    m.addedMass_g = added;
+    const double k = std::sqrt((40 + added) / 40);
+    const SystemFigures s = systemFigures(m);
+    COMPARE_NEAR(s.alpha, 1.0, 1e-12, 0);
+    COMPARE_NEAR(s.Qtc, 0.40 * k * std::sqrt(2.0), 1e-12, 0);
+    COMPARE_NEAR(s.fc, 30 / k * std::sqrt(2.0), 1e-12, 0);
 }
 
 // A design with a mass on its cone computes, in every figure, solver and
@@ -309,10 +355,11 @@ void TestSystemResults::referenceEfficiency_data()
     //    = 53295.9 / 16283034 = 0.0032731;
     // SPL = 10·log10(0.0032731) + 10·log10(412.8 / (2π·4·10⁻¹⁰)) = −24.850 + 112.155.
     QTest::newRow("344 m/s") << 344.0 << 0.0032731 << 87.305;
-    // The stored Vas is in the record's air, 344 m/s: the compliance stays, so
-    // in the air of c the volume is Vas·(c/344)² and η₀ ∝ 1/c: 0.0033116;
-    // −24.800 + 112.104 with ρ·c = 408 kg/(m²·s), the level of 344 m/s.
-    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * 344.0 / 340.0 << 87.305;
+    // The air keeps its stiffness ρ·c², so the stored Vas is the box volume
+    // of the same compliance and η₀ ∝ 1/c³: 0.0033900; ρ = 1.2·(344/340)²
+    // = 1.2285 kg/m³, ρ·c = 417.7 kg/(m²·s): −24.698 + 112.206. The level
+    // rises by 20·log10 of the densities, 40·log10(344/340) = 0.203 dB.
+    QTest::newRow("340 m/s") << 340.0 << 0.0032731 * std::pow(344.0 / 340.0, 3) << 87.508;
 }
 
 void TestSystemResults::referenceEfficiency()
@@ -335,9 +382,9 @@ void TestSystemResults::referenceEfficiency()
 
     COMPARE_NEAR(mFig.eta0, eta0, 2e-5, 0);
     // Half space at 1 m: p² = ρ·c·η₀·1 W / (2π), SPL = 10·log10(p² / p_ref²)
-    // with ρ = 1.2 kg/m³ and p_ref = 20 µPa, in the air of the speed set.
+    // with p_ref = 20 µPa, in the air of the speed set: ρ = 1.2·(344/c)².
     const double pi = 3.14159265358979323846;
-    const double p2 = 1.2 * c * eta0 / (2 * pi);
+    const double p2 = 1.2 * (344 / c) * (344 / c) * c * eta0 / (2 * pi);
     COMPARE_NEAR(mFig.refSpl_dB, 10 * std::log10(p2 / (2e-5 * 2e-5)), 0, 1e-4);
     COMPARE_NEAR(mFig.refSpl_dB, splDb, 0, 0.005);
 }
@@ -346,8 +393,8 @@ void TestSystemResults::referenceEfficiency()
 // a bandpass with a front chamber tuned far above the band is a closed
 // box, and its passband level (taken from the circuit, at the mass-controlled
 // top of the band) equals the sealed design's reference sensitivity (taken
-// from η₀). Both follow the speed of sound; the driver's Vas is that of the
-// air it is measured in.
+// from η₀). Both follow the air; the driver's Vas is the same box volume in
+// any air.
 void TestSystemResults::oneReferenceForEveryType_data()
 {
     QTest::addColumn<double>("c");
@@ -382,16 +429,17 @@ void TestSystemResults::oneReferenceForEveryType()
     const SystemFigures sealedFig = systemFigures(sealed);
     QVERIFY(hasSystemInputs(bandpass));
     const SystemFigures bandpassFig = systemFigures(bandpass);
-    // p² = ρ·c·η₀ / (2π) at 1 m, 1 W, ρ = 1.2 kg/m³, p_ref = 20 µPa
-    const double p2 = 1.2 * c * sealedFig.eta0 / (2 * pi);
+    // p² = ρ·c·η₀ / (2π) at 1 m, 1 W, ρ = 1.2·(344/c)², p_ref = 20 µPa
+    const double p2 = 1.2 * (344 / c) * (344 / c) * c * sealedFig.eta0 / (2 * pi);
     COMPARE_NEAR(sealedFig.refSpl_dB, 10 * std::log10(p2 / 4e-10), 0, 1e-6);
     COMPARE_NEAR(bandpassFig.bpSpl_dB, sealedFig.refSpl_dB, 0, 0.02);
 }
 
-// A record holds Vas in its fixed air (1.2 kg/m³, 344 m/s); a design in
-// another air keeps the driver's compliance Cms = Vas/(ρ0·c0²·Sd²). Then the
-// level at 1 W far above resonance is the mass-controlled one, the same in
-// every air: p = ρ·U̇/(2π·r) with U̇ = Sd·BL·√(P·Re)/(Re·Mms), that is
+// A record holds Vas in its fixed air (1.2 kg/m³, 344 m/s), the driver's
+// compliance Cms = Vas/(ρ0·c0²·Sd²). At one pressure the air keeps its
+// stiffness, ρ·c² = ρ0·c0², and grows denser as it cools. Then the level at
+// 1 W far above resonance is the mass-controlled one of the air's density:
+// p = ρ·U̇/(2π·r) with U̇ = Sd·BL·√(P·Re)/(Re·Mms), that is
 // η₀ = ρ·BL²·Sd²/(2π·c·Re·Mms²) radiated into half space. Every type's level
 // must be it, and the vented circuit's own output at 1 W too.
 void TestSystemResults::storedVasIsInTheRecordsAir_data()
@@ -418,7 +466,7 @@ void TestSystemResults::storedVasIsInTheRecordsAir()
     speedOfSound = c;
 
     // A 12-inch woofer as its record gives it, Vas in the record's air.
-    const double rho0 = 1.2, c0 = 344, rho = 1.2;
+    const double rho0 = 1.2, c0 = 344, rho = rho0 * c0 * c0 / (c * c);
     const double VasRecord = 0.080, Sd = 0.049, Mms = 0.090, Re = 5.6, BL = 14, Qms = 20;
     const double Cms = VasRecord / (rho0 * c0 * c0 * Sd * Sd);
     const double ws = 1 / std::sqrt(Mms * Cms);
@@ -479,6 +527,63 @@ void TestSystemResults::storedVasIsInTheRecordsAir()
     const double w = 2 * pi * 2000;
     const double U = std::abs(solveVented(m, 2000, 0).radiated()) * std::sqrt(Re);
     COMPARE_NEAR(20 * std::log10(rho * w * U / (2 * pi * pRef)), s.refSpl_dB, 0, 0.03);
+}
+
+void TestSystemResults::boxesKeepInAnyAir_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<double>("cFrom");
+    QTest::addColumn<double>("cTo");
+    QTest::addColumn<double>("gainDb"); // of the level from cFrom to cTo
+
+    // An ideal gas at one pressure: ρ ∝ 1/T. Dry air, so that c ∝ √T.
+    const double c20 = speedOfSoundFromAir(20, 0, 1013.25);
+    const double cMinus40 = speedOfSoundFromAir(-40, 0, 1013.25);
+    const double denserAt40Below = 20 * std::log10(293.15 / 233.15); // 1.99 dB
+    // 306 and 367 m/s are −40 °C and 60 °C: ρ = γ·p/c², the density ratio
+    // (344/c)².
+    const auto designs = {std::pair{"sealed", sealedOnePointFive()},
+                          {"vented", ventedBox()},
+                          {"infinite baffle", Driver().model(EncType::InfiniteBaffle)},
+                          {"fourth-order bandpass", bandpassBox(EncType::Bandpass4)},
+                          {"sixth-order bandpass", bandpassBox(EncType::Bandpass6)}};
+    for (const auto& [name, design] : designs) {
+        const QByteArray n(name);
+        QTest::newRow(n + ", 20 °C to −40 °C") << design << c20 << cMinus40 << denserAt40Below;
+        QTest::newRow(n + ", 344 to 306 m/s")
+            << design << 344.0 << 306.0 << 40 * std::log10(344.0 / 306.0);
+        QTest::newRow(n + ", 344 to 367 m/s")
+            << design << 344.0 << 367.0 << 40 * std::log10(344.0 / 367.0);
+    }
+}
+
+// At one pressure the air's stiffness ρ·c² = γ·p does not change with its
+// temperature: a box is the same spring in any air, so every figure of the
+// response's shape stays, while the denser air of a colder day radiates
+// more, by 20·log10 of the densities.
+void TestSystemResults::boxesKeepInAnyAir()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(double, cFrom);
+    QFETCH(double, cTo);
+    QFETCH(double, gainDb);
+    SpeedOfSoundGuard guard;
+    speedOfSound = cFrom;
+    const SystemFigures a = systemFigures(design);
+    speedOfSound = cTo;
+    const SystemFigures b = systemFigures(design);
+    QVERIFY(a.fc > 0 && a.f3 > 0);
+    for (const auto& [got, want] : {std::pair{b.alpha, a.alpha},
+                                    {b.fc, a.fc},
+                                    {b.Qtc, a.Qtc},
+                                    {b.f3, a.f3},
+                                    {b.bpFLow, a.bpFLow},
+                                    {b.bpFHigh, a.bpFHigh},
+                                    {b.bpRipple_dB, a.bpRipple_dB}})
+        COMPARE_NEAR(got, want, 1e-9, 1e-12);
+    COMPARE_NEAR(b.refSpl_dB - a.refSpl_dB, gainDb, 0, 0.005);
+    if (design.isBandpass())
+        COMPARE_NEAR(b.bpSpl_dB - a.bpSpl_dB, gainDb, 0, 0.005);
 }
 
 void TestSystemResults::closedFormF3_data()
@@ -610,7 +715,7 @@ void TestSystemResults::bandpassPassband()
     for (int i = 0; i < 2000; ++i)
         keepPeak(from * std::pow(span, i / 1999.0));
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
-    const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
+    const double pressure = airDensity() * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
     COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
 }
 
@@ -702,6 +807,12 @@ void TestSystemResults::portHarmonic_data()
     BoxModel untuned = ventedBox();
     untuned.fb = 0;
     QTest::newRow("vented, untuned") << untuned << 0.0;
+    // Three Ø 75 mm tubes tuning 5 L to 35 Hz would hold 3·44.2 cm²·6.43 m
+    // = 85 L of air: no tube to cut, no pipe to resonate.
+    BoxModel overfull = ventedBox();
+    overfull.volumeL = 5;
+    overfull.port.count = 3;
+    QTest::newRow("vented, ports fill the box") << overfull << 0.0;
 }
 
 void TestSystemResults::portHarmonic()

@@ -397,20 +397,22 @@ private slots:
         }
     }
 
-    // The speed of sound sets the box compliance: doubling the volume and
-    // raising c by √2 keep Cab, and so the whole solution, unchanged.
-    void speedOfSoundEntersTheCompliance()
+    // The box is a compliance Cab = Vb/(ρ·c²), and at one pressure ρ·c² = γ·p
+    // whatever the temperature: the same box and tuning solve alike in cold
+    // and in hot air.
+    void airStiffnessKeepsTheCompliance()
     {
         SpeedOfSoundGuard guard;
-        BoxModel m = ordinaryVented();
+        const BoxModel m = ordinaryVented();
         speedOfSound = 344.0;
         const VentedResponse a = solveVented(m, 30, 10);
-        speedOfSound = 344.0 * std::sqrt(2.0);
-        m.volumeL *= 2;
-        const VentedResponse b = solveVented(m, 30, 10);
-        COMPARE_NEAR(b.impedance, a.impedance, 1e-9, 0);
-        COMPARE_NEAR(std::abs(b.port), std::abs(a.port), 1e-9, 0);
-        COMPARE_NEAR(b.portVelocity, a.portVelocity, 1e-9, 0);
+        for (double c : {306.0, 367.0}) {
+            speedOfSound = c;
+            const VentedResponse b = solveVented(m, 30, 10);
+            COMPARE_NEAR(b.impedance, a.impedance, 1e-9, 0);
+            COMPARE_NEAR(std::abs(b.port), std::abs(a.port), 1e-9, 0);
+            COMPARE_NEAR(b.portVelocity, a.portVelocity, 1e-9, 0);
+        }
     }
 };
 

@@ -113,6 +113,27 @@ private slots:
         QVERIFY(hint->isHidden());
     }
 
+    // With a mass on the cone the figures fold it in, and so do the hint and
+    // the alignment: Qts·√1.25 = 0.4472 for 10 g on 40 g, the box for Qtc
+    // 0.7071 is Vt/((0.7071/0.4472)² − 1), and the page shows 0.707 in it.
+    void alignedForTheAddedMass()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = sealedDesign(0.4);
+        m.addedMass_g = 10;
+        QVERIFY(loadModel(page, prompter, m));
+        const double qts = 0.4 * std::sqrt(1.25);
+        QCOMPARE(child<QLabel>(page, "closedBoxHint")->text(),
+                 QStringLiteral("Closed Qtc 0.707: %1 L")
+                     .arg(50 / (std::pow(0.707 / qts, 2) - 1), 0, 'f', 1));
+        click(page, "alignB2Button");
+        QVERIFY(prompter.shown.isEmpty());
+        COMPARE_NEAR(current(page).volumeL, 50 / (std::pow(0.7071 / qts, 2) - 1), 1e-9, 0);
+        QVERIFY2(member(page, "qtcValue")->text().startsWith(QStringLiteral("0.707")),
+                 qPrintable(member(page, "qtcValue")->text()));
+    }
+
     // B4 vented: Vb = Vt·(Qts/0.4)^2.87, fb = fs·(0.4/Qts)^0.9; the port and
     // the name follow at once.
     void b4FollowUps()

@@ -473,9 +473,10 @@ private slots:
             QCOMPARE(systemFigures(plotted(page)[0]).eta0, before);
         }
         page.setSpeedOfSound(340);
-        // η₀ = ρ·BL²·Sd²/(2π·c·Re·Mms²) ∝ 1/c: the stored Vas is the
-        // driver's compliance in the record's air, which c does not change.
-        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * 344.0 / 340.0, 1e-12, 0);
+        // η₀ = 4π²·fs³·Vas/(c³·Qes) ∝ 1/c³: the air keeps its stiffness
+        // ρ·c², so the stored Vas is the same volume in any air.
+        COMPARE_NEAR(systemFigures(plotted(page)[0]).eta0, before * std::pow(344.0 / 340.0, 3),
+                     1e-12, 0);
     }
 
     // The PORT tab shows what the port calculator gives for the design, and
@@ -508,17 +509,34 @@ private slots:
     }
 
     // 150 L at 25 Hz through one Ø 15 mm tube: Leff = Sp·c²/(ωb²·Vb) = 5.7 mm
-    // is shorter than the 11.0 mm of its end corrections, so there is no
-    // tube, and no pipe resonance to show or to mark on the SPL plot.
+    // is shorter than the 11.0 mm of its end corrections. Three Ø 75 mm tubes
+    // tuning 5 L to 35 Hz would be 6.43 m long, 85 L of air in a 5 L box.
+    // Neither is a tube to cut, nor a pipe resonance to show or to mark on
+    // the SPL plot.
+    void portThatCannotBeBuiltHasNoHarmonic_data()
+    {
+        QTest::addColumn<double>("volumeL");
+        QTest::addColumn<double>("fb");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("short of its tuning") << 150.0 << 25.0 << 15.0 << 1;
+        QTest::newRow("air fills the box") << 5.0 << 35.0 << 75.0 << 3;
+    }
     void portThatCannotBeBuiltHasNoHarmonic()
     {
+        QFETCH(double, volumeL);
+        QFETCH(double, fb);
+        QFETCH(double, diameter);
+        QFETCH(int, count);
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         BoxModel m = designFor(EncType::Vented);
-        m.volumeL = 150;
-        m.fb = 25;
-        m.port.width_mm = 15;
+        m.volumeL = volumeL;
+        m.fb = fb;
+        m.port.width_mm = diameter;
+        m.port.count = count;
         QVERIFY(loadModel(page, prompter, m));
+        QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("–"));
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
         QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("–"));
         QCOMPARE(systemFigures(current(page)).f2H, 0.0);

@@ -59,6 +59,8 @@ private slots:
     void blankTexts();
     void wallsClamped_data();
     void wallsClamped();
+    void airMustFitTheChamber_data();
+    void airMustFitTheChamber();
     void unsizable_data();
     void unsizable();
     void insertion_data();
@@ -316,6 +318,67 @@ void TestPortCalculator::unsizable()
         QCOMPARE(t.area, dash);
     } else {
         QVERIFY(f.tooLarge);
+    }
+}
+
+void TestPortCalculator::airMustFitTheChamber_data()
+{
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<PortGroup>("group");
+    QTest::addColumn<bool>("fits"); // what the rows are chosen to show
+
+    // One Ø 75 mm tube in 5 L holds the chamber's 5 L of air at 47.2 Hz:
+    // Lp = 5 L / 44.18 cm² = 1.132 m, Leff = 1.187 m.
+    QTest::newRow("5 L at 50 Hz") << 5.0 << 50.0 << roundTube(75) << true;
+    QTest::newRow("5 L at 45 Hz") << 5.0 << 45.0 << roundTube(75) << false;
+    // 3·44.18 cm²·6.43 m = 85 L of air for a 5 L box.
+    QTest::newRow("5 L at 35 Hz, three Ø 75") << 5.0 << 35.0 << roundTube(75, 3) << false;
+    QTest::newRow("5 L at 35 Hz, 100 × 50 in a corner") << 5.0 << 35.0 << slot(100, 50, 3) << false;
+    QTest::newRow("50 L at 35 Hz, three Ø 75") << 50.0 << 35.0 << roundTube(75, 3) << true;
+}
+
+// A tube whose air would not leave any of its chamber cannot be built, as one
+// too short to reach its tuning cannot: the length is named too large, and
+// there is no air volume, insertion or pipe harmonic to show. The air is
+// worked out here from Helmholtz, Leff = N·Sp·c²/(ω²·Vb), less the ends.
+void TestPortCalculator::airMustFitTheChamber()
+{
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(PortGroup, group);
+    QFETCH(bool, fits);
+
+    const double c = speedOfSound;
+    const double w = 2 * pi * fb;
+    const double Sp = group.rectangular() ? group.width_mm * group.height_mm * 1e-6
+                                          : pi * std::pow(group.width_mm / 2000, 2);
+    const double D = group.rectangular() ? 2 * std::sqrt(Sp / pi) : group.width_mm / 1000;
+    const double ends = D * (group.rectangular() ? 0.886 : 0.732);
+    const double Leff = group.count * Sp * c * c / (w * w * volumeL * 1e-3);
+    const double airL = group.count * Sp * (Leff - ends) * 1e3;
+    QCOMPARE(airL < volumeL, fits);
+
+    const PortFigures f = computePortFigures(volumeL, fb, group);
+    QCOMPARE(f.tooLarge, !fits);
+    COMPARE_NEAR(f.effectiveLength_m, Leff, 1e-9, 0);
+    const PortTexts t = mainPortTexts(f, group);
+    const PortTexts front = frontPortTexts(f, group);
+    if (fits) {
+        COMPARE_NEAR(f.airVolume_L, airL, 1e-9, 0);
+        COMPARE_NEAR(f.harmonicHz, c / Leff, 1e-9, 0);
+        QVERIFY(insertionLimit(f, 40).maximum_mm > 0);
+        QCOMPARE(t.length, QStringLiteral("<b>%1 mm</b>").arg(f.length_mm, 0, 'f', 0));
+        return;
+    }
+    QCOMPARE(f.harmonicHz, 0.0);
+    QCOMPARE(insertionLimit(f, 40).maximum_mm, 0.0);
+    QCOMPARE(t.length, QStringLiteral("<span style='color:#c0392b;'>Dimensions too large</span>"));
+    QCOMPARE(front.length, QStringLiteral("<span style='color:#c0392b;'>Too large</span>"));
+    for (const PortTexts& each : {t, front}) {
+        QCOMPARE(each.airVolume, dash);
+        QCOMPARE(each.harmonic, dash);
+        QCOMPARE(each.perPort, dash);
     }
 }
 

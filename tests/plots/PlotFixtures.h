@@ -44,7 +44,7 @@ inline double referenceEfficiency(const Driver& d, int n = 1)
 inline double halfSpaceSensitivity(double eta0)
 {
     const double c = speedOfSound;
-    return 10 * std::log10(airDensity * c * eta0 / (2 * pi * pRef * pRef));
+    return 10 * std::log10(airDensity() * c * eta0 / (2 * pi * pRef * pRef));
 }
 
 // SPL of a pressure given as a peak value.
@@ -71,7 +71,7 @@ inline BoxModel sealedShape(double fc, double Qtc, double refSpl, int numDrivers
     const double c = speedOfSound;
     const double eta0 = std::pow(10.0, (refSpl - halfSpaceSensitivity(1)) / 10);
     const double vas_m3 = eta0 * c * c * c * d.Qes / (4 * pi * pi * std::pow(d.fs, 3)) / numDrivers;
-    d.Sd_cm2 = 1e4 * std::sqrt(vas_m3 / (airDensity * c * c * d.Cms()));
+    d.Sd_cm2 = 1e4 * std::sqrt(vas_m3 / (airDensity() * c * c * d.Cms()));
     BoxModel m = d.model(EncType::Sealed, QStringLiteral("shape"));
     m.numDrivers = numDrivers;
     m.volumeL = numDrivers * m.Vas_L;

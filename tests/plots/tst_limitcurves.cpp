@@ -45,7 +45,7 @@ Driver smallDriver()
 double pistonSpl(double f, double Sd, double xPeak)
 {
     const double w = 2 * pi * f;
-    return splOfPeakPressure(airDensity * w * w * Sd * xPeak / (2 * pi));
+    return splOfPeakPressure(airDensity() * w * w * Sd * xPeak / (2 * pi));
 }
 
 // |H|² of an n-th order Butterworth high-pass: x^2n / (1 + x^2n).
@@ -424,7 +424,7 @@ private slots:
         plot.setModels({m}, 0);
 
         const double c = speedOfSound;
-        const double Cab = 50e-3 / (airDensity * c * c);
+        const double Cab = 50e-3 / (airDensity() * c * c);
         const double wb = 2 * pi * fb;
         const double Map = 1 / (wb * wb * Cab); // Helmholtz
         const double Ap = pi * std::pow(widthMm / 2000, 2);
@@ -744,7 +744,7 @@ private slots:
             // 1 m, the port's loss solved at that drive.
             const double V = std::sqrt(r.power * model.Re);
             const double U = V * std::abs(solveVented(model, f, DriveVoltage{V}).radiated());
-            const double p = airDensity * 2 * pi * f * U / (2 * pi);
+            const double p = airDensity() * 2 * pi * f * U / (2 * pi);
             COMPARE_NEAR(r.level, 20 * std::log10(p / pRef), 0, 0.05);
         }
     }

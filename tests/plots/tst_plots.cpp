@@ -758,22 +758,18 @@ private slots:
     }
 
     // Curves are kept between paints only while what they depend on stays:
-    // a new speed of sound changes a vented box's tuning and so its curve.
+    // a new speed of sound changes the air's density and so the level.
     void curvesFollowTheSpeedOfSound()
     {
         const SpeedOfSoundGuard guard;
         const Driver d;
         BoxModel v = vented(d, 50, 32);
         ResponsePlot response;
-        PortVelocityPlot ports;
         response.setModels({v}, 0);
-        ports.setModels({v}, 0);
         const QVector<QPointF> before = response.curves().models[0].main;
-        const QVector<QPointF> portBefore = ports.curves().curves[0].curve;
         QCOMPARE(response.curves().models[0].main, before);
         speedOfSound = 330;
         QVERIFY(response.curves().models[0].main != before);
-        QVERIFY(ports.curves().curves[0].curve != portBefore);
     }
 
     // A fixed range replaces the automatic one only while it is usable.

@@ -470,19 +470,25 @@ private slots:
     // 25 Hz through one Ø 15 mm tube needs Leff = Sp·c²/(ωb²·Vb) = 5.7 mm,
     // less than its 0.732·15 = 11.0 mm of end correction, so its c/Leff of
     // 61 kHz stands for nothing. The 60 L box beside it keeps its harmonic.
+    // Nor is there for three Ø 75 mm tubes that would tune 5 L to 35 Hz with
+    // 6.43 m each, 85 L of air in the 5 L box.
     void portThatCannotBeBuiltHasNoHarmonic()
     {
         BoxModel narrow = vented(150, 25, "Narrow");
         narrow.port.width_mm = 15;
         const BoxModel fits = vented(60, 32);
-        const QString html = buildComparativeTables({narrow, fits}, 1.0);
+        BoxModel overfull = vented(5, 35, "Overfull");
+        overfull.port.width_mm = 75;
+        overfull.port.count = 3;
+        const QString html = buildComparativeTables({narrow, fits, overfull}, 1.0);
         const double c = speedOfSound;
         const double w = 2 * pi * 32;
         const double Leff = pi * 0.05 * 0.05 * c * c / (w * w * 0.060);
-        QCOMPARE(rowCells(html, enclosureTable, "Port length (mm)").first(),
-                 QStringLiteral("Too large"));
+        const QStringList lengths = rowCells(html, enclosureTable, "Port length (mm)");
+        QCOMPARE(lengths.first(), QStringLiteral("Too large"));
+        QCOMPARE(lengths.last(), QStringLiteral("Too large"));
         QCOMPARE(rowCells(html, enclosureTable, "2nd harmonic (Hz)"),
-                 QStringList({dash, QString::number(c / Leff, 'f', 1)}));
+                 QStringList({dash, QString::number(c / Leff, 'f', 1), dash}));
     }
 
     void portSizeOfTypesWithoutPortIsDashed()

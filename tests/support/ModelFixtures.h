@@ -36,7 +36,7 @@ struct Driver {
     double VasL() const
     {
         const double c = speedOfSound;
-        return 1e3 * airDensity * c * c * Sd() * Sd() * Cms();
+        return 1e3 * airDensity() * c * c * Sd() * Sd() * Cms();
     }
     // ρ = 1.2 kg/m³, c = 344 m/s, whatever speedOfSound holds.
     double recordVasL() const { return 1e3 * 1.2 * 344.0 * 344.0 * Sd() * Sd() * Cms(); }
