@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "DriverRecord.h"
 #include "SpinBoxes.h"
 #include "TSWizard.h"
@@ -12,8 +13,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -204,9 +207,55 @@ private slots:
         w.show();
         QVERIFY(goTo(w, Identity));
         QVERIFY(!w.button(QWizard::NextButton)->isEnabled());
-        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")), make);
-        type(fieldFor(w.page(Identity), QStringLiteral("Model:")), model);
+        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make *:")), make);
+        type(fieldFor(w.page(Identity), QStringLiteral("Model *:")), model);
         QCOMPARE(w.button(QWizard::NextButton)->isEnabled(), enabled);
+    }
+
+    // Disabled, the default Next stands out no more than any disabled
+    // button: it is not filled with the accent as it is once it can be
+    // pressed. The fields that hold it back are marked.
+    void identityNextLooksDisabled_data()
+    {
+        QTest::addColumn<Theme::Mode>("mode");
+        QTest::newRow("light") << Theme::Light;
+        QTest::newRow("dark") << Theme::Dark;
+    }
+    void identityNextLooksDisabled()
+    {
+        QFETCH(Theme::Mode, mode);
+        Theme* theme = Theme::instance();
+        const Theme::Mode before = theme->mode();
+        theme->setMode(mode);
+        theme->applyTo(qApp);
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(QString());
+            theme->setMode(before);
+        });
+        TSWizard w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(goTo(w, Identity));
+        QWidget* page = w.page(Identity);
+        QVERIFY(labelContaining(page, QStringLiteral("* Required")));
+        QVERIFY(fieldFor(page, QStringLiteral("Date measured:")));
+        QVERIFY(fieldFor(page, QStringLiteral("Measured by:")));
+
+        QAbstractButton* next = w.button(QWizard::NextButton);
+        auto fill = [next] {
+            const QImage image = next->grab().toImage();
+            // Inside the border, where the button's own background shows.
+            return Contrast::backgroundIn(image, image.rect().adjusted(3, 3, -3, -3));
+        };
+        QVERIFY(!next->isEnabled());
+        const QColor disabled = fill();
+        type(fieldFor(page, QStringLiteral("Manufacturer / Make *:")), QStringLiteral("Make"));
+        type(fieldFor(page, QStringLiteral("Model *:")), QStringLiteral("W8"));
+        QVERIFY(next->isEnabled());
+        const QColor enabled = fill();
+        QCOMPARE(enabled, theme->accent());
+        QVERIFY2(Contrast::ratio(disabled, theme->accent()) > 1.5,
+                 qPrintable(disabled.name() + QStringLiteral(" against ") + enabled.name()));
     }
 
     void identityDate()
@@ -369,9 +418,9 @@ private slots:
 
         QVERIFY(press(w, QWizard::NextButton));
         QCOMPARE(w.currentId(), int(Identity));
-        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make *:")),
              QStringLiteral("Make"));
-        type(fieldFor(w.page(Identity), QStringLiteral("Model:")), QStringLiteral("W8 Pro"));
+        type(fieldFor(w.page(Identity), QStringLiteral("Model *:")), QStringLiteral("W8 Pro"));
         type(fieldFor(w.page(Identity), QStringLiteral("Measured by:")), QStringLiteral("bench"));
         QVERIFY(press(w, QWizard::NextButton));
 
@@ -736,12 +785,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(goTo(w, Identity));
         QWidget* page = w.page(Identity);
-        QWidget* model = fieldFor(page, QStringLiteral("Model:"));
+        QWidget* model = fieldFor(page, QStringLiteral("Model *:"));
         QWidget* date = fieldFor(page, QStringLiteral("Date measured:"));
         QWidget* measuredBy = fieldFor(page, QStringLiteral("Measured by:"));
         QVERIFY(model && date && measuredBy);
 
-        type(fieldFor(page, QStringLiteral("Manufacturer / Make:")), QStringLiteral("Make"));
+        type(fieldFor(page, QStringLiteral("Manufacturer / Make *:")), QStringLiteral("Make"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W8"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -945,7 +994,7 @@ private slots:
         QVariant keptValue;
         if (entry == QLatin1String("make")) {
             QVERIFY(goTo(w, Identity));
-            type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+            type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make *:")),
                  QStringLiteral("Make"));
             kept = QStringLiteral("make");
             keptValue = QStringLiteral("Make");
