@@ -618,6 +618,79 @@ private slots:
         QCOMPARE(w.field(QStringLiteral("fo")).toDouble(), fo);
     }
 
+    // A reading still showing "—" stops Next with the page's "Input error"
+    // before any other check, and its box takes the focus; entered, Next
+    // goes on. Without it the results page would show its figures as 0.
+    void emptyReadingStopsNext_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Re") << int(DCResistance) << "Re"
+                            << "Rₑ  (DC resistance):"
+                            << "Rₑ (DC resistance)";
+        QTest::newRow("fs") << int(FreeAir) << "fs"
+                            << "fₛ  – resonance:"
+                            << "fₛ (resonance)";
+        QTest::newRow("V at peak") << int(FreeAir) << "Vpeak"
+                                   << "V at peak (driver voltage at fₛ):"
+                                   << "V at peak";
+        QTest::newRow("f1") << int(FreeAir) << "f1"
+                            << "f₁  – lower side:"
+                            << "f₁ (lower side)";
+        QTest::newRow("f2") << int(FreeAir) << "f2"
+                            << "f₂  – upper side:"
+                            << "f₂ (upper side)";
+        QTest::newRow("added mass") << int(AddedMass) << "deltaM_g"
+                                    << "Δm  – added mass:"
+                                    << "Δm (added mass)";
+        QTest::newRow("fo") << int(AddedMass) << "fo"
+                            << "f₀  – shifted resonance:"
+                            << "f₀ (shifted resonance)";
+        QTest::newRow("Dd") << int(Physical) << "Dd_mm"
+                            << "Dᵈ  – piston diameter:"
+                            << "Dᵈ (piston diameter)";
+        QTest::newRow("V at Zmin") << int(Physical) << "Zmin"
+                                   << "V at Zmin – voltage at impedance min:"
+                                   << "V at Zmin";
+        QTest::newRow("f3") << int(Physical) << "f3"
+                            << "f₃  – freq. at Zmin + 3 dB:"
+                            << "f₃ (frequency at Zmin + 3 dB)";
+    }
+    void emptyReadingStopsNext()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        const QVariant reading = w.field(field);
+        w.setField(field, 0.0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, page));
+        QDoubleSpinBox* box = boxFor(w, page, label);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("—"));
+
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Input error"));
+        QCOMPARE(prompter.shown.at(0).text,
+                 name + QStringLiteral(" is still empty. Enter the reading before going on."));
+        QCOMPARE(w.currentId(), page);
+        QVERIFY(box->hasFocus());
+
+        w.setField(field, reading);
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(w.currentId(), page + 1);
+    }
+
     void freeAirLiveFigures_data()
     {
         QTest::addColumn<bool>("peakToPeak");
@@ -724,10 +797,12 @@ private slots:
         TSWizard w;
         w.setField(QStringLiteral("make"), QStringLiteral("Make"));
         w.setField(QStringLiteral("model"), QStringLiteral("W8"));
-        if (withRe)
-            w.setField(QStringLiteral("Re"), 6.0);
+        // Next needs Rₑ on its way; it is taken back once there.
+        w.setField(QStringLiteral("Re"), 6.0);
         w.show();
         QVERIFY(goTo(w, FreeAir));
+        if (!withRe)
+            w.setField(QStringLiteral("Re"), 0.0);
         QWidget* page = w.page(FreeAir);
         auto* z12 = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax):")));
         auto* verify = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("√(f₁·f₂) verify:")));
@@ -1014,7 +1089,10 @@ private slots:
             QVERIFY(keptValue.toDate() != QDate::currentDate());
         } else if (entry == QLatin1String("set-up")) {
             page = Setup;
+            // Next needs Rₑ on its way; only the set-up may differ then.
+            w.setField(QStringLiteral("Re"), 6.0);
             QVERIFY(goTo(w, Setup));
+            w.setField(QStringLiteral("Re"), 0.0);
             type(boxFor(w, Setup, QStringLiteral("Series resistor R_s:")), QStringLiteral("28"));
             kept = QStringLiteral("rs");
             keptValue = 28.0;
