@@ -691,6 +691,64 @@ private slots:
         QCOMPARE(w.currentId(), page + 1);
     }
 
+    // Tab after a page's last field reaches the buttons; whichever has the
+    // focus, Enter goes forward, as it does from a field: Back and Cancel
+    // never become the button Enter presses, nor take on its look.
+    void enterGoesForward_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("from"); // "tab": Tab after the last field, or a button
+        for (int page = Intro; page <= Results; ++page) {
+            if (page < Results)
+                QTest::addRow("%d, Tab after the last field", page) << page << "tab";
+            if (page > Intro)
+                QTest::addRow("%d, on Back", page) << page << "back";
+            QTest::addRow("%d, on Cancel", page) << page << "cancel";
+        }
+    }
+    void enterGoesForward()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, from);
+        TSWizard w;
+        QSignalSpy finished(&w, &TSWizard::recordReady);
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, page));
+        QWidget* current = w.page(page);
+        if (from == QLatin1String("tab")) {
+            // The page's last field in the focus chain.
+            QWidget* last = nullptr;
+            for (QWidget* f = current->nextInFocusChain(); f != current;
+                 f = f->nextInFocusChain()) {
+                if (current->isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
+                    (f->focusPolicy() & Qt::TabFocus))
+                    last = f;
+            }
+            if (last) {
+                last->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(last, Qt::Key_Tab);
+            } else {
+                w.button(QWizard::NextButton)->setFocus(Qt::TabFocusReason);
+            }
+            QVERIFY(!current->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            w.button(from == QLatin1String("back") ? QWizard::BackButton : QWizard::CancelButton)
+                ->setFocus(Qt::TabFocusReason);
+        }
+        for (const QWizard::WizardButton which : {QWizard::BackButton, QWizard::CancelButton})
+            QVERIFY(!static_cast<QPushButton*>(w.button(which))->isDefault());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (page == Results) {
+            QCOMPARE(finished.count(), 1);
+            QVERIFY(!w.isVisible());
+        } else {
+            QCOMPARE(w.currentId(), page + 1);
+        }
+    }
+
     void freeAirLiveFigures_data()
     {
         QTest::addColumn<bool>("peakToPeak");
