@@ -243,8 +243,16 @@ public:
                 if (available() && buffer.at(pos) == QLatin1Char('"')) {
                     cell += QLatin1Char('"');
                     ++pos;
-                } else {
-                    quoting = false;
+                    continue;
+                }
+                quoting = false;
+                // A closing quote ends its cell. Text right after it means
+                // the quotes do not pair up: the cell was opened by a quote
+                // that belongs to the text, and may have run on through the
+                // rows after it to the next quote.
+                if (strayQuote == 0 && available() && !endsCell(buffer.at(pos))) {
+                    strayQuote = quoteLine;
+                    strayQuoteAt = line;
                 }
                 continue;
             }
@@ -280,6 +288,7 @@ public:
                 cellStart = true;
                 if (finishRow(row, cell)) {
                     rowStart = startLine;
+                    rowEnd = line - 1;
                     rowEnded = true;
                     return true;
                 }
@@ -290,6 +299,7 @@ public:
             openQuote = quoteLine;
         if ((!cell.isEmpty() || !row.isEmpty()) && finishRow(row, cell)) {
             rowStart = startLine;
+            rowEnd = line;
             rowEnded = false;
             return true;
         }
@@ -303,10 +313,22 @@ public:
     // The line a quoted cell still open at the end of the text opened on;
     // 0 while there is none.
     int unclosedQuoteLine() const { return openQuote; }
+    // The line a quoted cell opened on whose closing quote has text right
+    // after it, and the line of that quote; 0 while there is none.
+    int strayQuoteLine() const { return strayQuote; }
+    int strayQuoteClosedOn() const { return strayQuoteAt; }
+    // The line the row next() gave last ends on.
+    int rowLastLine() const { return rowEnd; }
     // Whether keepGoing stopped the reading.
     bool stopped() const { return wasStopped; }
 
 private:
+    static bool endsCell(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u',' || u == u'\r' || u == u'\n';
+    }
+
     static bool isSpecial(QChar c)
     {
         const char16_t u = c.unicode();
@@ -366,9 +388,12 @@ private:
     qsizetype pos = 0;
     int line = 1;
     int rowStart = 0;
+    int rowEnd = 0;
     bool rowEnded = true;
     int quoteLine = 0;
     int openQuote = 0;
+    int strayQuote = 0;
+    int strayQuoteAt = 0;
     QTextStream* stream = nullptr;
     qint64 pieceLength = 0;
     bool foldCrLf = false;
@@ -466,6 +491,26 @@ CsvImportResult unclosedQuote(int line)
     return result;
 }
 
+// A file refused for a quoted cell whose closing quote has text after it.
+CsvImportResult strayQuote(int opened, int closed)
+{
+    CsvImportResult result;
+    const QString where =
+        opened == closed
+            ? QStringLiteral("The quoted cell that opens on line %1 has text after its closing "
+                             "quote")
+                  .arg(QString::number(opened))
+            : QStringLiteral("The quoted cell that opens on line %1 has text after its closing "
+                             "quote on line %2")
+                  .arg(QString::number(opened), QString::number(closed));
+    result.error = where + QStringLiteral(", so its quotes do not pair up: a quote inside a "
+                                          "quoted cell must be doubled, and a cell that only "
+                                          "begins with a quote takes the lines after it into "
+                                          "itself. The file may be damaged; nothing was "
+                                          "imported.");
+    return result;
+}
+
 CsvImportResult parseDrivers(CsvRows& rows)
 {
     CsvImportResult result;
@@ -476,6 +521,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
     }
     if (rows.unclosedQuoteLine() > 0)
         return unclosedQuote(rows.unclosedQuoteLine());
+    if (rows.strayQuoteLine() > 0)
+        return strayQuote(rows.strayQuoteLine(), rows.strayQuoteClosedOn());
     result.headerLine = rows.rowLine();
     result.unknownColumns = unknownColumns(names);
 
@@ -510,7 +557,10 @@ CsvImportResult parseDrivers(CsvRows& rows)
 
     QStringList cells;
     while (rows.next(cells)) {
+        if (rows.strayQuoteLine() > 0)
+            return strayQuote(rows.strayQuoteLine(), rows.strayQuoteClosedOn());
         const int line = rows.rowLine();
+        const int lastLine = rows.rowLastLine();
         auto cellAt = [&cells](int at) {
             return at >= 0 && at < cells.size() ? cells.at(at) : QString();
         };
@@ -526,8 +576,10 @@ CsvImportResult parseDrivers(CsvRows& rows)
         // cell after it one column on: nothing of such a row can be trusted.
         if (cells.size() > names.size()) {
             result.skipped.append(
-                {line, QStringLiteral("%1 cells, but the header has %2")
-                           .arg(QString::number(cells.size()), QString::number(names.size()))});
+                {line,
+                 QStringLiteral("%1 cells, but the header has %2")
+                     .arg(QString::number(cells.size()), QString::number(names.size())),
+                 lastLine});
             continue;
         }
         if (!rows.rowEndedWithLineBreak() && cells.size() < names.size()) {
@@ -535,7 +587,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
                 {line,
                  QStringLiteral("the last line has no line break and %1 cells, but the header "
                                 "has %2: the file may have been cut short")
-                     .arg(QString::number(cells.size()), QString::number(names.size()))});
+                     .arg(QString::number(cells.size()), QString::number(names.size())),
+                 lastLine});
             continue;
         }
         r.measured_by = textAt(byAt).trimmed();
@@ -593,7 +646,7 @@ CsvImportResult parseDrivers(CsvRows& rows)
                 lacks << QStringLiteral("fs must be > 0");
             }
             result.warnings.resize(warningsBefore);
-            result.skipped.append({line, lacks.join(QStringLiteral("; "))});
+            result.skipped.append({line, lacks.join(QStringLiteral("; ")), lastLine});
             continue;
         }
         // Cells grow as they are read; a kept record should not carry the

@@ -35,8 +35,9 @@ QString csvProblemText(const CsvWarning& warning);
 // break and with fewer cells than the header: a file cut short while it was
 // written or copied, whose last value may be cut too ("30.5" to "30").
 struct CsvSkippedRow {
-    int line = 0;   // as CsvWarning::line
-    QString reason; // why, for the user
+    int line = 0;     // as CsvWarning::line
+    QString reason;   // why, for the user
+    int lastLine = 0; // the line it ends on: later than line when a quoted cell holds line breaks
 };
 
 // A header name the reader does not know, so its column is ignored.
@@ -91,12 +92,16 @@ QString csvTextFromField(const QString& cell);
 
 // The rows of a CSV text, each the list of its cells; blank lines dropped.
 // A quote opens a quoted cell only as the cell's first character; one
-// never closed runs to the end of the text (the driver readers refuse it).
+// never closed runs to the end of the text, and text after a closing quote
+// joins the cell (the driver readers refuse both).
 QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
 // A quoted cell still open at the end refuses the text, naming the line it
 // opened on: every line after the quote would have gone into that cell.
+// So does a closing quote with anything but a comma, a line end or the end
+// of the text after it: the quotes do not pair up, and the cell may have
+// taken rows after it.
 CsvImportResult parseDriversCsv(const QString& text);
 
 // The drivers of a CSV file as it is read from the stream, a row at a time,

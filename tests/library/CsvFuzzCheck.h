@@ -38,6 +38,11 @@ inline QString checkDriversCsv(const QByteArray& bytes)
     for (const CsvSkippedRow& s : result.skipped) {
         if (!dataLine(s.line) || s.reason.isEmpty())
             return QStringLiteral("a left-out row names line %1 of %2").arg(s.line).arg(lines);
+        if (s.lastLine < s.line || s.lastLine > lines)
+            return QStringLiteral("a left-out row from line %1 ends on line %2 of %3")
+                .arg(s.line)
+                .arg(s.lastLine)
+                .arg(lines);
         for (const CsvWarning& w : result.warnings) {
             if (w.line == s.line)
                 return QStringLiteral("a warning names line %1, which was left out").arg(s.line);

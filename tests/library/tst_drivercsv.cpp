@@ -63,9 +63,13 @@ QString warningText(const CsvWarning& w)
         .arg(QString::number(w.line), w.column, w.value, csvProblemText(w));
 }
 
+// "line|reason", or "line-last line|reason" for a row over several lines.
 QString skippedText(const CsvSkippedRow& s)
 {
-    return QStringLiteral("%1|%2").arg(QString::number(s.line), s.reason);
+    const QString lines = s.lastLine == s.line
+                              ? QString::number(s.line)
+                              : QStringLiteral("%1-%2").arg(s.line).arg(s.lastLine);
+    return lines + QLatin1Char('|') + s.reason;
 }
 
 // Everything a reading gives but the line numbers, for comparing two readings.
@@ -721,8 +725,44 @@ private slots:
         QTest::newRow("a row's line is where it starts")
             << h + "A,\"X\n\n1\",6,40,0.4,0.05\nB,X2,6,-41,0.4,0.05\n,X4,\"x\ny\",40,0.4,0.05\n"
             << "" << 1 << S{"A|X\n\n1|6|40|0.4|0.05"} << S{}
-            << S{"5|fs \"-41\" is negative", "6|no make"} << S{};
+            << S{"5|fs \"-41\" is negative", "6-7|no make"} << S{};
+
+        // A closing quote with text after it: the quotes do not pair up, and
+        // the cell may have run on through the rows after it. The file is
+        // refused, naming the line the cell opened on.
+        const QString notes = QStringLiteral("make,model,Re,fs,Qts,notes\n");
+        const QString stray = QStringLiteral(
+            "The quoted cell that opens on line %1 has text after its closing quote%2, so its "
+            "quotes do not pair up: a quote inside a quoted cell must be doubled, and a cell "
+            "that only begins with a quote takes the lines after it into itself. The file may "
+            "be damaged; nothing was imported.");
+        const QString fiveDrivers = QStringLiteral("A,X1,6,40,0.4,fine\n"
+                                                   "B,X2,6,41,0.4,\"Loud\n"
+                                                   "C,X3,6,42,0.4,plain\n"
+                                                   "D,X4,6,43,0.4,%1\n"
+                                                   "E,X5,6,44,0.4,ok\n");
+        QTest::newRow("a stray quote in a note runs to a later note")
+            << notes + fiveDrivers.arg("\"Sealed 20 L\"")
+            << stray.arg(QStringLiteral("3"), QStringLiteral(" on line 5")) << 0 << S{} << S{}
+            << S{} << S{};
+        QTest::newRow("a stray quote in a note runs to a later note with a comma")
+            << notes + fiveDrivers.arg("\"Sealed, 20 L\"")
+            << stray.arg(QStringLiteral("3"), QStringLiteral(" on line 5")) << 0 << S{} << S{}
+            << S{} << S{};
+        QTest::newRow("text after a closing quote on its line")
+            << h + "A,\"X1\" Pro,6,40,0.4,0.05\n" + b
+            << stray.arg(QStringLiteral("2"), QStringLiteral("")) << 0 << S{} << S{} << S{} << S{};
+        QTest::newRow("a blank after a closing quote")
+            << h + b + "\"A\" ,X1,6,40,0.4,0.05\n"
+            << stray.arg(QStringLiteral("3"), QStringLiteral("")) << 0 << S{} << S{} << S{} << S{};
+        QTest::newRow("text after a closing quote in the header")
+            << "\"make\"s,model,Re,fs,Qts,Vas_m3\n" + b
+            << stray.arg(QStringLiteral("1"), QStringLiteral("")) << 0 << S{} << S{} << S{} << S{};
+        QTest::newRow("a closing quote before a comma, a line end or the end")
+            << h + "\"A\",\"X1\",6,40,0.4,\"0.05\"\r\n\"B\",\"X2\",6,41,0.4,\"0.05\""
+            << "" << 1 << S{"A|X1|6|40|0.4|0.05", "B|X2|6|41|0.4|0.05"} << S{} << S{} << S{};
     }
+
     void spreadsheetFaults()
     {
         QFETCH(QString, text);
