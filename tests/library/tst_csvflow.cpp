@@ -431,8 +431,21 @@ private slots:
             << notes + "M\xFCller,N1,6,40,0.4,\x93"
                        "sealed\x94\n"
             << "Import warnings"
-            << "The file is not UTF-8 text (line 2 is the first that is not), so it was read as "
-               "Windows-1252 (Western European).\n\nImport anyway?"
+            << "Line 2 is not UTF-8 text, so it was read as Windows-1252 (Western European); the "
+               "rest of the file was read as UTF-8.\n\nImport anyway?"
+            << old + QStringList{"3:M\u00FCller N1"};
+        QTest::newRow("one Windows-1252 byte on the last line of a UTF-8 file")
+            << notes + "M\xC3\xBCller,N1,6,40,0.4,\nBj\xC3\xB6rn,N2,6,41,0.4,\n"
+                       "Caf\xE9,N3,6,42,0.4,\n"
+            << "Import warnings"
+            << "Line 4 is not UTF-8 text, so it was read as Windows-1252 (Western European); the "
+               "rest of the file was read as UTF-8.\n\nImport anyway?"
+            << old + QStringList{"3:M\u00FCller N1", "4:Bj\u00F6rn N2", "5:Caf\u00E9 N3"};
+        QTest::newRow("a UTF-8 file cut inside a character")
+            << notes + "M\xC3\xBCller,N1,6,40,0.4,\nBj\xC3\xB6rn,N2,6,41,0.4,caf\xC3"
+            << "Import warnings"
+            << "1 row left out:\n\n• line 3: the file ends inside a character of the last line: "
+               "it was cut short, and the last value may be cut too\n\nImport anyway?"
             << old + QStringList{"3:M\u00FCller N1"};
         QTest::newRow("a row over two lines left out")
             << notes + "New,N1,6,40,0.4,\"two\nlines\",more\nNew,N2,6,41,0.4,\n"
