@@ -42,6 +42,9 @@ AddedMassPage::AddedMassPage(QWidget* parent) : QWizardPage(parent)
 
 bool AddedMassPage::validatePage()
 {
+    if (!readingsEntered(this, {{massBox, QStringLiteral("Δm (added mass)")},
+                                {foBox, QStringLiteral("f₀ (shifted resonance)")}}))
+        return false;
     const QString error =
         WizardCalc::checkAddedMass(foBox->value(), field(QStringLiteral("fs")).toDouble());
     if (error.isEmpty())

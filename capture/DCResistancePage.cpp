@@ -32,3 +32,8 @@ DCResistancePage::DCResistancePage(QWidget* parent) : QWizardPage(parent)
 
     registerField(QStringLiteral("Re"), reBox, "value", SIGNAL(valueChanged(double)));
 }
+
+bool DCResistancePage::validatePage()
+{
+    return readingsEntered(this, {{reBox, QStringLiteral("Rₑ (DC resistance)")}});
+}

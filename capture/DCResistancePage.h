@@ -11,6 +11,8 @@ class DCResistancePage : public QWizardPage {
 public:
     explicit DCResistancePage(QWidget* parent = nullptr);
 
+    bool validatePage() override;
+
 private:
     NoScrollSpinBox* reBox;
 };

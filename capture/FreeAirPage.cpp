@@ -110,6 +110,11 @@ void FreeAirPage::updateLiveCalc()
 
 bool FreeAirPage::validatePage()
 {
+    if (!readingsEntered(this, {{fsBox, QStringLiteral("fₛ (resonance)")},
+                                {peakVoltageBox, QStringLiteral("V at peak")},
+                                {f1Box, QStringLiteral("f₁ (lower side)")},
+                                {f2Box, QStringLiteral("f₂ (upper side)")}}))
+        return false;
     const QString error = WizardCalc::checkFreeAir(
         field(QStringLiteral("Re")).toDouble(), field(QStringLiteral("vmeas")).toDouble(),
         field(QStringLiteral("rs")).toDouble(), peakVoltageBox->value(), f1Box->value(),

@@ -86,3 +86,10 @@ void PhysicalPage::updateVoltageHints()
         f3Hint->hide();
     }
 }
+
+bool PhysicalPage::validatePage()
+{
+    return readingsEntered(this, {{diameterBox, QStringLiteral("Dᵈ (piston diameter)")},
+                                  {zminVoltageBox, QStringLiteral("V at Zmin")},
+                                  {f3Box, QStringLiteral("f₃ (frequency at Zmin + 3 dB)")}});
+}

@@ -14,6 +14,7 @@ public:
     explicit PhysicalPage(QWidget* parent = nullptr);
 
     void initializePage() override;
+    bool validatePage() override;
 
 public slots:
     void updateVoltageHints();

@@ -10,6 +10,8 @@
 #include "Prompter.h"
 #include "ResultsPage.h"
 
+#include <QPushButton>
+
 namespace {
 
 // Every field the user fills in, page by page: the identity, the set-up and
@@ -37,6 +39,13 @@ TSWizard::TSWizard(QWidget* parent) : QWizard(parent)
     addPage(resultsPage);
 
     setButtonText(QWizard::FinishButton, QStringLiteral("Continue to Entry"));
+    // Enter goes forward on every page: a dialog's buttons take Enter, and
+    // the look of the default, once they have the focus, so after the last
+    // field Tab would make Back the button Enter presses.
+    for (const QWizard::WizardButton which : {QWizard::BackButton, QWizard::CancelButton}) {
+        if (auto* push = qobject_cast<QPushButton*>(button(which)))
+            push->setAutoDefault(false);
+    }
 
     for (const char* name : enteredFields)
         initialFields.insert(QLatin1String(name), field(QLatin1String(name)));

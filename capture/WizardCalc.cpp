@@ -98,6 +98,23 @@ QString checkFreeAir(double Re, double v, double rSeries, double vPeak, double f
     return QString();
 }
 
+QString checkReadingsEntered(const QList<Reading>& readings, int* firstEmpty)
+{
+    for (int i = 0; i < readings.size(); ++i) {
+        // Every derived parameter needs every reading: an empty one would
+        // come out as 0 on the results page.
+        if (!(readings.at(i).value > 0)) {
+            if (firstEmpty)
+                *firstEmpty = i;
+            return QStringLiteral("%1 is still empty. Enter the reading before going on.")
+                .arg(readings.at(i).name);
+        }
+    }
+    if (firstEmpty)
+        *firstEmpty = -1;
+    return QString();
+}
+
 QString checkAddedMass(double fo, double fs)
 {
     if (fo >= fs)

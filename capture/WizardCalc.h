@@ -2,6 +2,7 @@
 
 #include "SweepTargets.h"
 
+#include <QList>
 #include <QString>
 
 // What the measurement wizard works out while the user sweeps, and the checks
@@ -45,5 +46,15 @@ QString checkFreeAir(double Re, double v, double rSeries, double vPeak, double f
                      double fs);
 // The added-mass page's check on Next; an empty text means it passes.
 QString checkAddedMass(double fo, double fs);
+
+// A reading a page needs before Next: its name as the user knows it and
+// what its box holds, 0 while it shows "—".
+struct Reading {
+    QString name;
+    double value = 0;
+};
+// The page's check on Next that comes before all others: the first reading
+// still empty, as the text that asks for it; empty when all are entered.
+QString checkReadingsEntered(const QList<Reading>& readings, int* firstEmpty = nullptr);
 
 } // namespace WizardCalc

@@ -1,7 +1,9 @@
 #include "WizardWidgets.h"
 
+#include "Prompter.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "WizardCalc.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -83,6 +85,20 @@ void addWizardResultRow(QGridLayout* grid, int& row, const QString& symbol, cons
     grid->addWidget(valueLabel, row, 2);
     grid->addWidget(unitLabel, row, 3);
     ++row;
+}
+
+bool readingsEntered(QWidget* page, const QList<ReadingBox>& boxes)
+{
+    QList<WizardCalc::Reading> readings;
+    for (const ReadingBox& r : boxes)
+        readings.append({r.name, r.box->value()});
+    int empty = -1;
+    const QString error = WizardCalc::checkReadingsEntered(readings, &empty);
+    if (error.isEmpty())
+        return true;
+    Prompter::current()->warning(page, QStringLiteral("Input error"), error);
+    boxes.at(empty).box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 } // namespace WizardWidgets

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class NoScrollSpinBox;
 class UnsetSpinBox;
+class QDoubleSpinBox;
 class QGridLayout;
 class QLabel;
+class QWidget;
 
 // The widgets every wizard page is built from, so the pages look alike.
 // Style sheets are expanded once with the colours of the current mode; the
@@ -29,5 +32,14 @@ QLabel* makeHintLabel();
 // showing "–", comes back through valueLabel.
 void addWizardResultRow(QGridLayout* grid, int& row, const QString& symbol, const QString& name,
                         const QString& unit, QLabel*& valueLabel);
+
+// A page's reading boxes, each with the name the user knows it by.
+struct ReadingBox {
+    QDoubleSpinBox* box;
+    QString name;
+};
+// On Next: false after an "Input error" naming the first box still empty,
+// which then takes the focus; true when every one holds a reading.
+bool readingsEntered(QWidget* page, const QList<ReadingBox>& boxes);
 
 } // namespace WizardWidgets

@@ -207,6 +207,11 @@ QPushButton:default:pressed {
     background: %ACCENT_PRESSED%;
     border-color: %ACCENT_PRESSED%;
 }
+QPushButton:default:disabled {
+    background: transparent;
+    color: %TEXT_DISABLED%;
+    border-color: %BORDER%;
+}
 
 /* Tabs */
 QTabWidget::pane {

@@ -193,14 +193,11 @@ namespace {
 class CsvRows {
 public:
     explicit CsvRows(const QString& text) : buffer(text) {}
+    // From pieces of text, each asked of source until it gives an empty one.
     // A CR LF inside a quoted cell reads as LF; outside one it ends a row
     // either way. keepGoing is asked before each piece is read.
-    // windows1252: the stream decodes Latin-1, and the 32 characters where
-    // Windows-1252 differs from it are mapped here.
-    CsvRows(QTextStream& in, qint64 pieceLength, const std::function<bool()>& keepGoing,
-            bool windows1252)
-        : stream(&in), pieceLength(pieceLength), foldCrLf(true), windows1252(windows1252),
-          keepGoing(keepGoing)
+    CsvRows(const std::function<QString()>& source, const std::function<bool()>& keepGoing)
+        : source(source), foldCrLf(true), keepGoing(keepGoing)
     {
     }
 
@@ -243,8 +240,16 @@ public:
                 if (available() && buffer.at(pos) == QLatin1Char('"')) {
                     cell += QLatin1Char('"');
                     ++pos;
-                } else {
-                    quoting = false;
+                    continue;
+                }
+                quoting = false;
+                // A closing quote ends its cell. Text right after it means
+                // the quotes do not pair up: the cell was opened by a quote
+                // that belongs to the text, and may have run on through the
+                // rows after it to the next quote.
+                if (strayQuote == 0 && available() && !endsCell(buffer.at(pos))) {
+                    strayQuote = quoteLine;
+                    strayQuoteAt = line;
                 }
                 continue;
             }
@@ -280,6 +285,7 @@ public:
                 cellStart = true;
                 if (finishRow(row, cell)) {
                     rowStart = startLine;
+                    rowEnd = line - 1;
                     rowEnded = true;
                     return true;
                 }
@@ -290,6 +296,7 @@ public:
             openQuote = quoteLine;
         if ((!cell.isEmpty() || !row.isEmpty()) && finishRow(row, cell)) {
             rowStart = startLine;
+            rowEnd = line;
             rowEnded = false;
             return true;
         }
@@ -303,10 +310,22 @@ public:
     // The line a quoted cell still open at the end of the text opened on;
     // 0 while there is none.
     int unclosedQuoteLine() const { return openQuote; }
+    // The line a quoted cell opened on whose closing quote has text right
+    // after it, and the line of that quote; 0 while there is none.
+    int strayQuoteLine() const { return strayQuote; }
+    int strayQuoteClosedOn() const { return strayQuoteAt; }
+    // The line the row next() gave last ends on.
+    int rowLastLine() const { return rowEnd; }
     // Whether keepGoing stopped the reading.
     bool stopped() const { return wasStopped; }
 
 private:
+    static bool endsCell(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u',' || u == u'\r' || u == u'\n';
+    }
+
     static bool isSpecial(QChar c)
     {
         const char16_t u = c.unicode();
@@ -325,56 +344,204 @@ private:
         return true;
     }
 
-    // Whether a character is at pos, reading on from the stream if need be.
+    // Whether a character is at pos, reading on from the source if need be.
     bool available()
     {
         while (pos >= buffer.size()) {
-            if (!stream)
+            if (!source)
                 return false;
             if (keepGoing && !keepGoing()) {
                 wasStopped = true;
-                stream = nullptr;
+                source = nullptr;
                 return false;
             }
-            buffer = stream->read(pieceLength);
+            buffer = source();
             pos = 0;
             if (buffer.isEmpty())
-                stream = nullptr;
-            if (windows1252)
-                fromLatin1ToWindows1252(buffer);
+                source = nullptr;
         }
         return true;
-    }
-
-    // Windows-1252 puts printable characters (€, curly quotes, dashes) where
-    // Latin-1 has the C1 controls; its five unassigned bytes stay those
-    // controls, as Windows itself reads them.
-    static void fromLatin1ToWindows1252(QString& text)
-    {
-        static const char16_t c1[32] = {
-            u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-            u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-            u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-            u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-        for (QChar& c : text) {
-            if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
-                c = QChar(c1[c.unicode() - 0x80]);
-        }
     }
 
     QString buffer;
     qsizetype pos = 0;
     int line = 1;
     int rowStart = 0;
+    int rowEnd = 0;
     bool rowEnded = true;
     int quoteLine = 0;
     int openQuote = 0;
-    QTextStream* stream = nullptr;
-    qint64 pieceLength = 0;
+    int strayQuote = 0;
+    int strayQuoteAt = 0;
+    std::function<QString()> source;
     bool foldCrLf = false;
-    bool windows1252 = false;
     std::function<bool()> keepGoing;
     bool wasStopped = false;
+};
+
+// Windows-1252 puts printable characters (€, curly quotes, dashes) where
+// Latin-1 has the C1 controls; its five unassigned bytes stay those
+// controls, as Windows itself reads them.
+void appendWindows1252(QString& out, const char* bytes, qsizetype n)
+{
+    static const char16_t c1[32] = {
+        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+    out.reserve(out.size() + n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out += b >= 0x80 && b < 0xA0 ? QChar(c1[b - 0x80]) : QChar(b);
+    }
+}
+
+// How much of a line of bytes is UTF-8 (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF): all of it, or all but a character
+// cut off at its end, or not all of it.
+enum class Utf8 { Valid, CutAtEnd, Invalid };
+Utf8 utf8Line(const unsigned char* s, qsizetype n, qsizetype* validLength)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int pending;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF; // the range of the next continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            pending = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            pending = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;  // overlong below U+0800
+            high = c == 0xED ? 0x9F : 0xBF; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            pending = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;  // overlong below U+10000
+            high = c == 0xF4 ? 0x8F : 0xBF; // above U+10FFFF
+        } else {
+            return Utf8::Invalid;
+        }
+        qsizetype j = i + 1;
+        for (; pending > 0; --pending, ++j) {
+            if (j == n) {
+                *validLength = i;
+                return Utf8::CutAtEnd;
+            }
+            if (s[j] < low || s[j] > high)
+                return Utf8::Invalid;
+            low = 0x80;
+            high = 0xBF;
+        }
+        i = j;
+    }
+    *validLength = n;
+    return Utf8::Valid;
+}
+
+// The text of a file read from its bytes a piece at a time, each line
+// decoded on its own: as UTF-8 where it is UTF-8, else as Windows-1252 (a
+// spreadsheet's plain CSV), so that one such line, pasted into a UTF-8
+// file, changes no other. Lines are counted as the reader counts them.
+class LineDecoder {
+public:
+    LineDecoder(QIODevice& device, qint64 pieceLength) : device(device), pieceLength(pieceLength) {}
+
+    // The next piece of text; empty at the end.
+    QString read()
+    {
+        QString text;
+        while (text.isEmpty() && !(atEnd && pending.isEmpty())) {
+            if (!atEnd) {
+                const QByteArray bytes = device.read(pieceLength);
+                if (bytes.isEmpty())
+                    atEnd = true;
+                pending += bytes;
+            }
+            if (atStart) {
+                // A UTF-8 mark is no text, whatever follows it.
+                if (pending.size() < 3 && !atEnd)
+                    continue;
+                if (pending.startsWith("\xEF\xBB\xBF"))
+                    pending.remove(0, 3);
+                atStart = false;
+            }
+            // Whole lines only, but for the last one. What was kept back
+            // holds no line end, so only the new bytes are searched.
+            qsizetype complete = pending.size();
+            if (!atEnd) {
+                complete = 0;
+                for (qsizetype i = pending.size(); i > searched; --i) {
+                    if (pending.at(i - 1) == '\n' || pending.at(i - 1) == '\r') {
+                        complete = i;
+                        break;
+                    }
+                }
+            }
+            decode(text, complete);
+            pending.remove(0, complete);
+            searched = pending.size();
+        }
+        return text;
+    }
+
+    // The lines that were not UTF-8, in file order.
+    QList<int> windows1252Lines;
+    // Whether the file ends inside a UTF-8 character.
+    bool cutInsideCharacter = false;
+
+private:
+    // Decodes the first n bytes of pending, which end with a line end or the
+    // file; runs of UTF-8 lines are decoded at once.
+    void decode(QString& text, qsizetype n)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(pending.constData());
+        qsizetype run = 0; // where the current run of UTF-8 lines starts
+        qsizetype start = 0;
+        while (start < n) {
+            qsizetype end = start;
+            while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
+                ++end;
+            const int lineNumber = line;
+            if (end > start)
+                afterCr = false;
+            if (end < n) {
+                // CR LF, CR and LF each end one line.
+                if (bytes[end] == '\r' || !afterCr)
+                    ++line;
+                afterCr = bytes[end] == '\r';
+                ++end;
+            }
+            qsizetype valid = 0;
+            const Utf8 kind = utf8Line(bytes + start, end - start, &valid);
+            if (kind == Utf8::CutAtEnd && end == n && atEnd) {
+                // The file was cut inside a character: the reader leaves
+                // its row out, and the cut bytes are no character.
+                text += QString::fromUtf8(pending.constData() + run, start + valid - run);
+                cutInsideCharacter = true;
+                run = end;
+            } else if (kind != Utf8::Valid) {
+                text += QString::fromUtf8(pending.constData() + run, start - run);
+                appendWindows1252(text, pending.constData() + start, end - start);
+                windows1252Lines.append(lineNumber);
+                run = end;
+            }
+            start = end;
+        }
+        text += QString::fromUtf8(pending.constData() + run, n - run);
+    }
+
+    QIODevice& device;
+    qint64 pieceLength;
+    QByteArray pending;
+    qsizetype searched = 0; // the bytes of pending known to hold no line end
+    bool atEnd = false;
+    bool atStart = true;
+    int line = 1;
+    bool afterCr = false;
 };
 
 // QString::toDouble's answer, without its cost for the plain decimal forms a
@@ -466,7 +633,29 @@ CsvImportResult unclosedQuote(int line)
     return result;
 }
 
-CsvImportResult parseDrivers(CsvRows& rows)
+// A file refused for a quoted cell whose closing quote has text after it.
+CsvImportResult strayQuote(int opened, int closed)
+{
+    CsvImportResult result;
+    const QString where =
+        opened == closed
+            ? QStringLiteral("The quoted cell that opens on line %1 has text after its closing "
+                             "quote")
+                  .arg(QString::number(opened))
+            : QStringLiteral("The quoted cell that opens on line %1 has text after its closing "
+                             "quote on line %2")
+                  .arg(QString::number(opened), QString::number(closed));
+    result.error = where + QStringLiteral(", so its quotes do not pair up: a quote inside a "
+                                          "quoted cell must be doubled, and a cell that only "
+                                          "begins with a quote takes the lines after it into "
+                                          "itself. The file may be damaged; nothing was "
+                                          "imported.");
+    return result;
+}
+
+// cutInsideCharacter, when given: whether the text ends inside a character
+// of the file, known once the last row has been read.
+CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nullptr)
 {
     CsvImportResult result;
     QStringList names;
@@ -476,6 +665,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
     }
     if (rows.unclosedQuoteLine() > 0)
         return unclosedQuote(rows.unclosedQuoteLine());
+    if (rows.strayQuoteLine() > 0)
+        return strayQuote(rows.strayQuoteLine(), rows.strayQuoteClosedOn());
     result.headerLine = rows.rowLine();
     result.unknownColumns = unknownColumns(names);
 
@@ -510,7 +701,10 @@ CsvImportResult parseDrivers(CsvRows& rows)
 
     QStringList cells;
     while (rows.next(cells)) {
+        if (rows.strayQuoteLine() > 0)
+            return strayQuote(rows.strayQuoteLine(), rows.strayQuoteClosedOn());
         const int line = rows.rowLine();
+        const int lastLine = rows.rowLastLine();
         auto cellAt = [&cells](int at) {
             return at >= 0 && at < cells.size() ? cells.at(at) : QString();
         };
@@ -522,12 +716,22 @@ CsvImportResult parseDrivers(CsvRows& rows)
         r.model = nonNull(textAt(modelAt).trimmed());
         if (r.make.isEmpty() && r.model.isEmpty())
             continue;
+        if (!rows.rowEndedWithLineBreak() && cutInsideCharacter && *cutInsideCharacter) {
+            result.skipped.append(
+                {line,
+                 QStringLiteral("the file ends inside a character of the last line: it was cut "
+                                "short, and the last value may be cut too"),
+                 lastLine});
+            continue;
+        }
         // An unquoted comma inside a value (a decimal comma, say) moves every
         // cell after it one column on: nothing of such a row can be trusted.
         if (cells.size() > names.size()) {
             result.skipped.append(
-                {line, QStringLiteral("%1 cells, but the header has %2")
-                           .arg(QString::number(cells.size()), QString::number(names.size()))});
+                {line,
+                 QStringLiteral("%1 cells, but the header has %2")
+                     .arg(QString::number(cells.size()), QString::number(names.size())),
+                 lastLine});
             continue;
         }
         if (!rows.rowEndedWithLineBreak() && cells.size() < names.size()) {
@@ -535,7 +739,8 @@ CsvImportResult parseDrivers(CsvRows& rows)
                 {line,
                  QStringLiteral("the last line has no line break and %1 cells, but the header "
                                 "has %2: the file may have been cut short")
-                     .arg(QString::number(cells.size()), QString::number(names.size()))});
+                     .arg(QString::number(cells.size()), QString::number(names.size())),
+                 lastLine});
             continue;
         }
         r.measured_by = textAt(byAt).trimmed();
@@ -593,7 +798,7 @@ CsvImportResult parseDrivers(CsvRows& rows)
                 lacks << QStringLiteral("fs must be > 0");
             }
             result.warnings.resize(warningsBefore);
-            result.skipped.append({line, lacks.join(QStringLiteral("; "))});
+            result.skipped.append({line, lacks.join(QStringLiteral("; ")), lastLine});
             continue;
         }
         // Cells grow as they are read; a kept record should not carry the
@@ -605,67 +810,6 @@ CsvImportResult parseDrivers(CsvRows& rows)
     if (rows.unclosedQuoteLine() > 0)
         return unclosedQuote(rows.unclosedQuoteLine());
     return result;
-}
-
-// The first line, from where the device is to its end, that holds bytes
-// that are not UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
-// above U+10FFFF, no sequence cut at the end); 0 when there is none. Lines
-// are counted as the reader counts them. The device is put back where it was.
-int firstLineNotUtf8(QIODevice& device)
-{
-    const qint64 start = device.pos();
-    int line = 1;
-    bool afterCr = false;
-    int pending = 0; // continuation bytes still to come
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF; // the range of the next continuation byte
-    int bad = 0;
-    char chunk[1 << 16];
-    while (bad == 0) {
-        const qint64 n = device.read(chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        for (qint64 i = 0; i < n; ++i) {
-            const auto c = static_cast<unsigned char>(chunk[i]);
-            if (pending > 0) {
-                if (c < low || c > high) {
-                    bad = line;
-                    break;
-                }
-                low = 0x80;
-                high = 0xBF;
-                --pending;
-                continue;
-            }
-            if (c < 0x80) {
-                if (c == '\n' && !afterCr)
-                    ++line;
-                else if (c == '\r')
-                    ++line;
-                afterCr = c == '\r';
-                continue;
-            }
-            afterCr = false;
-            if (c >= 0xC2 && c <= 0xDF) {
-                pending = 1;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                pending = 2;
-                low = c == 0xE0 ? 0xA0 : 0x80;  // overlong below U+0800
-                high = c == 0xED ? 0x9F : 0xBF; // surrogates
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                pending = 3;
-                low = c == 0xF0 ? 0x90 : 0x80;  // overlong below U+10000
-                high = c == 0xF4 ? 0x8F : 0xBF; // above U+10FFFF
-            } else {
-                bad = line;
-                break;
-            }
-        }
-    }
-    if (bad == 0 && pending > 0)
-        bad = line;
-    device.seek(start);
-    return bad;
 }
 
 // Whether bytes begin with a UTF-16 or UTF-32 byte-order mark, which the
@@ -680,11 +824,25 @@ bool startsWithWideBom(const QByteArray& head)
 
 QString csvEncodingText(const CsvImportResult& result)
 {
-    if (result.notUtf8Line <= 0)
+    const QList<int>& lines = result.windows1252Lines;
+    if (lines.isEmpty())
         return QString();
-    return QStringLiteral("The file is not UTF-8 text (line %1 is the first that is not), so it "
-                          "was read as Windows-1252 (Western European).\n%2")
-        .arg(QString::number(result.notUtf8Line),
+    constexpr qsizetype listed = 12;
+    QStringList named;
+    for (qsizetype i = 0; i < lines.size() && i < listed; ++i)
+        named << QString::number(lines.at(i));
+    QString list = named.join(QStringLiteral(", "));
+    if (lines.size() > listed)
+        list += QStringLiteral(" and %1 more").arg(QString::number(lines.size() - listed));
+    else if (named.size() > 1)
+        list = named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+               named.last();
+    const bool one = lines.size() == 1;
+    return QStringLiteral("%1 %2 %3 not UTF-8 text, so %4 read as Windows-1252 (Western "
+                          "European); the rest of the file was read as UTF-8.\n%5")
+        .arg(one ? QStringLiteral("Line") : QStringLiteral("Lines"), list,
+             one ? QStringLiteral("is") : QStringLiteral("are"),
+             one ? QStringLiteral("it was") : QStringLiteral("they were"),
              result.unknownColumns.isEmpty() ? QString() : QStringLiteral("\n"));
 }
 
@@ -707,28 +865,31 @@ CsvImportResult parseDriversCsv(const QString& text)
 CsvImportResult readDriversCsv(QTextStream& in, const std::function<bool()>& keepGoing,
                                qint64 pieceLength)
 {
-    // Decoded as UTF-8, a spreadsheet's Windows-1252 file would store a
-    // replacement character for every accented letter; the file is checked
-    // first, which a file on disk allows at a small part of the reading's cost.
-    int notUtf8 = 0;
+    const qint64 piece = std::max<qint64>(pieceLength, 1);
+    // Decoded as UTF-8, a line of a spreadsheet's Windows-1252 file would
+    // store a replacement character for every accented letter: a file is
+    // read from its bytes, line by line. A UTF-16 or UTF-32 file, known by
+    // its mark, is the stream's to decode.
     QIODevice* device = in.device();
     if (device && !device->isSequential() && in.encoding() == QStringConverter::Utf8 &&
         !(in.autoDetectUnicode() && startsWithWideBom(device->peek(4)))) {
-        const qint64 start = device->pos();
-        notUtf8 = firstLineNotUtf8(*device);
-        if (notUtf8 > 0) {
-            in.setEncoding(QStringConverter::Latin1);
-            in.setAutoDetectUnicode(false);
-            // A UTF-8 mark in front of text that is not UTF-8 is no text.
-            in.seek(start + (device->peek(3) == "\xEF\xBB\xBF" ? 3 : 0));
+        device->seek(in.pos());
+        LineDecoder decoder(*device, piece);
+        CsvRows rows([&decoder] { return decoder.read(); }, keepGoing);
+        CsvImportResult result = parseDrivers(rows, &decoder.cutInsideCharacter);
+        if (rows.stopped()) {
+            result = CsvImportResult();
+            result.cancelled = true;
+        } else {
+            result.windows1252Lines = decoder.windows1252Lines;
         }
+        return result;
     }
-    CsvRows rows(in, std::max<qint64>(pieceLength, 1), keepGoing, notUtf8 > 0);
+    CsvRows rows([&in, piece] { return in.read(piece); }, keepGoing);
     CsvImportResult result = parseDrivers(rows);
     if (rows.stopped()) {
         result = CsvImportResult();
         result.cancelled = true;
     }
-    result.notUtf8Line = result.cancelled ? 0 : notUtf8;
     return result;
 }

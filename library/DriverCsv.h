@@ -32,11 +32,13 @@ QString csvProblemText(const CsvWarning& warning);
 // A data row that was read but left out: its driver would not be valid (no
 // make, no model, or no fs above 0), or it has more cells than the header,
 // so its values cannot be told apart, or it is the last line, without a line
-// break and with fewer cells than the header: a file cut short while it was
-// written or copied, whose last value may be cut too ("30.5" to "30").
+// break and with fewer cells than the header or with the file ending inside
+// one of its characters: a file cut short while it was written or copied,
+// whose last value may be cut too ("30.5" to "30").
 struct CsvSkippedRow {
-    int line = 0;   // as CsvWarning::line
-    QString reason; // why, for the user
+    int line = 0;     // as CsvWarning::line
+    QString reason;   // why, for the user
+    int lastLine = 0; // the line it ends on: later than line when a quoted cell holds line breaks
 };
 
 // A header name the reader does not know, so its column is ignored.
@@ -55,13 +57,14 @@ struct CsvImportResult {
     QList<CsvSkippedRow> skipped;
     int headerLine = 0;                     // the line of the file the header is on
     QList<CsvUnknownColumn> unknownColumns; // in header order, also when ok is false
-    // The first line of a file that is not UTF-8, which was then read as
-    // Windows-1252 (a spreadsheet's plain CSV); 0 for UTF-8 or a text.
-    int notUtf8Line = 0;
+    // The lines of a file that are not UTF-8 and were read as Windows-1252
+    // (a spreadsheet's plain CSV), in file order; the others were read as
+    // UTF-8. Empty for a UTF-8 file or a text.
+    QList<int> windows1252Lines;
 };
 
-// For a file read as Windows-1252, a paragraph that says so, to stand above
-// the note on unknown header names; empty for UTF-8.
+// For a file with lines read as Windows-1252, a paragraph that names them,
+// to stand above the note on unknown header names; empty for UTF-8.
 QString csvEncodingText(const CsvImportResult& result);
 
 // The whole file text of the drivers: the fixed header, then one line each.
@@ -91,12 +94,16 @@ QString csvTextFromField(const QString& cell);
 
 // The rows of a CSV text, each the list of its cells; blank lines dropped.
 // A quote opens a quoted cell only as the cell's first character; one
-// never closed runs to the end of the text (the driver readers refuse it).
+// never closed runs to the end of the text, and text after a closing quote
+// joins the cell (the driver readers refuse both).
 QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
 // A quoted cell still open at the end refuses the text, naming the line it
 // opened on: every line after the quote would have gone into that cell.
+// So does a closing quote with anything but a comma, a line end or the end
+// of the text after it: the quotes do not pair up, and the cell may have
+// taken rows after it.
 CsvImportResult parseDriversCsv(const QString& text);
 
 // The drivers of a CSV file as it is read from the stream, a row at a time,
@@ -105,11 +112,13 @@ CsvImportResult parseDriversCsv(const QString& text);
 // line end inside a quoted cell arrives as the line feed it stood for), but
 // with the lines of the file as it is.
 // A stream on a file (any device that can seek) that would be read as UTF-8
-// is first checked to be UTF-8; a file that is not is read as Windows-1252
-// and notUtf8Line names its first such line, so no character of it turns
-// into a replacement character.
+// is read from the file's bytes, each line on its own: a line that is UTF-8
+// as UTF-8, any other as Windows-1252, named in windows1252Lines, so no
+// character turns into a replacement character. A file that ends inside a
+// character was cut short: its last row is left out, and saying so.
 // keepGoing (when given) is asked after each piece read from the stream; a
 // false answer stops the reading with a result that is only cancelled.
-// pieceLength, the characters read at a time, is there for tests.
+// pieceLength, the characters (bytes, for a file) read at a time, is there
+// for tests.
 CsvImportResult readDriversCsv(QTextStream& in, const std::function<bool()>& keepGoing = {},
                                qint64 pieceLength = 1 << 16);

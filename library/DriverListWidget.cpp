@@ -337,6 +337,10 @@ QString skippedRowsText(const QList<CsvSkippedRow>& skipped)
     const qsizetype n = skipped.size();
     return QStringLiteral("%1 row%2 left out:\n\n%3")
         .arg(QString::number(n), plural(n), bulletList(skipped, [](const CsvSkippedRow& s) {
+                 // A row whose quoted cells hold line breaks is named by all its lines.
+                 if (s.lastLine > s.line)
+                     return QStringLiteral("• lines %1–%2: %3\n")
+                         .arg(QString::number(s.line), QString::number(s.lastLine), s.reason);
                  return QStringLiteral("• line %1: %2\n").arg(QString::number(s.line), s.reason);
              }));
 }

@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "DriverRecord.h"
 #include "SpinBoxes.h"
 #include "TSWizard.h"
@@ -12,8 +13,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -204,9 +207,55 @@ private slots:
         w.show();
         QVERIFY(goTo(w, Identity));
         QVERIFY(!w.button(QWizard::NextButton)->isEnabled());
-        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")), make);
-        type(fieldFor(w.page(Identity), QStringLiteral("Model:")), model);
+        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make *:")), make);
+        type(fieldFor(w.page(Identity), QStringLiteral("Model *:")), model);
         QCOMPARE(w.button(QWizard::NextButton)->isEnabled(), enabled);
+    }
+
+    // Disabled, the default Next stands out no more than any disabled
+    // button: it is not filled with the accent as it is once it can be
+    // pressed. The fields that hold it back are marked.
+    void identityNextLooksDisabled_data()
+    {
+        QTest::addColumn<Theme::Mode>("mode");
+        QTest::newRow("light") << Theme::Light;
+        QTest::newRow("dark") << Theme::Dark;
+    }
+    void identityNextLooksDisabled()
+    {
+        QFETCH(Theme::Mode, mode);
+        Theme* theme = Theme::instance();
+        const Theme::Mode before = theme->mode();
+        theme->setMode(mode);
+        theme->applyTo(qApp);
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(QString());
+            theme->setMode(before);
+        });
+        TSWizard w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(goTo(w, Identity));
+        QWidget* page = w.page(Identity);
+        QVERIFY(labelContaining(page, QStringLiteral("* Required")));
+        QVERIFY(fieldFor(page, QStringLiteral("Date measured:")));
+        QVERIFY(fieldFor(page, QStringLiteral("Measured by:")));
+
+        QAbstractButton* next = w.button(QWizard::NextButton);
+        auto fill = [next] {
+            const QImage image = next->grab().toImage();
+            // Inside the border, where the button's own background shows.
+            return Contrast::backgroundIn(image, image.rect().adjusted(3, 3, -3, -3));
+        };
+        QVERIFY(!next->isEnabled());
+        const QColor disabled = fill();
+        type(fieldFor(page, QStringLiteral("Manufacturer / Make *:")), QStringLiteral("Make"));
+        type(fieldFor(page, QStringLiteral("Model *:")), QStringLiteral("W8"));
+        QVERIFY(next->isEnabled());
+        const QColor enabled = fill();
+        QCOMPARE(enabled, theme->accent());
+        QVERIFY2(Contrast::ratio(disabled, theme->accent()) > 1.5,
+                 qPrintable(disabled.name() + QStringLiteral(" against ") + enabled.name()));
     }
 
     void identityDate()
@@ -369,9 +418,9 @@ private slots:
 
         QVERIFY(press(w, QWizard::NextButton));
         QCOMPARE(w.currentId(), int(Identity));
-        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+        type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make *:")),
              QStringLiteral("Make"));
-        type(fieldFor(w.page(Identity), QStringLiteral("Model:")), QStringLiteral("W8 Pro"));
+        type(fieldFor(w.page(Identity), QStringLiteral("Model *:")), QStringLiteral("W8 Pro"));
         type(fieldFor(w.page(Identity), QStringLiteral("Measured by:")), QStringLiteral("bench"));
         QVERIFY(press(w, QWizard::NextButton));
 
@@ -569,6 +618,137 @@ private slots:
         QCOMPARE(w.field(QStringLiteral("fo")).toDouble(), fo);
     }
 
+    // A reading still showing "—" stops Next with the page's "Input error"
+    // before any other check, and its box takes the focus; entered, Next
+    // goes on. Without it the results page would show its figures as 0.
+    void emptyReadingStopsNext_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Re") << int(DCResistance) << "Re"
+                            << "Rₑ  (DC resistance):"
+                            << "Rₑ (DC resistance)";
+        QTest::newRow("fs") << int(FreeAir) << "fs"
+                            << "fₛ  – resonance:"
+                            << "fₛ (resonance)";
+        QTest::newRow("V at peak") << int(FreeAir) << "Vpeak"
+                                   << "V at peak (driver voltage at fₛ):"
+                                   << "V at peak";
+        QTest::newRow("f1") << int(FreeAir) << "f1"
+                            << "f₁  – lower side:"
+                            << "f₁ (lower side)";
+        QTest::newRow("f2") << int(FreeAir) << "f2"
+                            << "f₂  – upper side:"
+                            << "f₂ (upper side)";
+        QTest::newRow("added mass") << int(AddedMass) << "deltaM_g"
+                                    << "Δm  – added mass:"
+                                    << "Δm (added mass)";
+        QTest::newRow("fo") << int(AddedMass) << "fo"
+                            << "f₀  – shifted resonance:"
+                            << "f₀ (shifted resonance)";
+        QTest::newRow("Dd") << int(Physical) << "Dd_mm"
+                            << "Dᵈ  – piston diameter:"
+                            << "Dᵈ (piston diameter)";
+        QTest::newRow("V at Zmin") << int(Physical) << "Zmin"
+                                   << "V at Zmin – voltage at impedance min:"
+                                   << "V at Zmin";
+        QTest::newRow("f3") << int(Physical) << "f3"
+                            << "f₃  – freq. at Zmin + 3 dB:"
+                            << "f₃ (frequency at Zmin + 3 dB)";
+    }
+    void emptyReadingStopsNext()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        const QVariant reading = w.field(field);
+        w.setField(field, 0.0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, page));
+        QDoubleSpinBox* box = boxFor(w, page, label);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("—"));
+
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Input error"));
+        QCOMPARE(prompter.shown.at(0).text,
+                 name + QStringLiteral(" is still empty. Enter the reading before going on."));
+        QCOMPARE(w.currentId(), page);
+        QVERIFY(box->hasFocus());
+
+        w.setField(field, reading);
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(w.currentId(), page + 1);
+    }
+
+    // Tab after a page's last field reaches the buttons; whichever has the
+    // focus, Enter goes forward, as it does from a field: Back and Cancel
+    // never become the button Enter presses, nor take on its look.
+    void enterGoesForward_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("from"); // "tab": Tab after the last field, or a button
+        for (int page = Intro; page <= Results; ++page) {
+            if (page < Results)
+                QTest::addRow("%d, Tab after the last field", page) << page << "tab";
+            if (page > Intro)
+                QTest::addRow("%d, on Back", page) << page << "back";
+            QTest::addRow("%d, on Cancel", page) << page << "cancel";
+        }
+    }
+    void enterGoesForward()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, from);
+        TSWizard w;
+        QSignalSpy finished(&w, &TSWizard::recordReady);
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, page));
+        QWidget* current = w.page(page);
+        if (from == QLatin1String("tab")) {
+            // The page's last field in the focus chain.
+            QWidget* last = nullptr;
+            for (QWidget* f = current->nextInFocusChain(); f != current;
+                 f = f->nextInFocusChain()) {
+                if (current->isAncestorOf(f) && f->isVisible() && f->isEnabled() &&
+                    (f->focusPolicy() & Qt::TabFocus))
+                    last = f;
+            }
+            if (last) {
+                last->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(last, Qt::Key_Tab);
+            } else {
+                w.button(QWizard::NextButton)->setFocus(Qt::TabFocusReason);
+            }
+            QVERIFY(!current->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            w.button(from == QLatin1String("back") ? QWizard::BackButton : QWizard::CancelButton)
+                ->setFocus(Qt::TabFocusReason);
+        }
+        for (const QWizard::WizardButton which : {QWizard::BackButton, QWizard::CancelButton})
+            QVERIFY(!static_cast<QPushButton*>(w.button(which))->isDefault());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (page == Results) {
+            QCOMPARE(finished.count(), 1);
+            QVERIFY(!w.isVisible());
+        } else {
+            QCOMPARE(w.currentId(), page + 1);
+        }
+    }
+
     void freeAirLiveFigures_data()
     {
         QTest::addColumn<bool>("peakToPeak");
@@ -675,10 +855,12 @@ private slots:
         TSWizard w;
         w.setField(QStringLiteral("make"), QStringLiteral("Make"));
         w.setField(QStringLiteral("model"), QStringLiteral("W8"));
-        if (withRe)
-            w.setField(QStringLiteral("Re"), 6.0);
+        // Next needs Rₑ on its way; it is taken back once there.
+        w.setField(QStringLiteral("Re"), 6.0);
         w.show();
         QVERIFY(goTo(w, FreeAir));
+        if (!withRe)
+            w.setField(QStringLiteral("Re"), 0.0);
         QWidget* page = w.page(FreeAir);
         auto* z12 = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("Z₁ = Z₂ = √(Rₑ·Zmax):")));
         auto* verify = qobject_cast<QLabel*>(fieldFor(page, QStringLiteral("√(f₁·f₂) verify:")));
@@ -736,12 +918,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(goTo(w, Identity));
         QWidget* page = w.page(Identity);
-        QWidget* model = fieldFor(page, QStringLiteral("Model:"));
+        QWidget* model = fieldFor(page, QStringLiteral("Model *:"));
         QWidget* date = fieldFor(page, QStringLiteral("Date measured:"));
         QWidget* measuredBy = fieldFor(page, QStringLiteral("Measured by:"));
         QVERIFY(model && date && measuredBy);
 
-        type(fieldFor(page, QStringLiteral("Manufacturer / Make:")), QStringLiteral("Make"));
+        type(fieldFor(page, QStringLiteral("Manufacturer / Make *:")), QStringLiteral("Make"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W8"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -945,7 +1127,7 @@ private slots:
         QVariant keptValue;
         if (entry == QLatin1String("make")) {
             QVERIFY(goTo(w, Identity));
-            type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make:")),
+            type(fieldFor(w.page(Identity), QStringLiteral("Manufacturer / Make *:")),
                  QStringLiteral("Make"));
             kept = QStringLiteral("make");
             keptValue = QStringLiteral("Make");
@@ -965,7 +1147,10 @@ private slots:
             QVERIFY(keptValue.toDate() != QDate::currentDate());
         } else if (entry == QLatin1String("set-up")) {
             page = Setup;
+            // Next needs Rₑ on its way; only the set-up may differ then.
+            w.setField(QStringLiteral("Re"), 6.0);
             QVERIFY(goTo(w, Setup));
+            w.setField(QStringLiteral("Re"), 0.0);
             type(boxFor(w, Setup, QStringLiteral("Series resistor R_s:")), QStringLiteral("28"));
             kept = QStringLiteral("rs");
             keptValue = 28.0;

@@ -759,7 +759,7 @@ void TestTheme::applicationSheetSections()
     };
     QCOMPARE(sections, expected);
 
-    const QList<int> rulesPerSection = {3, 3, 8, 7, 5, 4, 4, 5, 6, 3, 8, 9, 7, 4};
+    const QList<int> rulesPerSection = {3, 3, 8, 8, 5, 4, 4, 5, 6, 3, 8, 9, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);
@@ -781,7 +781,7 @@ void TestTheme::applicationSheetSections()
         ruleAt(2, false),
         QStringLiteral("QDoubleSpinBox, QSpinBox, QLineEdit, QDateEdit, QTextEdit, QComboBox"));
     QCOMPARE(ruleAt(2, true), QStringLiteral("QComboBox QAbstractItemView"));
-    QCOMPARE(ruleAt(3, true), QStringLiteral("QPushButton:default:pressed"));
+    QCOMPARE(ruleAt(3, true), QStringLiteral("QPushButton:default:disabled"));
     QCOMPARE(ruleAt(10, true), QStringLiteral("QToolTip"));
     QCOMPARE(
         ruleAt(11, true),
@@ -844,6 +844,8 @@ void TestTheme::applicationSheetRules_data()
         {"QPushButton:default", "background", "%accent%"},
         {"QPushButton:default:hover", "background", "%accentHov%"},
         {"QPushButton:default:pressed", "border-color", "%accentPr%"},
+        {"QPushButton:default:disabled", "background", "transparent"},
+        {"QPushButton:default:disabled", "color", "%disabled%"},
         {"QTabWidget::pane", "top", "-1px"},
         {"QTabBar::tab", "min-width", "70px"},
         {"QTabBar::tab:selected", "border-bottom", "2px solid %accent%"},

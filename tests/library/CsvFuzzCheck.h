@@ -38,6 +38,11 @@ inline QString checkDriversCsv(const QByteArray& bytes)
     for (const CsvSkippedRow& s : result.skipped) {
         if (!dataLine(s.line) || s.reason.isEmpty())
             return QStringLiteral("a left-out row names line %1 of %2").arg(s.line).arg(lines);
+        if (s.lastLine < s.line || s.lastLine > lines)
+            return QStringLiteral("a left-out row from line %1 ends on line %2 of %3")
+                .arg(s.line)
+                .arg(s.lastLine)
+                .arg(lines);
         for (const CsvWarning& w : result.warnings) {
             if (w.line == s.line)
                 return QStringLiteral("a warning names line %1, which was left out").arg(s.line);
@@ -71,6 +76,22 @@ inline QString checkDriversCsv(const QByteArray& bytes)
     const CsvImportResult read = readDriversCsv(in);
     if (read.ok != read.error.isEmpty())
         return QStringLiteral("ok and error disagree on the file");
+    // Lines read as Windows-1252 are lines of the file, named once each, and
+    // a file that is UTF-8 throughout has none.
+    qsizetype byteLines = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '\n' || (bytes.at(i) == '\r' && bytes.mid(i + 1, 1) != "\n"))
+            ++byteLines;
+    }
+    for (qsizetype i = 0; i < read.windows1252Lines.size(); ++i) {
+        const int line = read.windows1252Lines.at(i);
+        if (line < 1 || line > byteLines || (i > 0 && line <= read.windows1252Lines.at(i - 1)))
+            return QStringLiteral("line %1 of %2 is named as Windows-1252")
+                .arg(line)
+                .arg(byteLines);
+    }
+    if (!read.windows1252Lines.isEmpty() && QString::fromUtf8(bytes).toUtf8() == bytes)
+        return QStringLiteral("a UTF-8 file has lines read as Windows-1252");
     const bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
                       bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
     if (!wide && !bytes.contains("\xEF\xBF\xBD")) {

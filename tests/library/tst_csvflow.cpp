@@ -400,9 +400,10 @@ private slots:
     }
 
     // A damaged file is named before anything is stored: a quote never
-    // closed refuses it (it would have swallowed the rows after it), a
-    // file that is not UTF-8 is read as Windows-1252 and the question says
-    // so, and a last row cut short is left out.
+    // closed, or one with text after its closing quote, refuses it (the
+    // cell would have swallowed rows after it), lines that are not UTF-8
+    // are read as Windows-1252 and the question names them, and a last row
+    // cut short is left out.
     void damagedFilesAreNamed_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -417,13 +418,40 @@ private slots:
             << "The quoted cell that opens on line 3 is never closed, so every line after it "
                "would be read into that one cell. The file may be damaged; nothing was imported."
             << old;
+        QTest::newRow("a stray quote in the second row's notes")
+            << notes + "New,N1,6,40,0.4,fine\nNew,N2,6,41,0.4,\"12 inch\nNew,N3,6,42,0.4,\n"
+                       "New,N4,6,43,0.4,\"sealed, 20 L\"\nNew,N5,6,44,0.4,\n"
+            << "Import error"
+            << "The quoted cell that opens on line 3 has text after its closing quote on line 5, "
+               "so its quotes do not pair up: a quote inside a quoted cell must be doubled, and a "
+               "cell that only begins with a quote takes the lines after it into itself. The file "
+               "may be damaged; nothing was imported."
+            << old;
         QTest::newRow("Windows-1252")
             << notes + "M\xFCller,N1,6,40,0.4,\x93"
                        "sealed\x94\n"
             << "Import warnings"
-            << "The file is not UTF-8 text (line 2 is the first that is not), so it was read as "
-               "Windows-1252 (Western European).\n\nImport anyway?"
+            << "Line 2 is not UTF-8 text, so it was read as Windows-1252 (Western European); the "
+               "rest of the file was read as UTF-8.\n\nImport anyway?"
             << old + QStringList{"3:M\u00FCller N1"};
+        QTest::newRow("one Windows-1252 byte on the last line of a UTF-8 file")
+            << notes + "M\xC3\xBCller,N1,6,40,0.4,\nBj\xC3\xB6rn,N2,6,41,0.4,\n"
+                       "Caf\xE9,N3,6,42,0.4,\n"
+            << "Import warnings"
+            << "Line 4 is not UTF-8 text, so it was read as Windows-1252 (Western European); the "
+               "rest of the file was read as UTF-8.\n\nImport anyway?"
+            << old + QStringList{"3:M\u00FCller N1", "4:Bj\u00F6rn N2", "5:Caf\u00E9 N3"};
+        QTest::newRow("a UTF-8 file cut inside a character")
+            << notes + "M\xC3\xBCller,N1,6,40,0.4,\nBj\xC3\xB6rn,N2,6,41,0.4,caf\xC3"
+            << "Import warnings"
+            << "1 row left out:\n\n• line 3: the file ends inside a character of the last line: "
+               "it was cut short, and the last value may be cut too\n\nImport anyway?"
+            << old + QStringList{"3:M\u00FCller N1"};
+        QTest::newRow("a row over two lines left out")
+            << notes + "New,N1,6,40,0.4,\"two\nlines\",more\nNew,N2,6,41,0.4,\n"
+            << "Import warnings"
+            << "1 row left out:\n\n• lines 2–3: 7 cells, but the header has 6\n\nImport anyway?"
+            << old + QStringList{"3:New N2"};
         QTest::newRow("last row cut short")
             << threeDrivers.toUtf8() + "New,N4,6,30"
             << "Import warnings"

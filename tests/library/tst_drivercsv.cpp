@@ -63,9 +63,13 @@ QString warningText(const CsvWarning& w)
         .arg(QString::number(w.line), w.column, w.value, csvProblemText(w));
 }
 
+// "line|reason", or "line-last line|reason" for a row over several lines.
 QString skippedText(const CsvSkippedRow& s)
 {
-    return QStringLiteral("%1|%2").arg(QString::number(s.line), s.reason);
+    const QString lines = s.lastLine == s.line
+                              ? QString::number(s.line)
+                              : QStringLiteral("%1-%2").arg(s.line).arg(s.lastLine);
+    return lines + QLatin1Char('|') + s.reason;
 }
 
 // Everything a reading gives but the line numbers, for comparing two readings.
@@ -721,7 +725,42 @@ private slots:
         QTest::newRow("a row's line is where it starts")
             << h + "A,\"X\n\n1\",6,40,0.4,0.05\nB,X2,6,-41,0.4,0.05\n,X4,\"x\ny\",40,0.4,0.05\n"
             << "" << 1 << S{"A|X\n\n1|6|40|0.4|0.05"} << S{}
-            << S{"5|fs \"-41\" is negative", "6|no make"} << S{};
+            << S{"5|fs \"-41\" is negative", "6-7|no make"} << S{};
+
+        // A closing quote with text after it: the quotes do not pair up, and
+        // the cell may have run on through the rows after it. The file is
+        // refused, naming the line the cell opened on.
+        const QString notes = QStringLiteral("make,model,Re,fs,Qts,notes\n");
+        const QString stray = QStringLiteral(
+            "The quoted cell that opens on line %1 has text after its closing quote%2, so its "
+            "quotes do not pair up: a quote inside a quoted cell must be doubled, and a cell "
+            "that only begins with a quote takes the lines after it into itself. The file may "
+            "be damaged; nothing was imported.");
+        const QString fiveDrivers = QStringLiteral("A,X1,6,40,0.4,fine\n"
+                                                   "B,X2,6,41,0.4,\"Loud\n"
+                                                   "C,X3,6,42,0.4,plain\n"
+                                                   "D,X4,6,43,0.4,%1\n"
+                                                   "E,X5,6,44,0.4,ok\n");
+        QTest::newRow("a stray quote in a note runs to a later note")
+            << notes + fiveDrivers.arg("\"Sealed 20 L\"")
+            << stray.arg(QStringLiteral("3"), QStringLiteral(" on line 5")) << 0 << S{} << S{}
+            << S{} << S{};
+        QTest::newRow("a stray quote in a note runs to a later note with a comma")
+            << notes + fiveDrivers.arg("\"Sealed, 20 L\"")
+            << stray.arg(QStringLiteral("3"), QStringLiteral(" on line 5")) << 0 << S{} << S{}
+            << S{} << S{};
+        QTest::newRow("text after a closing quote on its line")
+            << h + "A,\"X1\" Pro,6,40,0.4,0.05\n" + b
+            << stray.arg(QStringLiteral("2"), QStringLiteral("")) << 0 << S{} << S{} << S{} << S{};
+        QTest::newRow("a blank after a closing quote")
+            << h + b + "\"A\" ,X1,6,40,0.4,0.05\n"
+            << stray.arg(QStringLiteral("3"), QStringLiteral("")) << 0 << S{} << S{} << S{} << S{};
+        QTest::newRow("text after a closing quote in the header")
+            << "\"make\"s,model,Re,fs,Qts,Vas_m3\n" + b
+            << stray.arg(QStringLiteral("1"), QStringLiteral("")) << 0 << S{} << S{} << S{} << S{};
+        QTest::newRow("a closing quote before a comma, a line end or the end")
+            << h + "\"A\",\"X1\",6,40,0.4,\"0.05\"\r\n\"B\",\"X2\",6,41,0.4,\"0.05\""
+            << "" << 1 << S{"A|X1|6|40|0.4|0.05", "B|X2|6|41|0.4|0.05"} << S{} << S{} << S{};
     }
     void spreadsheetFaults()
     {
@@ -934,79 +973,102 @@ private slots:
         QCOMPARE(result.skipped.first().reason, QStringLiteral("fs \"'41\" could not be read"));
     }
 
-    // A file that is not UTF-8 (a spreadsheet's plain CSV is Windows-1252)
-    // is read as Windows-1252, and the first line that is not UTF-8 is
-    // named; no character becomes a replacement character. A UTF-8 file, a
-    // UTF-8 mark and a UTF-16 file read as before.
+    // Each line of a file is read on its own: a line that is UTF-8 as UTF-8,
+    // any other as Windows-1252 (a spreadsheet's plain CSV), and those are
+    // named; no character becomes a replacement character, and one such
+    // line changes no other. A UTF-8 mark and a UTF-16 file read as before.
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("firstMake");
+        QTest::addColumn<QString>("make"); // of the last driver
         QTest::addColumn<QString>("notes");
-        QTest::addColumn<int>("notUtf8Line");
+        QTest::addColumn<QList<int>>("windows1252Lines");
+        using L = QList<int>;
         const QByteArray h("make,model,Re,fs,Qts,notes\r\n");
+        const QString mueller = QStringLiteral(u"M\u00FCller");
         QTest::newRow("UTF-8") << h + "M\xC3\xBCller,A,6,40,0.4,\xE2\x82\xAC 5\r\n"
-                               << QStringLiteral(u"M\u00FCller") << QStringLiteral(u"\u20AC 5")
-                               << 0;
+                               << mueller << mueller << QStringLiteral(u"\u20AC 5") << L{};
         QTest::newRow("UTF-8 keeps a replacement character it holds")
             << h + "M\xEF\xBF\xBDller,A,6,40,0.4,\xF4\x8F\xBF\xBF\r\n"
-            << QStringLiteral(u"M\uFFFDller") << QString::fromUtf8("\xF4\x8F\xBF\xBF") << 0;
+            << QStringLiteral(u"M\uFFFDller") << QStringLiteral(u"M\uFFFDller")
+            << QString::fromUtf8("\xF4\x8F\xBF\xBF") << L{};
         QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + h + "M\xC3\xBCller,A,6,40,0.4,\r\n"
-                                             << QStringLiteral(u"M\u00FCller") << QString() << 0;
-        QTest::newRow("Windows-1252")
-            << h + "Ok,A,6,40,0.4,\r\nM\xFCller,A,6,40,0.4,\x80 5\r\n"
-            << QStringLiteral(u"M\u00FCller") << QStringLiteral(u"\u20AC 5") << 3;
+                                             << mueller << mueller << QString() << L{};
+        QTest::newRow("one Windows-1252 line at the end of a UTF-8 file")
+            << h + "M\xC3\xBCller,A,6,40,0.4,\r\nBj\xC3\xB6rn,B,6,40,0.4,caf\xC3\xA9\r\n"
+                   "Caf\xE9,C,6,40,0.4,\xE9t\xE9\r\n"
+            << mueller << QStringLiteral(u"Caf\u00E9") << QStringLiteral(u"\u00E9t\u00E9") << L{4};
+        QTest::newRow("Windows-1252") << h + "Ok,A,6,40,0.4,\r\nM\xFCller,A,6,40,0.4,\x80 5\r\n"
+                                      << "Ok" << mueller << QStringLiteral(u"\u20AC 5") << L{3};
         QTest::newRow("Windows-1252 beyond Latin-1")
             << h + "\x93"
                    "Dr\x94 \x8Ar\xEDk,A,6,40,0.4,\x85\x96\x97\x99\x9F\x81\x9D\n"
             << QStringLiteral(u"\u201CDr\u201D \u0160r\u00EDk")
-            << QStringLiteral(u"\u2026\u2013\u2014\u2122\u0178\u0081\u009D") << 2;
+            << QStringLiteral(u"\u201CDr\u201D \u0160r\u00EDk")
+            << QStringLiteral(u"\u2026\u2013\u2014\u2122\u0178\u0081\u009D") << L{2};
         QTest::newRow("Windows-1252 in the header")
-            << QByteArray("make,model,Re,fs,Qts,notes\xB0\n,\n\nM\xFCller,A,6,40,0.4,\n")
-            << QStringLiteral(u"M\u00FCller") << QString() << 1;
+            << QByteArray("make,model,Re,fs,Qts,notes\xB0\n,\n\nM\xFCller,A,6,40,0.4,\n") << mueller
+            << mueller << QString() << L{1, 4};
         QTest::newRow("a UTF-8 mark before Windows-1252 is dropped")
             << "\xEF\xBB\xBF" + h + "M\xFCller,A,6,40,0.4,\r\n"
-            << QStringLiteral(u"M\u00FCller") << QString() << 2;
+            << mueller << mueller << QString() << L{2};
         QTest::newRow("overlong form") << h + "M,A,6,40,0.4,\xC0\xAF\r\n"
-                                       << "M" << QStringLiteral(u"\u00C0\u00AF") << 2;
+                                       << "M"
+                                       << "M" << QStringLiteral(u"\u00C0\u00AF") << L{2};
         QTest::newRow("surrogate") << h + "M,A,6,40,0.4,\xED\xA0\x80\r\n"
-                                   << "M" << QStringLiteral(u"\u00ED\u00A0\u20AC") << 2;
-        QTest::newRow("above U+10FFFF") << h + "M,A,6,40,0.4,\xF4\x90\x80\x80\r\n"
-                                        << "M" << QStringLiteral(u"\u00F4\u0090\u20AC\u20AC") << 2;
+                                   << "M"
+                                   << "M" << QStringLiteral(u"\u00ED\u00A0\u20AC") << L{2};
+        QTest::newRow("above U+10FFFF")
+            << h + "M,A,6,40,0.4,\xF4\x90\x80\x80\r\n"
+            << "M"
+            << "M" << QStringLiteral(u"\u00F4\u0090\u20AC\u20AC") << L{2};
         QTest::newRow("lines as the reader counts them")
             << h + "M,A,6,40,0.4,\"a\rb\r\nc\nd\"\r\n\nM,B,6,40,0.4,\xE9\n"
-            << "M" << QStringLiteral(u"\u00E9") << 7;
-        QTest::newRow("cut at the end of the file") << h + "M,A,6,40,0.4,\xE2\x82"
-                                                    << "M" << QStringLiteral(u"\u00E2\u201A") << 2;
+            << "M"
+            << "M" << QStringLiteral(u"\u00E9") << L{7};
+        QTest::newRow("a line end inside a quoted cell ends a line")
+            << h + "M,A,6,40,0.4,\"caf\xC3\xA9\r\ncaf\xE9\"\r\n"
+            << "M"
+            << "M" << QStringLiteral(u"caf\u00E9\ncaf\u00E9") << L{3};
+        // Cut at the end, but with a byte before that is no UTF-8 either.
+        QTest::newRow("a Windows-1252 line that ends like a cut character")
+            << h + "M,A,6,40,0.4,\xE9 \xE2\x82"
+            << "M"
+            << "M" << QStringLiteral(u"\u00E9 \u00E2\u201A") << L{2};
         QByteArray wide("\xFF\xFE");
         for (const char16_t c : u"make,model,Re,fs,Qts,notes\nM\u00FCller,A,6,40,0.4,\u20AC\n") {
             if (c)
                 wide += QByteArray(reinterpret_cast<const char*>(&c), 2);
         }
         QTest::newRow("UTF-16 with its mark")
-            << wide << QStringLiteral(u"M\u00FCller") << QStringLiteral(u"\u20AC") << 0;
-        // A character across the check's 64 KiB pieces is one character.
+            << wide << mueller << mueller << QStringLiteral(u"\u20AC") << L{};
+        // A character across the reading's 64 KiB pieces is one character.
         QByteArray across = h + "M,A,6,40,0.4,";
         const qsizetype filler = (1 << 16) - 1 - across.size();
         across += QByteArray(filler, 'x') + "\xC3\xBC\n";
-        QTest::newRow("UTF-8 across the check's pieces")
-            << across << "M" << QString(filler, QLatin1Char('x')) + QStringLiteral(u"\u00FC") << 0;
+        QTest::newRow("UTF-8 across the reading's pieces")
+            << across << "M"
+            << "M" << QString(filler, QLatin1Char('x')) + QStringLiteral(u"\u00FC") << L{};
     }
     void encodings()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QString, firstMake);
         QFETCH(QString, make);
         QFETCH(QString, notes);
-        QFETCH(int, notUtf8Line);
-        for (const qint64 piece : {3, 1 << 16}) {
+        QFETCH(QList<int>, windows1252Lines);
+        for (const qint64 piece : {1, 3, 1 << 16}) {
             QByteArray bytes = file;
             QBuffer buffer(&bytes);
             QVERIFY(buffer.open(QIODevice::ReadOnly));
             QTextStream in(&buffer);
             const CsvImportResult result = ::readDriversCsv(in, {}, piece);
             QVERIFY(result.ok);
-            QCOMPARE(result.notUtf8Line, notUtf8Line);
+            QCOMPARE(result.windows1252Lines, windows1252Lines);
+            QVERIFY(result.skipped.isEmpty());
             QVERIFY(!result.drivers.isEmpty());
+            QCOMPARE(result.drivers.first().make, firstMake);
             QCOMPARE(result.drivers.last().make, make);
             QCOMPARE(result.drivers.last().notes, notes);
             if (!file.contains("\xEF\xBF\xBD")) {
@@ -1018,14 +1080,78 @@ private slots:
         }
     }
 
+    // A file that ends inside a UTF-8 character was cut short while it was
+    // written or copied: its last row is left out and said to be, and the
+    // rest reads as the UTF-8 it is, not as Windows-1252.
+    void cutInsideACharacter_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("makes");
+        QTest::addColumn<QString>("skipped"); // line|reason
+        const QByteArray h("make,model,Re,fs,Qts,notes\r\n");
+        const QByteArray rows(
+            "M\xC3\xBCller,A,6,40,0.4,\r\nBj\xC3\xB6rn,B,6,41,0.4,caf\xC3\xA9\r\n");
+        const QString cut = QStringLiteral("the file ends inside a character of the last line: it "
+                                           "was cut short, and the last value may be cut too");
+        const QStringList both{QStringLiteral(u"M\u00FCller"), QStringLiteral(u"Bj\u00F6rn")};
+        QTest::newRow("in the notes")
+            << h + rows + "Caf\xC3\xA9,C,6,42,0.4,\xE2\x82" << both << "4|" + cut;
+        QTest::newRow("in the model")
+            << h + rows + "Caf\xC3\xA9,\xF0\x9F\x8E" << both << "4|" + cut;
+        QTest::newRow("in a row over two lines")
+            << h + rows + "\"Caf\r\n\xC3\xA9\",C,6,42,0.4,\xC3" << both << "4-5|" + cut;
+    }
+    void cutInsideACharacter()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, makes);
+        QFETCH(QString, skipped);
+        for (const qint64 piece : {1, 3, 1 << 16}) {
+            QByteArray bytes = file;
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QTextStream in(&buffer);
+            const CsvImportResult result = ::readDriversCsv(in, {}, piece);
+            QVERIFY(result.ok);
+            QCOMPARE(result.windows1252Lines, QList<int>());
+            QStringList got;
+            for (const DriverRecord& r : result.drivers)
+                got << r.make;
+            QCOMPARE(got, makes);
+            QCOMPARE(result.skipped.size(), 1);
+            QCOMPARE(skippedText(result.skipped.first()), skipped);
+        }
+    }
+
+    void encodingIsNamedAboveTheColumns_data()
+    {
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QString>("named");
+        using L = QList<int>;
+        QTest::newRow("none") << L{} << "";
+        QTest::newRow("one") << L{4} << "Line 4 is not UTF-8 text, so it was";
+        QTest::newRow("two") << L{4, 9} << "Lines 4 and 9 are not UTF-8 text, so they were";
+        QTest::newRow("three") << L{4, 9, 10}
+                               << "Lines 4, 9 and 10 are not UTF-8 text, so they were";
+        L many;
+        for (int line = 2; line <= 15; ++line)
+            many << line;
+        QTest::newRow("fourteen") << many
+                                  << "Lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 and 2 more are "
+                                     "not UTF-8 text, so they were";
+    }
     void encodingIsNamedAboveTheColumns()
     {
+        QFETCH(QList<int>, lines);
+        QFETCH(QString, named);
         CsvImportResult result;
-        QCOMPARE(csvEncodingText(result), QString());
-        result.notUtf8Line = 4;
-        const QString said = QStringLiteral("The file is not UTF-8 text (line 4 is the first that "
-                                            "is not), so it was read as Windows-1252 (Western "
-                                            "European).\n");
+        result.windows1252Lines = lines;
+        if (named.isEmpty()) {
+            QCOMPARE(csvEncodingText(result), QString());
+            return;
+        }
+        const QString said = named + QStringLiteral(" read as Windows-1252 (Western European); "
+                                                    "the rest of the file was read as UTF-8.\n");
         QCOMPARE(csvEncodingText(result), said);
         result.unknownColumns.append({QStringLiteral("colour"), QString()});
         QCOMPARE(csvEncodingText(result), said + '\n');
