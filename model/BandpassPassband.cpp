@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -17,21 +18,46 @@ double geometricMean(double a, double b)
     return std::sqrt(a * b);
 }
 
+double sweepFrequency(int i, double fMax, int points)
+{
+    return std::pow(10.0, i * std::log10(fMax) / (points - 1));
+}
+
+// The largest of the sweep's outputs, the lowest of equal maxima; its
+// index, or −1 without a positive output.
+int highestPoint(const std::vector<double>& v)
+{
+    int top = -1;
+    double peak = 0;
+    for (int i = 0; i < int(v.size()); ++i)
+        if (v[i] > peak) {
+            peak = v[i];
+            top = i;
+        }
+    return top;
+}
+
+std::vector<double> sweep(const std::function<double(double)>& out, double fMax, int points)
+{
+    std::vector<double> v(std::size_t(std::max(0, points)));
+    for (int i = 0; i < points; ++i)
+        v[std::size_t(i)] = out(sweepFrequency(i, fMax, points));
+    return v;
+}
+
+PassbandPeak peakOfSweep(const std::vector<double>& v, double fMax)
+{
+    const int top = highestPoint(v);
+    if (top < 0)
+        return {};
+    return {v[std::size_t(top)], sweepFrequency(top, fMax, int(v.size()))};
+}
+
 } // namespace
 
 PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double fMax, int points)
 {
-    PassbandPeak r;
-    const double logTop = std::log10(fMax);
-    for (int i = 0; i < points; ++i) {
-        const double f = std::pow(10.0, i * logTop / (points - 1));
-        const double o = out(f);
-        if (o > r.peak) {
-            r.peak = o;
-            r.fPeak = f;
-        }
-    }
-    return r;
+    return peakOfSweep(sweep(out, fMax, points), fMax);
 }
 
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
@@ -54,7 +80,9 @@ PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const 
 PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
 {
     PassbandShape r;
-    const PassbandPeak peak = findPassbandPeak(out, s.fMax, s.sweepPoints);
+    const int n = s.sweepPoints;
+    const std::vector<double> v = sweep(out, s.fMax, n);
+    const PassbandPeak peak = refinePassbandPeak(out, peakOfSweep(v, s.fMax), s.fMax, n);
     r.peak = peak.peak;
     r.fPeak = peak.fPeak;
     if (!(r.peak > 0))
@@ -62,7 +90,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     const double T = minus3dB * r.peak;
 
     r.fLow = 1;
-    if (out(1) < T) {
+    if (v.front() < T) {
         double lo = 1, hi = r.fPeak;
         for (int i = 0; i < s.edgeSteps; ++i) {
             const double mid = geometricMean(lo, hi);
@@ -116,16 +144,16 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSe
     const PassbandShape p = findPassband(out, s);
     if (!(p.peak > 0))
         return r;
+    r.fPeak = p.fPeak;
+    r.peakOutput = p.peak;
     r.peakDb = 20 * std::log10(p.peak);
     // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z. Z is
     // the resistance the drive refers to: at the refined peak, since the
     // impedance changes steeply there and a sweep point beside it can be
-    // far off. Refined from the sweep findPassband made, as
-    // refinedBandpassPeak has it.
-    const PassbandPeak top = refinePassbandPeak(out, {p.peak, p.fPeak}, s.fMax, s.sweepPoints);
-    const double Z = solveBandpassIterated(model, top.fPeak, 0).impedance;
+    // far off.
+    const double Z = solveBandpassIterated(model, p.fPeak, 0).impedance;
     r.splDb =
-        20 * std::log10(top.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
+        20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.fLow = p.fLow;
     r.fHigh = p.fHigh;
     if (!p.valid)

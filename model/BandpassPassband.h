@@ -19,20 +19,25 @@ struct PassbandSearch {
 // Both ends of the passband are left out of the ripple: the −3 dB edges
 // would otherwise always read as 3 dB.
 constexpr double passbandTrim = 0.12;
+// Every passband is searched up to the top of the plots' frequency axis, so
+// that a band peaking high up is levelled, driven and drawn at its peak.
+constexpr double passbandTopHz = 1000;
 // The alignments' searches evaluate the passband hundreds of times: a
-// coarser search up to 600 Hz.
-constexpr PassbandSearch alignmentPassbandSearch{600, 320, 60, 160, passbandTrim};
-// What the results grid shows, searched once per design up to 500 Hz.
-constexpr PassbandSearch resultsPassbandSearch{500, 400, 64, 400, passbandTrim};
+// coarser sweep.
+constexpr PassbandSearch alignmentPassbandSearch{passbandTopHz, 346, 60, 160, passbandTrim};
+// What the results grid shows, searched once per design.
+constexpr PassbandSearch resultsPassbandSearch{passbandTopHz, 445, 64, 400, passbandTrim};
 
 // The passband of a bandpass design at small signal.
 struct BandpassPassband {
-    double fLow = 0;     // Hz, lower −3 dB edge
-    double fHigh = 0;    // Hz, upper −3 dB edge
-    double peakDb = 0;   // dB, 20·log10 of the peak output (a relative level)
-    double splDb = 0;    // dB at 1 W / 1 m at the peak
-    double rippleDb = 0; // dB, largest over smallest output in the trimmed passband
-    bool valid = false;  // the edges were found, 0 < fLow < fHigh
+    double fLow = 0;       // Hz, lower −3 dB edge
+    double fHigh = 0;      // Hz, upper −3 dB edge
+    double fPeak = 0;      // Hz, where the output peaks
+    double peakOutput = 0; // the output there, m³/s² per V
+    double peakDb = 0;     // dB, 20·log10 of the peak output (a relative level)
+    double splDb = 0;      // dB at 1 W / 1 m at the peak
+    double rippleDb = 0;   // dB, largest over smallest output in the trimmed passband
+    bool valid = false;    // the edges were found, 0 < fLow < fHigh
 };
 
 // Peak with its level at 1 W, −3 dB edges between 1 Hz and s.fMax, and the
@@ -42,8 +47,9 @@ struct BandpassPassband {
 BandpassPassband analyzeBandpassPassband(const BoxModel& model,
                                          const PassbandSearch& s = alignmentPassbandSearch);
 
-// The passband of any output curve out(f), searched as s says. An edge that
-// the output reaches at 1 Hz or fMax is that frequency.
+// The passband of any output curve out(f), searched as s says. The peak is
+// that of the sweep, refined between its neighbours (refinePassbandPeak).
+// An edge that the output reaches at 1 Hz or fMax is that frequency.
 struct PassbandShape {
     double peak = 0;
     double fPeak = 1; // Hz
@@ -70,7 +76,6 @@ PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double f
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
                                 double fMax, int points);
 
-// The peak of a bandpass design's small-signal output, swept as s says and
-// refined between the sweep's neighbours: where its 1 W level and its drive
-// take their resistance.
+// The peak of a bandpass design's small-signal output as the passband search
+// s finds it: where its 1 W level and its drive take their resistance.
 PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s);

@@ -146,6 +146,7 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
         s.bpFHigh = r.fHigh;
         s.bpRipple_dB = r.rippleDb;
         s.bpSpl_dB = r.splDb;
+        s.bpPeakOutput = r.peakOutput;
         s.f3 = r.fLow;
     } else {
         s.f3 = ventedF3(w);

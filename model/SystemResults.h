@@ -21,7 +21,9 @@ struct SystemFigures {
     double bpFLow = 0;    // Hz
     double bpFHigh = 0;   // Hz
     double bpRipple_dB = 0;
-    double bpSpl_dB = 0; // dB at 1 W / 1 m at the passband's peak
+    double bpSpl_dB = 0;     // dB at 1 W / 1 m at the passband's peak
+    double bpPeakOutput = 0; // small-signal output there, m³/s² per V: what the
+                             // bandpass curves are levelled against
 };
 
 // The working copy of a design with its added mass folded into the driver:

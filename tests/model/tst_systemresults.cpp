@@ -109,6 +109,8 @@ private slots:
     void ventedF3UndeterminedAt500Hz();
     void bandpassPassband_data();
     void bandpassPassband();
+    void bandpassFiguresFollowTheCurve_data();
+    void bandpassFiguresFollowTheCurve();
     void infiniteBaffleNeedsNoBox();
     void incompleteInputs_data();
     void incompleteInputs();
@@ -362,7 +364,7 @@ void TestSystemResults::oneReferenceForEveryType()
     speedOfSound = c;
     // A weak motor and a low resonance keep the top of the band close to the
     // mass-controlled level: there the voice coil sees Re·(1 − j·ωs/(ω·Qes)),
-    // ωs/(ω·Qes) = 20/(500·0.6) at 500 Hz, about a hundredth of a dB; four
+    // ωs/(ω·Qes) = 20/(1000·0.6) at 1 kHz, a few thousandths of a dB; four
     // times Vas keeps Qtc below 0.707, so the band has no peak of its own.
     Driver d;
     d.fs = 20;
@@ -373,10 +375,10 @@ void TestSystemResults::oneReferenceForEveryType()
     sealed.volumeL = 4 * d.VasL();
     BoxModel bandpass = d.model(EncType::Bandpass4);
     bandpass.volumeL = 4 * d.VasL();
-    // The front port's air moves with the cone; 1 L tuned to 20 kHz keeps
-    // that mass to 1/(ωf²·Cf) = 0.009 kg/m⁴, 0.02 % of the cone's at 500 Hz.
+    // The front port's air moves with the cone; 1 L tuned to 100 kHz lifts
+    // the output by 1/(1 − (f/fbFront)²), 10⁻⁴ at 1 kHz.
     bandpass.volumeFront_L = 1;
-    bandpass.fbFront = 20000;
+    bandpass.fbFront = 100000;
     bandpass.QLFront = 1000;
     QVERIFY(hasSystemInputs(sealed));
     const SystemFigures sealedFig = systemFigures(sealed);
@@ -612,6 +614,55 @@ void TestSystemResults::bandpassPassband()
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
     COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
+}
+
+// A bandpass design's figures come from one search over the plots' range:
+// its band and its level, the circuit's at the peak with 1 W into the
+// impedance there, and the curves are levelled against that peak's output.
+// All of it as a dense search of the test's own reads it off the circuit's
+// output.
+void TestSystemResults::bandpassFiguresFollowTheCurve_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("corner"); // Hz
+    QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600) << 0 << 20.0;
+    QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480) << 0 << 20.0;
+    QTest::newRow("4-inch, sixth order at 300 / 600 Hz")
+        << smallHighBandpass(600, 300) << 0 << 20.0;
+}
+
+void TestSystemResults::bandpassFiguresFollowTheCurve()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(int, order);
+    QFETCH(double, corner);
+    design.hpfOrder = order;
+    design.hpfFreq = corner;
+    const auto out = [&](double f) { return bandpassOutput(design, f, 0); };
+    const auto filter = [&](double f) {
+        return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
+    };
+    const DenseBand band = denseBand(out, 1, 1000, filter);
+    const SystemFigures s = systemFigures(design);
+    COMPARE_NEAR(s.bpFLow, band.fLow, 1e-4, 0);
+    COMPARE_NEAR(s.bpFHigh, band.fHigh, 1e-4, 0);
+    QCOMPARE(s.f3, s.bpFLow);
+    COMPARE_NEAR(s.bpPeakOutput, band.peak, 1e-5, 0);
+    // p = ρ·ω·|U|·√Z / (2π) at 1 m for 1 W into Z at the peak.
+    const double Z = solveBandpassIterated(design, band.fPeak, 0).impedance;
+    const double pressure = airDensity * band.peak * std::sqrt(Z) / (2 * pi);
+    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
+    // The ripple of the drawn curve over the band, 12 % of its log span left
+    // out at either end.
+    const double a = std::log10(band.fLow), e = std::log10(band.fHigh), t = 0.12 * (e - a);
+    double lo = 1e30, hi = 0;
+    for (int j = 0; j <= 4000; ++j) {
+        const double f = std::pow(10.0, a + t + (e - a - 2 * t) * j / 4000);
+        lo = std::min(lo, out(f) * filter(f));
+        hi = std::max(hi, out(f) * filter(f));
+    }
+    COMPARE_NEAR(s.bpRipple_dB, dB(hi / lo), 0, 0.01);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()

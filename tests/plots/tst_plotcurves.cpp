@@ -13,6 +13,9 @@
 
 using namespace CurveValues;
 using namespace PlotFixtures;
+using ModelFixtures::DenseBand;
+using ModelFixtures::denseBand;
+using ModelFixtures::smallHighBandpass;
 
 Q_DECLARE_METATYPE(BoxModel)
 
@@ -174,8 +177,7 @@ private slots:
             const double f = PlotScale::sampleFrequency(i, ResponseCurves::rangePoints);
             for (int k = 0; k < 3; ++k) {
                 const BoxModel& m = in.models[k];
-                const double ref = k == 2 ? ResponseCurves::bandpassSmallSignalPeak(m, 301)
-                                          : c.models[k].reference;
+                const double ref = c.models[k].reference;
                 const double v = ResponseCurves::levelsAt(m, 10, ref, f).main;
                 const double floor = k == 0 ? -200 : k == 2 ? -100 : -1e300;
                 if (std::isfinite(v) && v > floor) {
@@ -250,6 +252,40 @@ private slots:
             COMPARE_NEAR(top - level, compression, 0, 0.01);
         } else {
             COMPARE_NEAR(top, level, 0, 0.01);
+        }
+    }
+
+    // A bandpass curve is its own circuit at its own drive: at every point
+    // the SPL of the solved output with V = √(P·R) on the terminals,
+    // p = ρ·ω·|U|·V / (2π) at 1 m, R the impedance at the peak of the output
+    // as a dense search of the test's own finds it up to 1 kHz. The 4-inch
+    // driver's boxes peak between 500 Hz and 1 kHz.
+    void bandpassCurveIsItsCircuit_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("power");
+        QTest::newRow("fourth order at 600 Hz, 1 W") << smallHighBandpass(600) << 1.0;
+        QTest::newRow("fourth order at 600 Hz, 50 W") << smallHighBandpass(600) << 50.0;
+        QTest::newRow("fourth order at 480 Hz, 1 W") << smallHighBandpass(480) << 1.0;
+        QTest::newRow("sixth order at 300 / 600 Hz, 1 W") << smallHighBandpass(600, 300) << 1.0;
+    }
+    void bandpassCurveIsItsCircuit()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, power);
+        const DenseBand band =
+            denseBand([&](double f) { return bandpassOutput(model, f, 0); }, 1, 1000);
+        const double V = std::sqrt(power * model.impedanceAt(band.fPeak, 0));
+        PlotInputs in;
+        in.power = power;
+        in.models = {model};
+        const QVector<QPointF> curve = ResponseCurves::compute(in).models[0].main;
+        QCOMPARE(curve.size(), ResponseCurves::curvePoints);
+        for (const QPointF& p : curve) {
+            const double f = p.x();
+            const double U = std::abs(solveBandpassIterated(model, f, DriveVoltage{V}).radiated());
+            const double pressure = airDensity * 2 * pi * f * U * V / (2 * pi);
+            COMPARE_NEAR(p.y(), 20 * std::log10(pressure / pRef), 0, 1e-3);
         }
     }
 
