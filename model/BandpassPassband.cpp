@@ -89,19 +89,34 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
         return r;
     const double T = minus3dB * r.peak;
 
+    const auto f = [&](int i) { return sweepFrequency(i, s.fMax, n); };
+    const auto below = [&](int i) { return v[std::size_t(i)] < T; };
+
+    // A bisection between any two crossings finds one of them by where its
+    // midpoints fall; between neighbouring points of the sweep it finds the
+    // one nearest the peak.
+    const int top = highestPoint(v);
+    if (top < 0 || below(top))
+        return r;
+    int i = top;
+    while (i > 0 && !below(i - 1))
+        --i;
     r.fLow = 1;
-    if (v.front() < T) {
-        double lo = 1, hi = r.fPeak;
-        for (int i = 0; i < s.edgeSteps; ++i) {
+    if (i > 0) {
+        double lo = f(i - 1), hi = f(i);
+        for (int k = 0; k < s.edgeSteps; ++k) {
             const double mid = geometricMean(lo, hi);
             (out(mid) < T ? lo : hi) = mid;
         }
         r.fLow = geometricMean(lo, hi);
     }
+    i = top;
+    while (i < n - 1 && !below(i + 1))
+        ++i;
     r.fHigh = s.fMax;
-    if (out(s.fMax) < T) {
-        double lo = r.fPeak, hi = s.fMax;
-        for (int i = 0; i < s.edgeSteps; ++i) {
+    if (i < n - 1) {
+        double lo = f(i), hi = f(i + 1);
+        for (int k = 0; k < s.edgeSteps; ++k) {
             const double mid = geometricMean(lo, hi);
             (out(mid) >= T ? lo : hi) = mid;
         }

@@ -49,7 +49,10 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model,
 
 // The passband of any output curve out(f), searched as s says. The peak is
 // that of the sweep, refined between its neighbours (refinePassbandPeak).
-// An edge that the output reaches at 1 Hz or fMax is that frequency.
+// The edges are the −3 dB crossings nearest the peak: the sweep's points are
+// scanned outward from its highest one to the first below the threshold, and
+// the crossing between that point and the one before it is bisected. An edge
+// that the output reaches at 1 Hz or fMax is that frequency.
 struct PassbandShape {
     double peak = 0;
     double fPeak = 1; // Hz

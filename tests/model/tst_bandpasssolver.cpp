@@ -232,16 +232,21 @@ private slots:
                      0.005);
     }
 
-    // The band is read where the SPL plot draws it, up to 1 kHz, as a dense
-    // search of the test's own over the same range reads it off the output:
-    // a 4-inch driver's boxes peak between 500 Hz and 1 kHz. Both searches,
-    // the results' and the alignments', find the same band.
+    // The band is read where the SPL plot draws it, up to 1 kHz, and its
+    // edges are the −3 dB crossings nearest the peak, as a dense search of
+    // the test's own over the same range reads them off the output: a 4-inch
+    // driver's boxes peak between 500 Hz and 1 kHz, and the 12-inch
+    // sixth-order design dips below −3 dB at 65 Hz between its two humps,
+    // whichever the front tuning. Both searches, the results' and the
+    // alignments', find the same band.
     void bandEdgesNearestThePeak_data()
     {
         QTest::addColumn<BoxModel>("model");
         QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600);
         QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480);
         QTest::newRow("4-inch, sixth order at 300 / 600 Hz") << smallHighBandpass(600, 300);
+        QTest::newRow("12-inch, sixth order, front at 71.0 Hz") << twelveInchSixthOrder(71.0);
+        QTest::newRow("12-inch, sixth order, front at 71.5 Hz") << twelveInchSixthOrder(71.5);
     }
     void bandEdgesNearestThePeak()
     {

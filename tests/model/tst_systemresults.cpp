@@ -617,10 +617,10 @@ void TestSystemResults::bandpassPassband()
 }
 
 // A bandpass design's figures come from one search over the plots' range:
-// its band and its level, the circuit's at the peak with 1 W into the
-// impedance there, and the curves are levelled against that peak's output.
-// All of it as a dense search of the test's own reads it off the circuit's
-// output.
+// its band has the −3 dB crossings nearest the peak; its level is the
+// circuit's at the peak with 1 W into the impedance there, and the curves
+// are levelled against that peak's output. All of it as a dense search of
+// the test's own reads it off the circuit's output.
 void TestSystemResults::bandpassFiguresFollowTheCurve_data()
 {
     QTest::addColumn<BoxModel>("design");
@@ -630,6 +630,8 @@ void TestSystemResults::bandpassFiguresFollowTheCurve_data()
     QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480) << 0 << 20.0;
     QTest::newRow("4-inch, sixth order at 300 / 600 Hz")
         << smallHighBandpass(600, 300) << 0 << 20.0;
+    QTest::newRow("12-inch, front at 71.0 Hz") << twelveInchSixthOrder(71.0) << 0 << 20.0;
+    QTest::newRow("12-inch, front at 71.5 Hz") << twelveInchSixthOrder(71.5) << 0 << 20.0;
 }
 
 void TestSystemResults::bandpassFiguresFollowTheCurve()

@@ -105,6 +105,24 @@ inline BoxModel smallHighBandpass(double fbFront, double fbRear = 0)
     return m;
 }
 
+// A 12-inch driver (fs 25 Hz, Vas 100 L, Qts 0.55, Qms 6, Re 4 Ω, Sd 480 cm²)
+// in a sixth-order bandpass: rear 25.49 L at 26.15 Hz through a 75 mm port,
+// front 16.85 L at fbFront through a 90 mm port, QL 7 both. About 71 Hz the
+// response dips below −3 dB between two humps.
+inline BoxModel twelveInchSixthOrder(double fbFront)
+{
+    BoxModel m = driverWithVas(25, 100, 0.55, 6, 4, 480).model(EncType::Bandpass6);
+    m.volumeL = 25.49;
+    m.fb = 26.15;
+    m.port.width_mm = 75;
+    m.volumeFront_L = 16.85;
+    m.fbFront = fbFront;
+    m.frontPort.width_mm = 90;
+    m.QL = 7;
+    m.QLFront = 7;
+    return m;
+}
+
 // A passband read off a curve out(f) by a search of the test's own: the
 // highest of n log-spaced points from lo to hi Hz, refined on 1000 points
 // across the two steps about it; the −3 dB crossings nearest that peak,
