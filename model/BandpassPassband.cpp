@@ -4,6 +4,7 @@
 #include "BoxModel.h"
 #include "GoldenSection.h"
 #include "ReferenceLevel.h"
+#include "SubsonicFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,8 @@ PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const 
     return {o, std::pow(10.0, x)};
 }
 
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
+                           const std::function<double(double)>& gain)
 {
     PassbandShape r;
     const int n = s.sweepPoints;
@@ -89,13 +91,19 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
         return r;
     const double T = minus3dB * r.peak;
 
+    // The response whose edges are sought, on the sweep and between its points.
+    const auto shaped = [&](double f) { return gain ? out(f) * gain(f) : out(f); };
+    std::vector<double> w = v;
+    if (gain)
+        for (int i = 0; i < n; ++i)
+            w[std::size_t(i)] *= gain(sweepFrequency(i, s.fMax, n));
     const auto f = [&](int i) { return sweepFrequency(i, s.fMax, n); };
-    const auto below = [&](int i) { return v[std::size_t(i)] < T; };
+    const auto below = [&](int i) { return w[std::size_t(i)] < T; };
 
     // A bisection between any two crossings finds one of them by where its
     // midpoints fall; between neighbouring points of the sweep it finds the
     // one nearest the peak.
-    const int top = highestPoint(v);
+    const int top = highestPoint(w);
     if (top < 0 || below(top))
         return r;
     int i = top;
@@ -106,7 +114,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
         double lo = f(i - 1), hi = f(i);
         for (int k = 0; k < s.edgeSteps; ++k) {
             const double mid = geometricMean(lo, hi);
-            (out(mid) < T ? lo : hi) = mid;
+            (shaped(mid) < T ? lo : hi) = mid;
         }
         r.fLow = geometricMean(lo, hi);
     }
@@ -118,7 +126,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
         double lo = f(i), hi = f(i + 1);
         for (int k = 0; k < s.edgeSteps; ++k) {
             const double mid = geometricMean(lo, hi);
-            (out(mid) >= T ? lo : hi) = mid;
+            (shaped(mid) >= T ? lo : hi) = mid;
         }
         r.fHigh = geometricMean(lo, hi);
     }
@@ -130,7 +138,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     const double t = (b - a) * s.trimFraction;
     double smallest = 1e30, largest = 0;
     for (int j = 0; j < s.ripplePoints; ++j) {
-        const double o = out(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
+        const double o = shaped(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
         if (o > 0) {
             smallest = std::min(smallest, o);
             largest = std::max(largest, o);
@@ -149,14 +157,22 @@ PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s)
                               s.sweepPoints);
 }
 
-BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s)
+BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s,
+                                         PassbandResponse response)
 {
     BandpassPassband r;
     if (!model.hasBandpassParams())
         return r;
     // The solver takes every type but the sixth-order one as fourth order.
     const auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
-    const PassbandShape p = findPassband(out, s);
+    // The filter sits before the amplifier: it shapes the curve, not the
+    // box's level or its drive.
+    std::function<double(double)> filter;
+    if (response == PassbandResponse::Drawn && model.hpfOrder >= 2 && model.hpfFreq > 0)
+        filter = [&model](double f) {
+            return std::sqrt(hpfPowerGain(model.hpfOrder, model.hpfFreq, f));
+        };
+    const PassbandShape p = findPassband(out, s, filter);
     if (!(p.peak > 0))
         return r;
     r.fPeak = p.fPeak;

@@ -28,6 +28,11 @@ constexpr PassbandSearch alignmentPassbandSearch{passbandTopHz, 346, 60, 160, pa
 // What the results grid shows, searched once per design.
 constexpr PassbandSearch resultsPassbandSearch{passbandTopHz, 445, 64, 400, passbandTrim};
 
+// Which response a passband is found on: the box's own, or the one the SPL
+// plot draws, behind the design's subsonic filter. The peak, its level and
+// its drive are the box's either way.
+enum class PassbandResponse { Box, Drawn };
+
 // The passband of a bandpass design at small signal.
 struct BandpassPassband {
     double fLow = 0;       // Hz, lower −3 dB edge
@@ -41,18 +46,22 @@ struct BandpassPassband {
 };
 
 // Peak with its level at 1 W, −3 dB edges between 1 Hz and s.fMax, and the
-// ripple over the passband, searched as s says. All zero when the design
-// lacks its chamber inputs or has no output; the ripple is 0 unless valid.
-// encType 4 is analysed as sixth order, every other type as fourth order.
+// ripple over the passband, searched as s says, of the response named. All
+// zero when the design lacks its chamber inputs or has no output; the ripple
+// is 0 unless valid. encType 4 is analysed as sixth order, every other type
+// as fourth order.
 BandpassPassband analyzeBandpassPassband(const BoxModel& model,
-                                         const PassbandSearch& s = alignmentPassbandSearch);
+                                         const PassbandSearch& s = alignmentPassbandSearch,
+                                         PassbandResponse response = PassbandResponse::Box);
 
 // The passband of any output curve out(f), searched as s says. The peak is
 // that of the sweep, refined between its neighbours (refinePassbandPeak).
 // The edges are the −3 dB crossings nearest the peak: the sweep's points are
 // scanned outward from its highest one to the first below the threshold, and
 // the crossing between that point and the one before it is bisected. An edge
-// that the output reaches at 1 Hz or fMax is that frequency.
+// that the output reaches at 1 Hz or fMax is that frequency. When gain is
+// given, the edges and the ripple are those of out(f)·gain(f), the threshold
+// still 3 dB below the peak of out.
 struct PassbandShape {
     double peak = 0;
     double fPeak = 1; // Hz
@@ -61,7 +70,8 @@ struct PassbandShape {
     double rippleDb = 0;
     bool valid = false; // a peak above 0 and 0 < fLow < fHigh
 };
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s);
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
+                           const std::function<double(double)>& gain = {});
 
 // The first step of findPassband alone: the largest output on the log-spaced
 // sweep of points from 1 Hz to fMax, the lowest of equal maxima. Without a

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <complex>
+#include <functional>
 #include <limits>
 
 using namespace ModelFixtures;
@@ -83,6 +85,43 @@ BoxModel bandpassBox(EncType encType)
     return m;
 }
 
+// The magnitude, relative to its pass band, of the vented box of Thiele and
+// Small without losses (QL and Qms infinite): the fourth-order high-pass
+// s⁴T0⁴ / (s⁴T0⁴ + a1·s³T0³ + a2·s²T0² + a3·sT0 + 1), T0 = 1/√(ωs·ωb), with
+// h = fb/fs, a1 = 1/(Qts·√h), a2 = (α + 1 + h²)/h, a3 = √h/Qts.
+double losslessVentedGain(double fs, double Qts, double alpha, double fb, double f)
+{
+    const double h = fb / fs;
+    const double a1 = 1 / (Qts * std::sqrt(h)), a2 = (alpha + 1 + h * h) / h;
+    const double a3 = std::sqrt(h) / Qts;
+    const std::complex<double> s(0, f / std::sqrt(fs * fb));
+    const std::complex<double> s4 = s * s * s * s;
+    return std::abs(s4 / (s4 + a1 * s * s * s + a2 * s * s + a3 * s + 1.0));
+}
+
+// A second-order high-pass of resonance f0 and quality Q, relative to its
+// pass band: |x² / (1 − x² + j·x/Q)|, x = f/f0.
+double closedBoxGain(double f0, double Q, double f)
+{
+    const double x = f / f0;
+    return x * x / std::abs(std::complex<double>(1 - x * x, x / Q));
+}
+
+// Where gain(f), 1 in the pass band, is down dBdown nearest 500 Hz: a walk
+// down 200000 log-spaced points from there, interpolated log-linearly in dB.
+double crossingFrom500(const std::function<double(double)>& gain, double down)
+{
+    constexpr int n = 200000;
+    const auto f = [](int i) { return std::pow(500.0, double(i) / (n - 1)); };
+    const auto dBdown = [&](int i) { return dB(gain(f(i))) + down; };
+    for (int i = n - 1; i > 0; --i)
+        if (dBdown(i - 1) < 0) {
+            const double p = dBdown(i - 1), q = dBdown(i);
+            return f(i - 1) * std::pow(f(i) / f(i - 1), p / (p - q));
+        }
+    return 0;
+}
+
 } // namespace
 
 class TestSystemResults : public QObject {
@@ -107,6 +146,8 @@ private slots:
     void ventedF3OfThieleB4_data();
     void ventedF3OfThieleB4();
     void ventedF3UndeterminedAt500Hz();
+    void f3BehindTheFilter_data();
+    void f3BehindTheFilter();
     void bandpassPassband_data();
     void bandpassPassband();
     void bandpassFiguresFollowTheCurve_data();
@@ -552,7 +593,79 @@ void TestSystemResults::ventedF3UndeterminedAt500Hz()
     m.fb = 900;
     m.QL = 0.2;
     m.Qms = 0.05;
-    QCOMPARE(ventedF3(m), 0.0);
+    QCOMPARE(highPassF3(m), 0.0);
+}
+
+// f₋₃ is read off the response as the SPL plot draws it, subsonic filter
+// included: where the box's high-pass times the filter's Butterworth
+// magnitude 1/√(1 + (fc/f)^(2n)) lies 3 dB below the pass band nearest it. The closed
+// box is the second-order high-pass about Fc = fs·√(1 + α) with
+// Qtc = Qts·√(1 + α), the infinite baffle the same about fs with Qts, and a
+// vented box without losses the fourth-order high-pass of Thiele and Small.
+void TestSystemResults::f3BehindTheFilter_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("corner"); // Hz
+    QTest::addColumn<double>("tolerance");
+
+    BoxModel sealed = sealedOnePointFive(); // Fc = 30·√2 Hz, Qtc 0.7071
+    QTest::newRow("sealed, no filter") << sealed << 0 << 20.0 << 1e-6;
+    QTest::newRow("sealed, second order at 30 Hz") << sealed << 2 << 30.0 << 1e-6;
+    QTest::newRow("sealed, fourth order at 45 Hz") << sealed << 4 << 45.0 << 1e-6;
+    BoxModel baffle = lossFreeDriver(0.5, 30).model(EncType::InfiniteBaffle);
+    QTest::newRow("infinite baffle, fourth order at 25 Hz") << baffle << 4 << 25.0 << 1e-6;
+
+    // Without losses: Qms 10⁷ and QL 10⁵, so Qts is Qes.
+    const Driver d = lossFreeDriver(0.38, 30);
+    BoxModel vented = d.model(EncType::Vented);
+    vented.volumeL = 62;
+    vented.fb = 33;
+    vented.QL = 1e5;
+    QTest::newRow("vented 62 L, no filter") << vented << 0 << 20.0 << 2e-3;
+    QTest::newRow("vented 62 L, fourth order at 35 Hz") << vented << 4 << 35.0 << 2e-3;
+    QTest::newRow("vented 62 L, second order at 25 Hz") << vented << 2 << 25.0 << 2e-3;
+    BoxModel b4 = lossFreeDriver(0.3826, 30).model(EncType::Vented);
+    b4.volumeL = b4.Vas_L / 1.4142;
+    b4.fb = 30;
+    b4.QL = 1e5;
+    QTest::newRow("Thiele B4, fourth order at 30 Hz") << b4 << 4 << 30.0 << 2e-3;
+}
+
+void TestSystemResults::f3BehindTheFilter()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(int, order);
+    QFETCH(double, corner);
+    QFETCH(double, tolerance);
+    design.hpfOrder = order;
+    design.hpfFreq = corner;
+    const double fs = design.fs, Qts = design.Qts;
+    const auto box = [&](double f) {
+        switch (design.encType) {
+        case EncType::Vented:
+            return losslessVentedGain(fs, Qts, design.Vas_L / design.volumeL, design.fb, f);
+        case EncType::InfiniteBaffle:
+            return closedBoxGain(fs, Qts, f);
+        default: {
+            const double r = std::sqrt(1 + design.Vas_L / design.volumeL);
+            return closedBoxGain(fs * r, Qts * r, f);
+        }
+        }
+    };
+    const auto filter = [&](double f) {
+        return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
+    };
+    // A closed box's f₋₃ is its half-power point, 10·log10 2 dB down, as in
+    // its closed form; a vented box's 3 dB below its output at 1 kHz.
+    const double down = design.encType == EncType::Vented ? 3 : 10 * std::log10(2.0);
+    const double expected = crossingFrom500([&](double f) { return box(f) * filter(f); }, down);
+    QVERIFY(expected > 10);
+    const SystemFigures s = systemFigures(design);
+    COMPARE_NEAR(s.f3, expected, tolerance, 0);
+    COMPARE_NEAR(highPassF3(design), expected, tolerance, 0);
+    // The plots read the same f₋₃.
+    QCOMPARE(curveFigures(design).f3, s.f3);
 }
 
 void TestSystemResults::bandpassPassband_data()
@@ -617,10 +730,11 @@ void TestSystemResults::bandpassPassband()
 }
 
 // A bandpass design's figures come from one search over the plots' range:
-// its band has the −3 dB crossings nearest the peak; its level is the
-// circuit's at the peak with 1 W into the impedance there, and the curves
-// are levelled against that peak's output. All of it as a dense search of
-// the test's own reads it off the circuit's output.
+// its band is that of the curve as drawn, subsonic filter included, with
+// the −3 dB crossings nearest the peak; its level is the circuit's at the
+// peak with 1 W into the impedance there, and the curves are levelled
+// against that peak's output. All of it as a dense search of the test's own
+// reads it off the circuit's output and the filter's Butterworth magnitude.
 void TestSystemResults::bandpassFiguresFollowTheCurve_data()
 {
     QTest::addColumn<BoxModel>("design");
@@ -630,8 +744,12 @@ void TestSystemResults::bandpassFiguresFollowTheCurve_data()
     QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480) << 0 << 20.0;
     QTest::newRow("4-inch, sixth order at 300 / 600 Hz")
         << smallHighBandpass(600, 300) << 0 << 20.0;
+    QTest::newRow("4-inch at 600 Hz behind a second-order filter at 500 Hz")
+        << smallHighBandpass(600) << 2 << 500.0;
     QTest::newRow("12-inch, front at 71.0 Hz") << twelveInchSixthOrder(71.0) << 0 << 20.0;
     QTest::newRow("12-inch, front at 71.5 Hz") << twelveInchSixthOrder(71.5) << 0 << 20.0;
+    QTest::newRow("12-inch behind a fourth-order filter at 60 Hz")
+        << twelveInchSixthOrder(71.0) << 4 << 60.0;
 }
 
 void TestSystemResults::bandpassFiguresFollowTheCurve()
