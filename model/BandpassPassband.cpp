@@ -4,9 +4,11 @@
 #include "BoxModel.h"
 #include "GoldenSection.h"
 #include "ReferenceLevel.h"
+#include "SubsonicFilter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -17,21 +19,46 @@ double geometricMean(double a, double b)
     return std::sqrt(a * b);
 }
 
+double sweepFrequency(int i, double fMax, int points)
+{
+    return std::pow(10.0, i * std::log10(fMax) / (points - 1));
+}
+
+// The largest of the sweep's outputs, the lowest of equal maxima; its
+// index, or −1 without a positive output.
+int highestPoint(const std::vector<double>& v)
+{
+    int top = -1;
+    double peak = 0;
+    for (int i = 0; i < int(v.size()); ++i)
+        if (v[i] > peak) {
+            peak = v[i];
+            top = i;
+        }
+    return top;
+}
+
+std::vector<double> sweep(const std::function<double(double)>& out, double fMax, int points)
+{
+    std::vector<double> v(std::size_t(std::max(0, points)));
+    for (int i = 0; i < points; ++i)
+        v[std::size_t(i)] = out(sweepFrequency(i, fMax, points));
+    return v;
+}
+
+PassbandPeak peakOfSweep(const std::vector<double>& v, double fMax)
+{
+    const int top = highestPoint(v);
+    if (top < 0)
+        return {};
+    return {v[std::size_t(top)], sweepFrequency(top, fMax, int(v.size()))};
+}
+
 } // namespace
 
 PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double fMax, int points)
 {
-    PassbandPeak r;
-    const double logTop = std::log10(fMax);
-    for (int i = 0; i < points; ++i) {
-        const double f = std::pow(10.0, i * logTop / (points - 1));
-        const double o = out(f);
-        if (o > r.peak) {
-            r.peak = o;
-            r.fPeak = f;
-        }
-    }
-    return r;
+    return peakOfSweep(sweep(out, fMax, points), fMax);
 }
 
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
@@ -51,31 +78,55 @@ PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const 
     return {o, std::pow(10.0, x)};
 }
 
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
+                           const std::function<double(double)>& gain)
 {
     PassbandShape r;
-    const PassbandPeak peak = findPassbandPeak(out, s.fMax, s.sweepPoints);
+    const int n = s.sweepPoints;
+    const std::vector<double> v = sweep(out, s.fMax, n);
+    const PassbandPeak peak = refinePassbandPeak(out, peakOfSweep(v, s.fMax), s.fMax, n);
     r.peak = peak.peak;
     r.fPeak = peak.fPeak;
     if (!(r.peak > 0))
         return r;
     const double T = minus3dB * r.peak;
 
+    // The response whose edges are sought, on the sweep and between its points.
+    const auto shaped = [&](double f) { return gain ? out(f) * gain(f) : out(f); };
+    std::vector<double> w = v;
+    if (gain)
+        for (int i = 0; i < n; ++i)
+            w[std::size_t(i)] *= gain(sweepFrequency(i, s.fMax, n));
+    const auto f = [&](int i) { return sweepFrequency(i, s.fMax, n); };
+    const auto below = [&](int i) { return w[std::size_t(i)] < T; };
+
+    // A bisection between any two crossings finds one of them by where its
+    // midpoints fall; between neighbouring points of the sweep it finds the
+    // one nearest the peak.
+    const int top = highestPoint(w);
+    if (top < 0 || below(top))
+        return r;
+    int i = top;
+    while (i > 0 && !below(i - 1))
+        --i;
     r.fLow = 1;
-    if (out(1) < T) {
-        double lo = 1, hi = r.fPeak;
-        for (int i = 0; i < s.edgeSteps; ++i) {
+    if (i > 0) {
+        double lo = f(i - 1), hi = f(i);
+        for (int k = 0; k < s.edgeSteps; ++k) {
             const double mid = geometricMean(lo, hi);
-            (out(mid) < T ? lo : hi) = mid;
+            (shaped(mid) < T ? lo : hi) = mid;
         }
         r.fLow = geometricMean(lo, hi);
     }
+    i = top;
+    while (i < n - 1 && !below(i + 1))
+        ++i;
     r.fHigh = s.fMax;
-    if (out(s.fMax) < T) {
-        double lo = r.fPeak, hi = s.fMax;
-        for (int i = 0; i < s.edgeSteps; ++i) {
+    if (i < n - 1) {
+        double lo = f(i), hi = f(i + 1);
+        for (int k = 0; k < s.edgeSteps; ++k) {
             const double mid = geometricMean(lo, hi);
-            (out(mid) >= T ? lo : hi) = mid;
+            (shaped(mid) >= T ? lo : hi) = mid;
         }
         r.fHigh = geometricMean(lo, hi);
     }
@@ -87,7 +138,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     const double t = (b - a) * s.trimFraction;
     double smallest = 1e30, largest = 0;
     for (int j = 0; j < s.ripplePoints; ++j) {
-        const double o = out(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
+        const double o = shaped(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
         if (o > 0) {
             smallest = std::min(smallest, o);
             largest = std::max(largest, o);
@@ -106,26 +157,34 @@ PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s)
                               s.sweepPoints);
 }
 
-BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s)
+BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s,
+                                         PassbandResponse response)
 {
     BandpassPassband r;
     if (!model.hasBandpassParams())
         return r;
     // The solver takes every type but the sixth-order one as fourth order.
     const auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
-    const PassbandShape p = findPassband(out, s);
+    // The filter sits before the amplifier: it shapes the curve, not the
+    // box's level or its drive.
+    std::function<double(double)> filter;
+    if (response == PassbandResponse::Drawn && model.hpfOrder >= 2 && model.hpfFreq > 0)
+        filter = [&model](double f) {
+            return std::sqrt(hpfPowerGain(model.hpfOrder, model.hpfFreq, f));
+        };
+    const PassbandShape p = findPassband(out, s, filter);
     if (!(p.peak > 0))
         return r;
+    r.fPeak = p.fPeak;
+    r.peakOutput = p.peak;
     r.peakDb = 20 * std::log10(p.peak);
     // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z. Z is
     // the resistance the drive refers to: at the refined peak, since the
     // impedance changes steeply there and a sweep point beside it can be
-    // far off. Refined from the sweep findPassband made, as
-    // refinedBandpassPeak has it.
-    const PassbandPeak top = refinePassbandPeak(out, {p.peak, p.fPeak}, s.fMax, s.sweepPoints);
-    const double Z = solveBandpassIterated(model, top.fPeak, 0).impedance;
+    // far off.
+    const double Z = solveBandpassIterated(model, p.fPeak, 0).impedance;
     r.splDb =
-        20 * std::log10(top.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
+        20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.fLow = p.fLow;
     r.fHigh = p.fHigh;
     if (!p.valid)

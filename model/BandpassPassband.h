@@ -19,31 +19,49 @@ struct PassbandSearch {
 // Both ends of the passband are left out of the ripple: the −3 dB edges
 // would otherwise always read as 3 dB.
 constexpr double passbandTrim = 0.12;
+// Every passband is searched up to the top of the plots' frequency axis, so
+// that a band peaking high up is levelled, driven and drawn at its peak.
+constexpr double passbandTopHz = 1000;
 // The alignments' searches evaluate the passband hundreds of times: a
-// coarser search up to 600 Hz.
-constexpr PassbandSearch alignmentPassbandSearch{600, 320, 60, 160, passbandTrim};
-// What the results grid shows, searched once per design up to 500 Hz.
-constexpr PassbandSearch resultsPassbandSearch{500, 400, 64, 400, passbandTrim};
+// coarser sweep.
+constexpr PassbandSearch alignmentPassbandSearch{passbandTopHz, 346, 60, 160, passbandTrim};
+// What the results grid shows, searched once per design.
+constexpr PassbandSearch resultsPassbandSearch{passbandTopHz, 445, 64, 400, passbandTrim};
+
+// Which response a passband is found on: the box's own, or the one the SPL
+// plot draws, behind the design's subsonic filter. The peak, its level and
+// its drive are the box's either way.
+enum class PassbandResponse { Box, Drawn };
 
 // The passband of a bandpass design at small signal.
 struct BandpassPassband {
-    double fLow = 0;     // Hz, lower −3 dB edge
-    double fHigh = 0;    // Hz, upper −3 dB edge
-    double peakDb = 0;   // dB, 20·log10 of the peak output (a relative level)
-    double splDb = 0;    // dB at 1 W / 1 m at the peak
-    double rippleDb = 0; // dB, largest over smallest output in the trimmed passband
-    bool valid = false;  // the edges were found, 0 < fLow < fHigh
+    double fLow = 0;       // Hz, lower −3 dB edge
+    double fHigh = 0;      // Hz, upper −3 dB edge
+    double fPeak = 0;      // Hz, where the output peaks
+    double peakOutput = 0; // the output there, m³/s² per V
+    double peakDb = 0;     // dB, 20·log10 of the peak output (a relative level)
+    double splDb = 0;      // dB at 1 W / 1 m at the peak
+    double rippleDb = 0;   // dB, largest over smallest output in the trimmed passband
+    bool valid = false;    // the edges were found, 0 < fLow < fHigh
 };
 
 // Peak with its level at 1 W, −3 dB edges between 1 Hz and s.fMax, and the
-// ripple over the passband, searched as s says. All zero when the design
-// lacks its chamber inputs or has no output; the ripple is 0 unless valid.
-// encType 4 is analysed as sixth order, every other type as fourth order.
+// ripple over the passband, searched as s says, of the response named. All
+// zero when the design lacks its chamber inputs or has no output; the ripple
+// is 0 unless valid. encType 4 is analysed as sixth order, every other type
+// as fourth order.
 BandpassPassband analyzeBandpassPassband(const BoxModel& model,
-                                         const PassbandSearch& s = alignmentPassbandSearch);
+                                         const PassbandSearch& s = alignmentPassbandSearch,
+                                         PassbandResponse response = PassbandResponse::Box);
 
-// The passband of any output curve out(f), searched as s says. An edge that
-// the output reaches at 1 Hz or fMax is that frequency.
+// The passband of any output curve out(f), searched as s says. The peak is
+// that of the sweep, refined between its neighbours (refinePassbandPeak).
+// The edges are the −3 dB crossings nearest the peak: the sweep's points are
+// scanned outward from its highest one to the first below the threshold, and
+// the crossing between that point and the one before it is bisected. An edge
+// that the output reaches at 1 Hz or fMax is that frequency. When gain is
+// given, the edges and the ripple are those of out(f)·gain(f), the threshold
+// still 3 dB below the peak of out.
 struct PassbandShape {
     double peak = 0;
     double fPeak = 1; // Hz
@@ -52,7 +70,8 @@ struct PassbandShape {
     double rippleDb = 0;
     bool valid = false; // a peak above 0 and 0 < fLow < fHigh
 };
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s);
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
+                           const std::function<double(double)>& gain = {});
 
 // The first step of findPassband alone: the largest output on the log-spaced
 // sweep of points from 1 Hz to fMax, the lowest of equal maxima. Without a
@@ -70,7 +89,6 @@ PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double f
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
                                 double fMax, int points);
 
-// The peak of a bandpass design's small-signal output, swept as s says and
-// refined between the sweep's neighbours: where its 1 W level and its drive
-// take their resistance.
+// The peak of a bandpass design's small-signal output as the passband search
+// s finds it: where its 1 W level and its drive take their resistance.
 PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s);

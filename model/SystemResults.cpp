@@ -6,16 +6,20 @@
 #include "PhysicalConstants.h"
 #include "PortCalculator.h"
 #include "ReferenceLevel.h"
+#include "SecondOrderHighPass.h"
+#include "SubsonicFilter.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 using Physics::pi;
-constexpr double fourPi2 = 39.47841760435743;   // 4π²
-constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
+constexpr double fourPi2 = 39.47841760435743;    // 4π²
+constexpr double minus3dB = 0.7079457843841379;  // 10^(−3/20)
+constexpr double halfPower = 0.7071067811865476; // 1/√2, −3.01 dB
 
 double geometricMean(double a, double b)
 {
@@ -64,23 +68,66 @@ double closedBoxF3(double f, double Q)
     return u > 0 && std::isfinite(f3) ? f3 : 0;
 }
 
-double ventedF3(const BoxModel& w)
+namespace {
+
+// The f₋₃ search: points from 1 Hz to its top, log-spaced, scanned from the
+// top down, and the bisection steps between the two about the crossing.
+constexpr double f3TopHz = 500;
+constexpr int f3ScanPoints = 400;
+constexpr int f3BisectionSteps = 64;
+
+// Where a response relative(f), 1 at the level its curve is referred to,
+// falls below T nearest the top; 0 when it does not between 1 Hz and the top.
+double crossingBelow(const std::function<double(double)>& relative, double T)
 {
-    if (!w.hasVentedParams())
+    const auto f = [](int i) { return std::pow(f3TopHz, double(i) / (f3ScanPoints - 1)); };
+    int i = f3ScanPoints - 1;
+    if (relative(f(i)) < T)
         return 0;
-    auto out = [&w](double f) { return ventedOutput(w, f, 0); };
-    const double ref = out(1000);
-    if (!(ref > 0))
+    while (i > 0 && relative(f(i - 1)) >= T)
+        --i;
+    if (i == 0)
         return 0;
-    const double t = ref * minus3dB;
-    if (out(500) < t)
-        return 0;
-    double lo = 1, hi = 500;
-    for (int i = 0; i < 64; ++i) {
+    // Bisected between neighbours, not from 1 Hz up: a hump or a dip below
+    // would otherwise decide which crossing is found.
+    double lo = f(i - 1), hi = f(i);
+    for (int k = 0; k < f3BisectionSteps; ++k) {
         const double mid = geometricMean(lo, hi);
-        (out(mid) < t ? lo : hi) = mid;
+        (relative(mid) < T ? lo : hi) = mid;
     }
     return geometricMean(lo, hi);
+}
+
+} // namespace
+
+double highPassF3(const BoxModel& w)
+{
+    // The filter's magnitude, 1 where there is none.
+    const auto filter = [&w](double f) {
+        return std::sqrt(hpfPowerGain(w.hpfOrder, w.hpfFreq, f));
+    };
+    const bool filtered = w.hpfOrder >= 2 && w.hpfFreq > 0;
+    if (w.encType == EncType::Vented) {
+        if (!w.hasVentedParams())
+            return 0;
+        const double ref = ventedOutput(w, 1000, 0);
+        if (!(ref > 0))
+            return 0;
+        return crossingBelow([&](double f) { return ventedOutput(w, f, 0) / ref * filter(f); },
+                             minus3dB);
+    }
+    if (w.isBandpass())
+        return 0;
+    const SystemFigures s = closedFormFigures(w);
+    if (!filtered)
+        return closedBoxF3(s.fc, s.Qtc);
+    if (!(s.fc > 0 && s.Qtc > 0))
+        return 0;
+    // The closed form's half-power point, so that a filter far below moves
+    // f₋₃ by no more than it moves the curve.
+    return crossingBelow(
+        [&](double f) { return std::abs(secondOrderHighPass(f / s.fc, s.Qtc)) * filter(f); },
+        halfPower);
 }
 
 bool hasSystemInputs(const BoxModel& m)
@@ -109,7 +156,6 @@ SystemFigures closedFormFigures(const BoxModel& m)
     if (m.encType == EncType::InfiniteBaffle) {
         s.fc = w.fs;
         s.Qtc = w.Qts;
-        s.f3 = closedBoxF3(w.fs, w.Qts);
         return s;
     }
     if (m.isBandpass()) {
@@ -126,7 +172,6 @@ SystemFigures closedFormFigures(const BoxModel& m)
     const double r = std::sqrt(1 + s.alpha);
     s.Qtc = w.Qts * r;
     s.fc = w.fs * r;
-    s.f3 = closedBoxF3(s.fc, s.Qtc);
     return s;
 }
 
@@ -137,18 +182,20 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
     SystemFigures s = closedFormFigures(m);
     // The port depends on the box alone, so it is sized whatever the driver holds.
     s.f2H = mainPortHarmonic(m);
-    if (!hasSystemInputs(m) || !m.isPorted())
+    if (!hasSystemInputs(m))
         return s;
     const BoxModel w = withAddedMass(m);
     if (m.isBandpass()) {
-        const BandpassPassband r = analyzeBandpassPassband(w, search);
+        // The band of the curve as drawn; its level and peak are the box's.
+        const BandpassPassband r = analyzeBandpassPassband(w, search, PassbandResponse::Drawn);
         s.bpFLow = r.fLow;
         s.bpFHigh = r.fHigh;
         s.bpRipple_dB = r.rippleDb;
         s.bpSpl_dB = r.splDb;
+        s.bpPeakOutput = r.peakOutput;
         s.f3 = r.fLow;
     } else {
-        s.f3 = ventedF3(w);
+        s.f3 = highPassF3(w);
     }
     return s;
 }

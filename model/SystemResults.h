@@ -14,14 +14,17 @@ struct SystemFigures {
     double fc = 0;        // Hz: closed-box resonance, the tuning of a vented box or
                           // of a bandpass's front chamber
     double Qtc = 0;       // sealed and infinite baffle only
-    double f3 = 0;        // Hz; a bandpass's lower band edge
+    double f3 = 0;        // Hz, of the response as drawn, subsonic filter included; a
+                          // bandpass's lower band edge
     double eta0 = 0;      // reference efficiency, a fraction
     double refSpl_dB = 0; // dB at 1 W / 1 m from η₀
     double f2H = 0;       // Hz, second pipe resonance of the main port
     double bpFLow = 0;    // Hz
     double bpFHigh = 0;   // Hz
     double bpRipple_dB = 0;
-    double bpSpl_dB = 0; // dB at 1 W / 1 m at the passband's peak
+    double bpSpl_dB = 0;     // dB at 1 W / 1 m at the passband's peak
+    double bpPeakOutput = 0; // small-signal output there, m³/s² per V: what the
+                             // bandpass curves are levelled against
 };
 
 // The working copy of a design with its added mass folded into the driver:
@@ -32,9 +35,16 @@ BoxModel withAddedMass(const BoxModel& m);
 
 // f₋₃ of a second-order high-pass of resonance f and quality Q; 0 when none.
 double closedBoxF3(double f, double Q);
-// f₋₃ of a vented design at small signal, between 1 Hz and 500 Hz; 0 when it
-// lacks its vented inputs or is still 3 dB down at 500 Hz.
-double ventedF3(const BoxModel& w);
+// f₋₃ of a sealed, infinite-baffle or vented design w (its added mass folded
+// in) as the SPL plot draws it at small signal, subsonic filter included:
+// the −3 dB point below the level its curve is referred to nearest the top
+// of the search. For a closed box that is its pass band, and −3 dB its
+// half-power point, as in closedBoxF3, which it is without a filter; for a
+// vented box the output at 1 kHz and 10^(−3/20) of it. Points from 500 Hz
+// down are scanned to the first one below, and the crossing between that
+// point and the one above is bisected. 0 when the inputs are missing, the
+// response is already 3 dB down at 500 Hz or stays within 3 dB down to 1 Hz.
+double highPassF3(const BoxModel& w);
 
 // Whether the driver and box hold what the figures need: fs, Qts, Qes and
 // Vas above 0 after the added mass is folded in, and a box but for an
@@ -50,7 +60,7 @@ SystemFigures systemFigures(const BoxModel& m);
 SystemFigures curveFigures(const BoxModel& m);
 
 // The figures with closed forms alone, as systemFigures has them: α, fc,
-// Qtc, η₀ and the reference sensitivity, and f₋₃ of sealed and infinite-
-// baffle designs. The searched ones (a vented f₋₃, a bandpass's band and
-// level) and f2H are 0. Cheap enough to call at every frequency.
+// Qtc, η₀ and the reference sensitivity. The searched ones (f₋₃, which a
+// subsonic filter moves, a bandpass's band and level) and f2H are 0. Cheap
+// enough to call at every frequency.
 SystemFigures closedFormFigures(const BoxModel& m);

@@ -20,8 +20,7 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
     d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
     if (m.isBandpass())
-        d.bandpassReference =
-            ResponseCurves::bandpassSmallSignalPeak(m, ResponseCurves::curvePoints);
+        d.bandpassReference = d.figures.bpPeakOutput;
     return d;
 }
 

@@ -45,14 +45,6 @@ double ResponseCurves::referenceLevel(const SystemFigures& s, double P)
     return s.refSpl_dB + powerLevel(P);
 }
 
-double ResponseCurves::bandpassSmallSignalPeak(const BoxModel& model, int n)
-{
-    double peak = 0;
-    for (int i = 0; i < n; ++i)
-        peak = std::max(peak, bandpassOutput(model, PlotScale::sampleFrequency(i, n), 0));
-    return peak;
-}
-
 ResponseCurves::Levels ResponseCurves::levelsAt(const BoxModel& m, double P, double reference,
                                                 double f)
 {
@@ -153,9 +145,11 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
         mc.inLegend = complete;
         mc.inHover = mc.hasCurve;
     } else {
+        // Levelled against the peak its passband level was set at, so that
+        // the curve is the circuit's at the design's own drive.
         const bool complete = m.hasBandpassParams();
-        rangeReference = complete ? bandpassSmallSignalPeak(m, rangePoints) : 0;
-        mc.reference = complete ? bandpassSmallSignalPeak(m, curvePoints) : 0;
+        mc.reference = complete ? s.bpPeakOutput : 0;
+        rangeReference = mc.reference;
         mc.inRange = complete && rangeReference > 0;
         mc.hasCurve = complete && mc.reference > 0;
         mc.inLegend = complete && s.bpSpl_dB > 0;

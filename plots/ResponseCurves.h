@@ -40,7 +40,8 @@ public:
         bool inHover = false;
         double totalPower = 0; // W, nominal
         NominalDrive drive;
-        double reference = 0;  // vented: output at 1 kHz; bandpass: small-signal peak
+        double reference = 0;  // vented: output at 1 kHz; bandpass: small-signal peak,
+                               // so that port compression shows as a drop of the passband
         SystemFigures figures; // of the model, which its levels and markers read
         QVector<QPointF> main;
         QVector<QPointF> first;
@@ -83,10 +84,6 @@ public:
     static double referenceLevel(const SystemFigures& figures, double P);
     // 10·log10(P), or 0 when there is no power.
     static double powerLevel(double P);
-    // The largest bandpass output at 0 W over n plot frequencies: the peak
-    // a bandpass curve is levelled against, so that port compression at the
-    // drive power shows as a drop of the passband.
-    static double bandpassSmallSignalPeak(const BoxModel& model, int n);
 
     // The vertical markers of the highlighted model: tuning, −3 dB point
     // and, for vented boxes, the second pipe resonance.

@@ -397,19 +397,22 @@ void TestAlignments::bp6Flat()
 // tuning 0.4·Fc to 1.05·Fc, the front one 0.85·Fc to 1.7·Fc, never below
 // the rear one. A 10-inch woofer (fs 28 Hz, Vas 76.9 L, Re 6.2 Ω, Sd 330 cm²,
 // Qms 5) with QL 7, whose ripple has valleys that a search along one tuning
-// at a time settles in.
+// at a time settles in. The result is flat within 1 dB, 1.2 dB for the
+// heavily damped Qts 0.55.
 void TestAlignments::bp6FlatFindsTheBestTuning_data()
 {
     QTest::addColumn<double>("qts");
-    QTest::newRow("Qts 0.45") << 0.45;
-    QTest::newRow("Qts 0.55") << 0.55;
-    QTest::newRow("Qts 0.35") << 0.35;
-    QTest::newRow("Qts 0.25") << 0.25;
+    QTest::addColumn<double>("goalDb"); // the flattest ripple it must reach
+    QTest::newRow("Qts 0.45") << 0.45 << 1.0;
+    QTest::newRow("Qts 0.55") << 0.55 << 1.2;
+    QTest::newRow("Qts 0.35") << 0.35 << 1.0;
+    QTest::newRow("Qts 0.25") << 0.25 << 1.0;
 }
 
 void TestAlignments::bp6FlatFindsTheBestTuning()
 {
     QFETCH(double, qts);
+    QFETCH(double, goalDb);
     Driver d;
     d.fs = 28;
     d.Re = 6.2;
@@ -451,6 +454,7 @@ void TestAlignments::bp6FlatFindsTheBestTuning()
                             .arg(best)
                             .arg(bestFb)
                             .arg(bestFront)));
+    QVERIFY2(found <= goalDb, qPrintable(QString::number(found)));
 }
 
 void TestAlignments::bp6Objective()

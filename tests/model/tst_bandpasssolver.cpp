@@ -11,6 +11,8 @@
 
 using namespace ModelFixtures;
 
+Q_DECLARE_METATYPE(BoxModel)
+
 namespace {
 
 using cplx = std::complex<double>;
@@ -35,7 +37,8 @@ BoxModel closedBoxBandpass(const Driver& d)
     BoxModel m = d.model(EncType::Bandpass4);
     m.volumeL = d.VasL(); // α = 1
     m.volumeFront_L = 0.1;
-    m.fbFront = 10000;
+    // Its resonance lifts the output by 1/(1 − (f/fbFront)²): 10⁻⁴ at 1 kHz.
+    m.fbFront = 100000;
     m.QLFront = 1000;
     return m;
 }
@@ -69,7 +72,7 @@ private slots:
         const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         COMPARE_NEAR(p.fLow, fc, 0.01, 0);
-        QCOMPARE(p.fHigh, 600.0);
+        QCOMPARE(p.fHigh, 1000.0);
     }
 
     // Loss-free fourth order: the impedance falls to Re where the front
@@ -172,7 +175,7 @@ private slots:
         const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         COMPARE_NEAR(p.fLow, fs, 0.01, 0);
-        QCOMPARE(p.fHigh, 600.0);
+        QCOMPARE(p.fHigh, 1000.0);
     }
 
     // The flat design of the S/b table with S = 0.7, b = 1: no peaking above
@@ -229,6 +232,40 @@ private slots:
                      0.005);
     }
 
+    // The band is read where the SPL plot draws it, up to 1 kHz, and its
+    // edges are the −3 dB crossings nearest the peak, as a dense search of
+    // the test's own over the same range reads them off the output: a 4-inch
+    // driver's boxes peak between 500 Hz and 1 kHz, and the 12-inch
+    // sixth-order design dips below −3 dB at 65 Hz between its two humps,
+    // whichever the front tuning. Both searches, the results' and the
+    // alignments', find the same band.
+    void bandEdgesNearestThePeak_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600);
+        QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480);
+        QTest::newRow("4-inch, sixth order at 300 / 600 Hz") << smallHighBandpass(600, 300);
+        QTest::newRow("12-inch, sixth order, front at 71.0 Hz") << twelveInchSixthOrder(71.0);
+        QTest::newRow("12-inch, sixth order, front at 71.5 Hz") << twelveInchSixthOrder(71.5);
+    }
+    void bandEdgesNearestThePeak()
+    {
+        QFETCH(BoxModel, model);
+        const DenseBand band = denseBand([&](double f) { return output(model, f); }, 1, 1000);
+        for (const PassbandSearch& search : {resultsPassbandSearch, alignmentPassbandSearch}) {
+            const BandpassPassband p = analyzeBandpassPassband(model, search);
+            QVERIFY(p.valid);
+            COMPARE_NEAR(p.fLow, band.fLow, 1e-4, 0);
+            COMPARE_NEAR(p.fHigh, band.fHigh, 1e-4, 0);
+            COMPARE_NEAR(p.fPeak, band.fPeak, 1e-3, 0);
+            COMPARE_NEAR(p.peakDb, dB(band.peak), 0, 1e-4);
+            COMPARE_NEAR(p.peakOutput, band.peak, 1e-5, 0);
+        }
+        // Nothing inside the band lies 3 dB below the peak.
+        for (double f = band.fLow * 1.001; f < band.fHigh / 1.001; f *= 1.001)
+            QVERIFY2(dB(output(model, f) / band.peak) > -3, qPrintable(QString::number(f)));
+    }
+
     // Trimming: none measures the whole passband, from an edge (3 dB down)
     // to the peak;
     // half collapses every point onto the centre.
@@ -256,13 +293,13 @@ private slots:
     void edgesAtTheEndsOfTheRange()
     {
         Driver d = closedBoxDriver();
-        d.fs = 0.3; // fc ≈ 0.42 Hz: flat from 1 Hz to far beyond 600 Hz
+        d.fs = 0.3; // fc ≈ 0.42 Hz: flat from 1 Hz to far beyond 1 kHz
         BoxModel m = closedBoxBandpass(d);
         m.volumeL = d.VasL();
         const BandpassPassband p = analyzeBandpassPassband(m);
         QVERIFY(p.valid);
         QCOMPARE(p.fLow, 1.0);
-        QCOMPARE(p.fHigh, 600.0);
+        QCOMPARE(p.fHigh, 1000.0);
         QVERIFY(p.peakDb != 0);
     }
 

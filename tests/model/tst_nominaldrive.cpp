@@ -27,38 +27,18 @@ Driver woofer()
     return d;
 }
 
-// A point of the sweep from 1 Hz to 500 Hz on 400 points that the passband
+// A point of the sweep from 1 Hz to 1 kHz on 445 points that the passband
 // level of a bandpass design is set on.
 double sweepFrequency(int i)
 {
-    return std::pow(500.0, i / 399.0);
+    return std::pow(1000.0, i / 444.0);
 }
 
-// The peak of a bandpass design's output found by a search of its own:
-// 2000 log-spaced points from lo to hi Hz, then 1000 across the two steps
-// around the best of them.
-struct DensePeak {
-    double output = 0;
-    double f = 0;
-};
-DensePeak densePeak(const BoxModel& m, double lo = 10, double hi = 300)
+// The peak of a bandpass design's output found by a search of the test's
+// own over lo to hi Hz.
+DenseBand densePeak(const BoxModel& m, double lo, double hi)
 {
-    DensePeak p;
-    const double ratio = hi / lo;
-    for (int i = 0; i < 2000; ++i) {
-        const double f = lo * std::pow(ratio, i / 1999.0);
-        const double o = bandpassOutput(m, f, 0);
-        if (o > p.output)
-            p = {o, f};
-    }
-    const double from = p.f / std::pow(ratio, 1 / 1999.0), span = std::pow(ratio, 2 / 1999.0);
-    for (int i = 0; i < 1000; ++i) {
-        const double f = from * std::pow(span, i / 999.0);
-        const double o = bandpassOutput(m, f, 0);
-        if (o > p.output)
-            p = {o, f};
-    }
-    return p;
+    return denseBand([&m](double f) { return bandpassOutput(m, f, 0); }, lo, hi);
 }
 
 } // namespace
@@ -170,14 +150,13 @@ private slots:
         QFETCH(double, between);
         FlatBandpass design;
         design.S = 0.75;
-        design.tuneTo(std::pow(500.0, (250 + between) / 399.0));
+        design.tuneTo(sweepFrequency(250) * std::pow(sweepFrequency(1), between));
         const BoxModel m = design.model();
         COMPARE_NEAR(nominalDrive(m).resistance, design.driver().Re, 1e-4, 0);
     }
 
     // A lossy design has its impedance at the peak of its output, found here
-    // by a search of its own: 2000 log-spaced points from 10 Hz to 300 Hz,
-    // then 1000 across the two steps around the best of them.
+    // by a search of the test's own.
     void lossyBandpassAtItsDensePeak()
     {
         const Driver d = woofer();
@@ -188,7 +167,7 @@ private slots:
         m.volumeFront_L = 25;
         m.fbFront = 71.3;
         m.QLFront = 7;
-        const double fPeak = densePeak(m).f;
+        const double fPeak = densePeak(m, 10, 300).fPeak;
         COMPARE_NEAR(nominalDrive(m).resistance, m.impedanceAt(fPeak, 0), 1e-4, 0);
     }
 
@@ -216,18 +195,21 @@ private slots:
         six.numDrivers = 2;
         six.wiringMode = Wiring::Separate;
         QTest::newRow("sixth order, two drivers on separate channels") << six;
+        // Peaks between 500 Hz and 1 kHz, within the plots' range.
+        QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600);
+        QTest::newRow("4-inch, sixth order at 300 / 600 Hz") << smallHighBandpass(600, 300);
     }
     void levelAndDriveShareOneResistance()
     {
         QFETCH(BoxModel, model);
-        const DensePeak p = densePeak(model, 5, 500);
+        const DenseBand p = densePeak(model, 5, 1000);
         const NominalDrive drive = nominalDrive(model);
         // One channel sees the impedance of one of the separately driven coils.
         const double channels = model.wiringMode == Wiring::Separate ? model.numDrivers : 1;
-        COMPARE_NEAR(drive.resistance, model.impedanceAt(p.f, 0), 1e-4, 0);
+        COMPARE_NEAR(drive.resistance, model.impedanceAt(p.fPeak, 0), 1e-4, 0);
         // 1 W in total: each channel P/N into R, so √(R/N) volts on each.
         const double volts = std::sqrt(drive.resistance / channels);
-        const double level = 20 * std::log10(airDensity() * p.output * volts / (2 * pi * 2e-5));
+        const double level = 20 * std::log10(airDensity() * p.peak * volts / (2 * pi * 2e-5));
         COMPARE_NEAR(systemFigures(model).bpSpl_dB, level, 0, 1e-4);
     }
 

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <complex>
+#include <functional>
 #include <limits>
 
 using namespace ModelFixtures;
@@ -83,6 +85,43 @@ BoxModel bandpassBox(EncType encType)
     return m;
 }
 
+// The magnitude, relative to its pass band, of the vented box of Thiele and
+// Small without losses (QL and Qms infinite): the fourth-order high-pass
+// s⁴T0⁴ / (s⁴T0⁴ + a1·s³T0³ + a2·s²T0² + a3·sT0 + 1), T0 = 1/√(ωs·ωb), with
+// h = fb/fs, a1 = 1/(Qts·√h), a2 = (α + 1 + h²)/h, a3 = √h/Qts.
+double losslessVentedGain(double fs, double Qts, double alpha, double fb, double f)
+{
+    const double h = fb / fs;
+    const double a1 = 1 / (Qts * std::sqrt(h)), a2 = (alpha + 1 + h * h) / h;
+    const double a3 = std::sqrt(h) / Qts;
+    const std::complex<double> s(0, f / std::sqrt(fs * fb));
+    const std::complex<double> s4 = s * s * s * s;
+    return std::abs(s4 / (s4 + a1 * s * s * s + a2 * s * s + a3 * s + 1.0));
+}
+
+// A second-order high-pass of resonance f0 and quality Q, relative to its
+// pass band: |x² / (1 − x² + j·x/Q)|, x = f/f0.
+double closedBoxGain(double f0, double Q, double f)
+{
+    const double x = f / f0;
+    return x * x / std::abs(std::complex<double>(1 - x * x, x / Q));
+}
+
+// Where gain(f), 1 in the pass band, is down dBdown nearest 500 Hz: a walk
+// down 200000 log-spaced points from there, interpolated log-linearly in dB.
+double crossingFrom500(const std::function<double(double)>& gain, double down)
+{
+    constexpr int n = 200000;
+    const auto f = [](int i) { return std::pow(500.0, double(i) / (n - 1)); };
+    const auto dBdown = [&](int i) { return dB(gain(f(i))) + down; };
+    for (int i = n - 1; i > 0; --i)
+        if (dBdown(i - 1) < 0) {
+            const double p = dBdown(i - 1), q = dBdown(i);
+            return f(i - 1) * std::pow(f(i) / f(i - 1), p / (p - q));
+        }
+    return 0;
+}
+
 } // namespace
 
 class TestSystemResults : public QObject {
@@ -111,8 +150,12 @@ private slots:
     void ventedF3OfThieleB4_data();
     void ventedF3OfThieleB4();
     void ventedF3UndeterminedAt500Hz();
+    void f3BehindTheFilter_data();
+    void f3BehindTheFilter();
     void bandpassPassband_data();
     void bandpassPassband();
+    void bandpassFiguresFollowTheCurve_data();
+    void bandpassFiguresFollowTheCurve();
     void infiniteBaffleNeedsNoBox();
     void incompleteInputs_data();
     void incompleteInputs();
@@ -409,7 +452,7 @@ void TestSystemResults::oneReferenceForEveryType()
     speedOfSound = c;
     // A weak motor and a low resonance keep the top of the band close to the
     // mass-controlled level: there the voice coil sees Re·(1 − j·ωs/(ω·Qes)),
-    // ωs/(ω·Qes) = 20/(500·0.6) at 500 Hz, about a hundredth of a dB; four
+    // ωs/(ω·Qes) = 20/(1000·0.6) at 1 kHz, a few thousandths of a dB; four
     // times Vas keeps Qtc below 0.707, so the band has no peak of its own.
     Driver d;
     d.fs = 20;
@@ -420,10 +463,10 @@ void TestSystemResults::oneReferenceForEveryType()
     sealed.volumeL = 4 * d.VasL();
     BoxModel bandpass = d.model(EncType::Bandpass4);
     bandpass.volumeL = 4 * d.VasL();
-    // The front port's air moves with the cone; 1 L tuned to 20 kHz keeps
-    // that mass to 1/(ωf²·Cf) = 0.009 kg/m⁴, 0.02 % of the cone's at 500 Hz.
+    // The front port's air moves with the cone; 1 L tuned to 100 kHz lifts
+    // the output by 1/(1 − (f/fbFront)²), 10⁻⁴ at 1 kHz.
     bandpass.volumeFront_L = 1;
-    bandpass.fbFront = 20000;
+    bandpass.fbFront = 100000;
     bandpass.QLFront = 1000;
     QVERIFY(hasSystemInputs(sealed));
     const SystemFigures sealedFig = systemFigures(sealed);
@@ -655,7 +698,79 @@ void TestSystemResults::ventedF3UndeterminedAt500Hz()
     m.fb = 900;
     m.QL = 0.2;
     m.Qms = 0.05;
-    QCOMPARE(ventedF3(m), 0.0);
+    QCOMPARE(highPassF3(m), 0.0);
+}
+
+// f₋₃ is read off the response as the SPL plot draws it, subsonic filter
+// included: where the box's high-pass times the filter's Butterworth
+// magnitude 1/√(1 + (fc/f)^(2n)) lies 3 dB below the pass band nearest it. The closed
+// box is the second-order high-pass about Fc = fs·√(1 + α) with
+// Qtc = Qts·√(1 + α), the infinite baffle the same about fs with Qts, and a
+// vented box without losses the fourth-order high-pass of Thiele and Small.
+void TestSystemResults::f3BehindTheFilter_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("corner"); // Hz
+    QTest::addColumn<double>("tolerance");
+
+    BoxModel sealed = sealedOnePointFive(); // Fc = 30·√2 Hz, Qtc 0.7071
+    QTest::newRow("sealed, no filter") << sealed << 0 << 20.0 << 1e-6;
+    QTest::newRow("sealed, second order at 30 Hz") << sealed << 2 << 30.0 << 1e-6;
+    QTest::newRow("sealed, fourth order at 45 Hz") << sealed << 4 << 45.0 << 1e-6;
+    BoxModel baffle = lossFreeDriver(0.5, 30).model(EncType::InfiniteBaffle);
+    QTest::newRow("infinite baffle, fourth order at 25 Hz") << baffle << 4 << 25.0 << 1e-6;
+
+    // Without losses: Qms 10⁷ and QL 10⁵, so Qts is Qes.
+    const Driver d = lossFreeDriver(0.38, 30);
+    BoxModel vented = d.model(EncType::Vented);
+    vented.volumeL = 62;
+    vented.fb = 33;
+    vented.QL = 1e5;
+    QTest::newRow("vented 62 L, no filter") << vented << 0 << 20.0 << 2e-3;
+    QTest::newRow("vented 62 L, fourth order at 35 Hz") << vented << 4 << 35.0 << 2e-3;
+    QTest::newRow("vented 62 L, second order at 25 Hz") << vented << 2 << 25.0 << 2e-3;
+    BoxModel b4 = lossFreeDriver(0.3826, 30).model(EncType::Vented);
+    b4.volumeL = b4.Vas_L / 1.4142;
+    b4.fb = 30;
+    b4.QL = 1e5;
+    QTest::newRow("Thiele B4, fourth order at 30 Hz") << b4 << 4 << 30.0 << 2e-3;
+}
+
+void TestSystemResults::f3BehindTheFilter()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(int, order);
+    QFETCH(double, corner);
+    QFETCH(double, tolerance);
+    design.hpfOrder = order;
+    design.hpfFreq = corner;
+    const double fs = design.fs, Qts = design.Qts;
+    const auto box = [&](double f) {
+        switch (design.encType) {
+        case EncType::Vented:
+            return losslessVentedGain(fs, Qts, design.Vas_L / design.volumeL, design.fb, f);
+        case EncType::InfiniteBaffle:
+            return closedBoxGain(fs, Qts, f);
+        default: {
+            const double r = std::sqrt(1 + design.Vas_L / design.volumeL);
+            return closedBoxGain(fs * r, Qts * r, f);
+        }
+        }
+    };
+    const auto filter = [&](double f) {
+        return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
+    };
+    // A closed box's f₋₃ is its half-power point, 10·log10 2 dB down, as in
+    // its closed form; a vented box's 3 dB below its output at 1 kHz.
+    const double down = design.encType == EncType::Vented ? 3 : 10 * std::log10(2.0);
+    const double expected = crossingFrom500([&](double f) { return box(f) * filter(f); }, down);
+    QVERIFY(expected > 10);
+    const SystemFigures s = systemFigures(design);
+    COMPARE_NEAR(s.f3, expected, tolerance, 0);
+    COMPARE_NEAR(highPassF3(design), expected, tolerance, 0);
+    // The plots read the same f₋₃.
+    QCOMPARE(curveFigures(design).f3, s.f3);
 }
 
 void TestSystemResults::bandpassPassband_data()
@@ -717,6 +832,62 @@ void TestSystemResults::bandpassPassband()
     const double Z = solveBandpassIterated(m, fPeak, 0).impedance;
     const double pressure = airDensity() * peak * std::sqrt(Z) / (2 * pi); // Pa at 1 m
     COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
+}
+
+// A bandpass design's figures come from one search over the plots' range:
+// its band is that of the curve as drawn, subsonic filter included, with
+// the −3 dB crossings nearest the peak; its level is the circuit's at the
+// peak with 1 W into the impedance there, and the curves are levelled
+// against that peak's output. All of it as a dense search of the test's own
+// reads it off the circuit's output and the filter's Butterworth magnitude.
+void TestSystemResults::bandpassFiguresFollowTheCurve_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("corner"); // Hz
+    QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600) << 0 << 20.0;
+    QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480) << 0 << 20.0;
+    QTest::newRow("4-inch, sixth order at 300 / 600 Hz")
+        << smallHighBandpass(600, 300) << 0 << 20.0;
+    QTest::newRow("4-inch at 600 Hz behind a second-order filter at 500 Hz")
+        << smallHighBandpass(600) << 2 << 500.0;
+    QTest::newRow("12-inch, front at 71.0 Hz") << twelveInchSixthOrder(71.0) << 0 << 20.0;
+    QTest::newRow("12-inch, front at 71.5 Hz") << twelveInchSixthOrder(71.5) << 0 << 20.0;
+    QTest::newRow("12-inch behind a fourth-order filter at 60 Hz")
+        << twelveInchSixthOrder(71.0) << 4 << 60.0;
+}
+
+void TestSystemResults::bandpassFiguresFollowTheCurve()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(int, order);
+    QFETCH(double, corner);
+    design.hpfOrder = order;
+    design.hpfFreq = corner;
+    const auto out = [&](double f) { return bandpassOutput(design, f, 0); };
+    const auto filter = [&](double f) {
+        return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
+    };
+    const DenseBand band = denseBand(out, 1, 1000, filter);
+    const SystemFigures s = systemFigures(design);
+    COMPARE_NEAR(s.bpFLow, band.fLow, 1e-4, 0);
+    COMPARE_NEAR(s.bpFHigh, band.fHigh, 1e-4, 0);
+    QCOMPARE(s.f3, s.bpFLow);
+    COMPARE_NEAR(s.bpPeakOutput, band.peak, 1e-5, 0);
+    // p = ρ·ω·|U|·√Z / (2π) at 1 m for 1 W into Z at the peak.
+    const double Z = solveBandpassIterated(design, band.fPeak, 0).impedance;
+    const double pressure = airDensity() * band.peak * std::sqrt(Z) / (2 * pi);
+    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
+    // The ripple of the drawn curve over the band, 12 % of its log span left
+    // out at either end.
+    const double a = std::log10(band.fLow), e = std::log10(band.fHigh), t = 0.12 * (e - a);
+    double lo = 1e30, hi = 0;
+    for (int j = 0; j <= 4000; ++j) {
+        const double f = std::pow(10.0, a + t + (e - a - 2 * t) * j / 4000);
+        lo = std::min(lo, out(f) * filter(f));
+        hi = std::max(hi, out(f) * filter(f));
+    }
+    COMPARE_NEAR(s.bpRipple_dB, dB(hi / lo), 0, 0.01);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()

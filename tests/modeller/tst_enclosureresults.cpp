@@ -3,8 +3,10 @@
 #include "DiagramView.h"
 #include "PlotBase.h"
 #include "ReportHtml.h"
+#include "ResponsePlot.h"
 #include "SpeedOfSound.h"
 #include "SystemResults.h"
+#include "VentedSolver.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -238,6 +240,56 @@ private slots:
         }
         if (m.encType == EncType::Vented)
             QCOMPARE(grid["alpha"], QString::number(m.numDrivers * m.Vas_L / m.volumeL, 'f', 3));
+    }
+
+    // Behind a subsonic filter f₋₃ is where the curve as drawn is 3 dB down:
+    // the circuit's output relative to its output at 1 kHz, times the
+    // fourth-order Butterworth magnitude 1/√(1 + (fc/f)⁸), read off by a walk
+    // of the test's own down from 500 Hz. The grid, the model list, the
+    // report and the plot's marker show that one figure.
+    void f3BehindTheFilterIsOneFigure()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = designFor(EncType::Vented);
+        m.volumeL = 62;
+        m.fb = 33;
+        m.hpfOrder = 4;
+        m.hpfFreq = 35;
+        QVERIFY(loadModel(page, prompter, m));
+        const BoxModel shown = plotted(page).at(0);
+        const double ref = ventedOutput(shown, 1000, 0);
+        const auto down = [&](double f) {
+            return 20 * std::log10(ventedOutput(shown, f, 0) / ref /
+                                   std::sqrt(1 + std::pow(35 / f, 8))) +
+                   3;
+        };
+        constexpr int n = 50000;
+        const auto at = [](int i) { return std::pow(500.0, double(i) / (n - 1)); };
+        double f3 = 0;
+        for (int i = n - 1; i > 0 && f3 == 0; --i)
+            if (down(at(i - 1)) < 0)
+                f3 = at(i - 1) *
+                     std::pow(at(i) / at(i - 1), down(at(i - 1)) / (down(at(i - 1)) - down(at(i))));
+        // The box alone is 3 dB down near 30 Hz; the filter takes it higher.
+        QVERIFY2(f3 > 33, qPrintable(QString::number(f3)));
+
+        const QString grid = shownText(member(page, "f3Value"));
+        COMPARE_NEAR(grid.toDouble(), f3, 0, 0.006);
+        QVERIFY2(modelTexts(page).at(0).endsWith(QStringLiteral(", F3=%1]").arg(grid)),
+                 qPrintable(modelTexts(page).at(0)));
+        ReportOptions options;
+        options.appliedPowerW = 1;
+        QTextDocument report;
+        report.setHtml(buildReportHtml(options, page.designs()));
+        QCOMPARE(reportCell(report, QStringLiteral("f3 (Hz)"), 0), grid);
+        const auto* plot = child<ResponsePlot>(page, "responsePlot");
+        QStringList labels;
+        for (const ResponseCurves::Marker& mk :
+             ResponseCurves::markers(shown, plot->curves().models.at(0).figures))
+            labels.append(mk.label);
+        QVERIFY2(labels.contains(QStringLiteral("f\u208B\u2083 = %1 Hz").arg(f3, 0, 'f', 1)),
+                 qPrintable(labels.join(QStringLiteral(", "))));
     }
 
     // The grid's small-signal figures say what they are, in a note the user

@@ -13,6 +13,10 @@
 
 using namespace CurveValues;
 using namespace PlotFixtures;
+using ModelFixtures::DenseBand;
+using ModelFixtures::denseBand;
+using ModelFixtures::smallHighBandpass;
+using ModelFixtures::twelveInchSixthOrder;
 
 Q_DECLARE_METATYPE(BoxModel)
 
@@ -174,8 +178,7 @@ private slots:
             const double f = PlotScale::sampleFrequency(i, ResponseCurves::rangePoints);
             for (int k = 0; k < 3; ++k) {
                 const BoxModel& m = in.models[k];
-                const double ref = k == 2 ? ResponseCurves::bandpassSmallSignalPeak(m, 301)
-                                          : c.models[k].reference;
+                const double ref = c.models[k].reference;
                 const double v = ResponseCurves::levelsAt(m, 10, ref, f).main;
                 const double floor = k == 0 ? -200 : k == 2 ? -100 : -1e300;
                 if (std::isfinite(v) && v > floor) {
@@ -251,6 +254,92 @@ private slots:
         } else {
             COMPARE_NEAR(top, level, 0, 0.01);
         }
+    }
+
+    // A bandpass curve is its own circuit at its own drive: at every point
+    // the SPL of the solved output with V = √(P·R) on the terminals,
+    // p = ρ·ω·|U|·V / (2π) at 1 m, R the impedance at the peak of the output
+    // as a dense search of the test's own finds it up to 1 kHz. The 4-inch
+    // driver's boxes peak between 500 Hz and 1 kHz.
+    void bandpassCurveIsItsCircuit_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("power");
+        QTest::newRow("fourth order at 600 Hz, 1 W") << smallHighBandpass(600) << 1.0;
+        QTest::newRow("fourth order at 600 Hz, 50 W") << smallHighBandpass(600) << 50.0;
+        QTest::newRow("fourth order at 480 Hz, 1 W") << smallHighBandpass(480) << 1.0;
+        QTest::newRow("sixth order at 300 / 600 Hz, 1 W") << smallHighBandpass(600, 300) << 1.0;
+    }
+    void bandpassCurveIsItsCircuit()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, power);
+        const DenseBand band =
+            denseBand([&](double f) { return bandpassOutput(model, f, 0); }, 1, 1000);
+        const double V = std::sqrt(power * model.impedanceAt(band.fPeak, 0));
+        PlotInputs in;
+        in.power = power;
+        in.models = {model};
+        const QVector<QPointF> curve = ResponseCurves::compute(in).models[0].main;
+        QCOMPARE(curve.size(), ResponseCurves::curvePoints);
+        for (const QPointF& p : curve) {
+            const double f = p.x();
+            const double U = std::abs(solveBandpassIterated(model, f, DriveVoltage{V}).radiated());
+            const double pressure = airDensity() * 2 * pi * f * U * V / (2 * pi);
+            COMPARE_NEAR(p.y(), 20 * std::log10(pressure / pRef), 0, 1e-3);
+        }
+    }
+
+    // The f₋₃ marker stands where the curve as drawn, subsonic filter
+    // included, is 3 dB below the level it is referred to: a closed box's
+    // sensitivity (its half-power point, 3.01 dB down), a vented box's level
+    // at 1 kHz, a bandpass's passband level. Read off the 501 points of the
+    // curve, interpolated on a log scale.
+    void f3MarkerOnTheDrawnCurve_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("down"); // dB
+        const Driver d;
+        BoxModel closed = sealed(d, 40);
+        closed.hpfOrder = 4;
+        closed.hpfFreq = 45;
+        QTest::newRow("sealed, fourth order at 45 Hz") << closed << 10 * std::log10(2.0);
+        BoxModel ported = vented(d, 62, 33);
+        ported.hpfOrder = 4;
+        ported.hpfFreq = 35;
+        QTest::newRow("vented, fourth order at 35 Hz") << ported << 3.0;
+        ported.hpfOrder = 2;
+        ported.hpfFreq = 30;
+        QTest::newRow("vented, second order at 30 Hz") << ported << 3.0;
+        BoxModel bandpass = twelveInchSixthOrder(71.0);
+        bandpass.hpfOrder = 4;
+        bandpass.hpfFreq = 60;
+        QTest::newRow("sixth-order bandpass, fourth order at 60 Hz") << bandpass << 3.0;
+    }
+    void f3MarkerOnTheDrawnCurve()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, down);
+        const double power = 1e-6; // no port compression
+        PlotInputs in;
+        in.power = power;
+        in.models = {model};
+        const ResponseCurves::ModelCurves mc = ResponseCurves::compute(in).models[0];
+        double f3 = 0;
+        for (const ResponseCurves::Marker& mk : ResponseCurves::markers(model, mc.figures))
+            if (mk.label.startsWith(QStringLiteral("f\u208B\u2083")))
+                f3 = mk.frequency;
+        QVERIFY(f3 > 10);
+        double level = std::nan("");
+        for (int i = 1; i < mc.main.size(); ++i) {
+            const QPointF a = mc.main[i - 1], b = mc.main[i];
+            if (a.x() <= f3 && f3 <= b.x()) {
+                const double t = std::log(f3 / a.x()) / std::log(b.x() / a.x());
+                level = a.y() + t * (b.y() - a.y());
+            }
+        }
+        const double reference = model.isBandpass() ? mc.figures.bpSpl_dB : mc.figures.refSpl_dB;
+        COMPARE_NEAR(level - (reference + 10 * std::log10(power)), -down, 0, 0.03);
     }
 
     // The numerical delay of a vented box is that of the analytic

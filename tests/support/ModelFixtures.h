@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 // Drivers and designs built from textbook relations, and the small numeric
 // tools the model and plot tests use to read curves.
@@ -62,6 +63,132 @@ struct Driver {
         return m;
     }
 };
+
+// The driver of a sheet that gives Vas (in the record's air, 1.2 kg/m³ and
+// 344 m/s) and Qts in place of mms and Qes: Cms = Vas/(ρ0·c0²·Sd²),
+// mms = 1/(ωs²·Cms), Qes = Qts·Qms/(Qms − Qts).
+inline Driver driverWithVas(double fs, double VasL, double Qts, double Qms, double Re,
+                            double Sd_cm2)
+{
+    Driver d;
+    d.fs = fs;
+    d.Qms = Qms;
+    d.Qes = Qts * Qms / (Qms - Qts);
+    d.Re = Re;
+    d.Sd_cm2 = Sd_cm2;
+    const double Cms = VasL * 1e-3 / (1.2 * 344.0 * 344.0 * d.Sd() * d.Sd());
+    d.mms_g = 1e3 / (d.ws() * d.ws() * Cms);
+    return d;
+}
+
+// A 4-inch driver whose bandpass boxes peak high up: fs 70 Hz, Vas 5 L,
+// Qts 0.40, Qms 3, Re 3.6 Ω, Sd 50 cm².
+inline Driver fourInchDriver()
+{
+    return driverWithVas(70, 5, 0.40, 3, 3.6, 50);
+}
+
+// The 4-inch driver in a fourth-order bandpass of 0.6 L rear, 0.3 L front
+// tuned to fbFront through a 50 mm port; with fbRear > 0 a sixth-order one
+// whose rear chamber is tuned there through another 50 mm port.
+inline BoxModel smallHighBandpass(double fbFront, double fbRear = 0)
+{
+    BoxModel m = fourInchDriver().model(fbRear > 0 ? EncType::Bandpass6 : EncType::Bandpass4);
+    m.volumeL = 0.6;
+    m.volumeFront_L = 0.3;
+    m.fbFront = fbFront;
+    m.frontPort.width_mm = 50;
+    if (fbRear > 0) {
+        m.fb = fbRear;
+        m.port.width_mm = 50;
+    }
+    return m;
+}
+
+// A 12-inch driver (fs 25 Hz, Vas 100 L, Qts 0.55, Qms 6, Re 4 Ω, Sd 480 cm²)
+// in a sixth-order bandpass: rear 25.49 L at 26.15 Hz through a 75 mm port,
+// front 16.85 L at fbFront through a 90 mm port, QL 7 both. About 71 Hz the
+// response dips below −3 dB between two humps.
+inline BoxModel twelveInchSixthOrder(double fbFront)
+{
+    BoxModel m = driverWithVas(25, 100, 0.55, 6, 4, 480).model(EncType::Bandpass6);
+    m.volumeL = 25.49;
+    m.fb = 26.15;
+    m.port.width_mm = 75;
+    m.volumeFront_L = 16.85;
+    m.fbFront = fbFront;
+    m.frontPort.width_mm = 90;
+    m.QL = 7;
+    m.QLFront = 7;
+    return m;
+}
+
+// A passband read off a curve out(f) by a search of the test's own: the
+// highest of n log-spaced points from lo to hi Hz, refined on 1000 points
+// across the two steps about it; the −3 dB crossings nearest that peak,
+// walking the n points outward to the first below it and interpolating
+// log-linearly in dB between that point and the one before it. An edge the
+// curve does not cross stays at lo or hi. With gain, the crossings are those
+// of out(f)·gain(f), walked from its own highest point, still 3 dB below
+// the peak of out.
+struct DenseBand {
+    double peak = 0;
+    double fPeak = 0;
+    double fLow = 0;
+    double fHigh = 0;
+};
+inline DenseBand denseBand(const std::function<double(double)>& out, double lo, double hi,
+                           const std::function<double(double)>& gain = {}, int n = 20000)
+{
+    DenseBand b;
+    const double ratio = hi / lo;
+    const auto at = [](const std::vector<double>& x, int i) { return x[std::size_t(i)]; };
+    const std::size_t size = std::size_t(n);
+    std::vector<double> f(size), v(size), w(size);
+    int top = 0, shapedTop = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = std::size_t(i);
+        f[k] = lo * std::pow(ratio, double(i) / (n - 1));
+        v[k] = out(f[k]);
+        w[k] = gain ? v[k] * gain(f[k]) : v[k];
+        if (v[k] > at(v, top))
+            top = i;
+        if (w[k] > at(w, shapedTop))
+            shapedTop = i;
+    }
+    b.peak = at(v, top);
+    b.fPeak = at(f, top);
+    const double step = std::pow(ratio, 1.0 / (n - 1));
+    for (int i = 0; i < 1000; ++i) {
+        const double x = at(f, top) / step * std::pow(step * step, i / 999.0);
+        const double o = out(x);
+        if (o > b.peak) {
+            b.peak = o;
+            b.fPeak = x;
+        }
+    }
+    const double T = b.peak * std::pow(10.0, -3.0 / 20);
+    const auto crossing = [&](int below, int above) {
+        const double p = 20 * std::log10(at(w, below) / T), q = 20 * std::log10(at(w, above) / T);
+        return at(f, below) * std::pow(at(f, above) / at(f, below), p / (p - q));
+    };
+    int i = shapedTop;
+    while (i > 0 && at(w, i - 1) >= T)
+        --i;
+    b.fLow = i > 0 ? crossing(i - 1, i) : lo;
+    i = shapedTop;
+    while (i < n - 1 && at(w, i + 1) >= T)
+        ++i;
+    b.fHigh = i < n - 1 ? crossing(i + 1, i) : hi;
+    return b;
+}
+
+// |H| of the Butterworth high-pass of order n and corner fc at f:
+// 1/√(1 + (fc/f)^(2n)).
+inline double butterworthHighPass(int n, double fc, double f)
+{
+    return 1 / std::sqrt(1 + std::pow(fc / f, 2 * n));
+}
 
 // An ordinary 10-inch woofer whose values agree.
 inline Driver tenInchWoofer()
