@@ -139,6 +139,13 @@ const QString& updateSql()
 // Newest measurement first, undated last; ties by make, then model.
 const char* const libraryOrder = "date_measured DESC, make, model";
 
+// Where every read reads from. The program makes no index, but another tool
+// may have added one, and SQLite's quick check at opening does not compare
+// an index with its table: read through a damaged one, a list would repeat
+// some drivers and leave others out without a word. The table itself is
+// what the check covers; ids are still found by the row number.
+const char* const readFrom = "drivers NOT INDEXED";
+
 // SQLite folds only ASCII letters when it compares column names; a wider
 // folding would take a column such as "\u212ALe" for KLe and skip adding it.
 QString asciiLower(const QString& text)
@@ -753,7 +760,7 @@ DriverRecord DriverDatabase::getDriver(int id, bool* ok) const
     if (!isOpen())
         return reporting(DriverRecord(), readFailed(notOpen), ok);
     QSqlQuery query(connection);
-    query.prepare(QStringLiteral("SELECT * FROM drivers WHERE id=:id"));
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE id=:id").arg(QLatin1String(readFrom)));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec())
         return reporting(DriverRecord(), readFailed(query.lastError().text()), ok);
@@ -810,13 +817,13 @@ bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {
-        if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY %2")
-                            .arg(columns, QLatin1String(libraryOrder))))
+        if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(columns, QLatin1String(readFrom), QLatin1String(libraryOrder))))
             return readFailed(query.lastError().text());
     } else {
-        query.prepare(QStringLiteral("SELECT %1 FROM drivers WHERE make LIKE :p OR model LIKE "
-                                     ":p OR measured_by LIKE :p ORDER BY date_measured DESC")
-                          .arg(columns));
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE make LIKE :p OR model LIKE :p OR "
+                                     "measured_by LIKE :p ORDER BY date_measured DESC")
+                          .arg(columns, QLatin1String(readFrom)));
         query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
         if (!query.exec())
             return readFailed(query.lastError().text());
@@ -839,8 +846,8 @@ QList<DriverSummary> DriverDatabase::driverSummaries(bool* ok) const
         return reporting(QList<DriverSummary>(), readFailed(notOpen), ok);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM drivers ORDER BY %1")
-                        .arg(QLatin1String(libraryOrder))))
+    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM %1 ORDER BY %2")
+                        .arg(QLatin1String(readFrom), QLatin1String(libraryOrder))))
         return reporting(QList<DriverSummary>(), readFailed(query.lastError().text()), ok);
     QList<DriverSummary> list;
     while (query.next()) {
@@ -868,7 +875,9 @@ int DriverDatabase::driverCount(bool* ok) const
     if (!isOpen())
         return reporting(0, readFailed(notOpen), ok);
     QSqlQuery query(connection);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM drivers")) || !query.next())
+    // Counted through an index, the count would be that index's.
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(readFrom))) ||
+        !query.next())
         return reporting(0, readFailed(query.lastError().text()), ok);
     return reporting(query.value(0).toInt(), true, ok);
 }

@@ -781,6 +781,42 @@ private slots:
         QCOMPARE(TestSupport::fileSha256(file()), damaged);
     }
 
+    // An index another tool added, whose entries leave drivers out, passes
+    // SQLite's quick check; no read may go through it.
+    void foreignIndexIsNotRead()
+    {
+        QVERIFY(TestSupport::writeLibrary(file(), 3000));
+        QVERIFY(TestSupport::addIndexLeavingOut(file(), {7, 1007, 2007}));
+        // The fixture does what it claims: read through the index, three
+        // drivers are missing.
+        QCOMPARE(rawRows(file(), "SELECT COUNT(*) FROM drivers").value(0).value(0).toInt(), 2997);
+
+        DriverDatabase db(file());
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        QList<int> every;
+        for (int id = 1; id <= 3000; ++id)
+            every << id;
+        bool ok = false;
+        QCOMPARE(db.driverCount(&ok), 3000);
+        QVERIFY(ok);
+        QCOMPARE(idsOf(db.allDrivers()), every);
+        QCOMPARE(idsOf(db.searchDrivers("Make")), every);
+        QCOMPARE(idsOf(tableDrivers(db, QString())), every);
+        QCOMPARE(idsOf(tableDrivers(db, "Model")), every);
+        QList<DriverRecord> all;
+        QVERIFY(db.readAllDrivers([&all](const DriverRecord& r) {
+            all << r;
+            return true;
+        }));
+        QCOMPARE(idsOf(all), every);
+        QList<int> chosen;
+        for (const DriverSummary& d : db.driverSummaries())
+            chosen << d.id;
+        std::sort(chosen.begin(), chosen.end());
+        QCOMPARE(chosen, every);
+        QCOMPARE(db.getDriver(1007).model, QStringLiteral("Model 1006"));
+    }
+
     // A file SQLite made but nothing wrote into yet becomes the library.
     void emptyFileBecomesTheLibrary()
     {
