@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <variant>
@@ -247,6 +248,32 @@ DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& index)
     return r;
 }
 
+// SQLite's primary result code of a failure (Qt keeps it as text), without
+// the extended part.
+int resultCode(const QSqlError& e)
+{
+    bool number = false;
+    const int code = e.nativeErrorCode().toInt(&number);
+    return number ? code & 0xff : -1;
+}
+
+bool lockedElsewhere(const QSqlError& e)
+{
+    const int code = resultCode(e);
+    return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
+}
+
+// Why a write failed, in words: another program holding the library's
+// write lock is said plainly, with what did not happen.
+QString writeFailure(const QString& path, const QSqlError& e, const QString& nothingDone)
+{
+    if (!lockedElsewhere(e))
+        return e.text();
+    return QStringLiteral("Another program is using the driver library %1, so %2. Try again when "
+                          "that program has finished with it, or close it.")
+        .arg(path, nothingDone);
+}
+
 // Empty when the file may be used as the library: it holds no table yet, or
 // a drivers table with the columns a driver is known by (every layout this
 // program ever wrote has them; later columns are added by migration).
@@ -400,6 +427,7 @@ bool DriverDatabase::open()
 
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     connection.setDatabaseName(dbPath);
+    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
     if (!connection.open()) {
         error = connection.lastError().text();
         close();
@@ -475,6 +503,11 @@ void DriverDatabase::close()
     const QString name = connection.connectionName();
     connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+}
+
+void DriverDatabase::setLockWait(int milliseconds)
+{
+    lockWaitMs = std::max(milliseconds, 0);
 }
 
 bool DriverDatabase::isOpen() const
@@ -564,7 +597,7 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record)
     if (!insert)
         query.bindValue(columnCount, record.id);
     if (!query.exec()) {
-        error = query.lastError().text();
+        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was saved"));
         return false;
     }
     if (insert)
@@ -605,7 +638,7 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
     // between the check and the write.
     QSqlQuery lock(connection);
     if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        error = lock.lastError().text();
+        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was saved"));
         return CheckedSave::Failed;
     }
     const auto abandon = [this](CheckedSave result) {
@@ -633,7 +666,7 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
             return abandon(CheckedSave::Failed);
     }
     if (!lock.exec(QStringLiteral("COMMIT"))) {
-        error = lock.lastError().text();
+        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was saved"));
         return abandon(CheckedSave::Failed);
     }
     return CheckedSave::Saved;
@@ -649,17 +682,17 @@ bool DriverDatabase::deleteDriver(int id)
     query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
-        error = query.lastError().text();
+        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was deleted"));
         return false;
     }
     return true;
 }
 
-bool DriverDatabase::deleteAllRows()
+bool DriverDatabase::deleteAllRows(const QString& nothingDone)
 {
     QSqlQuery query(connection);
     if (!query.exec(QStringLiteral("DELETE FROM drivers"))) {
-        error = query.lastError().text();
+        error = writeFailure(dbPath, query.lastError(), nothingDone);
         return false;
     }
     // AUTOINCREMENT keeps its counter in sqlite_sequence, which exists only
@@ -683,15 +716,15 @@ bool DriverDatabase::clearAll()
         return false;
     }
     if (!connection.transaction()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
         return false;
     }
-    if (!deleteAllRows()) {
+    if (!deleteAllRows(QStringLiteral("nothing was deleted"))) {
         connection.rollback();
         return false;
     }
     if (!connection.commit()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
         connection.rollback();
         return false;
     }
@@ -708,12 +741,13 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
         error = notOpen;
         return false;
     }
+    const QString nothingStored = QStringLiteral("the library was left as it was");
     if (!connection.transaction()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), nothingStored);
         return false;
     }
 
-    bool ok = !replaceAll || deleteAllRows();
+    bool ok = !replaceAll || deleteAllRows(nothingStored);
     if (ok) {
         QSqlQuery insert(connection);
         insert.prepare(insertSql());
@@ -721,10 +755,14 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
             DriverRecord record = records.at(i);
             record.id = -1;
             if (!storeRecord(insert, record)) {
-                error = QStringLiteral("Driver %1 of %2 (%3) could not be stored: %4")
-                            .arg(i + 1)
-                            .arg(records.size())
-                            .arg(driverLabel(records.at(i)), error);
+                // A lock held elsewhere is no fault of this driver.
+                if (lockedElsewhere(insert.lastError()))
+                    error = writeFailure(dbPath, insert.lastError(), nothingStored);
+                else
+                    error = QStringLiteral("Driver %1 of %2 (%3) could not be stored: %4")
+                                .arg(i + 1)
+                                .arg(records.size())
+                                .arg(driverLabel(records.at(i)), error);
                 ok = false;
                 break;
             }
@@ -737,7 +775,7 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
     }
 
     if (ok && !connection.commit()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), nothingStored);
         ok = false;
     }
     if (!ok) {

@@ -48,6 +48,9 @@ public:
     bool open();
     // Safe when never opened or already closed.
     void close();
+    // How long a write waits for another program to let go of the library
+    // before it gives up and says so; from the next open(). 5 s by default.
+    void setLockWait(int milliseconds);
     bool isOpen() const;
 
     // The most recent failure; a later success does not clear it.
@@ -123,12 +126,14 @@ private:
     bool readFailed(const QString& why) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);
-    bool deleteAllRows();
+    // nothingDone: what did not happen when another program holds the lock.
+    bool deleteAllRows(const QString& nothingDone);
     static void bindRecord(QSqlQuery& query, const DriverRecord& record);
     static DriverRecord recordFromQuery(const QSqlQuery& query);
 
     QString dbPath;
     QSqlDatabase connection;
+    int lockWaitMs = 5000;
     // Reads are const but report their failures here too.
     mutable QString error;
 };

@@ -817,6 +817,86 @@ private slots:
         QCOMPARE(db.getDriver(1007).model, QStringLiteral("Model 1006"));
     }
 
+    // Another program holding the write lock: each write gives up after the
+    // wait set, says so plainly and changes nothing.
+    void writeWhileLockedElsewhere_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("nothingDone");
+        QTest::newRow("save a new driver") << "insert"
+                                           << "nothing was saved";
+        QTest::newRow("save an edited driver") << "update"
+                                               << "nothing was saved";
+        QTest::newRow("save checking for changes") << "checked"
+                                                   << "nothing was saved";
+        QTest::newRow("delete") << "delete"
+                                << "nothing was deleted";
+        QTest::newRow("clear") << "clear"
+                               << "nothing was deleted";
+        QTest::newRow("store a batch") << "add"
+                                       << "the library was left as it was";
+        QTest::newRow("replace by a batch") << "replace"
+                                            << "the library was left as it was";
+    }
+    void writeWhileLockedElsewhere()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, nothingDone);
+        DriverDatabase db(file());
+        db.setLockWait(50);
+        QVERIFY(db.open());
+        QVERIFY(db.saveDriversAtomically(numbered(2, "Kept"), false));
+        const QList<DriverRecord> before = db.allDrivers();
+
+        const auto write = [&] {
+            DriverRecord r = db.getDriver(1);
+            const DriverRecord asRead = r;
+            r.notes = "edited";
+            if (operation == "insert") {
+                r.id = -1;
+                return db.saveDriver(r);
+            }
+            if (operation == "update")
+                return db.saveDriver(r);
+            if (operation == "checked")
+                return db.saveDriverIfUnchanged(r, asRead) == DriverDatabase::CheckedSave::Saved;
+            if (operation == "delete")
+                return db.deleteDriver(1);
+            if (operation == "clear")
+                return db.clearAll();
+            return db.saveDriversAtomically(numbered(3, "New"), operation == "replace");
+        };
+
+        const QString lockName = QStringLiteral("tst_database_lock");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            {
+                QSqlQuery hold(other);
+                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+                QElapsedTimer timer;
+                timer.start();
+                QVERIFY(!write());
+                QVERIFY2(timer.elapsed() < 2000, "the write waited longer than it was set to");
+                QCOMPARE(db.lastError(), "Another program is using the driver library " + file() +
+                                             ", so " + nothingDone +
+                                             ". Try again when that program has finished with "
+                                             "it, or close it.");
+                QVERIFY(hold.exec("ROLLBACK"));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
+
+        const QList<DriverRecord> after = db.allDrivers();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            QVERIFY(firstDifference(after.at(i), before.at(i)).isEmpty());
+        // Let go, the same write goes through.
+        QVERIFY2(write(), qPrintable(db.lastError()));
+    }
+
     // A file SQLite made but nothing wrote into yet becomes the library.
     void emptyFileBecomesTheLibrary()
     {
