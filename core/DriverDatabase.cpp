@@ -1,6 +1,7 @@
 #include "DriverDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -274,6 +275,67 @@ QString writeFailure(const QString& path, const QSqlError& e, const QString& not
         .arg(path, nothingDone);
 }
 
+// A file cut short still says in its header how long it was.
+QString cutShort(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return QString();
+    auto bigEndian = [&header](int at, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(header.at(at + i));
+        return v;
+    };
+    // Page size 1 stands for 65536.
+    quint64 pageSize = bigEndian(16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint64 expected = pageSize * bigEndian(28, 4);
+    if (expected == 0 || quint64(file.size()) >= expected)
+        return QString();
+    return QStringLiteral(" The file holds %1 bytes where its header counts %2: it was cut short, "
+                          "as by a copy or a download that stopped part way.")
+        .arg(QString::number(file.size()), QString::number(expected));
+}
+
+// Why a file could not be opened or read at opening, in words: the file,
+// what was found and what to do.
+QString openFailure(const QString& path, const QSqlError& e)
+{
+    const QString sqlite = e.text();
+    switch (resultCode(e)) {
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("%1 is not a driver library: it is not an SQLite database (%2). It "
+                              "may be another kind of file, or a library whose start was "
+                              "overwritten. The file was not opened and was left as it was; the "
+                              "program runs without a driver library. Restore the library from a "
+                              "backup, or move the file aside to start a new library.")
+            .arg(path, sqlite);
+    case 11: // SQLITE_CORRUPT
+        return QStringLiteral("%1 is damaged: SQLite cannot read it (%2).%3 The file was not "
+                              "opened and was left as it was; the program runs without a driver "
+                              "library. Restore the file from a backup, or move it aside to start "
+                              "a new library.")
+            .arg(path, sqlite, cutShort(path));
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("%1 is in use by another program, which holds it locked (%2). The "
+                              "program runs without a driver library. Close the other program, "
+                              "then start this one again.")
+            .arg(path, sqlite);
+    default:
+        return QStringLiteral("%1 cannot be opened: %2. The program runs without a driver "
+                              "library. Check that the file and its folder exist and may be read "
+                              "and written and that the disk has room, then start the program "
+                              "again.")
+            .arg(path, sqlite);
+    }
+}
+
 // Empty when the file may be used as the library: it holds no table yet, or
 // a drivers table with the columns a driver is known by (every layout this
 // program ever wrote has them; later columns are added by migration).
@@ -286,7 +348,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         QSqlQuery list(connection);
         if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
-            return list.lastError().text();
+            return openFailure(path, list.lastError());
         while (list.next()) {
             const QString name = list.value(0).toString();
             tables << name;
@@ -308,7 +370,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
     {
         QSqlQuery info(connection);
         if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)")))
-            return info.lastError().text();
+            return openFailure(path, info.lastError());
         while (info.next()) {
             found << info.value(1).toString();
             present.insert(asciiLower(info.value(1).toString()));
@@ -390,11 +452,14 @@ QString damageFound(const QSqlDatabase& connection, const QString& path)
         if (lines.size() > shownAtMost)
             break;
     }
+    QString findings = lines.join(u'\n');
+    if (const QString cut = cutShort(path); !cut.isEmpty())
+        findings += QStringLiteral("\n\n") + cut.trimmed();
     return QStringLiteral("%1 is damaged. SQLite's check of the file found:\n%2\n\nThe file was "
                           "not opened and was left exactly as it was; the program runs without a "
                           "driver library. Restore the file from a backup, or move it aside to "
                           "start a new library.")
-        .arg(path, lines.join(u'\n'));
+        .arg(path, findings);
 }
 
 } // namespace
@@ -429,7 +494,7 @@ bool DriverDatabase::open()
     connection.setDatabaseName(dbPath);
     connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
     if (!connection.open()) {
-        error = connection.lastError().text();
+        error = openFailure(dbPath, connection.lastError());
         close();
         return false;
     }
@@ -442,7 +507,7 @@ bool DriverDatabase::open()
         QSqlQuery probe(connection);
         readable = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         if (!readable)
-            error = probe.lastError().text();
+            error = openFailure(dbPath, probe.lastError());
     }
     if (!readable) {
         close();
@@ -467,26 +532,40 @@ bool DriverDatabase::open()
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     }
 
-    if (!createSchema())
+    if (!createSchema()) {
+        error += QStringLiteral("\n\n%1 is used with the columns it has, so drivers may not be "
+                                "saved to it. Check that the file may be written and that the "
+                                "disk has room, then start the program again.")
+                     .arg(dbPath);
         return false;
+    }
 
     // A read-only file opens and reads well; say so now rather than at the
     // first save. BEGIN alone does not find out (a write-ahead journal takes
     // its lock elsewhere), so one header value is written inside a
     // transaction that is rolled back: nothing reaches the file.
-    QString readOnly;
+    QSqlError readOnly;
     {
         QSqlQuery check(connection);
         if (!check.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            readOnly = check.lastError().text();
+            readOnly = check.lastError();
         } else {
             if (!check.exec(QStringLiteral("PRAGMA user_version = 0")))
-                readOnly = check.lastError().text();
+                readOnly = check.lastError();
             check.exec(QStringLiteral("ROLLBACK"));
         }
     }
-    if (!readOnly.isEmpty()) {
-        error = QStringLiteral("The driver database cannot be changed: %1").arg(readOnly);
+    if (readOnly.isValid()) {
+        error = lockedElsewhere(readOnly)
+                    ? QStringLiteral("%1 is in use by another program, which holds it locked "
+                                     "(%2). Its drivers are shown, but nothing can be saved to "
+                                     "it while that program holds it: close the other program "
+                                     "before saving.")
+                          .arg(dbPath, readOnly.text())
+                    : QStringLiteral("%1 can be read but not changed (%2). Its drivers are "
+                                     "shown, but nothing can be saved to it: make the file and "
+                                     "its folder writable, then start the program again.")
+                          .arg(dbPath, readOnly.text());
         return false;
     }
     return true;

@@ -817,6 +817,46 @@ private slots:
         QCOMPARE(db.getDriver(1007).model, QStringLiteral("Model 1006"));
     }
 
+    // Every refusal at opening names the file, what was found and what to
+    // do about it.
+    void openRefusalsSayWhatToDo_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("cut to half its size")
+            << "half" << QStringList{" is damaged", "it was cut short", "Restore the file"};
+        QTest::newRow("cut to its first page")
+            << "first page" << QStringList{" is damaged", "it was cut short", "Restore the file"};
+        QTest::newRow("text file") << "text"
+                                   << QStringList{" is not a driver library: it is not an SQLite "
+                                                  "database",
+                                                  "left as it was", "move the file aside"};
+    }
+    void openRefusalsSayWhatToDo()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, parts);
+        if (damage == "text") {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("id,make,model\n1,Acme,W10\n").repeated(200));
+        } else {
+            QVERIFY(TestSupport::writeLibrary(file(), 3000));
+            QFile f(file());
+            QVERIFY(damage == "half" ? TestSupport::cutLibrary(file(), 0.5) : f.resize(4096));
+        }
+        const QByteArray before = TestSupport::fileSha256(file());
+        DriverDatabase db(file());
+        QVERIFY(!db.open());
+        QVERIFY(!db.isOpen());
+        const QString error = db.lastError();
+        QVERIFY2(error.startsWith(file() + parts.first()), qPrintable(error));
+        for (const QString& part : parts)
+            QVERIFY2(error.contains(part), qPrintable(error));
+        db.close();
+        QCOMPARE(TestSupport::fileSha256(file()), before);
+    }
+
     // Another program holding the write lock: each write gives up after the
     // wait set, says so plainly and changes nothing.
     void writeWhileLockedElsewhere_data()
@@ -895,6 +935,36 @@ private slots:
             QVERIFY(firstDifference(after.at(i), before.at(i)).isEmpty());
         // Let go, the same write goes through.
         QVERIFY2(write(), qPrintable(db.lastError()));
+    }
+
+    // Opened while another program holds the write lock: the drivers can be
+    // read, and the refusal says why nothing can be saved.
+    void openWhileLockedElsewhere()
+    {
+        QVERIFY(TestSupport::writeLibrary(file(), 5));
+        const QString lockName = QStringLiteral("tst_database_lock");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            {
+                QSqlQuery hold(other);
+                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+                DriverDatabase db(file());
+                db.setLockWait(50);
+                QVERIFY(!db.open());
+                QVERIFY(db.isOpen());
+                QVERIFY2(db.lastError().startsWith(file() + " is in use by another program"),
+                         qPrintable(db.lastError()));
+                QVERIFY2(db.lastError().contains("close the other program"),
+                         qPrintable(db.lastError()));
+                QCOMPARE(db.driverCount(), 5);
+                db.close();
+                QVERIFY(hold.exec("ROLLBACK"));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
     }
 
     // A file SQLite made but nothing wrote into yet becomes the library.

@@ -125,6 +125,14 @@ inline bool addIndexLeavingOut(const QString& path, const QList<int>& ids)
     return made;
 }
 
+// Cuts the file to share of its size, as a copy or download that stopped
+// part way leaves it. False when it could not be cut.
+inline bool cutLibrary(const QString& path, double share)
+{
+    QFile file(path);
+    return file.resize(qint64(double(file.size()) * share));
+}
+
 inline QByteArray fileSha256(const QString& path)
 {
     QFile file(path);
