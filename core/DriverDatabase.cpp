@@ -336,9 +336,16 @@ QString openFailure(const QString& path, const QSqlError& e)
     }
 }
 
+// What to do about a file that is not this program's library.
+const QString notOursAdvice =
+    QStringLiteral(" The file was left as it was; the program runs without a driver library. "
+                   "Open the file with the program that made it, or move it aside to start a "
+                   "new library here.");
+
 // Empty when the file may be used as the library: it holds no table yet, or
-// a drivers table with the columns a driver is known by (every layout this
-// program ever wrote has them; later columns are added by migration).
+// a drivers table with every column the program reads that the migration
+// cannot add, and an id that is the table's row number (an INTEGER PRIMARY
+// KEY): without that, a new driver gets no id and cannot be found again.
 // Otherwise what was found, in words. Only reads.
 QString foreignContent(const QSqlDatabase& connection, const QString& path)
 {
@@ -358,34 +365,61 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
     if (tables.isEmpty())
         return QString();
     const QString notOurs = QStringLiteral("%1 is not a Corvane driver library: ").arg(path);
-    const QString leftAlone = QStringLiteral(" The file was left as it was.");
     if (!hasDrivers)
         return notOurs +
                QStringLiteral("it holds the tables %1 of another program and no drivers table.")
                    .arg(tables.join(QStringLiteral(", "))) +
-               leftAlone;
+               notOursAdvice;
 
     QStringList found;
     QSet<QString> present;
+    QStringList keys; // the columns of the primary key
+    bool idIsInteger = false;
     {
         QSqlQuery info(connection);
         if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)")))
             return openFailure(path, info.lastError());
         while (info.next()) {
-            found << info.value(1).toString();
-            present.insert(asciiLower(info.value(1).toString()));
+            const QString name = info.value(1).toString();
+            found << name;
+            present.insert(asciiLower(name));
+            if (info.value(5).toInt() > 0) {
+                keys << name;
+                idIsInteger = asciiLower(info.value(2).toString()) == QLatin1String("integer");
+            }
         }
     }
     QStringList missing;
-    for (const char* key : {"id", "make", "model", "fs", "Qts", "Vas"})
-        if (!present.contains(asciiLower(QLatin1String(key))))
-            missing << QLatin1String(key);
-    if (missing.isEmpty())
-        return QString();
-    return notOurs +
-           QStringLiteral("its drivers table has the columns %1 and lacks %2.")
-               .arg(found.join(QStringLiteral(", ")), missing.join(QStringLiteral(", "))) +
-           leftAlone;
+    if (!present.contains(QStringLiteral("id")))
+        missing << QStringLiteral("id");
+    for (const Column& c : columns)
+        if (!c.addedLater && !present.contains(asciiLower(QLatin1String(c.name))))
+            missing << QLatin1String(c.name);
+    if (!missing.isEmpty())
+        return notOurs +
+               QStringLiteral("its drivers table has the columns %1 and lacks %2.")
+                   .arg(found.join(QStringLiteral(", ")), missing.join(QStringLiteral(", "))) +
+               notOursAdvice;
+
+    // Only an INTEGER PRIMARY KEY of a table with row numbers stands for the
+    // row number. Any other key (another type, DESC, WITHOUT ROWID) is kept
+    // in an index of its own, which SQLite lists as the key's index.
+    bool keyIndex = false;
+    {
+        QSqlQuery indexes(connection);
+        if (!indexes.exec(QStringLiteral("PRAGMA index_list(drivers)")))
+            return openFailure(path, indexes.lastError());
+        while (indexes.next())
+            keyIndex = keyIndex || indexes.value(3).toString() == QLatin1String("pk");
+    }
+    const bool idKey = keys.size() == 1 && asciiLower(keys.first()) == QLatin1String("id") &&
+                       idIsInteger && !keyIndex;
+    if (!idKey)
+        return notOurs +
+               QStringLiteral("the id of its drivers table is not the table's INTEGER PRIMARY "
+                              "KEY, so drivers could not be told apart by their number.") +
+               notOursAdvice;
+    return QString();
 }
 
 // Empty when SQLite's own check finds the file sound; otherwise what it found

@@ -603,6 +603,13 @@ private slots:
             << QStringList{oldTable(upper), oldRow, "UPDATE drivers SET SPL = 91.5"} << true
             << QStringList(baseColumnNames() + upper) << QString() << 1.0 << 50.0 << 91.5 << 0.0;
 
+        QTest::newRow("id a key without AUTOINCREMENT")
+            << QStringList{QString(oldTable(addedInOrder))
+                               .replace("PRIMARY KEY AUTOINCREMENT", "PRIMARY KEY"),
+                           oldRow}
+            << true << QStringList(baseColumnNames() + addedInOrder) << QString() << 1.0 << 50.0
+            << 0.0 << 0.0;
+
         QTest::newRow("extra column of another tool")
             << QStringList{oldTable(addedInOrder, {"colour TEXT DEFAULT 'red'"}), oldRow,
                            "UPDATE drivers SET colour = 'blue'"}
@@ -637,11 +644,6 @@ private slots:
                            QStringList{"v_meas", "r_series", "voltage_mode", "Znom"})
             << QString("Schema migration failed (adding column 'fLe'): ") << 1.0 << 50.0 << 0.0
             << 0.0;
-
-        QTest::newRow("first-layout column missing is left alone")
-            << QStringList{QString(oldTable(addedInOrder)).remove(", notes TEXT"), oldRow} << true
-            << without(QStringList(baseColumnNames() + addedInOrder), {"notes"}) << QString() << 1.0
-            << 50.0 << 0.0 << 0.0;
     }
     void migration()
     {
@@ -703,16 +705,56 @@ private slots:
     {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QString>("found");
+        const QString row = "INSERT INTO drivers (make, model, fs, Qts, Vas) VALUES ('Old', 'W', "
+                            "30, 0.4, 0.05)";
+        const QString base = oldTable(addedInOrder);
         QTest::newRow("drivers table of another layout")
             << QStringList{"CREATE TABLE drivers (id INTEGER PRIMARY KEY, name TEXT, size REAL)",
                            "INSERT INTO drivers (name, size) VALUES ('W10', 10)"}
-            << "its drivers table has the columns id, name, size and lacks make, model, fs, "
-               "Qts, Vas.";
+            << "its drivers table has the columns id, name, size and lacks " +
+                   without(baseColumnNames(), {"id"}).join(", ") + ".";
         QTest::newRow("only another program's tables")
             << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL)",
                            "CREATE TABLE clients (name TEXT)",
                            "INSERT INTO invoices (total) VALUES (12.5)"}
             << "it holds the tables clients, invoices of another program and no drivers table.";
+        // A column the program reads and no migration adds: it would read
+        // as 0 in every driver, and export so.
+        QTest::newRow("lacks Re")
+            << QStringList{QString(base).remove(", Re REAL"), row}
+            << "its drivers table has the columns " +
+                   without(baseColumnNames() + addedInOrder, {"Re"}).join(", ") + " and lacks Re.";
+        QTest::newRow("lacks notes and id")
+            << QStringList{QString(base)
+                               .remove(", notes TEXT")
+                               .remove("id INTEGER PRIMARY KEY AUTOINCREMENT, "),
+                           row}
+            << "its drivers table has the columns " +
+                   without(baseColumnNames() + addedInOrder, {"id", "notes"}).join(", ") +
+                   " and lacks id, notes.";
+        // Without its key a new driver gets no id, and cannot be found or
+        // deleted again.
+        const QString noKey =
+            "the id of its drivers table is not the table's INTEGER PRIMARY KEY, so drivers could "
+            "not be told apart by their number.";
+        // The table with another id column, a table constraint and words
+        // after the column list.
+        const auto keyed = [&](const QString& id, const QString& constraint = QString(),
+                               const QString& after = QString()) {
+            QString sql = QString(base).replace("id INTEGER PRIMARY KEY AUTOINCREMENT", id);
+            if (!constraint.isEmpty())
+                sql.insert(sql.size() - 1, ", " + constraint);
+            return QStringList{
+                sql + after,
+                QString(row).replace("(make,", "(id, make,").replace("('Old',", "(1, 'Old',")};
+        };
+        QTest::newRow("id not a key") << keyed("id INTEGER") << noKey;
+        QTest::newRow("id a key of text") << keyed("id TEXT PRIMARY KEY") << noKey;
+        QTest::newRow("id a descending key") << keyed("id INTEGER PRIMARY KEY DESC") << noKey;
+        QTest::newRow("table without row numbers")
+            << keyed("id INTEGER PRIMARY KEY", QString(), " WITHOUT ROWID") << noKey;
+        QTest::newRow("key of two columns")
+            << keyed("id INTEGER", "PRIMARY KEY (id, make)") << noKey;
     }
     void foreignFileLeftAlone()
     {
@@ -727,8 +769,11 @@ private slots:
         DriverDatabase db(file());
         QVERIFY(!db.open());
         QVERIFY(!db.isOpen());
-        QCOMPARE(db.lastError(), file() + " is not a Corvane driver library: " + found +
-                                     " The file was left as it was.");
+        QCOMPARE(db.lastError(),
+                 file() + " is not a Corvane driver library: " + found +
+                     " The file was left as it was; the program runs without a driver library. "
+                     "Open the file with the program that made it, or move it aside to start a "
+                     "new library here.");
         QCOMPARE(db.driverCount(), 0);
         DriverRecord r = named("A", "B");
         QVERIFY(!db.saveDriver(r));
