@@ -81,6 +81,36 @@ ListedDriver listedDriver(const DriverRecord& r)
     return d;
 }
 
+// A value not entered is stored as 0 (and a value that is not a number
+// means nothing either): the list shows neither as a number, as it shows
+// no date for a driver without one.
+bool isUnknown(double v)
+{
+    return v == 0 || std::isnan(v);
+}
+
+// The decimals a value is shown with: the column's, or more for a small
+// value, so that at least two significant digits show (Vas 0.005 L reads
+// "0.0050", not "0.01").
+int shownDecimals(double v, int decimals)
+{
+    if (isUnknown(v) || !std::isfinite(v))
+        return decimals;
+    const int magnitude = int(std::floor(std::log10(std::abs(v))));
+    return std::max(decimals, 1 - magnitude);
+}
+
+// Beyond this many decimals a value is written in exponent form.
+constexpr int mostDecimals = 9;
+
+QString numberText(double v, int decimals)
+{
+    if (isUnknown(v))
+        return QString();
+    const int shown = shownDecimals(v, decimals);
+    return shown > mostDecimals ? QString::number(v, 'g', 2) : QString::number(v, 'f', shown);
+}
+
 // The text a text column shows of a row.
 const QString& rowText(const ListedDriver& d, int column)
 {
@@ -151,7 +181,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return isNumber() ? QString::number(number(), 'f', decimals[column - FsCol])
+            return isNumber() ? numberText(number(), decimals[column - FsCol])
                               : rowText(*row, column);
         case Qt::TextAlignmentRole:
             return isNumber() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
@@ -233,12 +263,15 @@ public:
         return width;
     }
 
-    // A number as QString::number(v, 'f', decimals) writes it, without
-    // writing it: a hundred thousand texts would cost more than the measuring.
+    // A number as numberText(v, decimals) writes it, without writing it
+    // for the common case: a hundred thousand texts would cost more than the
+    // measuring.
     qreal number(double v, int decimals)
     {
-        if (!std::isfinite(v))
-            return text(QString::number(v, 'f', decimals));
+        if (isUnknown(v))
+            return 0;
+        if (!std::isfinite(v) || shownDecimals(v, decimals) != decimals)
+            return text(numberText(v, decimals));
         static constexpr double scales[] = {1, 10, 100, 1000, 10000};
         const double scaled = std::round(std::abs(v) * scales[decimals]);
         if (scaled > 1e15)

@@ -207,10 +207,20 @@ private slots:
             << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
             << QStringList{darkUser, darkCalculated, darkCalculated, darkCalculated,
                            darkCalculated};
-        QTest::newRow("zero is never coloured")
-            << 0 << rec(0, 0, 0, 0, 0, four, four)
-            << QStringList{"0.0", "0.000", "0.00", "0.00", "0.00"}
+        // Not entered is not a value: shown as nothing, as a missing date is.
+        QTest::newRow("zero is unknown, shown empty and never coloured")
+            << 0 << rec(0, 0, 0, 0, 0, four, four) << QStringList{"", "", "", "", ""}
             << QStringList{"", "", "", "", ""};
+        // Below the column's last decimal a value keeps two significant
+        // digits instead of rounding to 0.01 or to nothing.
+        QTest::newRow("small values keep two significant digits")
+            << 0 << rec(0.004, 0.0012, 0.000005, 0.05, 0.5, 0, 0)
+            << QStringList{"0.0040", "0.0012", "0.0050", "0.050", "0.50"}
+            << QStringList{darkUser, "", "", "", ""};
+        QTest::newRow("a value far below the last decimal")
+            << 0 << rec(41.5, 0.38, 1.5e-12, 7.2, 6.1, 0, 0)
+            << QStringList{"41.5", "0.380", "1.5e-09", "7.20", "6.10"}
+            << QStringList{darkUser, "", "", "", ""};
         QTest::newRow("other bits colour nothing")
             << 0 << rec(20, 1.2345, 0.0012345, 15.555, 3.333, Qms | Sd | spl, Cms | Dd)
             << QStringList{"20.0", "1.234", "1.23", "15.55", "3.33"}
@@ -220,8 +230,7 @@ private slots:
             << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
             << QStringList{lightUser, lightCalculated, lightUser, lightCalculated, lightUser};
         QTest::newRow("light mode, zero")
-            << 1 << rec(0, 0.38, 0, 7.2, 0, four, 0)
-            << QStringList{"0.0", "0.380", "0.00", "7.20", "0.00"}
+            << 1 << rec(0, 0.38, 0, 7.2, 0, four, 0) << QStringList{"", "0.380", "", "7.20", ""}
             << QStringList{"", lightCalculated, "", lightCalculated, ""};
     }
     void populate()
@@ -750,6 +759,9 @@ private slots:
             QTest::addRow("wide numbers%s", how)
                 << QStringList{"A", "B", "C"} << QList<double>{1999.95, 9.96, 20}
                 << QList<double>{99999, 0.5, 1111.11} << shown;
+            QTest::addRow("small and unknown numbers%s", how)
+                << QStringList{"A", "B", "C"} << QList<double>{0, 0.00012, 20}
+                << QList<double>{0.000005, 0, 1.5e-9} << shown;
         }
         // The widest make among many, far down the list and in the middle
         // of the sort order.
