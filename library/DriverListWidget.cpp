@@ -804,20 +804,61 @@ void DriverListWidget::onSelectionChanged()
     compareButton->setEnabled(rows >= 2 && rows <= 4);
 }
 
+bool DriverListWidget::readShownDriver(int id, DriverRecord* record)
+{
+    if (!db)
+        return false;
+    bool read = false;
+    const DriverRecord stored = db->getDriver(id, &read);
+    if (!read) {
+        Prompter::current()->critical(
+            this, QStringLiteral("Database error"),
+            QStringLiteral("The driver could not be read from the library:\n%1")
+                .arg(db->lastError()));
+        return false;
+    }
+    // Another window may have replaced the library since the list was read:
+    // an import that overwrites it numbers the drivers from 1 again, so the
+    // row's id can now hold another driver, or none.
+    const auto shown = std::find_if(listed.begin(), listed.end(),
+                                    [id](const ListedDriver& d) { return d.id == id; });
+    if (stored.id != id || shown == listed.end() || stored.make != shown->make ||
+        stored.model != shown->model) {
+        const QString name =
+            shown == listed.end()
+                ? QStringLiteral("The driver")
+                : QStringLiteral("\u201C%1 %2\u201D").arg(shown->make, shown->model).simplified();
+        refresh();
+        Prompter::current()->warning(
+            this, QStringLiteral("Driver not found"),
+            QStringLiteral("%1 is no longer where this list found it: another window or "
+                           "program deleted or replaced it since the list was read (an import "
+                           "that overwrites the library numbers its drivers anew). Nothing was "
+                           "changed. The list now shows the library as it is; select the driver "
+                           "again.")
+                .arg(name));
+        return false;
+    }
+    if (record)
+        *record = stored;
+    return true;
+}
+
 void DriverListWidget::onEditClicked()
 {
     const int id = selectedDriverId();
-    if (id >= 0)
+    if (id >= 0 && readShownDriver(id))
         emit editRequested(id);
 }
 
 void DriverListWidget::onUseClicked()
 {
     const int id = selectedDriverId();
-    if (id < 0)
+    DriverRecord record;
+    if (id < 0 || !readShownDriver(id, &record))
         return;
     // The enclosure page would ignore a driver it cannot model; say why.
-    if (db && !checkUsableForEnclosure(this, db->getDriver(id)))
+    if (!checkUsableForEnclosure(this, record))
         return;
     emit useRequested(id);
 }
@@ -825,9 +866,9 @@ void DriverListWidget::onUseClicked()
 void DriverListWidget::onDeleteClicked()
 {
     const int id = selectedDriverId();
-    if (id < 0 || !db)
+    DriverRecord record;
+    if (id < 0 || !readShownDriver(id, &record))
         return;
-    const DriverRecord record = db->getDriver(id);
     const QString question = QStringLiteral("Delete  %1 %2  (id=%3)?  This cannot be undone.")
                                  .arg(record.make, record.model, QString::number(id));
     // Enter or a hasty click must not delete anything.
