@@ -1030,6 +1030,13 @@ void DriverListWidget::onExportCsv()
 void DriverListWidget::onImportCsv()
 {
     Prompter* prompter = Prompter::current();
+    // Asked before the file is chosen: there is nowhere to store it.
+    if (!db || !db->isOpen()) {
+        prompter->critical(
+            this, QStringLiteral("Import error"),
+            QStringLiteral("No driver library is open, so nothing can be imported."));
+        return;
+    }
     const QString path = FileFolders::openFileName(
         this, FileKind::Csv, QStringLiteral("Import CSV"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
@@ -1095,15 +1102,21 @@ void DriverListWidget::onImportCsv()
             return;
     }
 
-    const int existing = db ? db->driverCount() : 0;
+    // A count that cannot be read is not an empty library: the question and
+    // the confirmation say so rather than "0 drivers".
+    bool counted = false;
+    const int existing = db->driverCount(&counted);
     QMessageBox box(this);
     box.setWindowTitle(QStringLiteral("Import CSV"));
     box.setTextFormat(Qt::RichText);
     box.setText(
         QStringLiteral("Found <b>%1 driver%2</b> in the file.<br><br>How should they be imported?")
             .arg(QString::number(found), plural(found)));
-    box.setInformativeText(QStringLiteral("The database currently has <b>%1 driver%2</b>.")
-                               .arg(QString::number(existing), plural(existing)));
+    box.setInformativeText(
+        counted ? QStringLiteral("The database currently has <b>%1 driver%2</b>.")
+                      .arg(QString::number(existing), plural(existing))
+                : QStringLiteral("The number of drivers in the database cannot be read:<br>%1")
+                      .arg(db->lastError().toHtmlEscaped()));
     QPushButton* add = box.addButton(QStringLiteral("Add to database"), QMessageBox::AcceptRole);
     add->setObjectName(QStringLiteral("addButton"));
     QPushButton* overwrite =
@@ -1116,11 +1129,14 @@ void DriverListWidget::onImportCsv()
 
     bool replace = false;
     if (box.clickedButton() == overwrite) {
+        const QString all = counted
+                                ? QStringLiteral("all %1 existing driver%2")
+                                      .arg(QString::number(existing), plural(existing))
+                                : QStringLiteral("every existing driver (how many cannot be read)");
         const QString confirm =
-            QStringLiteral("This will permanently delete all %1 existing driver%2 and replace them "
-                           "with the %3 imported driver%4.\n\nThis cannot be undone. Proceed?")
-                .arg(QString::number(existing), plural(existing), QString::number(found),
-                     plural(found));
+            QStringLiteral("This will permanently delete %1 and replace them with the %2 "
+                           "imported driver%3.\n\nThis cannot be undone. Proceed?")
+                .arg(all, QString::number(found), plural(found));
         if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Confirm overwrite"),
                               confirm, QMessageBox::Yes | QMessageBox::Cancel,
                               QMessageBox::Cancel) != QMessageBox::Yes)
@@ -1139,11 +1155,10 @@ void DriverListWidget::onImportCsv()
         const std::unique_ptr<Progress> progress =
             prompter->progress(this, QStringLiteral("Import CSV"),
                                QStringLiteral("Storing the drivers…"), result.drivers.size());
-        saved =
-            db && db->saveDriversAtomically(result.drivers, replace, &stored, [&](qsizetype done) {
-                cancelled = !progress->advance(done);
-                return !cancelled;
-            });
+        saved = db->saveDriversAtomically(result.drivers, replace, &stored, [&](qsizetype done) {
+            cancelled = !progress->advance(done);
+            return !cancelled;
+        });
     }
     // The refill below reads the library again; the file's copy can go first.
     result.drivers = {};
@@ -1151,7 +1166,7 @@ void DriverListWidget::onImportCsv()
     if (cancelled)
         return;
     if (!saved) {
-        const QString reason = db ? db->lastError() : QStringLiteral("No database.");
+        const QString reason = db->lastError();
         prompter->critical(this, QStringLiteral("Import error"),
                            QStringLiteral("The drivers could not be stored, so the database was "
                                           "left unchanged:\n%1")
