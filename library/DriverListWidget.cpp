@@ -94,6 +94,12 @@ bool isUnknown(double v)
 // "0.0050", not "0.01").
 int shownDecimals(double v, int decimals)
 {
+    // At or above 10^(1 - decimals) the column's decimals show two digits;
+    // tested first, since the width estimate asks this of every value.
+    static constexpr double twoDigitsFrom[] = {10, 1, 0.1, 0.01, 0.001};
+    if (decimals >= 0 && decimals < int(std::size(twoDigitsFrom)) &&
+        std::abs(v) >= twoDigitsFrom[decimals])
+        return decimals;
     if (isUnknown(v) || !std::isfinite(v))
         return decimals;
     const int magnitude = int(std::floor(std::log10(std::abs(v))));
