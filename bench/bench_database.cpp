@@ -12,7 +12,10 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -253,6 +256,110 @@ void BM_StoreAtomicallyFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StoreAtomicallyFloor)->Unit(benchmark::kMillisecond);
+
+// Opening a big library and reading the list from it, with and without an
+// index another tool added over the columns the list is ordered by. The
+// program reads past such an index (it could be damaged, and SQLite's quick
+// check at opening does not look into it), so the index should neither
+// slow nor speed anything. Arguments: drivers, foreign index (0 or 1).
+// Each file is made once and kept for the run.
+struct BigLibrary {
+    QTemporaryDir dir;
+    QString path;
+};
+
+const BigLibrary& bigLibrary(int drivers, bool indexed)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<BigLibrary>> made;
+    // Only one library may be open at a time.
+    sharedLibrary.reset();
+    std::unique_ptr<BigLibrary>& lib = made[{drivers, indexed}];
+    if (lib)
+        return *lib;
+    lib = std::make_unique<BigLibrary>();
+    lib->path = lib->dir.filePath(QStringLiteral("big.db"));
+    {
+        DriverDatabase db(lib->path);
+        if (!db.open())
+            qFatal("cannot build the library: %s", qPrintable(db.lastError()));
+        // In batches, so a million drivers are never held at once.
+        constexpr int batch = 100000;
+        for (int done = 0; done < drivers; done += batch) {
+            if (!db.saveDriversAtomically(generated(std::min(batch, drivers - done)), false))
+                qFatal("cannot build the library: %s", qPrintable(db.lastError()));
+        }
+    }
+    if (indexed) {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawName);
+        raw.setDatabaseName(lib->path);
+        raw.open();
+        QSqlQuery(raw).exec(
+            QStringLiteral("CREATE INDEX by_listing ON drivers (date_measured DESC, make, model)"));
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase(rawName);
+    }
+    return *lib;
+}
+
+void BM_OpenBigLibrary(benchmark::State& state)
+{
+    const BigLibrary& lib = bigLibrary(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        DriverDatabase db(lib.path);
+        if (!db.open())
+            state.SkipWithError(qPrintable(db.lastError()));
+    }
+}
+BENCHMARK(BM_OpenBigLibrary)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// What the driver list reads, after the count.
+void BM_ListBigLibrary(benchmark::State& state)
+{
+    const BigLibrary& lib = bigLibrary(int(state.range(0)), state.range(1) != 0);
+    DriverDatabase db(lib.path);
+    if (!db.open())
+        state.SkipWithError(qPrintable(db.lastError()));
+    for (auto _ : state) {
+        int rows = 0;
+        const bool read = db.driverCount() == state.range(0) &&
+                          db.readTableDrivers(QString(), [&rows](const DriverRecord&) { ++rows; });
+        if (!read || rows != state.range(0))
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_ListBigLibrary)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The other way to be safe from a damaged index: SQLite's full check of the
+// table against its indexes, which opening would have to run whenever a
+// file has one.
+void BM_CheckForeignIndex(benchmark::State& state)
+{
+    const BigLibrary& lib = bigLibrary(int(state.range(0)), true);
+    QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawName);
+    raw.setDatabaseName(lib.path);
+    raw.open();
+    for (auto _ : state) {
+        QSqlQuery q(raw);
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check(drivers)")) || !q.next() ||
+            q.value(0).toString() != QLatin1String("ok"))
+            state.SkipWithError("check failed");
+    }
+    raw.close();
+    raw = QSqlDatabase();
+    QSqlDatabase::removeDatabase(rawName);
+}
+BENCHMARK(BM_CheckForeignIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "DriverDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <variant>
@@ -139,6 +141,13 @@ const QString& updateSql()
 // Newest measurement first, undated last; ties by make, then model.
 const char* const libraryOrder = "date_measured DESC, make, model";
 
+// Where every read reads from. The program makes no index, but another tool
+// may have added one, and SQLite's quick check at opening does not compare
+// an index with its table: read through a damaged one, a list would repeat
+// some drivers and leave others out without a word. The table itself is
+// what the check covers; ids are still found by the row number.
+const char* const readFrom = "drivers NOT INDEXED";
+
 // SQLite folds only ASCII letters when it compares column names; a wider
 // folding would take a column such as "\u212ALe" for KLe and skip adding it.
 QString asciiLower(const QString& text)
@@ -240,9 +249,103 @@ DriverRecord readRow(const QSqlQuery& query, const ColumnIndex& index)
     return r;
 }
 
+// SQLite's primary result code of a failure (Qt keeps it as text), without
+// the extended part.
+int resultCode(const QSqlError& e)
+{
+    bool number = false;
+    const int code = e.nativeErrorCode().toInt(&number);
+    return number ? code & 0xff : -1;
+}
+
+bool lockedElsewhere(const QSqlError& e)
+{
+    const int code = resultCode(e);
+    return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
+}
+
+// Why a write failed, in words: another program holding the library's
+// write lock is said plainly, with what did not happen.
+QString writeFailure(const QString& path, const QSqlError& e, const QString& nothingDone)
+{
+    if (!lockedElsewhere(e))
+        return e.text();
+    return QStringLiteral("Another program is using the driver library %1, so %2. Try again when "
+                          "that program has finished with it, or close it.")
+        .arg(path, nothingDone);
+}
+
+// A file cut short still says in its header how long it was.
+QString cutShort(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return QString();
+    auto bigEndian = [&header](int at, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(header.at(at + i));
+        return v;
+    };
+    // Page size 1 stands for 65536.
+    quint64 pageSize = bigEndian(16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint64 expected = pageSize * bigEndian(28, 4);
+    if (expected == 0 || quint64(file.size()) >= expected)
+        return QString();
+    return QStringLiteral(" The file holds %1 bytes where its header counts %2: it was cut short, "
+                          "as by a copy or a download that stopped part way.")
+        .arg(QString::number(file.size()), QString::number(expected));
+}
+
+// Why a file could not be opened or read at opening, in words: the file,
+// what was found and what to do.
+QString openFailure(const QString& path, const QSqlError& e)
+{
+    const QString sqlite = e.text();
+    switch (resultCode(e)) {
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("%1 is not a driver library: it is not an SQLite database (%2). It "
+                              "may be another kind of file, or a library whose start was "
+                              "overwritten. The file was not opened and was left as it was; the "
+                              "program runs without a driver library. Restore the library from a "
+                              "backup, or move the file aside to start a new library.")
+            .arg(path, sqlite);
+    case 11: // SQLITE_CORRUPT
+        return QStringLiteral("%1 is damaged: SQLite cannot read it (%2).%3 The file was not "
+                              "opened and was left as it was; the program runs without a driver "
+                              "library. Restore the file from a backup, or move it aside to start "
+                              "a new library.")
+            .arg(path, sqlite, cutShort(path));
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("%1 is in use by another program, which holds it locked (%2). The "
+                              "program runs without a driver library. Close the other program, "
+                              "then start this one again.")
+            .arg(path, sqlite);
+    default:
+        return QStringLiteral("%1 cannot be opened: %2. The program runs without a driver "
+                              "library. Check that the file and its folder exist and may be read "
+                              "and written and that the disk has room, then start the program "
+                              "again.")
+            .arg(path, sqlite);
+    }
+}
+
+// What to do about a file that is not this program's library.
+const QString notOursAdvice =
+    QStringLiteral(" The file was left as it was; the program runs without a driver library. "
+                   "Open the file with the program that made it, or move it aside to start a "
+                   "new library here.");
+
 // Empty when the file may be used as the library: it holds no table yet, or
-// a drivers table with the columns a driver is known by (every layout this
-// program ever wrote has them; later columns are added by migration).
+// a drivers table with every column the program reads that the migration
+// cannot add, and an id that is the table's row number (an INTEGER PRIMARY
+// KEY): without that, a new driver gets no id and cannot be found again.
 // Otherwise what was found, in words. Only reads.
 QString foreignContent(const QSqlDatabase& connection, const QString& path)
 {
@@ -252,7 +355,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         QSqlQuery list(connection);
         if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
-            return list.lastError().text();
+            return openFailure(path, list.lastError());
         while (list.next()) {
             const QString name = list.value(0).toString();
             tables << name;
@@ -262,34 +365,61 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
     if (tables.isEmpty())
         return QString();
     const QString notOurs = QStringLiteral("%1 is not a Corvane driver library: ").arg(path);
-    const QString leftAlone = QStringLiteral(" The file was left as it was.");
     if (!hasDrivers)
         return notOurs +
                QStringLiteral("it holds the tables %1 of another program and no drivers table.")
                    .arg(tables.join(QStringLiteral(", "))) +
-               leftAlone;
+               notOursAdvice;
 
     QStringList found;
     QSet<QString> present;
+    QStringList keys; // the columns of the primary key
+    bool idIsInteger = false;
     {
         QSqlQuery info(connection);
         if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)")))
-            return info.lastError().text();
+            return openFailure(path, info.lastError());
         while (info.next()) {
-            found << info.value(1).toString();
-            present.insert(asciiLower(info.value(1).toString()));
+            const QString name = info.value(1).toString();
+            found << name;
+            present.insert(asciiLower(name));
+            if (info.value(5).toInt() > 0) {
+                keys << name;
+                idIsInteger = asciiLower(info.value(2).toString()) == QLatin1String("integer");
+            }
         }
     }
     QStringList missing;
-    for (const char* key : {"id", "make", "model", "fs", "Qts", "Vas"})
-        if (!present.contains(asciiLower(QLatin1String(key))))
-            missing << QLatin1String(key);
-    if (missing.isEmpty())
-        return QString();
-    return notOurs +
-           QStringLiteral("its drivers table has the columns %1 and lacks %2.")
-               .arg(found.join(QStringLiteral(", ")), missing.join(QStringLiteral(", "))) +
-           leftAlone;
+    if (!present.contains(QStringLiteral("id")))
+        missing << QStringLiteral("id");
+    for (const Column& c : columns)
+        if (!c.addedLater && !present.contains(asciiLower(QLatin1String(c.name))))
+            missing << QLatin1String(c.name);
+    if (!missing.isEmpty())
+        return notOurs +
+               QStringLiteral("its drivers table has the columns %1 and lacks %2.")
+                   .arg(found.join(QStringLiteral(", ")), missing.join(QStringLiteral(", "))) +
+               notOursAdvice;
+
+    // Only an INTEGER PRIMARY KEY of a table with row numbers stands for the
+    // row number. Any other key (another type, DESC, WITHOUT ROWID) is kept
+    // in an index of its own, which SQLite lists as the key's index.
+    bool keyIndex = false;
+    {
+        QSqlQuery indexes(connection);
+        if (!indexes.exec(QStringLiteral("PRAGMA index_list(drivers)")))
+            return openFailure(path, indexes.lastError());
+        while (indexes.next())
+            keyIndex = keyIndex || indexes.value(3).toString() == QLatin1String("pk");
+    }
+    const bool idKey = keys.size() == 1 && asciiLower(keys.first()) == QLatin1String("id") &&
+                       idIsInteger && !keyIndex;
+    if (!idKey)
+        return notOurs +
+               QStringLiteral("the id of its drivers table is not the table's INTEGER PRIMARY "
+                              "KEY, so drivers could not be told apart by their number.") +
+               notOursAdvice;
+    return QString();
 }
 
 // Empty when SQLite's own check finds the file sound; otherwise what it found
@@ -356,11 +486,14 @@ QString damageFound(const QSqlDatabase& connection, const QString& path)
         if (lines.size() > shownAtMost)
             break;
     }
+    QString findings = lines.join(u'\n');
+    if (const QString cut = cutShort(path); !cut.isEmpty())
+        findings += QStringLiteral("\n\n") + cut.trimmed();
     return QStringLiteral("%1 is damaged. SQLite's check of the file found:\n%2\n\nThe file was "
                           "not opened and was left exactly as it was; the program runs without a "
                           "driver library. Restore the file from a backup, or move it aside to "
                           "start a new library.")
-        .arg(path, lines.join(u'\n'));
+        .arg(path, findings);
 }
 
 } // namespace
@@ -393,8 +526,9 @@ bool DriverDatabase::open()
 
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     connection.setDatabaseName(dbPath);
+    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
     if (!connection.open()) {
-        error = connection.lastError().text();
+        error = openFailure(dbPath, connection.lastError());
         close();
         return false;
     }
@@ -407,7 +541,7 @@ bool DriverDatabase::open()
         QSqlQuery probe(connection);
         readable = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         if (!readable)
-            error = probe.lastError().text();
+            error = openFailure(dbPath, probe.lastError());
     }
     if (!readable) {
         close();
@@ -432,26 +566,40 @@ bool DriverDatabase::open()
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     }
 
-    if (!createSchema())
+    if (!createSchema()) {
+        error += QStringLiteral("\n\n%1 is used with the columns it has, so drivers may not be "
+                                "saved to it. Check that the file may be written and that the "
+                                "disk has room, then start the program again.")
+                     .arg(dbPath);
         return false;
+    }
 
     // A read-only file opens and reads well; say so now rather than at the
     // first save. BEGIN alone does not find out (a write-ahead journal takes
     // its lock elsewhere), so one header value is written inside a
     // transaction that is rolled back: nothing reaches the file.
-    QString readOnly;
+    QSqlError readOnly;
     {
         QSqlQuery check(connection);
         if (!check.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            readOnly = check.lastError().text();
+            readOnly = check.lastError();
         } else {
             if (!check.exec(QStringLiteral("PRAGMA user_version = 0")))
-                readOnly = check.lastError().text();
+                readOnly = check.lastError();
             check.exec(QStringLiteral("ROLLBACK"));
         }
     }
-    if (!readOnly.isEmpty()) {
-        error = QStringLiteral("The driver database cannot be changed: %1").arg(readOnly);
+    if (readOnly.isValid()) {
+        error = lockedElsewhere(readOnly)
+                    ? QStringLiteral("%1 is in use by another program, which holds it locked "
+                                     "(%2). Its drivers are shown, but nothing can be saved to "
+                                     "it while that program holds it: close the other program "
+                                     "before saving.")
+                          .arg(dbPath, readOnly.text())
+                    : QStringLiteral("%1 can be read but not changed (%2). Its drivers are "
+                                     "shown, but nothing can be saved to it: make the file and "
+                                     "its folder writable, then start the program again.")
+                          .arg(dbPath, readOnly.text());
         return false;
     }
     return true;
@@ -468,6 +616,11 @@ void DriverDatabase::close()
     const QString name = connection.connectionName();
     connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+}
+
+void DriverDatabase::setLockWait(int milliseconds)
+{
+    lockWaitMs = std::max(milliseconds, 0);
 }
 
 bool DriverDatabase::isOpen() const
@@ -557,7 +710,7 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record)
     if (!insert)
         query.bindValue(columnCount, record.id);
     if (!query.exec()) {
-        error = query.lastError().text();
+        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was saved"));
         return false;
     }
     if (insert)
@@ -598,7 +751,7 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
     // between the check and the write.
     QSqlQuery lock(connection);
     if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        error = lock.lastError().text();
+        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was saved"));
         return CheckedSave::Failed;
     }
     const auto abandon = [this](CheckedSave result) {
@@ -626,7 +779,7 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
             return abandon(CheckedSave::Failed);
     }
     if (!lock.exec(QStringLiteral("COMMIT"))) {
-        error = lock.lastError().text();
+        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was saved"));
         return abandon(CheckedSave::Failed);
     }
     return CheckedSave::Saved;
@@ -642,17 +795,17 @@ bool DriverDatabase::deleteDriver(int id)
     query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
-        error = query.lastError().text();
+        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was deleted"));
         return false;
     }
     return true;
 }
 
-bool DriverDatabase::deleteAllRows()
+bool DriverDatabase::deleteAllRows(const QString& nothingDone)
 {
     QSqlQuery query(connection);
     if (!query.exec(QStringLiteral("DELETE FROM drivers"))) {
-        error = query.lastError().text();
+        error = writeFailure(dbPath, query.lastError(), nothingDone);
         return false;
     }
     // AUTOINCREMENT keeps its counter in sqlite_sequence, which exists only
@@ -676,15 +829,15 @@ bool DriverDatabase::clearAll()
         return false;
     }
     if (!connection.transaction()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
         return false;
     }
-    if (!deleteAllRows()) {
+    if (!deleteAllRows(QStringLiteral("nothing was deleted"))) {
         connection.rollback();
         return false;
     }
     if (!connection.commit()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
         connection.rollback();
         return false;
     }
@@ -701,12 +854,13 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
         error = notOpen;
         return false;
     }
+    const QString nothingStored = QStringLiteral("the library was left as it was");
     if (!connection.transaction()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), nothingStored);
         return false;
     }
 
-    bool ok = !replaceAll || deleteAllRows();
+    bool ok = !replaceAll || deleteAllRows(nothingStored);
     if (ok) {
         QSqlQuery insert(connection);
         insert.prepare(insertSql());
@@ -714,10 +868,14 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
             DriverRecord record = records.at(i);
             record.id = -1;
             if (!storeRecord(insert, record)) {
-                error = QStringLiteral("Driver %1 of %2 (%3) could not be stored: %4")
-                            .arg(i + 1)
-                            .arg(records.size())
-                            .arg(driverLabel(records.at(i)), error);
+                // A lock held elsewhere is no fault of this driver.
+                if (lockedElsewhere(insert.lastError()))
+                    error = writeFailure(dbPath, insert.lastError(), nothingStored);
+                else
+                    error = QStringLiteral("Driver %1 of %2 (%3) could not be stored: %4")
+                                .arg(i + 1)
+                                .arg(records.size())
+                                .arg(driverLabel(records.at(i)), error);
                 ok = false;
                 break;
             }
@@ -730,7 +888,7 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
     }
 
     if (ok && !connection.commit()) {
-        error = connection.lastError().text();
+        error = writeFailure(dbPath, connection.lastError(), nothingStored);
         ok = false;
     }
     if (!ok) {
@@ -753,7 +911,7 @@ DriverRecord DriverDatabase::getDriver(int id, bool* ok) const
     if (!isOpen())
         return reporting(DriverRecord(), readFailed(notOpen), ok);
     QSqlQuery query(connection);
-    query.prepare(QStringLiteral("SELECT * FROM drivers WHERE id=:id"));
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE id=:id").arg(QLatin1String(readFrom)));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec())
         return reporting(DriverRecord(), readFailed(query.lastError().text()), ok);
@@ -810,13 +968,13 @@ bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {
-        if (!query.exec(QStringLiteral("SELECT %1 FROM drivers ORDER BY %2")
-                            .arg(columns, QLatin1String(libraryOrder))))
+        if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(columns, QLatin1String(readFrom), QLatin1String(libraryOrder))))
             return readFailed(query.lastError().text());
     } else {
-        query.prepare(QStringLiteral("SELECT %1 FROM drivers WHERE make LIKE :p OR model LIKE "
-                                     ":p OR measured_by LIKE :p ORDER BY date_measured DESC")
-                          .arg(columns));
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE make LIKE :p OR model LIKE :p OR "
+                                     "measured_by LIKE :p ORDER BY date_measured DESC")
+                          .arg(columns, QLatin1String(readFrom)));
         query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
         if (!query.exec())
             return readFailed(query.lastError().text());
@@ -839,8 +997,8 @@ QList<DriverSummary> DriverDatabase::driverSummaries(bool* ok) const
         return reporting(QList<DriverSummary>(), readFailed(notOpen), ok);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM drivers ORDER BY %1")
-                        .arg(QLatin1String(libraryOrder))))
+    if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM %1 ORDER BY %2")
+                        .arg(QLatin1String(readFrom), QLatin1String(libraryOrder))))
         return reporting(QList<DriverSummary>(), readFailed(query.lastError().text()), ok);
     QList<DriverSummary> list;
     while (query.next()) {
@@ -868,7 +1026,9 @@ int DriverDatabase::driverCount(bool* ok) const
     if (!isOpen())
         return reporting(0, readFailed(notOpen), ok);
     QSqlQuery query(connection);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM drivers")) || !query.next())
+    // Counted through an index, the count would be that index's.
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(readFrom))) ||
+        !query.next())
         return reporting(0, readFailed(query.lastError().text()), ok);
     return reporting(query.value(0).toInt(), true, ok);
 }

@@ -43,11 +43,16 @@ public:
     // step fails the connection stays open (isOpen() is true) and the file is
     // used with the columns it has. A file holding anything but this
     // program's drivers table, or one that SQLite's own check finds damaged,
-    // is not opened, and not changed in any way; lastError() says what was
-    // found.
+    // is not opened, and not changed in any way; lastError() names the file,
+    // says what was found and what to do. Reads never go through an index:
+    // the program makes none, and SQLite's check does not look into one
+    // another tool added.
     bool open();
     // Safe when never opened or already closed.
     void close();
+    // How long a write waits for another program to let go of the library
+    // before it gives up and says so; from the next open(). 5 s by default.
+    void setLockWait(int milliseconds);
     bool isOpen() const;
 
     // The most recent failure; a later success does not clear it.
@@ -123,12 +128,14 @@ private:
     bool readFailed(const QString& why) const;
     bool createSchema();
     bool storeRecord(QSqlQuery& query, DriverRecord& record);
-    bool deleteAllRows();
+    // nothingDone: what did not happen when another program holds the lock.
+    bool deleteAllRows(const QString& nothingDone);
     static void bindRecord(QSqlQuery& query, const DriverRecord& record);
     static DriverRecord recordFromQuery(const QSqlQuery& query);
 
     QString dbPath;
     QSqlDatabase connection;
+    int lockWaitMs = 5000;
     // Reads are const but report their failures here too.
     mutable QString error;
 };

@@ -81,6 +81,42 @@ ListedDriver listedDriver(const DriverRecord& r)
     return d;
 }
 
+// A value not entered is stored as 0 (and a value that is not a number
+// means nothing either): the list shows neither as a number, as it shows
+// no date for a driver without one.
+bool isUnknown(double v)
+{
+    return v == 0 || std::isnan(v);
+}
+
+// The decimals a value is shown with: the column's, or more for a small
+// value, so that at least two significant digits show (Vas 0.005 L reads
+// "0.0050", not "0.01").
+int shownDecimals(double v, int decimals)
+{
+    // At or above 10^(1 - decimals) the column's decimals show two digits;
+    // tested first, since the width estimate asks this of every value.
+    static constexpr double twoDigitsFrom[] = {10, 1, 0.1, 0.01, 0.001};
+    if (decimals >= 0 && decimals < int(std::size(twoDigitsFrom)) &&
+        std::abs(v) >= twoDigitsFrom[decimals])
+        return decimals;
+    if (isUnknown(v) || !std::isfinite(v))
+        return decimals;
+    const int magnitude = int(std::floor(std::log10(std::abs(v))));
+    return std::max(decimals, 1 - magnitude);
+}
+
+// Beyond this many decimals a value is written in exponent form.
+constexpr int mostDecimals = 9;
+
+QString numberText(double v, int decimals)
+{
+    if (isUnknown(v))
+        return QString();
+    const int shown = shownDecimals(v, decimals);
+    return shown > mostDecimals ? QString::number(v, 'g', 2) : QString::number(v, 'f', shown);
+}
+
 // The text a text column shows of a row.
 const QString& rowText(const ListedDriver& d, int column)
 {
@@ -151,7 +187,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return isNumber() ? QString::number(number(), 'f', decimals[column - FsCol])
+            return isNumber() ? numberText(number(), decimals[column - FsCol])
                               : rowText(*row, column);
         case Qt::TextAlignmentRole:
             return isNumber() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
@@ -233,12 +269,15 @@ public:
         return width;
     }
 
-    // A number as QString::number(v, 'f', decimals) writes it, without
-    // writing it: a hundred thousand texts would cost more than the measuring.
+    // A number as numberText(v, decimals) writes it, without writing it
+    // for the common case: a hundred thousand texts would cost more than the
+    // measuring.
     qreal number(double v, int decimals)
     {
-        if (!std::isfinite(v))
-            return text(QString::number(v, 'f', decimals));
+        if (isUnknown(v))
+            return 0;
+        if (!std::isfinite(v) || shownDecimals(v, decimals) != decimals)
+            return text(numberText(v, decimals));
         static constexpr double scales[] = {1, 10, 100, 1000, 10000};
         const double scaled = std::round(std::abs(v) * scales[decimals]);
         if (scaled > 1e15)
@@ -775,20 +814,61 @@ void DriverListWidget::onSelectionChanged()
     compareButton->setEnabled(rows >= 2 && rows <= 4);
 }
 
+bool DriverListWidget::readShownDriver(int id, DriverRecord* record)
+{
+    if (!db)
+        return false;
+    bool read = false;
+    const DriverRecord stored = db->getDriver(id, &read);
+    if (!read) {
+        Prompter::current()->critical(
+            this, QStringLiteral("Database error"),
+            QStringLiteral("The driver could not be read from the library:\n%1")
+                .arg(db->lastError()));
+        return false;
+    }
+    // Another window may have replaced the library since the list was read:
+    // an import that overwrites it numbers the drivers from 1 again, so the
+    // row's id can now hold another driver, or none.
+    const auto shown = std::find_if(listed.begin(), listed.end(),
+                                    [id](const ListedDriver& d) { return d.id == id; });
+    if (stored.id != id || shown == listed.end() || stored.make != shown->make ||
+        stored.model != shown->model) {
+        const QString name =
+            shown == listed.end()
+                ? QStringLiteral("The driver")
+                : QStringLiteral("\u201C%1 %2\u201D").arg(shown->make, shown->model).simplified();
+        refresh();
+        Prompter::current()->warning(
+            this, QStringLiteral("Driver not found"),
+            QStringLiteral("%1 is no longer where this list found it: another window or "
+                           "program deleted or replaced it since the list was read (an import "
+                           "that overwrites the library numbers its drivers anew). Nothing was "
+                           "changed. The list now shows the library as it is; select the driver "
+                           "again.")
+                .arg(name));
+        return false;
+    }
+    if (record)
+        *record = stored;
+    return true;
+}
+
 void DriverListWidget::onEditClicked()
 {
     const int id = selectedDriverId();
-    if (id >= 0)
+    if (id >= 0 && readShownDriver(id))
         emit editRequested(id);
 }
 
 void DriverListWidget::onUseClicked()
 {
     const int id = selectedDriverId();
-    if (id < 0)
+    DriverRecord record;
+    if (id < 0 || !readShownDriver(id, &record))
         return;
     // The enclosure page would ignore a driver it cannot model; say why.
-    if (db && !checkUsableForEnclosure(this, db->getDriver(id)))
+    if (!checkUsableForEnclosure(this, record))
         return;
     emit useRequested(id);
 }
@@ -796,9 +876,9 @@ void DriverListWidget::onUseClicked()
 void DriverListWidget::onDeleteClicked()
 {
     const int id = selectedDriverId();
-    if (id < 0 || !db)
+    DriverRecord record;
+    if (id < 0 || !readShownDriver(id, &record))
         return;
-    const DriverRecord record = db->getDriver(id);
     const QString question = QStringLiteral("Delete  %1 %2  (id=%3)?  This cannot be undone.")
                                  .arg(record.make, record.model, QString::number(id));
     // Enter or a hasty click must not delete anything.
@@ -960,6 +1040,13 @@ void DriverListWidget::onExportCsv()
 void DriverListWidget::onImportCsv()
 {
     Prompter* prompter = Prompter::current();
+    // Asked before the file is chosen: there is nowhere to store it.
+    if (!db || !db->isOpen()) {
+        prompter->critical(
+            this, QStringLiteral("Import error"),
+            QStringLiteral("No driver library is open, so nothing can be imported."));
+        return;
+    }
     const QString path = FileFolders::openFileName(
         this, FileKind::Csv, QStringLiteral("Import CSV"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
@@ -1025,15 +1112,21 @@ void DriverListWidget::onImportCsv()
             return;
     }
 
-    const int existing = db ? db->driverCount() : 0;
+    // A count that cannot be read is not an empty library: the question and
+    // the confirmation say so rather than "0 drivers".
+    bool counted = false;
+    const int existing = db->driverCount(&counted);
     QMessageBox box(this);
     box.setWindowTitle(QStringLiteral("Import CSV"));
     box.setTextFormat(Qt::RichText);
     box.setText(
         QStringLiteral("Found <b>%1 driver%2</b> in the file.<br><br>How should they be imported?")
             .arg(QString::number(found), plural(found)));
-    box.setInformativeText(QStringLiteral("The database currently has <b>%1 driver%2</b>.")
-                               .arg(QString::number(existing), plural(existing)));
+    box.setInformativeText(
+        counted ? QStringLiteral("The database currently has <b>%1 driver%2</b>.")
+                      .arg(QString::number(existing), plural(existing))
+                : QStringLiteral("The number of drivers in the database cannot be read:<br>%1")
+                      .arg(db->lastError().toHtmlEscaped()));
     QPushButton* add = box.addButton(QStringLiteral("Add to database"), QMessageBox::AcceptRole);
     add->setObjectName(QStringLiteral("addButton"));
     QPushButton* overwrite =
@@ -1046,11 +1139,14 @@ void DriverListWidget::onImportCsv()
 
     bool replace = false;
     if (box.clickedButton() == overwrite) {
+        const QString all = counted
+                                ? QStringLiteral("all %1 existing driver%2")
+                                      .arg(QString::number(existing), plural(existing))
+                                : QStringLiteral("every existing driver (how many cannot be read)");
         const QString confirm =
-            QStringLiteral("This will permanently delete all %1 existing driver%2 and replace them "
-                           "with the %3 imported driver%4.\n\nThis cannot be undone. Proceed?")
-                .arg(QString::number(existing), plural(existing), QString::number(found),
-                     plural(found));
+            QStringLiteral("This will permanently delete %1 and replace them with the %2 "
+                           "imported driver%3.\n\nThis cannot be undone. Proceed?")
+                .arg(all, QString::number(found), plural(found));
         if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Confirm overwrite"),
                               confirm, QMessageBox::Yes | QMessageBox::Cancel,
                               QMessageBox::Cancel) != QMessageBox::Yes)
@@ -1069,11 +1165,10 @@ void DriverListWidget::onImportCsv()
         const std::unique_ptr<Progress> progress =
             prompter->progress(this, QStringLiteral("Import CSV"),
                                QStringLiteral("Storing the drivers…"), result.drivers.size());
-        saved =
-            db && db->saveDriversAtomically(result.drivers, replace, &stored, [&](qsizetype done) {
-                cancelled = !progress->advance(done);
-                return !cancelled;
-            });
+        saved = db->saveDriversAtomically(result.drivers, replace, &stored, [&](qsizetype done) {
+            cancelled = !progress->advance(done);
+            return !cancelled;
+        });
     }
     // The refill below reads the library again; the file's copy can go first.
     result.drivers = {};
@@ -1081,7 +1176,7 @@ void DriverListWidget::onImportCsv()
     if (cancelled)
         return;
     if (!saved) {
-        const QString reason = db ? db->lastError() : QStringLiteral("No database.");
+        const QString reason = db->lastError();
         prompter->critical(this, QStringLiteral("Import error"),
                            QStringLiteral("The drivers could not be stored, so the database was "
                                           "left unchanged:\n%1")

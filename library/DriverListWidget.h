@@ -70,6 +70,10 @@ private:
     void applyStyles();
     void applyCountStyle();
     int selectedDriverId() const;
+    // Reads the driver of id into *record (when given), but only while it is
+    // still the driver the list shows; otherwise says it is gone (or that
+    // the library cannot be read), refreshes the list and returns false.
+    bool readShownDriver(int id, DriverRecord* record = nullptr);
     QList<int> selectedDriverIds() const;
 
     FilterBounds currentFilter() const;

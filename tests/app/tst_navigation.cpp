@@ -703,7 +703,8 @@ private slots:
         QVERIFY(nearerTo(ink(ReCol), legend[1], text));
         QVERIFY(nearerTo(ink(FsCol), legend[1], text));
         QVERIFY(nearerTo(ink(ModelCol), text, legend[1]));
-        QVERIFY(nearerTo(ink(BLCol), text, legend[0]));
+        // BL was not entered: nothing shows, in no colour.
+        QCOMPARE(table->item(0, BLCol)->text(), QString());
     }
 
     // A stored driver that is not valid (fs 0, as an older import stored

@@ -603,6 +603,13 @@ private slots:
             << QStringList{oldTable(upper), oldRow, "UPDATE drivers SET SPL = 91.5"} << true
             << QStringList(baseColumnNames() + upper) << QString() << 1.0 << 50.0 << 91.5 << 0.0;
 
+        QTest::newRow("id a key without AUTOINCREMENT")
+            << QStringList{QString(oldTable(addedInOrder))
+                               .replace("PRIMARY KEY AUTOINCREMENT", "PRIMARY KEY"),
+                           oldRow}
+            << true << QStringList(baseColumnNames() + addedInOrder) << QString() << 1.0 << 50.0
+            << 0.0 << 0.0;
+
         QTest::newRow("extra column of another tool")
             << QStringList{oldTable(addedInOrder, {"colour TEXT DEFAULT 'red'"}), oldRow,
                            "UPDATE drivers SET colour = 'blue'"}
@@ -637,11 +644,6 @@ private slots:
                            QStringList{"v_meas", "r_series", "voltage_mode", "Znom"})
             << QString("Schema migration failed (adding column 'fLe'): ") << 1.0 << 50.0 << 0.0
             << 0.0;
-
-        QTest::newRow("first-layout column missing is left alone")
-            << QStringList{QString(oldTable(addedInOrder)).remove(", notes TEXT"), oldRow} << true
-            << without(QStringList(baseColumnNames() + addedInOrder), {"notes"}) << QString() << 1.0
-            << 50.0 << 0.0 << 0.0;
     }
     void migration()
     {
@@ -703,16 +705,56 @@ private slots:
     {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QString>("found");
+        const QString row = "INSERT INTO drivers (make, model, fs, Qts, Vas) VALUES ('Old', 'W', "
+                            "30, 0.4, 0.05)";
+        const QString base = oldTable(addedInOrder);
         QTest::newRow("drivers table of another layout")
             << QStringList{"CREATE TABLE drivers (id INTEGER PRIMARY KEY, name TEXT, size REAL)",
                            "INSERT INTO drivers (name, size) VALUES ('W10', 10)"}
-            << "its drivers table has the columns id, name, size and lacks make, model, fs, "
-               "Qts, Vas.";
+            << "its drivers table has the columns id, name, size and lacks " +
+                   without(baseColumnNames(), {"id"}).join(", ") + ".";
         QTest::newRow("only another program's tables")
             << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, total REAL)",
                            "CREATE TABLE clients (name TEXT)",
                            "INSERT INTO invoices (total) VALUES (12.5)"}
             << "it holds the tables clients, invoices of another program and no drivers table.";
+        // A column the program reads and no migration adds: it would read
+        // as 0 in every driver, and export so.
+        QTest::newRow("lacks Re")
+            << QStringList{QString(base).remove(", Re REAL"), row}
+            << "its drivers table has the columns " +
+                   without(baseColumnNames() + addedInOrder, {"Re"}).join(", ") + " and lacks Re.";
+        QTest::newRow("lacks notes and id")
+            << QStringList{QString(base)
+                               .remove(", notes TEXT")
+                               .remove("id INTEGER PRIMARY KEY AUTOINCREMENT, "),
+                           row}
+            << "its drivers table has the columns " +
+                   without(baseColumnNames() + addedInOrder, {"id", "notes"}).join(", ") +
+                   " and lacks id, notes.";
+        // Without its key a new driver gets no id, and cannot be found or
+        // deleted again.
+        const QString noKey =
+            "the id of its drivers table is not the table's INTEGER PRIMARY KEY, so drivers could "
+            "not be told apart by their number.";
+        // The table with another id column, a table constraint and words
+        // after the column list.
+        const auto keyed = [&](const QString& id, const QString& constraint = QString(),
+                               const QString& after = QString()) {
+            QString sql = QString(base).replace("id INTEGER PRIMARY KEY AUTOINCREMENT", id);
+            if (!constraint.isEmpty())
+                sql.insert(sql.size() - 1, ", " + constraint);
+            return QStringList{
+                sql + after,
+                QString(row).replace("(make,", "(id, make,").replace("('Old',", "(1, 'Old',")};
+        };
+        QTest::newRow("id not a key") << keyed("id INTEGER") << noKey;
+        QTest::newRow("id a key of text") << keyed("id TEXT PRIMARY KEY") << noKey;
+        QTest::newRow("id a descending key") << keyed("id INTEGER PRIMARY KEY DESC") << noKey;
+        QTest::newRow("table without row numbers")
+            << keyed("id INTEGER PRIMARY KEY", QString(), " WITHOUT ROWID") << noKey;
+        QTest::newRow("key of two columns")
+            << keyed("id INTEGER", "PRIMARY KEY (id, make)") << noKey;
     }
     void foreignFileLeftAlone()
     {
@@ -727,8 +769,11 @@ private slots:
         DriverDatabase db(file());
         QVERIFY(!db.open());
         QVERIFY(!db.isOpen());
-        QCOMPARE(db.lastError(), file() + " is not a Corvane driver library: " + found +
-                                     " The file was left as it was.");
+        QCOMPARE(db.lastError(),
+                 file() + " is not a Corvane driver library: " + found +
+                     " The file was left as it was; the program runs without a driver library. "
+                     "Open the file with the program that made it, or move it aside to start a "
+                     "new library here.");
         QCOMPARE(db.driverCount(), 0);
         DriverRecord r = named("A", "B");
         QVERIFY(!db.saveDriver(r));
@@ -779,6 +824,192 @@ private slots:
         QVERIFY(!ok);
         db.close();
         QCOMPARE(TestSupport::fileSha256(file()), damaged);
+    }
+
+    // An index another tool added, whose entries leave drivers out, passes
+    // SQLite's quick check; no read may go through it.
+    void foreignIndexIsNotRead()
+    {
+        QVERIFY(TestSupport::writeLibrary(file(), 3000));
+        QVERIFY(TestSupport::addIndexLeavingOut(file(), {7, 1007, 2007}));
+        // The fixture does what it claims: read through the index, three
+        // drivers are missing.
+        QCOMPARE(rawRows(file(), "SELECT COUNT(*) FROM drivers").value(0).value(0).toInt(), 2997);
+
+        DriverDatabase db(file());
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        QList<int> every;
+        for (int id = 1; id <= 3000; ++id)
+            every << id;
+        bool ok = false;
+        QCOMPARE(db.driverCount(&ok), 3000);
+        QVERIFY(ok);
+        QCOMPARE(idsOf(db.allDrivers()), every);
+        QCOMPARE(idsOf(db.searchDrivers("Make")), every);
+        QCOMPARE(idsOf(tableDrivers(db, QString())), every);
+        QCOMPARE(idsOf(tableDrivers(db, "Model")), every);
+        QList<DriverRecord> all;
+        QVERIFY(db.readAllDrivers([&all](const DriverRecord& r) {
+            all << r;
+            return true;
+        }));
+        QCOMPARE(idsOf(all), every);
+        QList<int> chosen;
+        for (const DriverSummary& d : db.driverSummaries())
+            chosen << d.id;
+        std::sort(chosen.begin(), chosen.end());
+        QCOMPARE(chosen, every);
+        QCOMPARE(db.getDriver(1007).model, QStringLiteral("Model 1006"));
+    }
+
+    // Every refusal at opening names the file, what was found and what to
+    // do about it.
+    void openRefusalsSayWhatToDo_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("cut to half its size")
+            << "half" << QStringList{" is damaged", "it was cut short", "Restore the file"};
+        QTest::newRow("cut to its first page")
+            << "first page" << QStringList{" is damaged", "it was cut short", "Restore the file"};
+        QTest::newRow("text file") << "text"
+                                   << QStringList{" is not a driver library: it is not an SQLite "
+                                                  "database",
+                                                  "left as it was", "move the file aside"};
+    }
+    void openRefusalsSayWhatToDo()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, parts);
+        if (damage == "text") {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("id,make,model\n1,Acme,W10\n").repeated(200));
+        } else {
+            QVERIFY(TestSupport::writeLibrary(file(), 3000));
+            QFile f(file());
+            QVERIFY(damage == "half" ? TestSupport::cutLibrary(file(), 0.5) : f.resize(4096));
+        }
+        const QByteArray before = TestSupport::fileSha256(file());
+        DriverDatabase db(file());
+        QVERIFY(!db.open());
+        QVERIFY(!db.isOpen());
+        const QString error = db.lastError();
+        QVERIFY2(error.startsWith(file() + parts.first()), qPrintable(error));
+        for (const QString& part : parts)
+            QVERIFY2(error.contains(part), qPrintable(error));
+        db.close();
+        QCOMPARE(TestSupport::fileSha256(file()), before);
+    }
+
+    // Another program holding the write lock: each write gives up after the
+    // wait set, says so plainly and changes nothing.
+    void writeWhileLockedElsewhere_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("nothingDone");
+        QTest::newRow("save a new driver") << "insert"
+                                           << "nothing was saved";
+        QTest::newRow("save an edited driver") << "update"
+                                               << "nothing was saved";
+        QTest::newRow("save checking for changes") << "checked"
+                                                   << "nothing was saved";
+        QTest::newRow("delete") << "delete"
+                                << "nothing was deleted";
+        QTest::newRow("clear") << "clear"
+                               << "nothing was deleted";
+        QTest::newRow("store a batch") << "add"
+                                       << "the library was left as it was";
+        QTest::newRow("replace by a batch") << "replace"
+                                            << "the library was left as it was";
+    }
+    void writeWhileLockedElsewhere()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, nothingDone);
+        DriverDatabase db(file());
+        db.setLockWait(50);
+        QVERIFY(db.open());
+        QVERIFY(db.saveDriversAtomically(numbered(2, "Kept"), false));
+        const QList<DriverRecord> before = db.allDrivers();
+
+        const auto write = [&] {
+            DriverRecord r = db.getDriver(1);
+            const DriverRecord asRead = r;
+            r.notes = "edited";
+            if (operation == "insert") {
+                r.id = -1;
+                return db.saveDriver(r);
+            }
+            if (operation == "update")
+                return db.saveDriver(r);
+            if (operation == "checked")
+                return db.saveDriverIfUnchanged(r, asRead) == DriverDatabase::CheckedSave::Saved;
+            if (operation == "delete")
+                return db.deleteDriver(1);
+            if (operation == "clear")
+                return db.clearAll();
+            return db.saveDriversAtomically(numbered(3, "New"), operation == "replace");
+        };
+
+        const QString lockName = QStringLiteral("tst_database_lock");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            {
+                QSqlQuery hold(other);
+                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+                QElapsedTimer timer;
+                timer.start();
+                QVERIFY(!write());
+                QVERIFY2(timer.elapsed() < 2000, "the write waited longer than it was set to");
+                QCOMPARE(db.lastError(), "Another program is using the driver library " + file() +
+                                             ", so " + nothingDone +
+                                             ". Try again when that program has finished with "
+                                             "it, or close it.");
+                QVERIFY(hold.exec("ROLLBACK"));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
+
+        const QList<DriverRecord> after = db.allDrivers();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            QVERIFY(firstDifference(after.at(i), before.at(i)).isEmpty());
+        // Let go, the same write goes through.
+        QVERIFY2(write(), qPrintable(db.lastError()));
+    }
+
+    // Opened while another program holds the write lock: the drivers can be
+    // read, and the refusal says why nothing can be saved.
+    void openWhileLockedElsewhere()
+    {
+        QVERIFY(TestSupport::writeLibrary(file(), 5));
+        const QString lockName = QStringLiteral("tst_database_lock");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            {
+                QSqlQuery hold(other);
+                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+                DriverDatabase db(file());
+                db.setLockWait(50);
+                QVERIFY(!db.open());
+                QVERIFY(db.isOpen());
+                QVERIFY2(db.lastError().startsWith(file() + " is in use by another program"),
+                         qPrintable(db.lastError()));
+                QVERIFY2(db.lastError().contains("close the other program"),
+                         qPrintable(db.lastError()));
+                QCOMPARE(db.driverCount(), 5);
+                db.close();
+                QVERIFY(hold.exec("ROLLBACK"));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
     }
 
     // A file SQLite made but nothing wrote into yet becomes the library.

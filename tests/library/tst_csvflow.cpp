@@ -1,3 +1,4 @@
+#include "DamagedLibrary.h"
 #include "DriverCsv.h"
 #include "DriverListWidget.h"
 #include "FullDisk.h"
@@ -540,6 +541,86 @@ private slots:
                                 "undone. Proceed?")
                      .arg(QString::number(existing), existing == 1 ? "" : "s",
                           QString::number(found), found == 1 ? "" : "s"));
+    }
+
+    // A library whose count cannot be read is not an empty one: the
+    // question and the confirmation say so instead of "0 drivers".
+    void importWhenTheCountCannotBeRead()
+    {
+        LibraryFixture f;
+        const QTemporaryDir in;
+        QVERIFY(storeOldAndWrite(f, in.filePath("in.csv"), threeDrivers.toUtf8()));
+        DriverListWidget w(&f.db);
+        // Another program takes the table away after the list was read.
+        QCOMPARE(f.execElsewhere(QStringLiteral("ALTER TABLE drivers RENAME TO kept")), QString());
+
+        ScriptedPrompter prompter;
+        DialogLog log;
+        prompter.queueFileName(in.filePath("in.csv"));
+        prompter.queueDialog(log.importBox("overwrite"));
+        prompter.queueButton(QMessageBox::Cancel);
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+
+        QVERIFY2(log.informative.value(0).startsWith(
+                     "The number of drivers in the database cannot be read:<br>"),
+                 qPrintable(log.informative.value(0)));
+        QVERIFY2(log.informative.value(0).contains("no such table"),
+                 qPrintable(log.informative.value(0)));
+        QCOMPARE(prompter.titles(), QStringList{"Confirm overwrite"});
+        QCOMPARE(prompter.shown.value(0).text,
+                 QStringLiteral("This will permanently delete every existing driver (how many "
+                                "cannot be read) and replace them with the 3 imported drivers."
+                                "\n\nThis cannot be undone. Proceed?"));
+        QCOMPARE(f.execElsewhere(QStringLiteral("ALTER TABLE kept RENAME TO drivers")), QString());
+        QCOMPARE(f.rows(), (QStringList{"1:Old A", "2:Old B"}));
+    }
+
+    // Without a library there is nowhere to import to: said before a file
+    // is chosen.
+    void importWithoutALibrary()
+    {
+        LibraryFixture f;
+        f.db.close();
+        DriverListWidget w(&f.db);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+        QCOMPARE(prompter.fileRequests.size(), 0);
+        QCOMPARE(prompter.titles(), QStringList{"Import error"});
+        QCOMPARE(prompter.shown.value(0).icon, QMessageBox::Critical);
+        QCOMPARE(prompter.shown.value(0).text,
+                 QStringLiteral("No driver library is open, so nothing can be imported."));
+    }
+
+    // An index another tool added, whose entries leave drivers out, is not
+    // what the export reads: every driver is exported, each once.
+    void exportReadsPastAForeignIndex()
+    {
+        const QTemporaryDir dir;
+        const QString library = dir.filePath("drivers.db");
+        QVERIFY(TestSupport::writeLibrary(library, 3000));
+        QVERIFY(TestSupport::addIndexLeavingOut(library, {7, 1007, 2007}));
+        DriverDatabase db(library);
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        DriverListWidget w(&db);
+        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 3000);
+
+        ScriptedPrompter prompter;
+        const QString path = dir.filePath("out.csv");
+        prompter.queueFileName(path);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Export complete"});
+        QCOMPARE(prompter.shown.first().text, "Exported 3000 drivers to:\n" + path);
+        const QList<QByteArray> lines = readFile(path).split('\n');
+        const qsizetype modelAt = lines.first().split(',').indexOf("model");
+        QVERIFY(modelAt >= 0);
+        QStringList models;
+        for (const QByteArray& line : lines.mid(1)) {
+            if (!line.isEmpty())
+                models << QString::fromUtf8(line.split(',').value(modelAt));
+        }
+        models.removeDuplicates();
+        QCOMPARE(models.size(), 3000);
+        QVERIFY(models.contains("Model 1006"));
     }
 
     void warningList_data()

@@ -207,10 +207,20 @@ private slots:
             << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
             << QStringList{darkUser, darkCalculated, darkCalculated, darkCalculated,
                            darkCalculated};
-        QTest::newRow("zero is never coloured")
-            << 0 << rec(0, 0, 0, 0, 0, four, four)
-            << QStringList{"0.0", "0.000", "0.00", "0.00", "0.00"}
+        // Not entered is not a value: shown as nothing, as a missing date is.
+        QTest::newRow("zero is unknown, shown empty and never coloured")
+            << 0 << rec(0, 0, 0, 0, 0, four, four) << QStringList{"", "", "", "", ""}
             << QStringList{"", "", "", "", ""};
+        // Below the column's last decimal a value keeps two significant
+        // digits instead of rounding to 0.01 or to nothing.
+        QTest::newRow("small values keep two significant digits")
+            << 0 << rec(0.004, 0.0012, 0.000005, 0.05, 0.5, 0, 0)
+            << QStringList{"0.0040", "0.0012", "0.0050", "0.050", "0.50"}
+            << QStringList{darkUser, "", "", "", ""};
+        QTest::newRow("a value far below the last decimal")
+            << 0 << rec(41.5, 0.38, 1.5e-12, 7.2, 6.1, 0, 0)
+            << QStringList{"41.5", "0.380", "1.5e-09", "7.20", "6.10"}
+            << QStringList{darkUser, "", "", "", ""};
         QTest::newRow("other bits colour nothing")
             << 0 << rec(20, 1.2345, 0.0012345, 15.555, 3.333, Qms | Sd | spl, Cms | Dd)
             << QStringList{"20.0", "1.234", "1.23", "15.55", "3.33"}
@@ -220,8 +230,7 @@ private slots:
             << QStringList{"41.5", "0.380", "50.00", "7.20", "6.10"}
             << QStringList{lightUser, lightCalculated, lightUser, lightCalculated, lightUser};
         QTest::newRow("light mode, zero")
-            << 1 << rec(0, 0.38, 0, 7.2, 0, four, 0)
-            << QStringList{"0.0", "0.380", "0.00", "7.20", "0.00"}
+            << 1 << rec(0, 0.38, 0, 7.2, 0, four, 0) << QStringList{"", "0.380", "", "7.20", ""}
             << QStringList{"", lightCalculated, "", lightCalculated, ""};
     }
     void populate()
@@ -612,6 +621,122 @@ private slots:
         }
     }
 
+    // Another window overwrote the library (the ids restart) or deleted the
+    // driver after this list was read: Edit, Use and Delete act on the
+    // driver the row shows, or say it is gone and change nothing.
+    void staleListActsOnTheDriverShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("acts");
+        for (const char* action : {"edit", "use", "delete"}) {
+            QTest::addRow("%s, unchanged", action) << action << "" << true;
+            QTest::addRow("%s, only its notes edited", action) << action << "notes" << true;
+            QTest::addRow("%s, library overwritten", action) << action << "overwrite" << false;
+            QTest::addRow("%s, driver deleted", action) << action << "delete" << false;
+        }
+    }
+    void staleListActsOnTheDriverShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, acts);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Acme", "W1"), namedDriver("Acme", "W2")};
+        for (DriverRecord& r : records) {
+            r.Qts = 0.4;
+            r.Vas = 0.05;
+        }
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        sortAscendingBy(table, ModelCol);
+        clickRow(table, 1);
+        QCOMPARE(table->item(1, ModelCol)->text(), QStringLiteral("W2"));
+
+        // The list's own database stands in for the other window's.
+        if (elsewhere == "notes") {
+            DriverRecord r = f.db.getDriver(records[1].id);
+            r.notes = QStringLiteral("edited elsewhere");
+            QVERIFY(f.db.saveDriver(r));
+        } else if (elsewhere == "overwrite") {
+            QList<DriverRecord> others = {namedDriver("Other", "X1"), namedDriver("Other", "X2")};
+            for (DriverRecord& r : others) {
+                r.Qts = 0.3;
+                r.Vas = 0.04;
+            }
+            QVERIFY(f.db.saveDriversAtomically(others, true));
+            QCOMPARE(f.db.getDriver(records[1].id).model, QStringLiteral("X2"));
+        } else if (elsewhere == "delete") {
+            QVERIFY(f.db.deleteDriver(records[1].id));
+        }
+        const QStringList before = f.rows();
+
+        QSignalSpy edit(&w, &DriverListWidget::editRequested);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        QSignalSpy deleted(&w, &DriverListWidget::deleteRequested);
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
+        QTest::mouseClick(button(w, (action + "Button").toLatin1().constData()), Qt::LeftButton);
+
+        QSignalSpy& spy = action == "edit" ? edit : action == "use" ? use : deleted;
+        if (acts) {
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(spy.first().first().toInt(), records[1].id);
+            if (action == "delete") {
+                QCOMPARE(prompter.titles(), QStringList{"Delete driver"});
+                QCOMPARE(prompter.shown.first().text,
+                         QStringLiteral("Delete  Acme W2  (id=%1)?  This cannot be undone.")
+                             .arg(records[1].id));
+                QCOMPARE(f.rows(), before.mid(0, 1));
+            } else {
+                QCOMPARE(prompter.titles(), QStringList());
+            }
+            return;
+        }
+        QCOMPARE(edit.count() + use.count() + deleted.count(), 0);
+        QCOMPARE(prompter.titles(), QStringList{"Driver not found"});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\u201CAcme W2\u201D is no longer where this list found it: "
+                                "another window or program deleted or replaced it since the "
+                                "list was read (an import that overwrites the library numbers "
+                                "its drivers anew). Nothing was changed. The list now shows the "
+                                "library as it is; select the driver again."));
+        QCOMPARE(f.rows(), before);
+        // The list was read again: it shows what the library holds now.
+        QStringList models = column(table, ModelCol);
+        std::sort(models.begin(), models.end());
+        const QStringList now =
+            elsewhere == "overwrite" ? QStringList{"X1", "X2"} : QStringList{"W1"};
+        QCOMPARE(models, now);
+    }
+
+    // A driver that cannot be read is not taken for one that is gone.
+    void unreadableDriverIsNotActedOn()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Acme", "W1")};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        clickRow(tableOf(w), 0);
+        QCOMPARE(f.execElsewhere(QStringLiteral("ALTER TABLE drivers RENAME TO kept")), QString());
+        QSignalSpy edit(&w, &DriverListWidget::editRequested);
+        ScriptedPrompter prompter;
+        QTest::mouseClick(button(w, "editButton"), Qt::LeftButton);
+        QCOMPARE(edit.count(), 0);
+        QCOMPARE(prompter.titles(), QStringList{"Database error"});
+        QVERIFY2(prompter.shown.first().text.startsWith(
+                     "The driver could not be read from the library:\n"),
+                 qPrintable(prompter.shown.first().text));
+        QVERIFY2(prompter.shown.first().text.contains("no such table"),
+                 qPrintable(prompter.shown.first().text));
+    }
+
     // Enter on the question keeps the driver: No is preselected.
     void enterOnDeleteQuestionKeepsTheDriver()
     {
@@ -750,6 +875,9 @@ private slots:
             QTest::addRow("wide numbers%s", how)
                 << QStringList{"A", "B", "C"} << QList<double>{1999.95, 9.96, 20}
                 << QList<double>{99999, 0.5, 1111.11} << shown;
+            QTest::addRow("small and unknown numbers%s", how)
+                << QStringList{"A", "B", "C"} << QList<double>{0, 0.00012, 20}
+                << QList<double>{0.000005, 0, 1.5e-9} << shown;
         }
         // The widest make among many, far down the list and in the middle
         // of the sort order.

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 namespace TestSupport {
 
@@ -87,6 +90,47 @@ inline QList<qint64> damageLibrary(const QString& path, Damage how)
         hit << index + 1;
     }
     return file.flush() ? hit : QList<qint64>();
+}
+
+// Adds to the library an index of another tool, over the columns the
+// library is listed and counted by, whose entries leave out the drivers with
+// the given ids, as a damaged index would. Its pages are sound, so SQLite's
+// quick check passes the file. False when it could not be made.
+inline bool addIndexLeavingOut(const QString& path, const QList<int>& ids)
+{
+    // Made for the other rows only, then declared as an index of every row:
+    // SQLite takes the declaration at its word.
+    QStringList left;
+    for (const int id : ids)
+        left << QString::number(id);
+    const QString columns = QStringLiteral("drivers (date_measured DESC, make, model)");
+    const QString name = QStringLiteral("damaged_library_index");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            made = q.exec(QStringLiteral("CREATE INDEX by_listing ON %1 WHERE id NOT IN (%2)")
+                              .arg(columns, left.join(u','))) &&
+                   q.exec(QStringLiteral("PRAGMA writable_schema = ON")) &&
+                   q.exec(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX "
+                                         "by_listing ON %1' WHERE name = 'by_listing'")
+                              .arg(columns)) &&
+                   q.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
+// Cuts the file to share of its size, as a copy or download that stopped
+// part way leaves it. False when it could not be cut.
+inline bool cutLibrary(const QString& path, double share)
+{
+    QFile file(path);
+    return file.resize(qint64(double(file.size()) * share));
 }
 
 inline QByteArray fileSha256(const QString& path)
