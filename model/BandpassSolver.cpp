@@ -50,7 +50,7 @@ struct Chamber {
         const double M = 1 / (wb * wb * C); // Helmholtz: the port mass that tunes C to fb
         Mw = M * w;
         Rl = wb * M / std::max(0.1, QL);
-        kappaPerApt = portFlareLossFactor(flare) / Apt;
+        kappaPerApt = portFlowLoss(flare) / Apt;
         radiates = volumeL > 0;
     }
 

@@ -1,5 +1,7 @@
 #include "PortFlare.h"
 
+#include "SpeedOfSound.h"
+
 double portFlareLossFactor(int flare)
 {
     switch (flare) {
@@ -10,6 +12,11 @@ double portFlareLossFactor(int flare)
     default:
         return 0.6;
     }
+}
+
+double portFlowLoss(int flare)
+{
+    return portFlareLossFactor(flare) * airDensity() / Physics::airDensity;
 }
 
 double portVelocityLimit(int flare)

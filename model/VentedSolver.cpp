@@ -21,7 +21,7 @@ class VentedCircuit {
 public:
     VentedCircuit(const BoxModel& model, double f, double V)
         : Re(model.Re), w(2 * pi * f), k(model.portMassVelCoef),
-          kappa(portFlareLossFactor(model.port.flare))
+          kappa(portFlowLoss(model.port.flare))
     {
         const FoldedDriver d = FoldedDriver::of(model);
         const double c = speedOfSound;

@@ -399,19 +399,28 @@ private slots:
 
     // The box is a compliance Cab = Vb/(ρ·c²), and at one pressure ρ·c² = γ·p
     // whatever the temperature: the same box and tuning solve alike in cold
-    // and in hot air.
+    // and in hot air at small signal. The flow loss in the port, ½·ρ·ξ·v², is
+    // the air's mass moving: denser, colder air loses more of the port's
+    // output at a high drive.
     void airStiffnessKeepsTheCompliance()
     {
         SpeedOfSoundGuard guard;
-        const BoxModel m = ordinaryVented();
+        BoxModel m = ordinaryVented();
+        m.port.width_mm = 50;
         speedOfSound = 344.0;
-        const VentedResponse a = solveVented(m, 30, 10);
+        const VentedResponse a = solveVented(m, 30, 0);
+        const double compression344 = ventedOutput(m, m.fb, 300) / ventedOutput(m, m.fb, 0);
         for (double c : {306.0, 367.0}) {
             speedOfSound = c;
-            const VentedResponse b = solveVented(m, 30, 10);
+            const VentedResponse b = solveVented(m, 30, 0);
             COMPARE_NEAR(b.impedance, a.impedance, 1e-9, 0);
             COMPARE_NEAR(std::abs(b.port), std::abs(a.port), 1e-9, 0);
-            COMPARE_NEAR(b.portVelocity, a.portVelocity, 1e-9, 0);
+            const double compression = ventedOutput(m, m.fb, 300) / ventedOutput(m, m.fb, 0);
+            QVERIFY2(compression < 1 && compression344 < 1, qPrintable(QString::number(c)));
+            if (c < 344)
+                QVERIFY2(compression < compression344, qPrintable(QString::number(compression)));
+            else
+                QVERIFY2(compression > compression344, qPrintable(QString::number(compression)));
         }
     }
 };
