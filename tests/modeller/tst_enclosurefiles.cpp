@@ -69,6 +69,20 @@ QString statusLine(const QWidget& page)
     return child<QLabel>(page, "fileStatusLabel")->text();
 }
 
+// A library driver whose values are finer than the page's fields show.
+DriverRecord fineDriver()
+{
+    DriverRecord r =
+        driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
+    r.Qes = 0.412346;
+    r.Qms = 3.45678;
+    r.Re = 6.43219;
+    r.mms = 0.0412345;
+    r.BL = 10.6347;
+    r.Sd = 0.0213456;
+    return r;
+}
+
 } // namespace
 
 class TestEnclosureFiles : public QObject {
@@ -430,14 +444,7 @@ private slots:
     void editsElsewhereKeepTheDriversValues()
     {
         QFETCH(QString, typedQts);
-        DriverRecord r =
-            driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
-        r.Qes = 0.412346;
-        r.Qms = 3.45678;
-        r.Re = 6.43219;
-        r.mms = 0.0412345;
-        r.BL = 10.6347;
-        r.Sd = 0.0213456;
+        const DriverRecord r = fineDriver();
         Library library;
         const int id = library.add(r);
         QTemporaryDir dir;
@@ -500,14 +507,7 @@ private slots:
     void resetChangesOnlyWhatDiffers()
     {
         QFETCH(QString, typedQts);
-        DriverRecord r =
-            driver(QStringLiteral("Acme"), QStringLiteral("W10"), 31.4159, 0.37037, 0.0483594);
-        r.Qes = 0.412346;
-        r.Qms = 3.45678;
-        r.Re = 6.43219;
-        r.mms = 0.0412345;
-        r.BL = 10.6347;
-        r.Sd = 0.0213456;
+        const DriverRecord r = fineDriver();
         Library library;
         const int id = library.add(r);
         QTemporaryDir dir;
