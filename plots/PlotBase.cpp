@@ -239,15 +239,7 @@ QVector<int> PlotBase::drawingOrder() const
 
 QColor PlotBase::modelColor(int index) const
 {
-    const Theme* t = Theme::instance();
-    QColor c = models[index].color;
-    if (!c.isValid()) {
-        const QList<QColor> series = t->seriesColors();
-        c = series[index % series.size()];
-    }
-    // A colour chosen in the other mode can sit close to this plot's
-    // background; it is drawn darker or lighter, the design keeps its own.
-    return Theme::readableOn(c, t->plotBg(), PlotColours::curveContrast);
+    return PlotColours::designColour(models[index].color, index);
 }
 
 std::optional<PlotScale::Range> PlotBase::fixedRange() const

@@ -336,3 +336,26 @@ void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double
     painter->drawText(box, Qt::AlignCenter, text);
     painter->restore();
 }
+
+namespace PlotColours {
+
+QColor designColour(const QColor& stored, int index)
+{
+    const Theme* t = Theme::instance();
+    const QList<QColor> ours = t->seriesColors();
+    QColor c = stored;
+    if (!c.isValid()) {
+        c = ours[index % ours.size()];
+    } else {
+        const QList<QColor> theirs =
+            Theme::seriesColors(t->mode() == Theme::Light ? Theme::Dark : Theme::Light);
+        for (qsizetype i = 0; i < theirs.size() && i < ours.size(); ++i)
+            if (theirs[i].rgba() == c.rgba()) {
+                c = ours[i];
+                break;
+            }
+    }
+    return Theme::readableOn(c, t->plotBg(), curveContrast);
+}
+
+} // namespace PlotColours

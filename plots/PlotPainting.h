@@ -13,6 +13,12 @@ class QPainter;
 namespace PlotColours {
 constexpr double curveContrast = 3.0;
 constexpr double textContrast = 4.5;
+
+// A design's colour as the plots draw it: its own, or the series colour of
+// its place in the list when it has none. A series colour of the other mode
+// is drawn as this mode's colour of the same place, any other colour darker
+// or lighter where it would not read on the plot.
+QColor designColour(const QColor& stored, int index);
 } // namespace PlotColours
 
 // One row of a plot legend.

@@ -1,3 +1,4 @@
+#include "ColourDifference.h"
 #include "Contrast.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
@@ -439,7 +440,8 @@ QList<BoxModel> manyDesigns(int n, bool allVented)
         m.volumeL += i;
         const QString number = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         m.name = QStringLiteral("Design %1 · %2 L tuned for room %1").arg(number).arg(m.volumeL);
-        m.color = Theme::instance()->seriesColors()[i % 8];
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        m.color = series[i % series.size()];
         designs.append(m);
     }
     return designs;
@@ -1169,7 +1171,9 @@ private slots:
         QVERIFY(curves > 0);
         int texts = 0;
         for (const TextRecorder::Text& t : device.engine.texts) {
-            if (theme.contains(t.color.rgb()))
+            // A read-out line is a design's text even where its colour is
+            // also one of the theme's.
+            if (theme.contains(t.color.rgb()) && !t.text.startsWith(QLatin1String("  ")))
                 continue;
             ++texts;
             const QColor bg = Contrast::backgroundIn(image, t.box);
@@ -1183,6 +1187,101 @@ private slots:
         QVERIFY(texts >= designs.size());
         for (int i = 0; i < designs.size(); ++i)
             QCOMPARE(plot->plottedModels()[i].color, designs[i].color);
+    }
+
+    // The published test pairs of the colour difference the tests judge
+    // design colours by (Sharma, Wu and Dalal, 2005, pairs 1, 7, 17, 25).
+    void colourDifference_data()
+    {
+        QTest::addColumn<QVector<double>>("pair");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("blue, hue")
+            << QVector<double>{50, 2.6772, -79.7751, 50, 0, -82.7485} << 2.0425;
+        QTest::newRow("grey axis") << QVector<double>{50, 0, 0, 50, -1, 2} << 2.3669;
+        QTest::newRow("large") << QVector<double>{50, 2.5, 0, 73, 25, -18} << 27.1492;
+        QTest::newRow("green") << QVector<double>{60.2574, -34.0099, 36.2677,
+                                                  60.4626, -34.1751, 39.4387}
+                               << 1.2644;
+    }
+    void colourDifference()
+    {
+        QFETCH(QVector<double>, pair);
+        QFETCH(double, expected);
+        using ColourDifference::Lab;
+        const double dE = ColourDifference::deltaE2000(Lab{pair[0], pair[1], pair[2]},
+                                                       Lab{pair[3], pair[4], pair[5]});
+        QVERIFY2(std::abs(dE - expected) < 1e-4, qPrintable(QString::number(dE, 'f', 4)));
+        const double back = ColourDifference::deltaE2000(Lab{pair[3], pair[4], pair[5]},
+                                                         Lab{pair[0], pair[1], pair[2]});
+        QVERIFY(std::abs(back - expected) < 1e-4);
+    }
+
+    // Each of a page's twelve designs (and so each of a report's ten) is
+    // drawn in a colour of its own: as its curve lands on the plot, opaque
+    // when highlighted and translucent when not, every two designs lie a
+    // CIEDE2000 of 12 or more apart, and each reads at 3:1 on the plot; in
+    // both themes, whichever theme the colours were given in.
+    void designColoursAreApart_data()
+    {
+        QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("drawnIn");
+        QTest::newRow("dark") << int(Theme::Dark) << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light) << int(Theme::Light);
+        QTest::newRow("dark colours on light") << int(Theme::Dark) << int(Theme::Light);
+        QTest::newRow("light colours on dark") << int(Theme::Light) << int(Theme::Dark);
+    }
+    void designColoursAreApart()
+    {
+        QFETCH(int, madeIn);
+        QFETCH(int, drawnIn);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        QVERIFY(series.size() >= 12);
+        QList<BoxModel> designs;
+        for (int i = 0; i < 12; ++i) {
+            BoxModel m = sealed(Driver(), 20 + 5 * i);
+            m.name = QStringLiteral("Sealed %1 L").arg(m.volumeL);
+            m.color = series[i];
+            designs.append(m);
+        }
+        Theme::instance()->setMode(Theme::Mode(drawnIn));
+        const QColor plotBg = Theme::instance()->plotBg();
+
+        ResponsePlot plot;
+        plot.resize(880, 300);
+        const auto curves = [&](int highlight, double width) {
+            plot.setModels(designs, highlight);
+            RecordingPaintDevice<StrokeRecorder> device(plot.size());
+            plot.render(&device);
+            QList<QColor> drawn;
+            for (const QPen& pen : device.engine.strokes)
+                if (pen.style() == Qt::SolidLine && pen.widthF() == width)
+                    drawn.append(blended(pen.color(), plotBg));
+            return drawn;
+        };
+        // None highlighted, as the report draws them, then each in turn.
+        const QList<QColor> back = curves(-1, 1.8);
+        QList<QColor> highlighted;
+        for (int i = 0; i < designs.size(); ++i) {
+            const QList<QColor> own = curves(i, 3);
+            QCOMPARE(own.size(), 1);
+            highlighted.append(own.first());
+        }
+        QCOMPARE(back.size(), designs.size());
+        for (const QList<QColor>& drawn : {back, highlighted})
+            for (int i = 0; i < drawn.size(); ++i) {
+                QVERIFY2(Contrast::ratio(drawn[i], plotBg) >= PlotColours::curveContrast,
+                         qPrintable(drawn[i].name()));
+                for (int j = i + 1; j < drawn.size(); ++j) {
+                    const double dE = ColourDifference::deltaE2000(drawn[i], drawn[j]);
+                    QVERIFY2(dE >= 12, qPrintable(QStringLiteral("designs %1 %2 and %3 %4: %5")
+                                                      .arg(i + 1)
+                                                      .arg(drawn[i].name())
+                                                      .arg(j + 1)
+                                                      .arg(drawn[j].name())
+                                                      .arg(dE)));
+                }
+            }
     }
 
     // However many designs and however long their names, the legend and the
@@ -1501,8 +1600,11 @@ private slots:
         const Theme* t = Theme::instance();
         QCOMPARE(img.pixelColor(2, 2), t->pageBg());
         QVERIFY(pixelsNear(img, t->plotBg()) > 0);
-        // The highlighted vented model is drawn opaque and wide.
-        QCOMPARE(pixelsNear(img, designs[1].color, 6) > 200, withModels);
+        // The highlighted vented model is drawn opaque and wide. It wears
+        // the light theme's first design colour, which the dark theme draws
+        // as its own first.
+        QCOMPARE(designs[1].color, Theme::seriesColors(Theme::Light).first());
+        QCOMPARE(pixelsNear(img, t->seriesColors().first(), 6) > 200, withModels);
         // The crosshair stands only over a plot with curves.
         const int x = int(r.left() + 0.37 * r.width());
         const QColor between = img.pixelColor(x, int(r.bottom()) - 3);
