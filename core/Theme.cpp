@@ -648,13 +648,15 @@ QColor Theme::plotText() const
 {
     return pick(m_mode, "#1F1B14", "#E8E1D3");
 }
+// Tick labels stand on the page, the hint and the legend on the plot: each
+// text reads at 4.5:1 on both, the hint a step fainter than the ticks.
 QColor Theme::plotTickText() const
 {
-    return pick(m_mode, "#7C7460", "#8A8579");
+    return pick(m_mode, "#5C5448", "#A19C90");
 }
 QColor Theme::plotHint() const
 {
-    return pick(m_mode, "#A89E83", "#4A4F58");
+    return pick(m_mode, "#6F6753", "#8E8A80");
 }
 QColor Theme::plotLegendBg() const
 {

@@ -473,15 +473,21 @@ QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)
     // The others stand back, translucent, but each still reads on the plot;
     // where no lightness makes that at this alpha (a light plot) the thinner
     // line is drawn opaque.
-    const QColor back = Theme::readableOn(withAlpha(color, 100), Theme::instance()->plotBg(),
-                                          PlotColours::curveContrast);
-    return QPen(back, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    return QPen(lineColour(color, PlotColours::backAlpha), 1.8, Qt::SolidLine, Qt::FlatCap,
+                Qt::RoundJoin);
 }
 
 QPen PlotBase::subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style)
 {
-    return highlighted ? QPen(withAlpha(color, 160), 1.8, style, Qt::FlatCap, Qt::RoundJoin)
-                       : QPen(withAlpha(color, 70), 1.2, style, Qt::FlatCap, Qt::RoundJoin);
+    return highlighted ? QPen(lineColour(color, PlotColours::partAlpha), 1.8, style, Qt::FlatCap,
+                              Qt::RoundJoin)
+                       : QPen(lineColour(color, PlotColours::backPartAlpha), 1.2, style,
+                              Qt::FlatCap, Qt::RoundJoin);
+}
+
+QColor PlotBase::lineColour(const QColor& color, int alpha)
+{
+    return PlotColours::lineColour(color, alpha);
 }
 
 QColor PlotBase::withAlpha(QColor color, int alpha)

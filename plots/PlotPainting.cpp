@@ -34,16 +34,18 @@ struct RowStyle {
     QFont font;
 };
 
+// A row's sample takes the alpha of the curve it stands for, so that it
+// shows the curve's colour as drawn.
 RowStyle rowStyle(const LegendEntry& e)
 {
     const Theme* t = Theme::instance();
     if (e.sub && e.active)
-        return {8, 16, 13, 1.6, 160, t->plotTickText(), defaultFamilyFont(7)};
+        return {8, 16, 13, 1.6, PlotColours::partAlpha, t->plotTickText(), defaultFamilyFont(7)};
     if (e.sub)
-        return {8, 16, 13, 1.1, 90, t->plotHint(), defaultFamilyFont(7)};
+        return {8, 16, 13, 1.1, PlotColours::backPartAlpha, t->plotHint(), defaultFamilyFont(7)};
     if (e.active)
         return {0, 20, 16, 2.5, -1, t->plotText(), defaultFamilyFont(8, true)};
-    return {0, 20, 16, 1.5, 140, t->plotTickText(), defaultFamilyFont(8)};
+    return {0, 20, 16, 1.5, PlotColours::backAlpha, t->plotTickText(), defaultFamilyFont(8)};
 }
 
 } // namespace
@@ -199,7 +201,8 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
         }
         const LegendEntry& e = entries[place.row];
         const RowStyle& s = styles[place.row];
-        const QColor line = s.lineAlpha < 0 ? e.color : withAlpha(e.color, s.lineAlpha);
+        const QColor line = PlotColours::onPlot(
+            s.lineAlpha < 0 ? e.color : PlotColours::lineColour(e.color, s.lineAlpha));
         painter->setPen(QPen(line, s.lineWidth, e.penStyle));
         const double lineY = rowTop + 6;
         painter->drawLine(QPointF(x0 + s.indent, lineY),
@@ -356,6 +359,29 @@ QColor designColour(const QColor& stored, int index)
             }
     }
     return Theme::readableOn(c, t->plotBg(), curveContrast);
+}
+
+QColor lineColour(const QColor& colour, int alpha)
+{
+    return Theme::readableOn(withAlpha(colour, alpha), Theme::instance()->plotBg(), curveContrast);
+}
+
+QColor onPlot(const QColor& colour)
+{
+    const QColor bg = Theme::instance()->plotBg();
+    const double a = colour.alphaF();
+    const auto over = [a](double c, double b) { return a * c + (1 - a) * b; };
+    // In 8 bits a channel, as a painter lays it down.
+    return QColor::fromRgb(QColor::fromRgbF(float(over(colour.redF(), bg.redF())),
+                                            float(over(colour.greenF(), bg.greenF())),
+                                            float(over(colour.blueF(), bg.blueF())))
+                               .rgb());
+}
+
+QColor curveAsDrawn(const QColor& stored, int index, bool highlighted)
+{
+    const QColor c = designColour(stored, index);
+    return highlighted ? c : onPlot(lineColour(c, backAlpha));
 }
 
 } // namespace PlotColours

@@ -9,16 +9,28 @@
 class QPainter;
 
 // The least WCAG contrast a design's colour keeps on the plot it is drawn on:
-// its curves, and the texts written in it.
+// its curves, and the texts written in it; and how translucent the lines of
+// a design stand back: its own curve when it is not highlighted, its parts
+// (cone, port) when it is and when it is not.
 namespace PlotColours {
 constexpr double curveContrast = 3.0;
 constexpr double textContrast = 4.5;
+constexpr int backAlpha = 100;
+constexpr int partAlpha = 160;
+constexpr int backPartAlpha = 70;
 
 // A design's colour as the plots draw it: its own, or the series colour of
 // its place in the list when it has none. A series colour of the other mode
 // is drawn as this mode's colour of the same place, any other colour darker
 // or lighter where it would not read on the plot.
 QColor designColour(const QColor& stored, int index);
+// A line of colour at alpha, as translucent as still reads on the plot.
+QColor lineColour(const QColor& colour, int alpha);
+// A colour as it lands on the plot's background, opaque.
+QColor onPlot(const QColor& colour);
+// What a design's own curve looks like on the plot, highlighted or not:
+// what a key to the plot shows for the design.
+QColor curveAsDrawn(const QColor& stored, int index, bool highlighted);
 } // namespace PlotColours
 
 // One row of a plot legend.

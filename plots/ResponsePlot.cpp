@@ -141,7 +141,7 @@ void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
     const ResponseCurves& data = curves();
     for (const ResponseCurves::Marker& mk :
          ResponseCurves::markers(m, data.models[activeIndex].figures)) {
-        const QColor line = withAlpha(c, mk.alpha);
+        const QColor line = lineColour(c, mk.alpha);
         const double x = PlotScale::frequencyToX(r, mk.frequency);
         p.setPen(QPen(line, mk.width, mk.style));
         p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
@@ -156,7 +156,7 @@ void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
     small.setPointSizeF(7);
     p.setFont(small);
     const Theme* t = Theme::instance();
-    const QColor band = withAlpha(c, 110);
+    const QColor band = lineColour(c, 110);
     for (const ResponseCurves::ReferenceLine& line : lines) {
         const double y = PlotScale::valueToY(r, line.level, data.axis.min, data.axis.max);
         const bool reference = line.kind == ResponseCurves::ReferenceKind::Reference;

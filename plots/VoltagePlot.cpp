@@ -134,13 +134,13 @@ void VoltagePlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighte
             continue;
         const bool hl = isHighlighted(i);
         const QColor c = modelColor(i);
-        const QColor line = hl ? c : withAlpha(c, 100);
+        const QColor line = hl ? c : lineColour(c, PlotColours::backAlpha);
         const double vb = data.voltage.min, vt = data.voltage.max;
         strokeCurve(p, curvePolyline(r, mc.voltage, vb, vt), mainCurvePen(c, hl));
         strokeCurve(p, curvePolyline(r, mc.current, 0, data.current.max),
                     QPen(line, hl ? 2.0 : 1.2, Qt::DashLine));
         strokeCurve(p, curvePolyline(r, mc.impedance, 0, data.impedance.max),
-                    QPen(withAlpha(c, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DotLine));
+                    QPen(lineColour(c, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DotLine));
     }
     p.restore();
 }

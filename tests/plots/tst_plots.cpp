@@ -1150,9 +1150,9 @@ private slots:
         const QSet<QRgb> theme = themeColours();
         const QColor plotBg = Contrast::backgroundIn(image, r.toRect());
         QCOMPARE(plotBg, Theme::instance()->plotBg());
-        // Every line in a design's colour; its own curve (3 px when
-        // highlighted, 1.8 px for the others, whose parts and legend samples
-        // are thinner) also as painted, translucent over the plot.
+        // Every line in a design's colour as painted, translucent over the
+        // plot: its own curve (3 px when highlighted, 1.8 px for the others),
+        // its parts, markers and legend samples.
         int curves = 0;
         for (const QPen& pen : device.engine.strokes) {
             const QColor c = pen.color();
@@ -1160,7 +1160,7 @@ private slots:
                 continue;
             const bool own = pen.widthF() >= 3 || (highlight < 0 && pen.widthF() >= 1.8);
             curves += own ? 1 : 0;
-            const double ratio = Contrast::ratio(own ? blended(c, plotBg) : opaque(c), plotBg);
+            const double ratio = Contrast::ratio(blended(c, plotBg), plotBg);
             QVERIFY2(ratio >= PlotColours::curveContrast,
                      qPrintable(QStringLiteral("line %1, %2 px on %3: %4")
                                     .arg(c.name(QColor::HexArgb))
@@ -1214,6 +1214,86 @@ private slots:
         const double back = ColourDifference::deltaE2000(Lab{pair[3], pair[4], pair[5]},
                                                          Lab{pair[0], pair[1], pair[2]});
         QVERIFY(std::abs(back - expected) < 1e-4);
+    }
+
+    // Every text a plot paints reads at 4.5:1 on what lies under it, the
+    // legend's faint rows included; each legend sample shows its curve's
+    // colour as the curve is painted; in both themes, on the page (one
+    // design highlighted) and in the report (none).
+    void textsReadAndSamplesMatchTheirCurves_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("highlight");
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        for (const auto& [kind, name] : kinds)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                for (const int highlight : {1, -1})
+                    QTest::addRow("%s, %s, %s", name, mode == Theme::Dark ? "dark" : "light",
+                                  highlight < 0 ? "report" : "page")
+                        << kind << int(mode) << highlight;
+    }
+    void textsReadAndSamplesMatchTheirCurves()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(int, highlight);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        QList<BoxModel> designs = fourDesigns();
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        for (int i = 0; i < designs.size(); ++i)
+            designs[i].color = series[i];
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, highlight);
+        const QImage image = render(plot.get());
+        RecordingPaintDevice<StrokeRecorder> device(plot->size());
+        plot->render(&device);
+
+        for (const TextRecorder::Text& t : device.engine.texts) {
+            const QColor bg = Contrast::backgroundIn(image, t.box);
+            const double ratio = Contrast::ratio(blended(t.color, bg), bg);
+            QVERIFY2(ratio >= Contrast::minimumRatio,
+                     qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4")
+                                    .arg(t.text, t.color.name(QColor::HexArgb), bg.name())
+                                    .arg(ratio)));
+        }
+
+        // A design's curves, solid, and the legend's samples of them, by the
+        // widths each kind of row and curve is drawn at; the frame's opaque
+        // lines are the theme's.
+        const QColor plotBg = Theme::instance()->plotBg();
+        const QSet<QRgb> theme = themeColours();
+        const auto drawnAt = [&](double width, bool solid) {
+            QList<QColor> colours;
+            for (const QPen& pen : device.engine.strokes)
+                if (std::abs(pen.widthF() - width) < 1e-6 &&
+                    (pen.style() == Qt::SolidLine) == solid && !theme.contains(pen.color().rgba()))
+                    colours.append(blended(pen.color(), plotBg));
+            return colours;
+        };
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+                   std::abs(a.blue() - b.blue()) <= 1;
+        };
+        const std::pair<double, double> samples[] = {{1.5, 1.8}, {2.5, 3}};
+        int matched = 0;
+        for (const auto& [sampleWidth, curveWidth] : samples) {
+            const QList<QColor> curves = drawnAt(curveWidth, true);
+            for (const QColor& sample : drawnAt(sampleWidth, true)) {
+                ++matched;
+                QVERIFY2(
+                    std::any_of(curves.cbegin(), curves.cend(),
+                                [&](const QColor& c) { return near(c, sample); }),
+                    qPrintable(
+                        QStringLiteral("sample %1, %2 px").arg(sample.name()).arg(sampleWidth)));
+                QVERIFY(Contrast::ratio(sample, plotBg) >= PlotColours::curveContrast);
+            }
+        }
+        QVERIFY(matched >= 1);
     }
 
     // Each of a page's twelve designs (and so each of a report's ten) is
