@@ -112,11 +112,12 @@ QList<LegendPlace> packLegend(const QList<QList<int>>& groups, const QList<RowSt
 
 } // namespace
 
-void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
-                bool alignRight)
+LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entries,
+                          bool alignRight)
 {
+    LegendLayout legend;
     if (entries.isEmpty())
-        return;
+        return legend;
     QList<RowStyle> styles;
     double widest = 0;
     for (const LegendEntry& e : entries) {
@@ -186,21 +187,47 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
     const double left = alignRight ? plotRect.right() - blockWidth - 6 : plotRect.left() + 8;
     const double top = plotRect.top() + 8;
 
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
+    double height = 0;
     for (const LegendPlace& place : places) {
-        const double x0 = left + place.column * (columnWidth + gap);
-        const double rowTop = top + place.top;
+        const double rowHeight = place.row < 0 ? 16 : styles[place.row].height;
+        height = std::max(height, place.top + rowHeight);
+        legend.places.append(
+            {place.row, left + place.column * (columnWidth + gap), top + place.top});
+    }
+    legend.entries = entries;
+    legend.columnWidth = columnWidth;
+    legend.more = more;
+    // The rows stand 4 px inside their backing, which keeps 4 px inside the
+    // plot.
+    legend.box = QRectF(left - 4, top - 4, blockWidth + 8, height + 8);
+    return legend;
+}
+
+void paintLegend(QPainter* painter, const LegendLayout& legend)
+{
+    if (legend.places.isEmpty())
+        return;
+    const Theme* t = Theme::instance();
+    painter->save();
+    // Curves and marker lines pass under the legend, faintly.
+    painter->setPen(QPen(t->grid(), 1));
+    painter->setBrush(withAlpha(t->plotBg(), 230));
+    painter->drawRoundedRect(legend.box, 2, 2);
+    painter->setBrush(Qt::NoBrush);
+    const double columnWidth = legend.columnWidth;
+    for (const LegendLayout::Place& place : legend.places) {
+        const double x0 = place.left;
+        const double rowTop = place.top;
         if (place.row < 0) {
             const RowStyle s = rowStyle(LegendEntry{});
             painter->setFont(s.font);
             painter->setPen(s.text);
             painter->drawText(QRectF(x0, rowTop, columnWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                              QStringLiteral("+%1 more").arg(more));
+                              QStringLiteral("+%1 more").arg(legend.more));
             continue;
         }
-        const LegendEntry& e = entries[place.row];
-        const RowStyle& s = styles[place.row];
+        const LegendEntry& e = legend.entries[place.row];
+        const RowStyle s = rowStyle(e);
         const QColor line = PlotColours::onPlot(
             s.lineAlpha < 0 ? e.color : PlotColours::lineColour(e.color, s.lineAlpha));
         painter->setPen(QPen(line, s.lineWidth, e.penStyle));
@@ -217,6 +244,12 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
                           Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     painter->restore();
+}
+
+void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
+                bool alignRight)
+{
+    paintLegend(painter, layoutLegend(plotRect, entries, alignRight));
 }
 
 void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, double frequency,
@@ -319,25 +352,81 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     painter->restore();
 }
 
-void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double top,
-                     const QColor& textColor, const QString& text)
+QRectF markerLabelBox(LabelSpace& space, const QRectF& plotRect, double x, double top,
+                      const QString& text)
 {
-    const QFont font = defaultFamilyFont(8, true);
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm(defaultFamilyFont(8, true));
     const double width = fm.horizontalAdvance(text) + 8;
     const double height = fm.height() + 2;
-    const double left = PlotScale::markerLabelLeft(x, width, plotRect.left(), plotRect.right());
-    const QRectF box(left, top, width, height);
+    const double preferred =
+        PlotScale::markerLabelLeft(x, width, plotRect.left(), plotRect.right());
+    const double other = preferred > x ? x - 4 - width : x + 4;
+    // Its own row first, then the rows below it, then those above.
+    QList<double> tops;
+    const double step = height + 2;
+    for (double y = top; y + height <= plotRect.bottom() - 2; y += step)
+        tops.append(y);
+    for (double y = top - step; y >= plotRect.top() + 2; y -= step)
+        tops.append(y);
+    QList<QRectF> candidates;
+    for (double y : tops)
+        for (double left : {preferred, other})
+            candidates.append(QRectF(left, y, width, height));
+    return space.place(candidates);
+}
 
+void drawMarkerLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
+                     const QString& text)
+{
+    if (box.isEmpty())
+        return;
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(withAlpha(Theme::instance()->plotBg(), 215));
     painter->drawRoundedRect(box, 2, 2);
-    painter->setFont(font);
+    painter->setFont(defaultFamilyFont(8, true));
     painter->setPen(
         Theme::readableOn(textColor, Theme::instance()->plotBg(), PlotColours::textContrast));
     painter->drawText(box, Qt::AlignCenter, text);
     painter->restore();
+}
+
+void LabelSpace::take(const QRectF& box)
+{
+    if (!box.isEmpty())
+        taken.append(box);
+}
+
+QRectF LabelSpace::place(const QList<QRectF>& candidates)
+{
+    for (const QRectF& c : candidates) {
+        const bool free = std::none_of(taken.cbegin(), taken.cend(),
+                                       [&](const QRectF& t) { return t.intersects(c); });
+        if (free && plot.contains(c)) {
+            take(c);
+            return c;
+        }
+    }
+    return {};
+}
+
+QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alignment align)
+{
+    // From the plot's side, then past each rectangle in the label's way.
+    const QRectF plot = space.plotRect();
+    const bool right = align & Qt::AlignRight;
+    QList<double> edges = {right ? plot.right() - 2 : plot.left() + 4};
+    for (const QRectF& t : space.takenRects())
+        if (t.top() < top + size.height() && t.bottom() > top)
+            edges.append(right ? t.left() - 4 : t.right() + 4);
+    std::sort(edges.begin(), edges.end());
+    if (right)
+        std::reverse(edges.begin(), edges.end());
+    QList<QRectF> candidates;
+    for (double edge : edges)
+        candidates.append(right ? QRectF(edge - size.width(), top, size.width(), size.height())
+                                : QRectF(edge, top, size.width(), size.height()));
+    return space.place(candidates);
 }
 
 namespace PlotColours {

@@ -400,6 +400,43 @@ private:
     }
 };
 
+// Notes, in painting order, every text with its box and every filled shape
+// with its bounds: what lies over what.
+class LayoutRecorder : public TextRecorder {
+public:
+    struct Item {
+        bool fill = false;
+        QRectF box;
+        QString text;
+    };
+    using QPaintEngine::drawPolygon;
+    using QPaintEngine::drawRects;
+    void drawPath(const QPainterPath& path) override { noteFill(path.boundingRect()); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            noteFill(QPolygonF(QVector<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            noteFill(rects[i]);
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        TextRecorder::drawTextItem(p, item);
+        items.append({false, QRectF(texts.last().box), texts.last().text});
+    }
+    QList<Item> items;
+
+private:
+    void noteFill(const QRectF& r)
+    {
+        if (painter()->brush().style() != Qt::NoBrush)
+            items.append({true, painter()->transform().mapRect(r), QString()});
+    }
+};
+
 // Colours of the frame and its overlays, which are the theme's own and
 // checked with its palette; everything else a plot paints is a design's.
 QSet<QRgb> themeColours()
@@ -1362,6 +1399,132 @@ private slots:
                                                       .arg(dE)));
                 }
             }
+    }
+
+    // Marker labels, level labels and the legend keep clear of one another,
+    // and the legend's text stands on a backing painted before it; with one,
+    // five and twelve designs, a design tuned high, at the page's plot sizes,
+    // in both themes.
+    void labelsKeepClear_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("tuning"); // Hz, of the highlighted vented design; 0: as made
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("mode");
+        const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
+                                                       {QSize(960, 280), "1366x768"}};
+        const std::tuple<Kind, const char*, int, double> cases[] = {
+            {Kind::Response, "response, 1 design", 1, 0},
+            {Kind::Response, "response, 5 designs", 5, 0},
+            {Kind::Response, "response, 12 designs", 12, 0},
+            {Kind::Response, "response, tuned high", 1, 160},
+            {Kind::Response, "response, 12 designs, tuned high", 12, 160},
+            {Kind::MaxSpl, "max SPL, 12 designs", 12, 0},
+            {Kind::PortVelocity, "ports, 5 designs", 5, 0},
+            {Kind::Voltage, "voltage, 5 designs", 5, 0},
+        };
+        for (const auto& [kind, name, count, tuning] : cases)
+            for (const auto& [size, sizeName] : sizes)
+                for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                    QTest::addRow("%s, %s, %s", name, sizeName,
+                                  mode == Theme::Dark ? "dark" : "light")
+                        << kind << count << tuning << size << int(mode);
+    }
+    void labelsKeepClear()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(double, tuning);
+        QFETCH(QSize, size);
+        QFETCH(int, mode);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        QList<BoxModel> designs = manyDesigns(count, true);
+        const int highlight = count / 2;
+        // A wide port, long enough for its second harmonic to lie on the
+        // plot, near the legend.
+        designs[highlight].port.width_mm = 110;
+        if (tuning > 0) {
+            designs[highlight].volumeL = 20;
+            designs[highlight].fb = tuning;
+        }
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        plot->setModels(designs, highlight);
+        const QRectF r = plot->plotRect();
+        keep(render(plot.get()),
+             QStringLiteral("labels-") + QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QLatin1String(", "), "-")
+                                             .replace(' ', '_'));
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        const QRegularExpression more(QStringLiteral("^\\+\\d+ more$"));
+        const auto inLegend = [&](const QString& text) {
+            const QStringList ends = text.split(QChar(0x2026));
+            return more.match(text).hasMatch() ||
+                   std::any_of(entries.cbegin(), entries.cend(), [&](const LegendEntry& e) {
+                       return text == e.name || (ends.size() == 2 && e.name.startsWith(ends[0]) &&
+                                                 e.name.endsWith(ends[1]));
+                   });
+        };
+        // The legend's backing: the last fill before its first row's text,
+        // holding every row.
+        const QList<LayoutRecorder::Item>& items = device.engine.items;
+        QRectF legend;
+        QList<QRectF> legendTexts, labels;
+        bool legendStarted = false;
+        for (int i = 0; i < items.size(); ++i) {
+            const LayoutRecorder::Item& it = items[i];
+            if (it.fill) {
+                if (!legendStarted)
+                    legend = it.box;
+                continue;
+            }
+            if (inLegend(it.text)) {
+                legendStarted = true;
+                legendTexts.append(it.box);
+                continue;
+            }
+            if (!r.contains(it.box.center()))
+                continue; // ticks and titles
+            // Runs of one label, drawn one after another on one line.
+            if (i > 0 && !items[i - 1].fill && !labels.isEmpty() && !inLegend(items[i - 1].text) &&
+                std::abs(it.box.top() - labels.last().top()) < 4 &&
+                std::abs(it.box.left() - labels.last().right()) < 4) {
+                labels.last() = labels.last().united(it.box);
+                continue;
+            }
+            labels.append(it.box);
+        }
+        QVERIFY(!legendTexts.isEmpty());
+        for (const QRectF& t : legendTexts)
+            QVERIFY2(legend.contains(t), "a legend row outside its backing");
+        QVERIFY(r.contains(legend));
+        const auto where = [](const QRectF& b) {
+            return QStringLiteral("%1,%2 %3×%4")
+                .arg(b.x())
+                .arg(b.y())
+                .arg(b.width())
+                .arg(b.height());
+        };
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!labels[i].intersects(legend),
+                     qPrintable(QStringLiteral("label at %1 in the legend at %2")
+                                    .arg(where(labels[i]), where(legend))));
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].intersects(labels[j]),
+                         qPrintable(QStringLiteral("labels at %1 and %2")
+                                        .arg(where(labels[i]), where(labels[j]))));
+        }
+        // Each plot with labels drew them: the SPL plot its three markers
+        // and three levels, less those a legend of twelve designs leaves no
+        // room for.
+        const int expected = kind == Kind::Response ? (count < 12 && tuning == 0 ? 6 : 4)
+                             : kind == Kind::MaxSpl ? 0
+                                                    : 1;
+        QVERIFY2(labels.size() >= expected, qPrintable(QString::number(labels.size())));
     }
 
     // However many designs and however long their names, the legend and the
