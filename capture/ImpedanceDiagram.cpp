@@ -62,7 +62,7 @@ struct SketchColors {
             c.peakText = QColor("#c0392b");
             c.sideText = theme->warn();
             c.minimumText = theme->successText();
-            c.f3Text = theme->seriesColors().at(1);
+            c.f3Text = Theme::readableOn(theme->seriesColors().at(1), c.background, 4.5);
         } else {
             c.background = theme->panelBg();
             c.plot = theme->plotBg();

@@ -62,10 +62,18 @@ enum SlotIndex {
     Warn,
 };
 
-const char* const seriesLight[] = {"#B45309", "#0F766E", "#BE185D", "#4D7C0F",
-                                   "#0369A1", "#B91C1C", "#6D28D9", "#C2410C"};
-const char* const seriesDark[] = {"#F59E0B", "#5EEAD4", "#F472B6", "#A3E635",
-                                  "#7DD3FC", "#FCA5A5", "#C4B5FD", "#FDBA74"};
+// Twelve design colours a mode, a page's worth of designs each told from
+// the others: pairwise CIEDE2000 of 14 or more, opaque and as the
+// translucent lines of the designs not highlighted land on the plot, every
+// one at 3:1 or better there. Index i is the same family of hue in both
+// modes, so a design keeps its look across a switch.
+const char* const seriesLight[] = {"#B45309", "#2080F4", "#209500", "#EA0075",
+                                   "#009580", "#404A75", "#F44A4A", "#8A8A0B",
+                                   "#8A35B5", "#802A40", "#0095BF", "#8A754A"};
+const char* const seriesDark[] = {"#F59E0B", "#2A80FF", "#2A9F20", "#FF3560", "#20BF95", "#CACAF4",
+                                  "#F46A35", "#CACA95", "#B56ADF", "#FFAAAA", "#40BFDF", "#8A8A00"};
+constexpr int seriesCount = sizeof(seriesLight) / sizeof(seriesLight[0]);
+static_assert(seriesCount == sizeof(seriesDark) / sizeof(seriesDark[0]));
 
 QColor pick(Theme::Mode mode, const char* light, const char* dark)
 {
@@ -645,13 +653,15 @@ QColor Theme::plotText() const
 {
     return pick(m_mode, "#1F1B14", "#E8E1D3");
 }
+// Tick labels stand on the page, the hint and the legend on the plot: each
+// text reads at 4.5:1 on both, the hint a step fainter than the ticks.
 QColor Theme::plotTickText() const
 {
-    return pick(m_mode, "#7C7460", "#8A8579");
+    return pick(m_mode, "#5C5448", "#A19C90");
 }
 QColor Theme::plotHint() const
 {
-    return pick(m_mode, "#A89E83", "#4A4F58");
+    return pick(m_mode, "#6F6753", "#8E8A80");
 }
 QColor Theme::plotLegendBg() const
 {
@@ -681,9 +691,15 @@ QList<QColor> Theme::paletteColors() const
 
 QList<QColor> Theme::seriesColors() const
 {
+    return seriesColors(m_mode);
+}
+
+QList<QColor> Theme::seriesColors(Mode mode)
+{
     QList<QColor> colors;
-    for (int i = 0; i < 8; ++i)
-        colors.append(pick(m_mode, seriesLight[i], seriesDark[i]));
+    colors.reserve(seriesCount);
+    for (int i = 0; i < seriesCount; ++i)
+        colors.append(pick(mode, seriesLight[i], seriesDark[i]));
     return colors;
 }
 

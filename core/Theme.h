@@ -8,8 +8,8 @@
 class QApplication;
 
 // The program's colours: the current mode (dark or light), colour getters for
-// painters, placeholder expansion for per-widget style sheets, the eight model
-// curve colours, and the application style sheet. One instance per process.
+// painters, placeholder expansion for per-widget style sheets, the design
+// colours, and the application style sheet. One instance per process.
 class Theme : public QObject {
     Q_OBJECT
 
@@ -62,8 +62,10 @@ public:
 
     // The 21 slot colours of the current mode, in slot order.
     QList<QColor> paletteColors() const;
-    // The eight model-curve colours of the current mode.
+    // The design colours of the current mode, and of a given mode: the
+    // same index is the same family of hue in both.
     QList<QColor> seriesColors() const;
+    static QList<QColor> seriesColors(Mode mode);
 
     // WCAG 2 contrast ratio, 1 to 21, of a colour as it lands on an opaque
     // background (a translucent colour blended over it).

@@ -17,7 +17,8 @@ constexpr double flushEndFactor = 0.732;
 constexpr double insertedEndFactor = 0.8216;
 
 const QString dash = QStringLiteral("\u2013");
-const QString tooLargeRed = QStringLiteral("<span style='color:#c0392b;'>%1</span>");
+// The page's error colour, which the page fills in for its mode.
+const QString tooLargeRed = QStringLiteral("<span style='color:%error%;'>%1</span>");
 
 int tubes(const PortGroup& g)
 {

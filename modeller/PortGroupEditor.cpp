@@ -103,6 +103,10 @@ PortGroupEditor::PortGroupEditor(const Texts& t, QObject* parent) : QObject(pare
 
 void PortGroupEditor::build()
 {
+    connect(Theme::instance(), &Theme::themeChanged, this, [this] {
+        if (length)
+            length->setText(Theme::expand(lengthShown));
+    });
     // The front section's fields are the main section's names, prefixed.
     const auto name = [this](const char* base) {
         QString n = QLatin1String(base);
@@ -378,7 +382,8 @@ void PortGroupEditor::showTexts(const PortTexts& t)
     surface->setText(t.surface);
     airVolume->setText(t.airVolume);
     boxVolume->setText(t.boxVolume);
-    length->setText(t.length);
+    lengthShown = t.length;
+    length->setText(Theme::expand(t.length));
     perPort->setText(t.perPort);
     harmonic->setText(t.harmonic);
 }

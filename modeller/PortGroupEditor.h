@@ -120,6 +120,9 @@ private:
     QLabel* boxVolumeCaption = nullptr;
     QLabel* boxVolume = nullptr;
     QLabel* length = nullptr;
+    // The length's text with its colour tokens, expanded again on a theme
+    // switch.
+    QString lengthShown;
     QLabel* perPortCaption = nullptr;
     QLabel* perPort = nullptr;
     QLabel* harmonic = nullptr;

@@ -69,7 +69,7 @@ void ExcursionPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
     for (int i = 0; i < models.size(); ++i) {
         if (!data.models[i].admitted)
             continue;
-        const QColor c = withAlpha(modelColor(i), 130);
+        const QColor c = lineColour(modelColor(i), 130);
         for (const ExcursionCurves::Limit& l : ExcursionCurves::limitLines(models[i], a)) {
             const double y = PlotScale::valueToY(r, l.mm, a.min, a.max);
             p.setPen(QPen(c, 1.2, l.style));

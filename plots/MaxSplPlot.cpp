@@ -65,7 +65,7 @@ void MaxSplPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted
         strokeCurve(p, curvePolyline(r, c.limitCurve, a.min, a.max), mainCurvePen(color, hl));
         if (!c.thermalCurve.isEmpty())
             strokeCurve(p, curvePolyline(r, c.thermalCurve, a.min, a.max),
-                        QPen(withAlpha(color, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DashLine));
+                        subCurvePen(color, hl, Qt::DashLine));
     };
     for (const MaxSplCurve& c : data.curves)
         if (isHighlighted(c.modelIndex) == highlighted)

@@ -239,15 +239,7 @@ QVector<int> PlotBase::drawingOrder() const
 
 QColor PlotBase::modelColor(int index) const
 {
-    const Theme* t = Theme::instance();
-    QColor c = models[index].color;
-    if (!c.isValid()) {
-        const QList<QColor> series = t->seriesColors();
-        c = series[index % series.size()];
-    }
-    // A colour chosen in the other mode can sit close to this plot's
-    // background; it is drawn darker or lighter, the design keeps its own.
-    return Theme::readableOn(c, t->plotBg(), PlotColours::curveContrast);
+    return PlotColours::designColour(models[index].color, index);
 }
 
 std::optional<PlotScale::Range> PlotBase::fixedRange() const
@@ -481,15 +473,21 @@ QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)
     // The others stand back, translucent, but each still reads on the plot;
     // where no lightness makes that at this alpha (a light plot) the thinner
     // line is drawn opaque.
-    const QColor back = Theme::readableOn(withAlpha(color, 100), Theme::instance()->plotBg(),
-                                          PlotColours::curveContrast);
-    return QPen(back, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    return QPen(lineColour(color, PlotColours::backAlpha), 1.8, Qt::SolidLine, Qt::FlatCap,
+                Qt::RoundJoin);
 }
 
 QPen PlotBase::subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style)
 {
-    return highlighted ? QPen(withAlpha(color, 160), 1.8, style, Qt::FlatCap, Qt::RoundJoin)
-                       : QPen(withAlpha(color, 70), 1.2, style, Qt::FlatCap, Qt::RoundJoin);
+    return highlighted ? QPen(lineColour(color, PlotColours::partAlpha), 1.8, style, Qt::FlatCap,
+                              Qt::RoundJoin)
+                       : QPen(lineColour(color, PlotColours::backPartAlpha), 1.2, style,
+                              Qt::FlatCap, Qt::RoundJoin);
+}
+
+QColor PlotBase::lineColour(const QColor& color, int alpha)
+{
+    return PlotColours::lineColour(color, alpha);
 }
 
 QColor PlotBase::withAlpha(QColor color, int alpha)

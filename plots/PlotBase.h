@@ -148,6 +148,9 @@ protected:
     // and as translucent as lets it read on the plot.
     static QPen mainCurvePen(const QColor& color, bool highlighted);
     static QPen subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style);
+    // Any other line in a design's colour: translucent at alpha, or as much
+    // as still reads on the plot.
+    static QColor lineColour(const QColor& color, int alpha);
     static QColor withAlpha(QColor color, int alpha);
 
     QList<BoxModel> models;

@@ -34,16 +34,18 @@ struct RowStyle {
     QFont font;
 };
 
+// A row's sample takes the alpha of the curve it stands for, so that it
+// shows the curve's colour as drawn.
 RowStyle rowStyle(const LegendEntry& e)
 {
     const Theme* t = Theme::instance();
     if (e.sub && e.active)
-        return {8, 16, 13, 1.6, 160, t->plotTickText(), defaultFamilyFont(7)};
+        return {8, 16, 13, 1.6, PlotColours::partAlpha, t->plotTickText(), defaultFamilyFont(7)};
     if (e.sub)
-        return {8, 16, 13, 1.1, 90, t->plotHint(), defaultFamilyFont(7)};
+        return {8, 16, 13, 1.1, PlotColours::backPartAlpha, t->plotHint(), defaultFamilyFont(7)};
     if (e.active)
         return {0, 20, 16, 2.5, -1, t->plotText(), defaultFamilyFont(8, true)};
-    return {0, 20, 16, 1.5, 140, t->plotTickText(), defaultFamilyFont(8)};
+    return {0, 20, 16, 1.5, PlotColours::backAlpha, t->plotTickText(), defaultFamilyFont(8)};
 }
 
 } // namespace
@@ -110,11 +112,12 @@ QList<LegendPlace> packLegend(const QList<QList<int>>& groups, const QList<RowSt
 
 } // namespace
 
-void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
-                bool alignRight)
+LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entries,
+                          bool alignRight)
 {
+    LegendLayout legend;
     if (entries.isEmpty())
-        return;
+        return legend;
     QList<RowStyle> styles;
     double widest = 0;
     for (const LegendEntry& e : entries) {
@@ -184,22 +187,49 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
     const double left = alignRight ? plotRect.right() - blockWidth - 6 : plotRect.left() + 8;
     const double top = plotRect.top() + 8;
 
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
+    double height = 0;
     for (const LegendPlace& place : places) {
-        const double x0 = left + place.column * (columnWidth + gap);
-        const double rowTop = top + place.top;
+        const double rowHeight = place.row < 0 ? 16 : styles[place.row].height;
+        height = std::max(height, place.top + rowHeight);
+        legend.places.append(
+            {place.row, left + place.column * (columnWidth + gap), top + place.top});
+    }
+    legend.entries = entries;
+    legend.columnWidth = columnWidth;
+    legend.more = more;
+    // The rows stand 4 px inside their backing, which keeps 4 px inside the
+    // plot.
+    legend.box = QRectF(left - 4, top - 4, blockWidth + 8, height + 8);
+    return legend;
+}
+
+void paintLegend(QPainter* painter, const LegendLayout& legend)
+{
+    if (legend.places.isEmpty())
+        return;
+    const Theme* t = Theme::instance();
+    painter->save();
+    // Curves and marker lines pass under the legend, faintly.
+    painter->setPen(QPen(t->grid(), 1));
+    painter->setBrush(withAlpha(t->plotBg(), 230));
+    painter->drawRoundedRect(legend.box, 2, 2);
+    painter->setBrush(Qt::NoBrush);
+    const double columnWidth = legend.columnWidth;
+    for (const LegendLayout::Place& place : legend.places) {
+        const double x0 = place.left;
+        const double rowTop = place.top;
         if (place.row < 0) {
             const RowStyle s = rowStyle(LegendEntry{});
             painter->setFont(s.font);
             painter->setPen(s.text);
             painter->drawText(QRectF(x0, rowTop, columnWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                              QStringLiteral("+%1 more").arg(more));
+                              QStringLiteral("+%1 more").arg(legend.more));
             continue;
         }
-        const LegendEntry& e = entries[place.row];
-        const RowStyle& s = styles[place.row];
-        const QColor line = s.lineAlpha < 0 ? e.color : withAlpha(e.color, s.lineAlpha);
+        const LegendEntry& e = legend.entries[place.row];
+        const RowStyle s = rowStyle(e);
+        const QColor line = PlotColours::onPlot(
+            s.lineAlpha < 0 ? e.color : PlotColours::lineColour(e.color, s.lineAlpha));
         painter->setPen(QPen(line, s.lineWidth, e.penStyle));
         const double lineY = rowTop + 6;
         painter->drawLine(QPointF(x0 + s.indent, lineY),
@@ -214,6 +244,12 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
                           Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     painter->restore();
+}
+
+void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
+                bool alignRight)
+{
+    paintLegend(painter, layoutLegend(plotRect, entries, alignRight));
 }
 
 void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, double frequency,
@@ -316,23 +352,125 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     painter->restore();
 }
 
-void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double top,
-                     const QColor& textColor, const QString& text)
+QRectF markerLabelBox(LabelSpace& space, const QRectF& plotRect, double x, double top,
+                      const QString& text)
 {
-    const QFont font = defaultFamilyFont(8, true);
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm(defaultFamilyFont(8, true));
     const double width = fm.horizontalAdvance(text) + 8;
     const double height = fm.height() + 2;
-    const double left = PlotScale::markerLabelLeft(x, width, plotRect.left(), plotRect.right());
-    const QRectF box(left, top, width, height);
+    const double preferred =
+        PlotScale::markerLabelLeft(x, width, plotRect.left(), plotRect.right());
+    const double other = preferred > x ? x - 4 - width : x + 4;
+    // Its own row first, then the rows below it, then those above.
+    QList<double> tops;
+    const double step = height + 2;
+    for (double y = top; y + height <= plotRect.bottom() - 2; y += step)
+        tops.append(y);
+    for (double y = top - step; y >= plotRect.top() + 2; y -= step)
+        tops.append(y);
+    QList<QRectF> candidates;
+    for (double y : tops)
+        for (double left : {preferred, other})
+            candidates.append(QRectF(left, y, width, height));
+    return space.place(candidates);
+}
 
+void drawMarkerLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
+                     const QString& text)
+{
+    if (box.isEmpty())
+        return;
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(withAlpha(Theme::instance()->plotBg(), 215));
     painter->drawRoundedRect(box, 2, 2);
-    painter->setFont(font);
+    painter->setFont(defaultFamilyFont(8, true));
     painter->setPen(
         Theme::readableOn(textColor, Theme::instance()->plotBg(), PlotColours::textContrast));
     painter->drawText(box, Qt::AlignCenter, text);
     painter->restore();
 }
+
+void LabelSpace::take(const QRectF& box)
+{
+    if (!box.isEmpty())
+        taken.append(box);
+}
+
+QRectF LabelSpace::place(const QList<QRectF>& candidates)
+{
+    for (const QRectF& c : candidates) {
+        const bool free = std::none_of(taken.cbegin(), taken.cend(),
+                                       [&](const QRectF& t) { return t.intersects(c); });
+        if (free && plot.contains(c)) {
+            take(c);
+            return c;
+        }
+    }
+    return {};
+}
+
+QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alignment align)
+{
+    // From the plot's side, then past each rectangle in the label's way.
+    const QRectF plot = space.plotRect();
+    const bool right = align & Qt::AlignRight;
+    QList<double> edges = {right ? plot.right() - 2 : plot.left() + 4};
+    for (const QRectF& t : space.takenRects())
+        if (t.top() < top + size.height() && t.bottom() > top)
+            edges.append(right ? t.left() - 4 : t.right() + 4);
+    std::sort(edges.begin(), edges.end());
+    if (right)
+        std::reverse(edges.begin(), edges.end());
+    QList<QRectF> candidates;
+    for (double edge : edges)
+        candidates.append(right ? QRectF(edge - size.width(), top, size.width(), size.height())
+                                : QRectF(edge, top, size.width(), size.height()));
+    return space.place(candidates);
+}
+
+namespace PlotColours {
+
+QColor designColour(const QColor& stored, int index)
+{
+    const Theme* t = Theme::instance();
+    const QList<QColor> ours = t->seriesColors();
+    QColor c = stored;
+    if (!c.isValid()) {
+        c = ours[index % ours.size()];
+    } else {
+        const QList<QColor> theirs =
+            Theme::seriesColors(t->mode() == Theme::Light ? Theme::Dark : Theme::Light);
+        for (qsizetype i = 0; i < theirs.size() && i < ours.size(); ++i)
+            if (theirs[i].rgba() == c.rgba()) {
+                c = ours[i];
+                break;
+            }
+    }
+    return Theme::readableOn(c, t->plotBg(), curveContrast);
+}
+
+QColor lineColour(const QColor& colour, int alpha)
+{
+    return Theme::readableOn(withAlpha(colour, alpha), Theme::instance()->plotBg(), curveContrast);
+}
+
+QColor onPlot(const QColor& colour)
+{
+    const QColor bg = Theme::instance()->plotBg();
+    const double a = colour.alphaF();
+    const auto over = [a](double c, double b) { return a * c + (1 - a) * b; };
+    // In 8 bits a channel, as a painter lays it down.
+    return QColor::fromRgb(QColor::fromRgbF(float(over(colour.redF(), bg.redF())),
+                                            float(over(colour.greenF(), bg.greenF())),
+                                            float(over(colour.blueF(), bg.blueF())))
+                               .rgb());
+}
+
+QColor curveAsDrawn(const QColor& stored, int index, bool highlighted)
+{
+    const QColor c = designColour(stored, index);
+    return highlighted ? c : onPlot(lineColour(c, backAlpha));
+}
+
+} // namespace PlotColours

@@ -3,16 +3,35 @@
 #include <QColor>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <Qt>
 
 class QPainter;
 
 // The least WCAG contrast a design's colour keeps on the plot it is drawn on:
-// its curves, and the texts written in it.
+// its curves, and the texts written in it; and how translucent the lines of
+// a design stand back: its own curve when it is not highlighted, its parts
+// (cone, port) when it is and when it is not.
 namespace PlotColours {
 constexpr double curveContrast = 3.0;
 constexpr double textContrast = 4.5;
+constexpr int backAlpha = 100;
+constexpr int partAlpha = 160;
+constexpr int backPartAlpha = 70;
+
+// A design's colour as the plots draw it: its own, or the series colour of
+// its place in the list when it has none. A series colour of the other mode
+// is drawn as this mode's colour of the same place, any other colour darker
+// or lighter where it would not read on the plot.
+QColor designColour(const QColor& stored, int index);
+// A line of colour at alpha, as translucent as still reads on the plot.
+QColor lineColour(const QColor& colour, int alpha);
+// A colour as it lands on the plot's background, opaque.
+QColor onPlot(const QColor& colour);
+// What a design's own curve looks like on the plot, highlighted or not:
+// what a key to the plot shows for the design.
+QColor curveAsDrawn(const QColor& stored, int index, bool highlighted);
 } // namespace PlotColours
 
 // One row of a plot legend.
@@ -32,10 +51,51 @@ struct HoverEntry {
     QString valueText;
 };
 
-// The legend in the top corner of the plot rectangle, without a box behind
-// it, kept inside the plot rectangle.
+// The legend in a top corner of the plot rectangle, laid out: its backing
+// (empty when it has no rows) and where each row goes.
+struct LegendLayout {
+    struct Place {
+        int row = -1; // entry index, -1 for the "+N more" row
+        double left = 0;
+        double top = 0;
+    };
+    QList<LegendEntry> entries;
+    QList<Place> places;
+    double columnWidth = 0;
+    int more = 0; // designs left out, counted in the "+N more" row
+    QRectF box;
+};
+LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entries,
+                          bool alignRight);
+// The backing, then each row: a sample of the line as the curve is drawn,
+// and the name.
+void paintLegend(QPainter* painter, const LegendLayout& legend);
 void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
                 bool alignRight);
+
+// The rectangles the legend and the labels already painted on a plot take,
+// so that each further label goes where it covers none of them.
+class LabelSpace {
+public:
+    explicit LabelSpace(const QRectF& plotRect) : plot(plotRect) {}
+    void take(const QRectF& box);
+    // The first candidate that lies inside the plot and meets nothing taken,
+    // now taken; an empty rectangle when there is none, and the label is
+    // left out (its line still shows where it stands).
+    QRectF place(const QList<QRectF>& candidates);
+    const QRectF& plotRect() const { return plot; }
+    const QList<QRectF>& takenRects() const { return taken; }
+
+private:
+    QRectF plot;
+    QList<QRectF> taken;
+};
+
+// A label of a level line, its box top at top and size as given: at the
+// side of the plot that align names (left or right), else moved along the
+// line towards the other side until it covers nothing taken; empty when it
+// finds no such place.
+QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alignment align);
 
 // Crosshair at x, a dot on every curve and a box with the frequency and one
 // line per entry, inside the plot rectangle, its text readable on the box;
@@ -43,7 +103,11 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
 void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, double frequency,
                       const QList<HoverEntry>& entries);
 
-// A small boxed label beside a vertical marker line at x, its top at top, its
-// text in textColor made readable on the plot.
-void drawMarkerLabel(QPainter* painter, const QRectF& plotRect, double x, double top,
-                     const QColor& textColor, const QString& text);
+// The box of a label beside a vertical marker line at x: its top at top,
+// else lower (or higher) and on either side of the line, where it covers
+// nothing taken; empty when there is no such place.
+QRectF markerLabelBox(LabelSpace& space, const QRectF& plotRect, double x, double top,
+                      const QString& text);
+// The label in its box, its text in textColor made readable on the plot.
+void drawMarkerLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
+                     const QString& text);

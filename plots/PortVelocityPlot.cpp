@@ -2,6 +2,7 @@
 
 #include "Theme.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -63,14 +64,21 @@ void PortVelocityPlot::paintAxes(QPainter& p, const QRectF& r) const
     if (!limits.isEmpty()) {
         QFont small(QGuiApplication::font().family());
         small.setPointSizeF(7);
+        const QFontMetricsF fm(small);
+        // The labels keep off the legend painted over them later.
+        LabelSpace space(r);
+        space.take(layoutLegend(r, legendEntries(), true).box);
         for (double L : limits) {
             const double y = PlotScale::valueToY(r, L, a.min, a.max);
             p.setPen(QPen(t->error(), 1, Qt::DashLine));
             p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+            const QString label = QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L));
+            const QRectF box = levelLabelBox(space, QSizeF(fm.horizontalAdvance(label) + 2, 12),
+                                             y - 13, Qt::AlignLeft);
             p.setFont(small);
             p.setPen(t->error());
-            p.drawText(QRectF(r.left() + 4, y - 13, 90, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L)));
+            if (!box.isEmpty())
+                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
         }
         p.setFont(labelFont());
     }

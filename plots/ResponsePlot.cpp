@@ -2,6 +2,7 @@
 
 #include "Theme.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -126,46 +127,69 @@ void ResponsePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
         p.restore();
     }
 
-    drawLegend(&p, r, legendEntries(), true);
-    paintMarkers(p, r);
+    // The legend is laid out first so that the labels keep off it, and
+    // painted over the marker lines.
+    const LegendLayout legend = layoutLegend(r, legendEntries(), true);
+    LabelSpace space(r);
+    space.take(legend.box);
+    paintMarkers(p, r, space);
+    paintLegend(&p, legend);
     paintHoverReadout(p, r, hoverEntries());
 }
 
-void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r) const
+void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r, LabelSpace& space) const
 {
     if (!hasHighlight())
         return;
-    const BoxModel& m = models[activeIndex];
     const QColor c = modelColor(activeIndex);
     p.setBrush(Qt::NoBrush);
     const ResponseCurves& data = curves();
-    for (const ResponseCurves::Marker& mk :
-         ResponseCurves::markers(m, data.models[activeIndex].figures)) {
-        const QColor line = withAlpha(c, mk.alpha);
+    const ResponseCurves::ModelCurves& mc = data.models[activeIndex];
+    const Theme* t = Theme::instance();
+
+    const QVector<ResponseCurves::Marker> markers =
+        ResponseCurves::markers(models[activeIndex], mc.figures);
+    QList<double> markerX;
+    for (const ResponseCurves::Marker& mk : markers) {
         const double x = PlotScale::frequencyToX(r, mk.frequency);
-        p.setPen(QPen(line, mk.width, mk.style));
+        markerX.append(x);
+        p.setPen(QPen(lineColour(c, mk.alpha), mk.width, mk.style));
         p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-        drawMarkerLabel(&p, r, x, r.top() + mk.labelOffset, line, mk.label);
     }
 
-    const QVector<ResponseCurves::ReferenceLine> lines = ResponseCurves::referenceLines(
-        data.models[activeIndex].figures, data.models[activeIndex].totalPower, data.axis);
-    if (lines.isEmpty())
-        return;
-    QFont small(QGuiApplication::font().family());
-    small.setPointSizeF(7);
-    p.setFont(small);
-    const Theme* t = Theme::instance();
-    const QColor band = withAlpha(c, 110);
+    const QVector<ResponseCurves::ReferenceLine> lines =
+        ResponseCurves::referenceLines(mc.figures, mc.totalPower, data.axis);
+    const QColor band = lineColour(c, 110);
+    QList<double> lineY;
     for (const ResponseCurves::ReferenceLine& line : lines) {
         const double y = PlotScale::valueToY(r, line.level, data.axis.min, data.axis.max);
         const bool reference = line.kind == ResponseCurves::ReferenceKind::Reference;
+        lineY.append(y);
         p.setPen(QPen(reference ? t->plotHint() : band, 1, Qt::DashLine));
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-        const double labelTop = line.kind == ResponseCurves::ReferenceKind::Minus3 ? y + 2 : y - 13;
+    }
+
+    // A level label is tied to its line's height and moves along it; a
+    // marker label is tied to its line's x and moves up or down it.
+    QFont small(QGuiApplication::font().family());
+    small.setPointSizeF(7);
+    p.setFont(small);
+    const QFontMetricsF fm(small);
+    for (int i = 0; i < lines.size(); ++i) {
+        const ResponseCurves::ReferenceLine& line = lines[i];
+        const bool reference = line.kind == ResponseCurves::ReferenceKind::Reference;
+        const double top =
+            line.kind == ResponseCurves::ReferenceKind::Minus3 ? lineY[i] + 2 : lineY[i] - 13;
+        const QRectF box = levelLabelBox(space, QSizeF(fm.horizontalAdvance(line.label) + 2, 12),
+                                         top, Qt::AlignRight);
         p.setPen(reference ? t->plotTickText()
                            : Theme::readableOn(band, t->plotBg(), PlotColours::textContrast));
-        p.drawText(QRectF(r.right() - 2 - 40, labelTop, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
-                   line.label);
+        if (!box.isEmpty())
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, line.label);
+    }
+    for (int i = 0; i < markers.size(); ++i) {
+        const ResponseCurves::Marker& mk = markers[i];
+        const QRectF box = markerLabelBox(space, r, markerX[i], r.top() + mk.labelOffset, mk.label);
+        drawMarkerLabel(&p, box, lineColour(c, mk.alpha), mk.label);
     }
 }

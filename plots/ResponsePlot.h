@@ -27,5 +27,7 @@ protected:
 
 private:
     void paintModelCurves(QPainter& p, const QRectF& r, int index) const;
-    void paintMarkers(QPainter& p, const QRectF& r) const;
+    // The highlighted design's markers and level lines, their labels kept
+    // clear of what space holds and of one another.
+    void paintMarkers(QPainter& p, const QRectF& r, LabelSpace& space) const;
 };

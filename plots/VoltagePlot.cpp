@@ -2,6 +2,7 @@
 
 #include "Theme.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -113,10 +114,17 @@ void VoltagePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         QFont small(QGuiApplication::font().family());
         small.setPointSizeF(7);
+        const QString label = QStringLiteral("R\u2091");
+        // Clear of the legend painted over it later.
+        LabelSpace space(r);
+        space.take(layoutLegend(r, legendEntries(), false).box);
+        const QRectF box =
+            levelLabelBox(space, QSizeF(QFontMetricsF(small).horizontalAdvance(label) + 2, 12),
+                          y - 13, Qt::AlignRight);
         p.setFont(small);
         p.setPen(t->plotTickText());
-        p.drawText(QRectF(r.right() - 42, y - 13, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("R\u2091"));
+        if (!box.isEmpty())
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, label);
         p.setFont(labelFont());
     }
 
@@ -134,13 +142,13 @@ void VoltagePlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighte
             continue;
         const bool hl = isHighlighted(i);
         const QColor c = modelColor(i);
-        const QColor line = hl ? c : withAlpha(c, 100);
+        const QColor line = hl ? c : lineColour(c, PlotColours::backAlpha);
         const double vb = data.voltage.min, vt = data.voltage.max;
         strokeCurve(p, curvePolyline(r, mc.voltage, vb, vt), mainCurvePen(c, hl));
         strokeCurve(p, curvePolyline(r, mc.current, 0, data.current.max),
                     QPen(line, hl ? 2.0 : 1.2, Qt::DashLine));
         strokeCurve(p, curvePolyline(r, mc.impedance, 0, data.impedance.max),
-                    QPen(withAlpha(c, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DotLine));
+                    QPen(lineColour(c, hl ? 170 : 70), hl ? 1.8 : 1.2, Qt::DotLine));
     }
     p.restore();
 }

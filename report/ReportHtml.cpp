@@ -5,6 +5,7 @@
 
 #include "DriverConsistency.h"
 #include "FigureTexts.h"
+#include "PlotPainting.h"
 #include "ResponseCurves.h"
 #include "SystemResults.h"
 
@@ -462,8 +463,8 @@ QString buildLegendTable(const QList<BoxModel>& models)
         "<table cellpadding='2' cellspacing='0' style='font-size:8pt; margin-bottom:8pt;'>");
     for (int i = 0; i < models.size(); ++i) {
         const BoxModel& m = models.at(i);
-        const QString colour =
-            m.color.isValid() ? m.color.name(QColor::HexRgb) : QStringLiteral("#000000");
+        // The square shows the design's curve as the report's plots draw it.
+        const QString colour = PlotColours::curveAsDrawn(m.color, i, false).name(QColor::HexRgb);
         // Qt's rich text ignores the box's size and paints no background for
         // an empty span: the spaces give the colour something to fill.
         html += QStringLiteral("<tr><td><span style='display:inline-block; width:10pt; "

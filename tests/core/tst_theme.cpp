@@ -81,18 +81,19 @@ const Getter getterTable[] = {
     {"plotBg", &Theme::plotBg, "#fffdf6", "#14181f"},
     {"sidebarBg", &Theme::sidebarBg, "#e8e0cb", "#0a0c10"},
     {"plotText", &Theme::plotText, "#1f1b14", "#e8e1d3"},
-    {"plotTickText", &Theme::plotTickText, "#7c7460", "#8a8579"},
-    {"plotHint", &Theme::plotHint, "#a89e83", "#4a4f58"},
+    {"plotTickText", &Theme::plotTickText, "#5c5448", "#a19c90"},
+    {"plotHint", &Theme::plotHint, "#6f6753", "#8e8a80"},
     {"plotLegendBg", &Theme::plotLegendBg, "#fbf8ee", "#1a1f28"},
     {"successText", &Theme::successText, "#137237", "#86efac"},
     {"calculatedText", &Theme::calculatedText, "#166897", "#4aa3d8"},
     {"typedText", &Theme::typedText, "#2a712d", "#66bb6a"},
 };
 
-const char* const seriesLight[] = {"#b45309", "#0f766e", "#be185d", "#4d7c0f",
-                                   "#0369a1", "#b91c1c", "#6d28d9", "#c2410c"};
-const char* const seriesDark[] = {"#f59e0b", "#5eead4", "#f472b6", "#a3e635",
-                                  "#7dd3fc", "#fca5a5", "#c4b5fd", "#fdba74"};
+const char* const seriesLight[] = {"#b45309", "#2080f4", "#209500", "#ea0075",
+                                   "#009580", "#404a75", "#f44a4a", "#8a8a0b",
+                                   "#8a35b5", "#802a40", "#0095bf", "#8a754a"};
+const char* const seriesDark[] = {"#f59e0b", "#2a80ff", "#2a9f20", "#ff3560", "#20bf95", "#cacaf4",
+                                  "#f46a35", "#caca95", "#b56adf", "#ffaaaa", "#40bfdf", "#8a8a00"};
 
 const Theme::Mode modes[] = {Theme::Light, Theme::Dark};
 
@@ -331,7 +332,8 @@ void TestTheme::paletteAndSeriesOrder()
         QCOMPARE(slotColors[i].name(QColor::HexRgb),
                  QLatin1String(mode == Theme::Light ? palette[i].light : palette[i].dark));
     const QList<QColor> series = Theme::instance()->seriesColors();
-    QCOMPARE(series.size(), qsizetype(8));
+    QCOMPARE(series.size(), qsizetype(std::size(seriesLight)));
+    QCOMPARE(Theme::seriesColors(mode), series);
     for (qsizetype i = 0; i < series.size(); ++i)
         QCOMPARE(series[i].name(QColor::HexRgb),
                  QLatin1String(mode == Theme::Light ? seriesLight[i] : seriesDark[i]));

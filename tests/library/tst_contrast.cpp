@@ -347,6 +347,12 @@ void TestContrast::palettePairs_data()
         {"errors on page", &Theme::error, &Theme::pageBg},
         {"errors on panel", &Theme::error, &Theme::panelBg},
         {"warnings on panel", &Theme::warn, &Theme::panelBg},
+        {"plot tick labels on page", &Theme::plotTickText, &Theme::pageBg},
+        {"plot legend text on plot", &Theme::plotTickText, &Theme::plotBg},
+        {"plot hint and faint legend text on plot", &Theme::plotHint, &Theme::plotBg},
+        {"outer axis labels on page", &Theme::plotHint, &Theme::pageBg},
+        {"plot titles on page", &Theme::plotText, &Theme::pageBg},
+        {"hover read-out title", &Theme::accentLight, &Theme::plotLegendBg},
     };
     const Getter surfaces[] = {&Theme::pageBg, &Theme::panelBg, &Theme::sunkenBg, &Theme::inputBg,
                                &Theme::inputBgFocus};

@@ -90,18 +90,20 @@ private slots:
         QVERIFY(page.hasUnsavedDesigns());
     }
 
-    // The palette in order, then a cycle by count; a freed colour is reused.
+    // The palette in order, a colour of its own for each of a page's twelve
+    // designs, then a cycle by count; a freed colour is reused.
     void colours()
     {
         EnclosureWidget page(nullptr);
         const QList<QColor> palette = Theme::instance()->seriesColors();
-        QCOMPARE(palette.size(), 8);
-        for (int i = 0; i < 9; ++i)
+        const int n = int(palette.size());
+        QVERIFY(n >= 12);
+        for (int i = 0; i <= n; ++i)
             click(page, "addModelButton");
         QList<BoxModel> models = plotted(page);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < n; ++i)
             QCOMPARE(models[i].color, palette[i]);
-        QCOMPARE(models[8].color, palette[0]);
+        QCOMPARE(models[n].color, palette[0]);
 
         modelList(page)->setCurrentRow(3);
         ScriptedPrompter prompter;
@@ -109,7 +111,7 @@ private slots:
         click(page, "removeModelButton");
         click(page, "addModelButton");
         models = plotted(page);
-        QCOMPARE(models.size(), 9);
+        QCOMPARE(models.size(), n + 1);
         QCOMPARE(models.last().color, palette[3]);
     }
 

@@ -6,6 +6,7 @@
 #include "ResponsePlot.h"
 #include "SpeedOfSound.h"
 #include "SystemResults.h"
+#include "Theme.h"
 #include "VentedSolver.h"
 
 #include <QRadioButton>
@@ -592,6 +593,14 @@ private slots:
         QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
         QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("–"));
         QCOMPARE(systemFigures(current(page)).f2H, 0.0);
+        // In the error colour of the mode shown, which reads on the page
+        // (see the contrast suite), also after a switch.
+        for (const Theme::Mode mode : {Theme::Dark, Theme::Light, Theme::Dark}) {
+            Theme::instance()->setMode(mode);
+            const QString html = child<QLabel>(page, "portLengthValue")->text();
+            QVERIFY2(html.contains(Theme::instance()->error().name(QColor::HexRgb)),
+                     qPrintable(html));
+        }
     }
 
     // A tube reaching further in has a smaller inner end correction, so it is

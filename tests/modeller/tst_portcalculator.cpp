@@ -182,7 +182,7 @@ void TestPortCalculator::mainTexts_data()
                        dash,
                        dash,
                        "0 L",
-                       "<span style='color:#c0392b;'>Dimensions too large</span>",
+                       "<span style='color:%error%;'>Dimensions too large</span>",
                        dash,
                        dash}
         << true << false;
@@ -194,7 +194,7 @@ void TestPortCalculator::mainTexts_data()
                        dash,
                        dash,
                        "0 L",
-                       "<span style='color:#c0392b;'>Dimensions too large</span>",
+                       "<span style='color:%error%;'>Dimensions too large</span>",
                        dash,
                        dash}
         << true << false;
@@ -223,7 +223,7 @@ void TestPortCalculator::frontTexts()
     // per-port row in view.
     const PortGroup two = roundTube(75, 2);
     const PortTexts big = frontPortTexts(computePortFigures(500, 60, two), two);
-    QCOMPARE(big.length, QStringLiteral("<span style='color:#c0392b;'>Too large</span>"));
+    QCOMPARE(big.length, QStringLiteral("<span style='color:%error%;'>Too large</span>"));
     QCOMPARE(big.perPort, dash);
     QVERIFY(big.perPortShown);
     QCOMPARE(big.airVolume, dash);

@@ -1,3 +1,4 @@
+#include "ColourDifference.h"
 #include "Contrast.h"
 #include "ExcursionPlot.h"
 #include "GroupDelayPlot.h"
@@ -399,6 +400,43 @@ private:
     }
 };
 
+// Notes, in painting order, every text with its box and every filled shape
+// with its bounds: what lies over what.
+class LayoutRecorder : public TextRecorder {
+public:
+    struct Item {
+        bool fill = false;
+        QRectF box;
+        QString text;
+    };
+    using QPaintEngine::drawPolygon;
+    using QPaintEngine::drawRects;
+    void drawPath(const QPainterPath& path) override { noteFill(path.boundingRect()); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            noteFill(QPolygonF(QVector<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            noteFill(rects[i]);
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        TextRecorder::drawTextItem(p, item);
+        items.append({false, QRectF(texts.last().box), texts.last().text});
+    }
+    QList<Item> items;
+
+private:
+    void noteFill(const QRectF& r)
+    {
+        if (painter()->brush().style() != Qt::NoBrush)
+            items.append({true, painter()->transform().mapRect(r), QString()});
+    }
+};
+
 // Colours of the frame and its overlays, which are the theme's own and
 // checked with its palette; everything else a plot paints is a design's.
 QSet<QRgb> themeColours()
@@ -439,7 +477,8 @@ QList<BoxModel> manyDesigns(int n, bool allVented)
         m.volumeL += i;
         const QString number = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         m.name = QStringLiteral("Design %1 · %2 L tuned for room %1").arg(number).arg(m.volumeL);
-        m.color = Theme::instance()->seriesColors()[i % 8];
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        m.color = series[i % series.size()];
         designs.append(m);
     }
     return designs;
@@ -1144,9 +1183,9 @@ private slots:
         const QSet<QRgb> theme = themeColours();
         const QColor plotBg = Contrast::backgroundIn(image, r.toRect());
         QCOMPARE(plotBg, Theme::instance()->plotBg());
-        // Every line in a design's colour; its own curve (3 px when
-        // highlighted, 1.8 px for the others, whose parts and legend samples
-        // are thinner) also as painted, translucent over the plot.
+        // Every line in a design's colour as painted, translucent over the
+        // plot: its own curve (3 px when highlighted, 1.8 px for the others),
+        // its parts, markers and legend samples.
         int curves = 0;
         for (const QPen& pen : device.engine.strokes) {
             const QColor c = pen.color();
@@ -1154,7 +1193,7 @@ private slots:
                 continue;
             const bool own = pen.widthF() >= 3 || (highlight < 0 && pen.widthF() >= 1.8);
             curves += own ? 1 : 0;
-            const double ratio = Contrast::ratio(own ? blended(c, plotBg) : opaque(c), plotBg);
+            const double ratio = Contrast::ratio(blended(c, plotBg), plotBg);
             QVERIFY2(ratio >= PlotColours::curveContrast,
                      qPrintable(QStringLiteral("line %1, %2 px on %3: %4")
                                     .arg(c.name(QColor::HexArgb))
@@ -1165,7 +1204,9 @@ private slots:
         QVERIFY(curves > 0);
         int texts = 0;
         for (const TextRecorder::Text& t : device.engine.texts) {
-            if (theme.contains(t.color.rgb()))
+            // A read-out line is a design's text even where its colour is
+            // also one of the theme's.
+            if (theme.contains(t.color.rgb()) && !t.text.startsWith(QLatin1String("  ")))
                 continue;
             ++texts;
             const QColor bg = Contrast::backgroundIn(image, t.box);
@@ -1179,6 +1220,307 @@ private slots:
         QVERIFY(texts >= designs.size());
         for (int i = 0; i < designs.size(); ++i)
             QCOMPARE(plot->plottedModels()[i].color, designs[i].color);
+    }
+
+    // The published test pairs of the colour difference the tests judge
+    // design colours by (Sharma, Wu and Dalal, 2005, pairs 1, 7, 17, 25).
+    void colourDifference_data()
+    {
+        QTest::addColumn<QVector<double>>("pair");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("blue, hue")
+            << QVector<double>{50, 2.6772, -79.7751, 50, 0, -82.7485} << 2.0425;
+        QTest::newRow("grey axis") << QVector<double>{50, 0, 0, 50, -1, 2} << 2.3669;
+        QTest::newRow("large") << QVector<double>{50, 2.5, 0, 73, 25, -18} << 27.1492;
+        QTest::newRow("green") << QVector<double>{60.2574, -34.0099, 36.2677,
+                                                  60.4626, -34.1751, 39.4387}
+                               << 1.2644;
+    }
+    void colourDifference()
+    {
+        QFETCH(QVector<double>, pair);
+        QFETCH(double, expected);
+        using ColourDifference::Lab;
+        const double dE = ColourDifference::deltaE2000(Lab{pair[0], pair[1], pair[2]},
+                                                       Lab{pair[3], pair[4], pair[5]});
+        QVERIFY2(std::abs(dE - expected) < 1e-4, qPrintable(QString::number(dE, 'f', 4)));
+        const double back = ColourDifference::deltaE2000(Lab{pair[3], pair[4], pair[5]},
+                                                         Lab{pair[0], pair[1], pair[2]});
+        QVERIFY(std::abs(back - expected) < 1e-4);
+    }
+
+    // Every text a plot paints reads at 4.5:1 on what lies under it, the
+    // legend's faint rows included; each legend sample shows its curve's
+    // colour as the curve is painted; in both themes, on the page (one
+    // design highlighted) and in the report (none).
+    void textsReadAndSamplesMatchTheirCurves_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("highlight");
+        const std::pair<Kind, const char*> kinds[] = {
+            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
+            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
+            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
+        for (const auto& [kind, name] : kinds)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                for (const int highlight : {1, -1})
+                    QTest::addRow("%s, %s, %s", name, mode == Theme::Dark ? "dark" : "light",
+                                  highlight < 0 ? "report" : "page")
+                        << kind << int(mode) << highlight;
+    }
+    void textsReadAndSamplesMatchTheirCurves()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(int, highlight);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        QList<BoxModel> designs = fourDesigns();
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        for (int i = 0; i < designs.size(); ++i)
+            designs[i].color = series[i];
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, highlight);
+        const QImage image = render(plot.get());
+        RecordingPaintDevice<StrokeRecorder> device(plot->size());
+        plot->render(&device);
+
+        for (const TextRecorder::Text& t : device.engine.texts) {
+            const QColor bg = Contrast::backgroundIn(image, t.box);
+            const double ratio = Contrast::ratio(blended(t.color, bg), bg);
+            QVERIFY2(ratio >= Contrast::minimumRatio,
+                     qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4")
+                                    .arg(t.text, t.color.name(QColor::HexArgb), bg.name())
+                                    .arg(ratio)));
+        }
+
+        // A design's curves, solid, and the legend's samples of them, by the
+        // widths each kind of row and curve is drawn at; the frame's opaque
+        // lines are the theme's.
+        const QColor plotBg = Theme::instance()->plotBg();
+        const QSet<QRgb> theme = themeColours();
+        const auto drawnAt = [&](double width, bool solid) {
+            QList<QColor> colours;
+            for (const QPen& pen : device.engine.strokes)
+                if (std::abs(pen.widthF() - width) < 1e-6 &&
+                    (pen.style() == Qt::SolidLine) == solid && !theme.contains(pen.color().rgba()))
+                    colours.append(blended(pen.color(), plotBg));
+            return colours;
+        };
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+                   std::abs(a.blue() - b.blue()) <= 1;
+        };
+        const std::pair<double, double> samples[] = {{1.5, 1.8}, {2.5, 3}};
+        int matched = 0;
+        for (const auto& [sampleWidth, curveWidth] : samples) {
+            const QList<QColor> curves = drawnAt(curveWidth, true);
+            for (const QColor& sample : drawnAt(sampleWidth, true)) {
+                ++matched;
+                QVERIFY2(
+                    std::any_of(curves.cbegin(), curves.cend(),
+                                [&](const QColor& c) { return near(c, sample); }),
+                    qPrintable(
+                        QStringLiteral("sample %1, %2 px").arg(sample.name()).arg(sampleWidth)));
+                QVERIFY(Contrast::ratio(sample, plotBg) >= PlotColours::curveContrast);
+            }
+        }
+        QVERIFY(matched >= 1);
+    }
+
+    // Each of a page's twelve designs (and so each of a report's ten) is
+    // drawn in a colour of its own: as its curve lands on the plot, opaque
+    // when highlighted and translucent when not, every two designs lie a
+    // CIEDE2000 of 12 or more apart, and each reads at 3:1 on the plot; in
+    // both themes, whichever theme the colours were given in.
+    void designColoursAreApart_data()
+    {
+        QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("drawnIn");
+        QTest::newRow("dark") << int(Theme::Dark) << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light) << int(Theme::Light);
+        QTest::newRow("dark colours on light") << int(Theme::Dark) << int(Theme::Light);
+        QTest::newRow("light colours on dark") << int(Theme::Light) << int(Theme::Dark);
+    }
+    void designColoursAreApart()
+    {
+        QFETCH(int, madeIn);
+        QFETCH(int, drawnIn);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        QVERIFY(series.size() >= 12);
+        QList<BoxModel> designs;
+        for (int i = 0; i < 12; ++i) {
+            BoxModel m = sealed(Driver(), 20 + 5 * i);
+            m.name = QStringLiteral("Sealed %1 L").arg(m.volumeL);
+            m.color = series[i];
+            designs.append(m);
+        }
+        Theme::instance()->setMode(Theme::Mode(drawnIn));
+        const QColor plotBg = Theme::instance()->plotBg();
+
+        ResponsePlot plot;
+        plot.resize(880, 300);
+        const auto curves = [&](int highlight, double width) {
+            plot.setModels(designs, highlight);
+            RecordingPaintDevice<StrokeRecorder> device(plot.size());
+            plot.render(&device);
+            QList<QColor> drawn;
+            for (const QPen& pen : device.engine.strokes)
+                if (pen.style() == Qt::SolidLine && pen.widthF() == width)
+                    drawn.append(blended(pen.color(), plotBg));
+            return drawn;
+        };
+        // None highlighted, as the report draws them, then each in turn.
+        const QList<QColor> back = curves(-1, 1.8);
+        QList<QColor> highlighted;
+        for (int i = 0; i < designs.size(); ++i) {
+            const QList<QColor> own = curves(i, 3);
+            QCOMPARE(own.size(), 1);
+            highlighted.append(own.first());
+        }
+        QCOMPARE(back.size(), designs.size());
+        for (const QList<QColor>& drawn : {back, highlighted})
+            for (int i = 0; i < drawn.size(); ++i) {
+                QVERIFY2(Contrast::ratio(drawn[i], plotBg) >= PlotColours::curveContrast,
+                         qPrintable(drawn[i].name()));
+                for (int j = i + 1; j < drawn.size(); ++j) {
+                    const double dE = ColourDifference::deltaE2000(drawn[i], drawn[j]);
+                    QVERIFY2(dE >= 12, qPrintable(QStringLiteral("designs %1 %2 and %3 %4: %5")
+                                                      .arg(i + 1)
+                                                      .arg(drawn[i].name())
+                                                      .arg(j + 1)
+                                                      .arg(drawn[j].name())
+                                                      .arg(dE)));
+                }
+            }
+    }
+
+    // Marker labels, level labels and the legend keep clear of one another,
+    // and the legend's text stands on a backing painted before it; with one,
+    // five and twelve designs, a design tuned high, at the page's plot sizes,
+    // in both themes.
+    void labelsKeepClear_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("tuning"); // Hz, of the highlighted vented design; 0: as made
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("mode");
+        const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
+                                                       {QSize(960, 280), "1366x768"}};
+        const std::tuple<Kind, const char*, int, double> cases[] = {
+            {Kind::Response, "response, 1 design", 1, 0},
+            {Kind::Response, "response, 5 designs", 5, 0},
+            {Kind::Response, "response, 12 designs", 12, 0},
+            {Kind::Response, "response, tuned high", 1, 160},
+            {Kind::Response, "response, 12 designs, tuned high", 12, 160},
+            {Kind::MaxSpl, "max SPL, 12 designs", 12, 0},
+            {Kind::PortVelocity, "ports, 5 designs", 5, 0},
+            {Kind::Voltage, "voltage, 5 designs", 5, 0},
+        };
+        for (const auto& [kind, name, count, tuning] : cases)
+            for (const auto& [size, sizeName] : sizes)
+                for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                    QTest::addRow("%s, %s, %s", name, sizeName,
+                                  mode == Theme::Dark ? "dark" : "light")
+                        << kind << count << tuning << size << int(mode);
+    }
+    void labelsKeepClear()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(double, tuning);
+        QFETCH(QSize, size);
+        QFETCH(int, mode);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        QList<BoxModel> designs = manyDesigns(count, true);
+        const int highlight = count / 2;
+        // A wide port, long enough for its second harmonic to lie on the
+        // plot, near the legend.
+        designs[highlight].port.width_mm = 110;
+        if (tuning > 0) {
+            designs[highlight].volumeL = 20;
+            designs[highlight].fb = tuning;
+        }
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        plot->setModels(designs, highlight);
+        const QRectF r = plot->plotRect();
+        keep(render(plot.get()),
+             QStringLiteral("labels-") + QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QLatin1String(", "), "-")
+                                             .replace(' ', '_'));
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        const QRegularExpression more(QStringLiteral("^\\+\\d+ more$"));
+        const auto inLegend = [&](const QString& text) {
+            const QStringList ends = text.split(QChar(0x2026));
+            return more.match(text).hasMatch() ||
+                   std::any_of(entries.cbegin(), entries.cend(), [&](const LegendEntry& e) {
+                       return text == e.name || (ends.size() == 2 && e.name.startsWith(ends[0]) &&
+                                                 e.name.endsWith(ends[1]));
+                   });
+        };
+        // The legend's backing: the last fill before its first row's text,
+        // holding every row.
+        const QList<LayoutRecorder::Item>& items = device.engine.items;
+        QRectF legend;
+        QList<QRectF> legendTexts, labels;
+        bool legendStarted = false;
+        for (int i = 0; i < items.size(); ++i) {
+            const LayoutRecorder::Item& it = items[i];
+            if (it.fill) {
+                if (!legendStarted)
+                    legend = it.box;
+                continue;
+            }
+            if (inLegend(it.text)) {
+                legendStarted = true;
+                legendTexts.append(it.box);
+                continue;
+            }
+            if (!r.contains(it.box.center()))
+                continue; // ticks and titles
+            // Runs of one label, drawn one after another on one line.
+            if (i > 0 && !items[i - 1].fill && !labels.isEmpty() && !inLegend(items[i - 1].text) &&
+                std::abs(it.box.top() - labels.last().top()) < 4 &&
+                std::abs(it.box.left() - labels.last().right()) < 4) {
+                labels.last() = labels.last().united(it.box);
+                continue;
+            }
+            labels.append(it.box);
+        }
+        QVERIFY(!legendTexts.isEmpty());
+        for (const QRectF& t : legendTexts)
+            QVERIFY2(legend.contains(t), "a legend row outside its backing");
+        QVERIFY(r.contains(legend));
+        const auto where = [](const QRectF& b) {
+            return QStringLiteral("%1,%2 %3×%4")
+                .arg(b.x())
+                .arg(b.y())
+                .arg(b.width())
+                .arg(b.height());
+        };
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!labels[i].intersects(legend),
+                     qPrintable(QStringLiteral("label at %1 in the legend at %2")
+                                    .arg(where(labels[i]), where(legend))));
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].intersects(labels[j]),
+                         qPrintable(QStringLiteral("labels at %1 and %2")
+                                        .arg(where(labels[i]), where(labels[j]))));
+        }
+        // Each plot with labels drew them: the SPL plot its three markers
+        // and three levels, less those a legend of twelve designs leaves no
+        // room for.
+        const int expected = kind == Kind::Response ? (count < 12 && tuning == 0 ? 6 : 4)
+                             : kind == Kind::MaxSpl ? 0
+                                                    : 1;
+        QVERIFY2(labels.size() >= expected, qPrintable(QString::number(labels.size())));
     }
 
     // However many designs and however long their names, the legend and the
@@ -1497,8 +1839,11 @@ private slots:
         const Theme* t = Theme::instance();
         QCOMPARE(img.pixelColor(2, 2), t->pageBg());
         QVERIFY(pixelsNear(img, t->plotBg()) > 0);
-        // The highlighted vented model is drawn opaque and wide.
-        QCOMPARE(pixelsNear(img, designs[1].color, 6) > 200, withModels);
+        // The highlighted vented model is drawn opaque and wide. It wears
+        // the light theme's first design colour, which the dark theme draws
+        // as its own first.
+        QCOMPARE(designs[1].color, Theme::seriesColors(Theme::Light).first());
+        QCOMPARE(pixelsNear(img, t->seriesColors().first(), 6) > 200, withModels);
         // The crosshair stands only over a plot with curves.
         const int x = int(r.left() + 0.37 * r.width());
         const QColor between = img.pixelColor(x, int(r.bottom()) - 3);

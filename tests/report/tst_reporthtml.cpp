@@ -1,14 +1,18 @@
+#include "Contrast.h"
+#include "PlotPainting.h"
 #include "ReportFixtures.h"
 #include "ReportHtml.h"
 #include "ResponsePlot.h"
 #include "SystemResults.h"
 #include "TestSupport.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 
 using namespace ReportFixtures;
@@ -108,6 +112,8 @@ class TestReportHtml : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { Theme::instance()->setMode(Theme::Dark); }
+
     // One design of each type alone shows exactly the rows that apply to
     // it; a mix shows a row when one design has a value.
     void rowsThatApplyToNoModelAreLeftOut_data()
@@ -541,7 +547,73 @@ private slots:
             const auto m = found.next();
             rows << QStringList{m.captured(1), m.captured(2), m.captured(3)}.join('|');
         }
-        QCOMPARE(rows, QStringList({"#123456|M1|Sealed", "#000000|M2|(unnamed)"}));
+        // Each square is the design's curve as the report's plots draw it
+        // (none highlighted): its own colour, or the series colour of its
+        // place when it has none.
+        const auto drawn = [](const QColor& c, int i) {
+            return PlotColours::curveAsDrawn(c, i, false).name(QColor::HexRgb);
+        };
+        QCOMPARE(rows,
+                 QStringList({drawn(coloured.color, 0) + "|M1|Sealed",
+                              drawn(Theme::instance()->seriesColors()[1], 1) + "|M2|(unnamed)"}));
+    }
+
+    // A key square shows the colour its design's curve is painted in on the
+    // report's plot, and reads at 3:1 on the paper, in both themes, for
+    // colours given in either.
+    void keySquaresShowTheCurvesAsPainted_data()
+    {
+        QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("drawnIn");
+        for (const int made : {int(Theme::Dark), int(Theme::Light)})
+            for (const int drawnIn : {int(Theme::Dark), int(Theme::Light)})
+                QTest::addRow("made %s, drawn %s", made == Theme::Dark ? "dark" : "light",
+                              drawnIn == Theme::Dark ? "dark" : "light")
+                    << made << drawnIn;
+    }
+    void keySquaresShowTheCurvesAsPainted()
+    {
+        QFETCH(int, madeIn);
+        QFETCH(int, drawnIn);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        const QList<QColor> series = Theme::instance()->seriesColors();
+        QList<BoxModel> models;
+        for (int i = 0; i < 3; ++i) {
+            BoxModel m = sealed(30 + 20 * i, "S");
+            m.color = series[i];
+            models.append(m);
+        }
+        Theme::instance()->setMode(Theme::Mode(drawnIn));
+        const QString html = buildLegendTable(models);
+        const QRegularExpression square(QStringLiteral("background:(#[0-9a-f]{6});"));
+        QStringList keys;
+        for (auto found = square.globalMatch(html); found.hasNext();)
+            keys << found.next().captured(1);
+        QCOMPARE(keys.size(), models.size());
+
+        ResponsePlot plot;
+        plot.resize(640, 320);
+        plot.setModels(models, -1);
+        QImage image(plot.size(), QImage::Format_ARGB32);
+        plot.render(&image);
+        QSet<QRgb> painted;
+        const QRect inside = plot.plotRect().toRect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                painted.insert(image.pixel(x, y) | 0xff000000);
+        for (const QString& key : keys) {
+            const QColor c(key);
+            // Within a step of rounding of a pixel the curve painted.
+            bool found = false;
+            for (int dr = -2; dr <= 2 && !found; ++dr)
+                for (int dg = -2; dg <= 2 && !found; ++dg)
+                    for (int db = -2; db <= 2 && !found; ++db)
+                        found = painted.contains(qRgb(qBound(0, c.red() + dr, 255),
+                                                      qBound(0, c.green() + dg, 255),
+                                                      qBound(0, c.blue() + db, 255)));
+            QVERIFY2(found, qPrintable(key));
+            QVERIFY2(Contrast::ratio(c, Qt::white) >= 3.0, qPrintable(key));
+        }
     }
 
     // The swatch must show on the page, not only stand in the text.
@@ -549,6 +621,7 @@ private slots:
     {
         BoxModel m = sealed(40, "Sealed");
         m.color = QColor(0x0F, 0x76, 0x6E);
+        const QColor key = PlotColours::curveAsDrawn(m.color, 0, false);
         QTextDocument document;
         document.setHtml(buildLegendTable({m}));
         QImage page(document.size().toSize(), QImage::Format_RGB32);
@@ -560,7 +633,7 @@ private slots:
         int swatchPixels = 0;
         for (int y = 0; y < page.height(); ++y) {
             for (int x = 0; x < page.width(); ++x)
-                swatchPixels += page.pixelColor(x, y) == m.color;
+                swatchPixels += page.pixelColor(x, y) == key;
         }
         QVERIFY2(swatchPixels >= 50, qPrintable(QString::number(swatchPixels)));
     }
