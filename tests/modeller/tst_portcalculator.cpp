@@ -373,8 +373,8 @@ void TestPortCalculator::airMustFitTheChamber()
     }
     QCOMPARE(f.harmonicHz, 0.0);
     QCOMPARE(insertionLimit(f, 40).maximum_mm, 0.0);
-    QCOMPARE(t.length, QStringLiteral("<span style='color:#c0392b;'>Dimensions too large</span>"));
-    QCOMPARE(front.length, QStringLiteral("<span style='color:#c0392b;'>Too large</span>"));
+    QCOMPARE(t.length, QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>"));
+    QCOMPARE(front.length, QStringLiteral("<span style='color:%error%;'>Too large</span>"));
     for (const PortTexts& each : {t, front}) {
         QCOMPARE(each.airVolume, dash);
         QCOMPARE(each.harmonic, dash);
