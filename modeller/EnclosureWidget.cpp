@@ -207,7 +207,7 @@ void EnclosureWidget::fillModelRows()
     const QList<BoxModel>& models = designList.designs();
     for (int i = 0; i < models.size(); ++i) {
         const BoxModel& m = models[i];
-        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m)), QString());
+        auto* item = new QListWidgetItem(swatchIcon(modelSwatchColor(m, i)), QString());
         writeRowTexts(item, m, designList.figuresAt(i));
         item->setData(Qt::UserRole, i);
         if (m.visible) {

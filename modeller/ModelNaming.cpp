@@ -2,6 +2,7 @@
 
 #include "DriverDatabase.h"
 #include "FigureTexts.h"
+#include "PlotPainting.h"
 
 QString modelSummary(const BoxModel& m, const SystemFigures& s)
 {
@@ -19,12 +20,13 @@ QString modelSummary(const BoxModel& m, const SystemFigures& s)
         .arg(figureText(type, Figure::Fc, s), figureText(type, Figure::Qtc, s));
 }
 
-QColor modelSwatchColor(const BoxModel& m)
+QColor modelSwatchColor(const BoxModel& m, int index)
 {
+    const QColor drawn = PlotColours::designColour(m.color, index);
     if (m.visible)
-        return m.color;
+        return drawn;
     int h = 0, s = 0, l = 0, a = 0;
-    m.color.getHsl(&h, &s, &l, &a);
+    drawn.getHsl(&h, &s, &l, &a);
     return QColor::fromHsl(h, s / 4, l / 2 + 30, 255);
 }
 

@@ -14,8 +14,9 @@ struct DriverSummary;
 // "[fb=35.0, F3=38.2]" and the like: the figures that tell one design from
 // another at a glance, "–" where a figure is not available.
 QString modelSummary(const BoxModel& m, const SystemFigures& figures);
-// The model-list swatch: the plot colour, faded towards grey when hidden.
-QColor modelSwatchColor(const BoxModel& m);
+// The model-list swatch of the design at index: its curve's colour as the
+// plots draw it in the theme in force, faded towards grey when hidden.
+QColor modelSwatchColor(const BoxModel& m, int index);
 // "Make Model  (fₛ=28.4, Qts=0.400)".
 QString driverItemText(const DriverSummary& r);
 // The make and model part of a driver-choice text, or "Driver" when there

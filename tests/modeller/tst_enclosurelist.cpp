@@ -275,7 +275,10 @@ private slots:
         emit list->customContextMenuRequested(onFirst);
         QCOMPARE(plotted(page).first().color, QColor(QStringLiteral("#123456")));
         QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(swatchAt(list, 0).rgb(), QColor(QStringLiteral("#123456")).rgb());
+        // as the plots draw it: lightened to read on the dark plot
+        QCOMPARE(swatchAt(list, 0).rgb(), Theme::readableOn(QColor(QStringLiteral("#123456")),
+                                                            Theme::instance()->plotBg(), 3.0)
+                                              .rgb());
 
         // Below the last row nothing is asked.
         emit list->customContextMenuRequested(QPoint(5, list->viewport()->height() - 2));
@@ -324,7 +327,8 @@ private slots:
     }
 
     // Every row, shown or hidden, selected or not, reads at 4.5:1 on what the
-    // list paints behind it, after each switch of the mode.
+    // list paints behind it, after each switch of the mode; a shown row's
+    // swatch is its curve's colour in the mode in force.
     void rowsReadableThroughThemeSwitches_data()
     {
         QTest::addColumn<QList<int>>("modes");
@@ -359,6 +363,9 @@ private slots:
             // The colour each row's text is painted in, as the style gives it.
             RecordingDevice device(list->viewport()->size());
             list->viewport()->render(&device);
+            for (int row = 0; row < 2; ++row)
+                QCOMPARE(swatchAt(list, row).rgb(),
+                         Theme::instance()->seriesColors().at(row).rgb());
             for (int row = 0; row < list->count(); ++row) {
                 QListWidgetItem* item = list->item(row);
                 const QRect rect = list->visualItemRect(item);
