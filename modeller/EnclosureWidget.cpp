@@ -43,7 +43,12 @@ QIcon swatchIcon(const QColor& color)
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(QRectF(1, 1, 12, 12));
-    return QIcon(pixmap);
+    p.end();
+    // The selected row shows the design's colour too, not one tinted by the
+    // selection.
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 // Tool tips guess whether their text is markup; a design named "Acme <b>W8</b>"

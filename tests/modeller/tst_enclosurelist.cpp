@@ -27,9 +27,9 @@ QList<BoxModel> plotted(const QWidget& page)
     return child<PlotBase>(page, "responsePlot")->plottedModels();
 }
 
-QColor swatchAt(QListWidget* list, int row)
+QColor swatchAt(QListWidget* list, int row, QIcon::Mode mode = QIcon::Normal)
 {
-    const QImage image = list->item(row)->icon().pixmap(14, 14).toImage();
+    const QImage image = list->item(row)->icon().pixmap(QSize(14, 14), mode).toImage();
     return image.pixelColor(7, 7);
 }
 
@@ -363,9 +363,13 @@ private slots:
             // The colour each row's text is painted in, as the style gives it.
             RecordingDevice device(list->viewport()->size());
             list->viewport()->render(&device);
-            for (int row = 0; row < 2; ++row)
+            // the selected row's too, untinted by the selection
+            for (int row = 0; row < 2; ++row) {
                 QCOMPARE(swatchAt(list, row).rgb(),
                          Theme::instance()->seriesColors().at(row).rgb());
+                QCOMPARE(swatchAt(list, row, QIcon::Selected).rgb(),
+                         Theme::instance()->seriesColors().at(row).rgb());
+            }
             for (int row = 0; row < list->count(); ++row) {
                 QListWidgetItem* item = list->item(row);
                 const QRect rect = list->visualItemRect(item);
