@@ -29,6 +29,11 @@ namespace {
 
 enum class Kind { Response, GroupDelay, Voltage, Excursion, PortVelocity, MaxSpl };
 
+// Every kind of plot with the name its test rows give it.
+const std::pair<Kind, const char*> kinds[] = {
+    {Kind::Response, "response"},   {Kind::GroupDelay, "group delay"}, {Kind::Voltage, "voltage"},
+    {Kind::Excursion, "excursion"}, {Kind::PortVelocity, "ports"},     {Kind::MaxSpl, "max SPL"}};
+
 std::unique_ptr<PlotBase> makePlot(Kind kind)
 {
     switch (kind) {
@@ -681,10 +686,6 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<Change>("change");
         QTest::addColumn<int>("computed");
-        const std::pair<Kind, const char*> kinds[] = {
-            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
-            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
-            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
         for (const auto& [kind, kindName] : kinds) {
             const int all = int(fourDesigns().size());
             const std::tuple<Change, const char*, int> changes[] = {
@@ -1142,10 +1143,6 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("madeIn");
         QTest::addColumn<int>("highlight");
-        const std::pair<Kind, const char*> kinds[] = {
-            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
-            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
-            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
         // The report draws its plots with no design highlighted.
         for (const auto& [kind, name] : kinds)
             for (const int highlight : {1, -1}) {
@@ -1258,10 +1255,6 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("highlight");
-        const std::pair<Kind, const char*> kinds[] = {
-            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
-            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
-            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
         for (const auto& [kind, name] : kinds)
             for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
                 for (const int highlight : {1, -1})
@@ -1533,10 +1526,6 @@ private slots:
         QTest::addColumn<bool>("allVented");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("hoverAt"); // in parts of the plot width
-        const std::pair<Kind, const char*> kinds[] = {
-            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
-            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
-            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
         // Plot sizes of the page at 1280 × 800 and 1366 × 768, and a small
         // window.
         const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
@@ -1664,10 +1653,6 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<LayerChange>("change");
         QTest::addColumn<int>("rebuilt"); // -1: either
-        const std::pair<Kind, const char*> kinds[] = {
-            {Kind::Response, "response"},  {Kind::GroupDelay, "group delay"},
-            {Kind::Voltage, "voltage"},    {Kind::Excursion, "excursion"},
-            {Kind::PortVelocity, "ports"}, {Kind::MaxSpl, "max SPL"}};
         const std::tuple<LayerChange, const char*, int> changes[] = {
             {LayerChange::None, "repaint", 0},
             {LayerChange::Hover, "hover moves", 0},
