@@ -442,19 +442,34 @@ Utf8 utf8Line(const unsigned char* s, qsizetype n, qsizetype* validLength)
     return Utf8::Valid;
 }
 
+bool hasHighByte(const unsigned char* s, qsizetype n)
+{
+    return std::any_of(s, s + n, [](unsigned char c) { return c >= 0x80; });
+}
+
 // The text of a file read from its bytes a piece at a time, each line
 // decoded on its own: as UTF-8 where it is UTF-8, else as Windows-1252 (a
 // spreadsheet's plain CSV), so that one such line, pasted into a UTF-8
 // file, changes no other. Lines are counted as the reader counts them.
 class LineDecoder {
 public:
-    LineDecoder(QIODevice& device, qint64 pieceLength) : device(device), pieceLength(pieceLength) {}
+    LineDecoder(QIODevice& device, qint64 pieceLength, const std::function<bool()>& keepGoing)
+        : device(device), pieceLength(pieceLength), keepGoing(keepGoing)
+    {
+    }
 
-    // The next piece of text; empty at the end.
+    // The next piece of text; empty at the end, or when keepGoing stopped a
+    // line longer than a piece from being read on.
     QString read()
     {
         QString text;
+        bool readOne = false;
         while (text.isEmpty() && !(atEnd && pending.isEmpty())) {
+            if (readOne && keepGoing && !keepGoing()) {
+                stopped = true;
+                return QString();
+            }
+            readOne = true;
             if (!atEnd) {
                 const QByteArray bytes = device.read(pieceLength);
                 if (bytes.isEmpty())
@@ -492,6 +507,8 @@ public:
     QList<int> windows1252Lines;
     // Whether the file ends inside a UTF-8 character.
     bool cutInsideCharacter = false;
+    // Whether keepGoing stopped the reading inside a line.
+    bool stopped = false;
 
 private:
     // Decodes the first n bytes of pending, which end with a line end or the
@@ -517,7 +534,14 @@ private:
             }
             qsizetype valid = 0;
             const Utf8 kind = utf8Line(bytes + start, end - start, &valid);
-            if (kind == Utf8::CutAtEnd && end == n && atEnd) {
+            // Only a file that shows itself UTF-8 can be cut inside one of its
+            // characters; in any other, the last byte is a Windows-1252
+            // letter ("café" ending in E9).
+            if (kind != Utf8::Invalid && !sawMultibyte)
+                sawMultibyte =
+                    hasHighByte(bytes + start, kind == Utf8::Valid ? end - start : valid);
+            if (kind == Utf8::CutAtEnd && end == n && atEnd && sawMultibyte &&
+                windows1252Lines.isEmpty()) {
                 // The file was cut inside a character: the reader leaves
                 // its row out, and the cut bytes are no character.
                 text += QString::fromUtf8(pending.constData() + run, start + valid - run);
@@ -542,6 +566,8 @@ private:
     bool atStart = true;
     int line = 1;
     bool afterCr = false;
+    bool sawMultibyte = false; // a character of more than one byte was read as UTF-8
+    std::function<bool()> keepGoing;
 };
 
 // QString::toDouble's answer, without its cost for the plain decimal forms a
@@ -874,10 +900,10 @@ CsvImportResult readDriversCsv(QTextStream& in, const std::function<bool()>& kee
     if (device && !device->isSequential() && in.encoding() == QStringConverter::Utf8 &&
         !(in.autoDetectUnicode() && startsWithWideBom(device->peek(4)))) {
         device->seek(in.pos());
-        LineDecoder decoder(*device, piece);
+        LineDecoder decoder(*device, piece, keepGoing);
         CsvRows rows([&decoder] { return decoder.read(); }, keepGoing);
         CsvImportResult result = parseDrivers(rows, &decoder.cutInsideCharacter);
-        if (rows.stopped()) {
+        if (rows.stopped() || decoder.stopped) {
             result = CsvImportResult();
             result.cancelled = true;
         } else {

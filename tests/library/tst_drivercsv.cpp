@@ -806,6 +806,22 @@ private slots:
         }
     }
 
+    // A file of one endless line, read from its bytes, can be stopped too.
+    void readingALongLineCanBeStopped()
+    {
+        QByteArray bytes = "make,model,Re,fs,Qts,notes\nA,B,6,40,0.4,";
+        bytes += QByteArray(100000, 'x');
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTextStream in(&buffer);
+        int calls = 0;
+        const CsvImportResult result = ::readDriversCsv(
+            in, [&] { return ++calls < 10; }, 16);
+        QCOMPARE(calls, 10);
+        QVERIFY(result.cancelled);
+        QVERIFY(result.drivers.isEmpty());
+    }
+
     // Stopped between two pieces, the reading gives nothing but that it was.
     void readingCanBeStopped_data()
     {
@@ -999,6 +1015,15 @@ private slots:
             << h + "M\xC3\xBCller,A,6,40,0.4,\r\nBj\xC3\xB6rn,B,6,40,0.4,caf\xC3\xA9\r\n"
                    "Caf\xE9,C,6,40,0.4,\xE9t\xE9\r\n"
             << mueller << QStringLiteral(u"Caf\u00E9") << QStringLiteral(u"\u00E9t\u00E9") << L{4};
+        // A last byte that would open a UTF-8 character is a Windows-1252
+        // letter where the file never showed itself UTF-8.
+        QTest::newRow("a Windows-1252 letter ends the file")
+            << h + "Ok,A,6,40,0.4,\r\nAcme,B,6,40,0.4,caf\xE9"
+            << "Ok"
+            << "Acme" << QStringLiteral(u"caf\u00E9") << L{3};
+        QTest::newRow("a Windows-1252 letter ends a Windows-1252 file")
+            << h + "M\xFCller,A,6,40,0.4,\r\nAcme,B,6,40,0.4,caf\xE9" << mueller << "Acme"
+            << QStringLiteral(u"caf\u00E9") << L{2, 3};
         QTest::newRow("Windows-1252") << h + "Ok,A,6,40,0.4,\r\nM\xFCller,A,6,40,0.4,\x80 5\r\n"
                                       << "Ok" << mueller << QStringLiteral(u"\u20AC 5") << L{3};
         QTest::newRow("Windows-1252 beyond Latin-1")
