@@ -70,10 +70,12 @@ double closedBoxF3(double f, double Q)
 
 namespace {
 
-// The f₋₃ search: points from 1 Hz to its top, log-spaced, scanned from the
-// top down, and the bisection steps between the two about the crossing.
-constexpr double f3TopHz = 500;
-constexpr int f3ScanPoints = 400;
+// The f₋₃ search: points from 1 Hz to the top of the plots, log-spaced,
+// scanned from the top down, and the bisection steps between the two about
+// the crossing. A small box's f₋₃ above 500 Hz is found as its closed form
+// finds it without a filter.
+constexpr double f3TopHz = passbandTopHz;
+constexpr int f3ScanPoints = 445;
 constexpr int f3BisectionSteps = 64;
 
 // Where a response relative(f), 1 at the level its curve is referred to,

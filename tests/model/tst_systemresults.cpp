@@ -107,12 +107,12 @@ double closedBoxGain(double f0, double Q, double f)
     return x * x / std::abs(std::complex<double>(1 - x * x, x / Q));
 }
 
-// Where gain(f), 1 in the pass band, is down dBdown nearest 500 Hz: a walk
+// Where gain(f), 1 in the pass band, is down dBdown nearest 1 kHz: a walk
 // down 200000 log-spaced points from there, interpolated log-linearly in dB.
-double crossingFrom500(const std::function<double(double)>& gain, double down)
+double crossingFrom1k(const std::function<double(double)>& gain, double down)
 {
     constexpr int n = 200000;
-    const auto f = [](int i) { return std::pow(500.0, double(i) / (n - 1)); };
+    const auto f = [](int i) { return std::pow(1000.0, double(i) / (n - 1)); };
     const auto dBdown = [&](int i) { return dB(gain(f(i))) + down; };
     for (int i = n - 1; i > 0; --i)
         if (dBdown(i - 1) < 0) {
@@ -149,7 +149,7 @@ private slots:
     void closedFormF3();
     void ventedF3OfThieleB4_data();
     void ventedF3OfThieleB4();
-    void ventedF3UndeterminedAt500Hz();
+    void ventedF3AboveFiveHundredHz();
     void f3BehindTheFilter_data();
     void f3BehindTheFilter();
     void bandpassPassband_data();
@@ -690,15 +690,20 @@ void TestSystemResults::ventedF3OfThieleB4()
     COMPARE_NEAR(mFig.alpha, 1.4142, 1e-6, 0);
 }
 
-void TestSystemResults::ventedF3UndeterminedAt500Hz()
+void TestSystemResults::ventedF3AboveFiveHundredHz()
 {
-    // Tuned so high that the response is still 3 dB down at 500 Hz.
+    // Tuned so high that f₋₃, 3 dB below the output at 1 kHz, lies above
+    // 500 Hz, where the plots still draw it.
     BoxModel m = ventedBox();
     m.volumeL = 0.2;
     m.fb = 900;
     m.QL = 0.2;
     m.Qms = 0.05;
-    QCOMPARE(highPassF3(m), 0.0);
+    const double ref = ventedOutput(m, 1000, 0);
+    const double expected =
+        crossingFrom1k([&](double f) { return ventedOutput(m, f, 0) / ref; }, 3);
+    QVERIFY2(expected > 500, qPrintable(QString::number(expected)));
+    COMPARE_NEAR(highPassF3(m), expected, 1e-3, 0);
 }
 
 // f₋₃ is read off the response as the SPL plot draws it, subsonic filter
@@ -718,6 +723,11 @@ void TestSystemResults::f3BehindTheFilter_data()
     QTest::newRow("sealed, no filter") << sealed << 0 << 20.0 << 1e-6;
     QTest::newRow("sealed, second order at 30 Hz") << sealed << 2 << 30.0 << 1e-6;
     QTest::newRow("sealed, fourth order at 45 Hz") << sealed << 4 << 45.0 << 1e-6;
+    // Fc = 400·√2 Hz: f₋₃ above 500 Hz, with a filter as without.
+    BoxModel small = lossFreeDriver(0.5, 400).model(EncType::Sealed);
+    small.volumeL = small.Vas_L;
+    QTest::newRow("small sealed box, no filter") << small << 0 << 20.0 << 1e-6;
+    QTest::newRow("small sealed box, fourth order at 20 Hz") << small << 4 << 20.0 << 1e-6;
     BoxModel baffle = lossFreeDriver(0.5, 30).model(EncType::InfiniteBaffle);
     QTest::newRow("infinite baffle, fourth order at 25 Hz") << baffle << 4 << 25.0 << 1e-6;
 
@@ -764,7 +774,7 @@ void TestSystemResults::f3BehindTheFilter()
     // A closed box's f₋₃ is its half-power point, 10·log10 2 dB down, as in
     // its closed form; a vented box's 3 dB below its output at 1 kHz.
     const double down = design.encType == EncType::Vented ? 3 : 10 * std::log10(2.0);
-    const double expected = crossingFrom500([&](double f) { return box(f) * filter(f); }, down);
+    const double expected = crossingFrom1k([&](double f) { return box(f) * filter(f); }, down);
     QVERIFY(expected > 10);
     const SystemFigures s = systemFigures(design);
     COMPARE_NEAR(s.f3, expected, tolerance, 0);
