@@ -295,7 +295,8 @@ namespace {
 // keeps its figures: "0.00235", "1.86", "23.5", "235".
 QString threeDigits(double value)
 {
-    int decimals = std::max(0, 2 - int(std::floor(std::log10(value))));
+    // At most nine decimals: a box too small to build still reads as one.
+    int decimals = std::clamp(2 - int(std::floor(std::log10(value))), 0, 9);
     // A value that rounds up into the next decade needs one decimal less.
     if (decimals > 0 &&
         std::abs(QString::number(value, 'f', decimals).toDouble()) >= std::pow(10.0, 3 - decimals))
@@ -312,7 +313,11 @@ ClosedBoxHint closedBoxHint(const BoxModel& m)
     if (!(m.encType == EncType::Sealed && qts > 0 && qts < 0.707 && m.Vas_L > 0))
         return h;
     const double d = 0.707 / qts;
+    const double volume = totalVas(m) / (d * d - 1);
+    // A Qts or Vas out of all proportion leaves no box to name.
+    if (!(std::isfinite(volume) && volume > 0))
+        return h;
     h.shown = true;
-    h.text = QStringLiteral("Closed Qtc 0.707: %1 L").arg(threeDigits(totalVas(m) / (d * d - 1)));
+    h.text = QStringLiteral("Closed Qtc 0.707: %1 L").arg(threeDigits(volume));
     return h;
 }

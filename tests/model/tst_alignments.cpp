@@ -506,6 +506,10 @@ void TestAlignments::closedBoxHints_data()
     QTest::newRow("no Qts") << EncType::Sealed << 0.0 << 50.0 << 1 << 0.0 << QString();
     QTest::newRow("no Vas") << EncType::Sealed << 0.4 << 0.0 << 1 << 0.0 << QString();
     QTest::newRow("NaN Qts") << EncType::Sealed << notANumber << 50.0 << 1 << 0.0 << QString();
+    // Values out of all proportion name no box: none, or an infinite one.
+    QTest::newRow("Qts 1e-200") << EncType::Sealed << 1e-200 << 50.0 << 1 << 0.0 << QString();
+    QTest::newRow("Vas 1e308, two drivers")
+        << EncType::Sealed << 0.4 << 1e308 << 2 << 0.0 << QString();
     QTest::newRow("vented") << EncType::Vented << 0.4 << 50.0 << 1 << 0.0 << QString();
     QTest::newRow("infinite baffle")
         << EncType::InfiniteBaffle << 0.4 << 50.0 << 1 << 0.0 << QString();
