@@ -888,9 +888,9 @@ bool DatasheetEntryWidget::askAboutReplacement(const DriverRecord& asRead,
     box.setWindowTitle(QStringLiteral("Driver deleted elsewhere"));
     box.setTextFormat(Qt::PlainText);
     // One substitution pass, so a name can never be read as a placeholder.
-    box.setText(QStringLiteral("%1 %2 was deleted from the library after it was opened here, "
-                               "perhaps in another window of the program. Its number now "
-                               "belongs to %3 %4.")
+    box.setText(QStringLiteral("%1 %2 is no longer in the library as it was opened here: it was "
+                               "deleted, replaced or renamed, perhaps in another window of the "
+                               "program. Its number now belongs to %3 %4.")
                     .arg(asRead.make, asRead.model, current.make, current.model));
     box.setInformativeText(
         QStringLiteral("Save as New stores your driver as a new one and leaves %1 %2 as it is.")

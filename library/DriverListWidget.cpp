@@ -841,11 +841,12 @@ bool DriverListWidget::readShownDriver(int id, DriverRecord* record)
         refresh();
         Prompter::current()->warning(
             this, QStringLiteral("Driver not found"),
-            QStringLiteral("%1 is no longer where this list found it: another window or "
-                           "program deleted or replaced it since the list was read (an import "
-                           "that overwrites the library numbers its drivers anew). Nothing was "
-                           "changed. The list now shows the library as it is; select the driver "
-                           "again.")
+            QStringLiteral(
+                "%1 is no longer where this list found it: another window or "
+                "program deleted, replaced or renamed it since the list was read (an import "
+                "that overwrites the library numbers its drivers anew). Nothing was "
+                "changed. The list now shows the library as it is; select the driver "
+                "again.")
                 .arg(name));
         return false;
     }

@@ -658,8 +658,9 @@ void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
     QVERIFY(prompter.shown.isEmpty());
     QCOMPARE(asked,
              QStringList({"Driver deleted elsewhere",
-                          "Acme W8 was deleted from the library after it was opened here, perhaps "
-                          "in another window of the program. Its number now belongs to " +
+                          "Acme W8 is no longer in the library as it was opened here: it was "
+                          "deleted, replaced or renamed, perhaps in another window of the "
+                          "program. Its number now belongs to " +
                               make + ' ' + model + '.',
                           "Save as New stores your driver as a new one and leaves " + make + ' ' +
                               model + " as it is."}));

@@ -699,12 +699,13 @@ private slots:
         QCOMPARE(edit.count() + use.count() + deleted.count(), 0);
         QCOMPARE(prompter.titles(), QStringList{"Driver not found"});
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
-        QCOMPARE(prompter.shown.first().text,
-                 QStringLiteral("\u201CAcme W2\u201D is no longer where this list found it: "
-                                "another window or program deleted or replaced it since the "
-                                "list was read (an import that overwrites the library numbers "
-                                "its drivers anew). Nothing was changed. The list now shows the "
-                                "library as it is; select the driver again."));
+        QCOMPARE(
+            prompter.shown.first().text,
+            QStringLiteral("\u201CAcme W2\u201D is no longer where this list found it: "
+                           "another window or program deleted, replaced or renamed it since the "
+                           "list was read (an import that overwrites the library numbers "
+                           "its drivers anew). Nothing was changed. The list now shows the "
+                           "library as it is; select the driver again."));
         QCOMPARE(f.rows(), before);
         // The list was read again: it shows what the library holds now.
         QStringList models = column(table, ModelCol);
