@@ -294,6 +294,11 @@ QString cutShort(const QString& path)
     quint64 pageSize = bigEndian(16, 2);
     if (pageSize == 1)
         pageSize = 65536;
+    // The size in pages is the file's own only while the number after it
+    // still matches the change counter; a tool that does not keep it leaves
+    // it stale.
+    if (bigEndian(92, 4) != bigEndian(24, 4))
+        return QString();
     const quint64 expected = pageSize * bigEndian(28, 4);
     if (expected == 0 || quint64(file.size()) >= expected)
         return QString();

@@ -872,6 +872,10 @@ private slots:
             << "half" << QStringList{" is damaged", "it was cut short", "Restore the file"};
         QTest::newRow("cut to its first page")
             << "first page" << QStringList{" is damaged", "it was cut short", "Restore the file"};
+        // A size in pages that the change counter no longer vouches for says
+        // nothing of the file's length.
+        QTest::newRow("cut, the header's size stale")
+            << "half, stale size" << QStringList{" is damaged", "Restore the file"};
         QTest::newRow("text file") << "text"
                                    << QStringList{" is not a driver library: it is not an SQLite "
                                                   "database",
@@ -888,7 +892,16 @@ private slots:
         } else {
             QVERIFY(TestSupport::writeLibrary(file(), 3000));
             QFile f(file());
-            QVERIFY(damage == "half" ? TestSupport::cutLibrary(file(), 0.5) : f.resize(4096));
+            QVERIFY(damage.startsWith("half") ? TestSupport::cutLibrary(file(), 0.5)
+                                              : f.resize(4096));
+            if (damage.endsWith("stale size")) {
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.seek(92));
+                QByteArray counter = f.peek(4);
+                counter[3] = char(counter.at(3) ^ 0x5A);
+                QCOMPARE(f.write(counter), 4);
+                f.close();
+            }
         }
         const QByteArray before = TestSupport::fileSha256(file());
         DriverDatabase db(file());
@@ -898,6 +911,7 @@ private slots:
         QVERIFY2(error.startsWith(file() + parts.first()), qPrintable(error));
         for (const QString& part : parts)
             QVERIFY2(error.contains(part), qPrintable(error));
+        QCOMPARE(error.contains("cut short"), parts.contains("it was cut short"));
         db.close();
         QCOMPARE(TestSupport::fileSha256(file()), before);
     }
