@@ -333,7 +333,14 @@ void TestTheme::paletteAndSeriesOrder()
                  QLatin1String(mode == Theme::Light ? palette[i].light : palette[i].dark));
     const QList<QColor> series = Theme::instance()->seriesColors();
     QCOMPARE(series.size(), qsizetype(std::size(seriesLight)));
-    QCOMPARE(Theme::seriesColors(mode), series);
+    // A design keeps its look across a switch: each place is one family of
+    // hue in both modes.
+    const QList<QColor> other =
+        Theme::seriesColors(mode == Theme::Light ? Theme::Dark : Theme::Light);
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const int apart = std::abs(series[i].hslHue() - other[i].hslHue()) % 360;
+        QVERIFY2(std::min(apart, 360 - apart) <= 25, qPrintable(QString::number(i)));
+    }
     for (qsizetype i = 0; i < series.size(); ++i)
         QCOMPARE(series[i].name(QColor::HexRgb),
                  QLatin1String(mode == Theme::Light ? seriesLight[i] : seriesDark[i]));
