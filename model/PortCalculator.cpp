@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,11 @@ PortTuning mainPortTuning(const BoxModel& m)
 const PortGroup& tunedPortGroup(const BoxModel& m)
 {
     return onePortIsFront(m.encType) ? m.frontPort : m.port;
+}
+
+PortGroup& tunedPortGroup(BoxModel& m)
+{
+    return const_cast<PortGroup&>(tunedPortGroup(std::as_const(m)));
 }
 
 PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)

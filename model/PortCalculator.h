@@ -19,7 +19,9 @@ struct PortTuning {
 PortTuning mainPortTuning(const BoxModel& m);
 // The group mainPortTuning sizes: the front group of a fourth-order bandpass,
 // whose one port it is and which its simulation reads, else the main group.
+// It is the group the PORT tab's first section shows and is read against.
 const PortGroup& tunedPortGroup(const BoxModel& m);
+PortGroup& tunedPortGroup(BoxModel& m);
 
 struct PortFigures {
     bool computed = false; // volume and tuning were above 0

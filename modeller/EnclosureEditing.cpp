@@ -90,7 +90,7 @@ void EnclosureWidget::onParamChanged()
         readField(rearFbSpin, m.fb);
         readField(rearQlSpin, m.QL);
     }
-    PortGroup& shown = portTabGroup(m);
+    PortGroup& shown = tunedPortGroup(m);
     const PortGroup before = shown;
     shown = portEditor->read(before);
     m.wiringMode = wiringGroup->checkedId();

@@ -123,7 +123,7 @@ void EnclosureWidget::writePortTabValues(const BoxModel& m)
 {
     // The tab, the sketch and the simulation describe the same port.
     writeTuningFields(m);
-    portEditor->write(portTabGroup(m));
+    portEditor->write(tunedPortGroup(m));
 }
 
 void EnclosureWidget::clearControls()

@@ -236,7 +236,7 @@ void EnclosureWidget::updatePortLength()
         return;
     }
 
-    portEditor->showSized(tuning.volumeL, tuning.fbHz, portTabGroup(snapshot));
+    portEditor->showSized(tuning.volumeL, tuning.fbHz, tunedPortGroup(snapshot));
 
     if (snapshot.encType == EncType::Bandpass6 && snapshot.volumeFront_L > 0 &&
         snapshot.fbFront > 0)

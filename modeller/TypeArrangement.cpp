@@ -67,16 +67,6 @@ TypeArrangement arrangementFor(EncType encType)
     return a;
 }
 
-PortGroup& portTabGroup(BoxModel& m)
-{
-    return onePortIsFront(m.encType) ? m.frontPort : m.port;
-}
-
-const PortGroup& portTabGroup(const BoxModel& m)
-{
-    return onePortIsFront(m.encType) ? m.frontPort : m.port;
-}
-
 QStringList typeChoiceTexts()
 {
     QStringList texts(int(boxTypes().size()));

@@ -40,11 +40,5 @@ struct TypeArrangement {
 // A type outside the enumeration is arranged as sealed, as it behaves.
 TypeArrangement arrangementFor(EncType encType);
 
-// The port group the PORT tab's first section shows, and so the one its
-// fields are read against: the front group of a type whose one port is its
-// front group (onePortIsFront), the main group for every other type.
-PortGroup& portTabGroup(BoxModel& m);
-const PortGroup& portTabGroup(const BoxModel& m);
-
 // The type choice's entries in their order (see BoxTypeInfo::choicePlace).
 QStringList typeChoiceTexts();
