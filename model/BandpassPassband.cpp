@@ -168,7 +168,7 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSe
     // The filter sits before the amplifier: it shapes the curve, not the
     // box's level or its drive.
     std::function<double(double)> filter;
-    if (response == PassbandResponse::Drawn && model.hpfOrder >= 2 && model.hpfFreq > 0)
+    if (response == PassbandResponse::Drawn && model.hasSubsonicFilter())
         filter = [&model](double f) {
             return std::sqrt(hpfPowerGain(model.hpfOrder, model.hpfFreq, f));
         };

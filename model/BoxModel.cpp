@@ -288,7 +288,7 @@ double BoxModel::referenceOutput() const
 
 double BoxModel::hpfGainDb(double f) const
 {
-    if (hpfOrder < 2 || !(hpfFreq > 0) || !(f > 0))
+    if (!hasSubsonicFilter() || !(f > 0))
         return 0;
     return 20 * std::log10(std::max(1e-12, std::abs(hpfResponse(hpfOrder, hpfFreq, f))));
 }

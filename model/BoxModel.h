@@ -124,6 +124,9 @@ struct BoxModel {
     double smallSignalSplAt(const SystemFigures& figures, double ref, double f) const;
     // The output a ported design's small-signal SPL is measured against.
     double referenceOutput() const;
+    // Whether the design's subsonic filter is on: an order of 2 or more at a
+    // corner above 0 Hz.
+    bool hasSubsonicFilter() const { return hpfOrder >= 2 && hpfFreq > 0; }
     // Gain of the design's own subsonic filter in dB.
     double hpfGainDb(double f) const;
     // Group delay in ms of the acoustic output at small signal, the delay of

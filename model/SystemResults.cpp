@@ -108,7 +108,7 @@ double highPassF3(const BoxModel& w)
     const auto filter = [&w](double f) {
         return std::sqrt(hpfPowerGain(w.hpfOrder, w.hpfFreq, f));
     };
-    const bool filtered = w.hpfOrder >= 2 && w.hpfFreq > 0;
+    const bool filtered = w.hasSubsonicFilter();
     if (w.encType == EncType::Vented) {
         if (!w.hasVentedParams())
             return 0;

@@ -13,6 +13,8 @@
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
 #include "SpinBoxes.h"
+#include "SubsonicFilter.h"
+#include "SubsonicFilter.h"
 #include "Theme.h"
 #include "TypeArrangement.h"
 #include "VoltagePlot.h"
@@ -510,8 +512,8 @@ QWidget* EnclosureWidget::buildDriverPanel()
     subsonicCaption->setToolTip(subsonicTip);
     subsonicRow->addWidget(subsonicCaption);
     subsonicCombo = named(new QComboBox, "subsonicCombo");
-    subsonicCombo->addItems(
-        {QStringLiteral("Off"), QStringLiteral("12 dB/oct"), QStringLiteral("24 dB/oct")});
+    for (const char* name : subsonicSlopeNames)
+        subsonicCombo->addItem(QString::fromUtf8(name));
     subsonicCombo->setToolTip(subsonicTip);
     subsonicRow->addWidget(subsonicCombo);
     subsonicFreqSpin =

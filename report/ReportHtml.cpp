@@ -7,6 +7,7 @@
 #include "FigureTexts.h"
 #include "PlotPainting.h"
 #include "ResponseCurves.h"
+#include "SubsonicFilter.h"
 #include "SystemResults.h"
 
 #include <QColor>
@@ -134,19 +135,7 @@ QList<ComparisonRow> driverRows(bool withAddedMass)
 // The subsonic filter as the page names it.
 QString subsonicText(const BoxModel& m)
 {
-    switch (m.hpfOrder) {
-    case 2:
-        return QStringLiteral("12 dB/oct");
-    case 4:
-        return QStringLiteral("24 dB/oct");
-    default:
-        return QStringLiteral("Off");
-    }
-}
-
-bool hasSubsonic(const BoxModel& m)
-{
-    return m.hpfOrder == 2 || m.hpfOrder == 4;
+    return QString::fromUtf8(subsonicSlopeName(m.hasSubsonicFilter() ? m.hpfOrder : 0));
 }
 
 QString portShapeText(const ReportedPort& p)
@@ -236,7 +225,7 @@ QList<ComparisonRow> enclosureRows(const Figures& figures, bool withSubsonic)
         rows += {
             {QStringLiteral("Subsonic filter"), [](const BoxModel& m) { return subsonicText(m); }},
             {QStringLiteral("Subsonic corner (Hz)"),
-             [](const BoxModel& m) { return fixedIf(hasSubsonic(m), m.hpfFreq, 1); }},
+             [](const BoxModel& m) { return fixedIf(m.hasSubsonicFilter(), m.hpfFreq, 1); }},
         };
     }
     rows += {
@@ -423,7 +412,8 @@ QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowe
     // two designs that differ in them must not read alike.
     const bool anyMass = std::any_of(chosen.cbegin(), chosen.cend(),
                                      [](const BoxModel& m) { return m.addedMass_g != 0; });
-    const bool anySubsonic = std::any_of(chosen.cbegin(), chosen.cend(), hasSubsonic);
+    const bool anySubsonic = std::any_of(chosen.cbegin(), chosen.cend(),
+                                         [](const BoxModel& m) { return m.hasSubsonicFilter(); });
     const int perTable = std::max(1, layout.designsPerTable);
     // Each table in parts of at most perTable designs, each part with the
     // same rows, so that a column never gets too narrow for its values.
