@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "ReportPlots.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ struct ComparisonRow {
 struct ReportLayout {
     // Indices into reportPlots of the plots shown, in report order; a plot
     // with nothing to draw for the chosen designs is left out and said so.
-    QList<int> plots = {0, 1, 2, 3, 4};
+    QList<int> plots = allReportPlots();
     // One or two plots share the first page with the title and the legend;
     // the others go two to a page.
     int plotsOnFirstPage = 2;
