@@ -2,6 +2,7 @@
 
 #include "BandpassSolver.h"
 #include "BoxModel.h"
+#include "Crossing.h"
 #include "GoldenSection.h"
 #include "ReferenceLevel.h"
 #include "SubsonicFilter.h"
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double minus3dB = 0.7079457843841379; // 10^(−3/20)
-
-double geometricMean(double a, double b)
-{
-    return std::sqrt(a * b);
-}
 
 double sweepFrequency(int i, double fMax, int points)
 {
@@ -109,27 +103,11 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     int i = top;
     while (i > 0 && !below(i - 1))
         --i;
-    r.fLow = 1;
-    if (i > 0) {
-        double lo = f(i - 1), hi = f(i);
-        for (int k = 0; k < s.edgeSteps; ++k) {
-            const double mid = geometricMean(lo, hi);
-            (shaped(mid) < T ? lo : hi) = mid;
-        }
-        r.fLow = geometricMean(lo, hi);
-    }
+    r.fLow = i > 0 ? bisectCrossing(shaped, T, f(i - 1), f(i), s.edgeSteps) : 1;
     i = top;
     while (i < n - 1 && !below(i + 1))
         ++i;
-    r.fHigh = s.fMax;
-    if (i < n - 1) {
-        double lo = f(i), hi = f(i + 1);
-        for (int k = 0; k < s.edgeSteps; ++k) {
-            const double mid = geometricMean(lo, hi);
-            (shaped(mid) >= T ? lo : hi) = mid;
-        }
-        r.fHigh = geometricMean(lo, hi);
-    }
+    r.fHigh = i < n - 1 ? bisectCrossing(shaped, T, f(i + 1), f(i), s.edgeSteps) : s.fMax;
     if (!(0 < r.fLow && r.fLow < r.fHigh))
         return r;
 

@@ -2,6 +2,7 @@
 
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
+#include "Crossing.h"
 #include "FoldedDriver.h"
 #include "PhysicalConstants.h"
 #include "PortCalculator.h"
@@ -18,13 +19,7 @@ namespace {
 
 using Physics::pi;
 constexpr double fourPi2 = 39.47841760435743;    // 4π²
-constexpr double minus3dB = 0.7079457843841379;  // 10^(−3/20)
 constexpr double halfPower = 0.7071067811865476; // 1/√2, −3.01 dB
-
-double geometricMean(double a, double b)
-{
-    return std::sqrt(a * b);
-}
 
 bool complete(const BoxModel& m, const FoldedMass& w)
 {
@@ -92,12 +87,7 @@ double crossingBelow(const std::function<double(double)>& relative, double T)
         return 0;
     // Bisected between neighbours, not from 1 Hz up: a hump or a dip below
     // would otherwise decide which crossing is found.
-    double lo = f(i - 1), hi = f(i);
-    for (int k = 0; k < f3BisectionSteps; ++k) {
-        const double mid = geometricMean(lo, hi);
-        (relative(mid) < T ? lo : hi) = mid;
-    }
-    return geometricMean(lo, hi);
+    return bisectCrossing(relative, T, f(i - 1), f(i), f3BisectionSteps);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+
+// Where a response crosses a level between two frequencies of a sweep.
+
+// 10^(−3/20): a −3 dB point of an amplitude.
+inline constexpr double minus3dB = 0.7079457843841379;
+
+inline double geometricMean(double a, double b)
+{
+    return std::sqrt(a * b);
+}
+
+// The frequency between below and above, in either order, where fn crosses
+// T: fn(below) < T ≤ fn(above). Bisected in log frequency, steps times, so
+// that of several crossings between the two the search keeps to the one
+// its ends bracket only when they are neighbours of a sweep.
+inline double bisectCrossing(const std::function<double(double)>& fn, double T, double below,
+                             double above, int steps)
+{
+    for (int k = 0; k < steps; ++k) {
+        const double mid = geometricMean(below, above);
+        (fn(mid) < T ? below : above) = mid;
+    }
+    return geometricMean(below, above);
+}
