@@ -147,9 +147,7 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSe
     // box's level or its drive.
     std::function<double(double)> filter;
     if (response == PassbandResponse::Drawn && model.hasSubsonicFilter())
-        filter = [&model](double f) {
-            return std::sqrt(hpfPowerGain(model.hpfOrder, model.hpfFreq, f));
-        };
+        filter = [&model](double f) { return model.hpfMagnitude(f); };
     const PassbandShape p = findPassband(out, s, filter);
     if (!(p.peak > 0))
         return r;

@@ -286,6 +286,11 @@ double BoxModel::referenceOutput() const
     }
 }
 
+double BoxModel::hpfMagnitude(double f) const
+{
+    return std::sqrt(hpfPowerGain(hpfOrder, hpfFreq, f));
+}
+
 double BoxModel::hpfGainDb(double f) const
 {
     if (!hasSubsonicFilter() || !(f > 0))

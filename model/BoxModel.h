@@ -127,8 +127,10 @@ struct BoxModel {
     // Whether the design's subsonic filter is on: an order of 2 or more at a
     // corner above 0 Hz.
     bool hasSubsonicFilter() const { return hpfOrder >= 2 && hpfFreq > 0; }
-    // Gain of the design's own subsonic filter in dB.
+    // Gain of the design's own subsonic filter in dB, and as a magnitude (1
+    // where there is no filter).
     double hpfGainDb(double f) const;
+    double hpfMagnitude(double f) const;
     // Group delay in ms of the acoustic output at small signal, the delay of
     // the subsonic filter included; NaN for a sealed design without fc or Qtc.
     double groupDelayMs(double f) const;

@@ -94,10 +94,7 @@ double crossingBelow(const std::function<double(double)>& relative, double T)
 
 double highPassF3(const BoxModel& w)
 {
-    // The filter's magnitude, 1 where there is none.
-    const auto filter = [&w](double f) {
-        return std::sqrt(hpfPowerGain(w.hpfOrder, w.hpfFreq, f));
-    };
+    const auto filter = [&w](double f) { return w.hpfMagnitude(f); };
     const bool filtered = w.hasSubsonicFilter();
     if (w.encType == EncType::Vented) {
         if (!w.hasVentedParams())
