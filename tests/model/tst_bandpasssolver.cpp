@@ -242,16 +242,26 @@ private slots:
     void bandEdgesNearestThePeak_data()
     {
         QTest::addColumn<BoxModel>("model");
-        QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600);
-        QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480);
-        QTest::newRow("4-inch, sixth order at 300 / 600 Hz") << smallHighBandpass(600, 300);
-        QTest::newRow("12-inch, sixth order, front at 71.0 Hz") << twelveInchSixthOrder(71.0);
-        QTest::newRow("12-inch, sixth order, front at 71.5 Hz") << twelveInchSixthOrder(71.5);
+        QTest::addColumn<bool>("humpBelow"); // a second rise above −3 dB below the band
+        QTest::newRow("4-inch, fourth order at 600 Hz") << smallHighBandpass(600) << false;
+        QTest::newRow("4-inch, fourth order at 480 Hz") << smallHighBandpass(480) << false;
+        QTest::newRow("4-inch, sixth order at 300 / 600 Hz") << smallHighBandpass(600, 300) << true;
+        QTest::newRow("12-inch, sixth order, front at 71.0 Hz")
+            << twelveInchSixthOrder(71.0) << true;
+        QTest::newRow("12-inch, sixth order, front at 71.5 Hz")
+            << twelveInchSixthOrder(71.5) << true;
     }
     void bandEdgesNearestThePeak()
     {
         QFETCH(BoxModel, model);
+        QFETCH(bool, humpBelow);
         const DenseBand band = denseBand([&](double f) { return output(model, f); }, 1, 1000);
+        // The rows with a hump below the band hold a crossing farther from
+        // the peak that a search could wrongly take: make sure they still do.
+        bool risesAgain = false;
+        for (double f = 10; f < band.fLow / 1.01; f *= 1.001)
+            risesAgain = risesAgain || dB(output(model, f) / band.peak) > -3;
+        QCOMPARE(risesAgain, humpBelow);
         for (const PassbandSearch& search : {resultsPassbandSearch, alignmentPassbandSearch}) {
             const BandpassPassband p = analyzeBandpassPassband(model, search);
             QVERIFY(p.valid);
