@@ -1,3 +1,4 @@
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
 #include "ModelFixtures.h"
@@ -27,11 +28,12 @@ Driver woofer()
     return d;
 }
 
-// A point of the sweep from 1 Hz to 1 kHz on 445 points that the passband
-// level of a bandpass design is set on.
+// A point of the sweep from 1 Hz up that the passband level of a bandpass
+// design is set on, so that a design tuned between two of them stays so.
 double sweepFrequency(int i)
 {
-    return std::pow(1000.0, i / 444.0);
+    return std::pow(resultsPassbandSearch.fMax,
+                    double(i) / (resultsPassbandSearch.sweepPoints - 1));
 }
 
 // The peak of a bandpass design's output found by a search of the test's
