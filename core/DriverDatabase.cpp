@@ -571,11 +571,17 @@ bool DriverDatabase::open()
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     }
 
-    if (!createSchema()) {
-        error += QStringLiteral("\n\n%1 is used with the columns it has, so drivers may not be "
-                                "saved to it. Check that the file may be written and that the "
-                                "disk has room, then start the program again.")
-                     .arg(dbPath);
+    QSqlError schemaFailure;
+    if (!createSchema(&schemaFailure)) {
+        error += lockedElsewhere(schemaFailure)
+                     ? QStringLiteral("\n\n") +
+                           writeFailure(dbPath, schemaFailure,
+                                        QStringLiteral("the columns it lacks were not added and it "
+                                                       "is used with the columns it has"))
+                     : QStringLiteral("\n\n%1 is used with the columns it has, so drivers may not "
+                                      "be saved to it. Check that the file may be written and that "
+                                      "the disk has room, then start the program again.")
+                           .arg(dbPath);
         return false;
     }
 
@@ -643,11 +649,12 @@ QString DriverDatabase::path() const
     return dbPath;
 }
 
-bool DriverDatabase::createSchema()
+bool DriverDatabase::createSchema(QSqlError* failure)
 {
     QSqlQuery create(connection);
     if (!create.exec(createTableSql())) {
-        error = create.lastError().text();
+        *failure = create.lastError();
+        error = failure->text();
         return false;
     }
 
@@ -655,7 +662,8 @@ bool DriverDatabase::createSchema()
     {
         QSqlQuery info(connection);
         if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)"))) {
-            error = info.lastError().text();
+            *failure = info.lastError();
+            error = failure->text();
             return false;
         }
         while (info.next())
@@ -669,8 +677,9 @@ bool DriverDatabase::createSchema()
         QSqlQuery alter(connection);
         if (!alter.exec(QStringLiteral("ALTER TABLE drivers ADD COLUMN %1 %2")
                             .arg(name, QString::fromLatin1(column.definition)))) {
+            *failure = alter.lastError();
             error = QStringLiteral("Schema migration failed (adding column '%1'): %2")
-                        .arg(name, alter.lastError().text());
+                        .arg(name, failure->text());
             return false;
         }
     }

@@ -126,7 +126,8 @@ private:
     QList<DriverRecord> selectDrivers(bool searching, const QString& text, bool* ok) const;
     // Keeps why a read failed; false, for returning.
     bool readFailed(const QString& why) const;
-    bool createSchema();
+    // False with the reason in error and, where SQLite gave one, *failure.
+    bool createSchema(QSqlError* failure);
     bool storeRecord(QSqlQuery& query, DriverRecord& record);
     // nothingDone: what did not happen when another program holds the lock.
     bool deleteAllRows(const QString& nothingDone);

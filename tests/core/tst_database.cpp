@@ -1026,6 +1026,40 @@ private slots:
         QSqlDatabase::removeDatabase(lockName);
     }
 
+    // An older library that needs a column while another program holds its
+    // lock is told as that, not as a disk or a permission at fault.
+    void migrationWhileLockedElsewhere()
+    {
+        QCOMPARE(runRaw(file(), {oldTable(without(addedInOrder, {"KLe"}))}), QString());
+        const QString lockName = QStringLiteral("tst_database_migration_lock");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            {
+                QSqlQuery hold(other);
+                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+                DriverDatabase db(file());
+                db.setLockWait(50);
+                QVERIFY(!db.open());
+                const QString error = db.lastError();
+                QVERIFY2(error.startsWith("Schema migration failed (adding column 'KLe')"),
+                         qPrintable(error));
+                QVERIFY2(error.contains("Another program is using the driver library " + file() +
+                                        ", so the columns it lacks were not added"),
+                         qPrintable(error));
+                QVERIFY2(!error.contains("disk has room"), qPrintable(error));
+                db.close();
+                QVERIFY(hold.exec("ROLLBACK"));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
+        // Once the other program is done, the column is added.
+        DriverDatabase db(file());
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+    }
+
     // A file SQLite made but nothing wrote into yet becomes the library.
     void emptyFileBecomesTheLibrary()
     {
