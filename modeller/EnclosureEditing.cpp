@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -239,31 +240,41 @@ void EnclosureWidget::noticeLibraryChanges()
     if (!db || !db->isOpen())
         return;
     QHash<int, DriverRecord> now;
+    QSet<int> unread;
     QStringList lines;
-    const QList<BoxModel>& models = designList.designs();
-    for (int i = 0; i < models.size(); ++i) {
-        const BoxModel& m = models[i];
+    QStringList unbound;
+    for (int i = 0; i < designList.size(); ++i) {
+        BoxModel& m = designList.design(i);
         if (m.driverId < 0)
             continue;
         const auto seen = takenDrivers.constFind(m.driverId);
-        if (!now.contains(m.driverId)) {
+        const DriverRecord* taken = seen != takenDrivers.cend() ? &*seen : nullptr;
+        if (!now.contains(m.driverId) && !unread.contains(m.driverId)) {
             bool read = false;
             const DriverRecord r = db->getDriver(m.driverId, &read);
-            if (read)
+            if (read) {
                 now.insert(m.driverId, r);
-            else if (seen != takenDrivers.cend())
-                now.insert(m.driverId, *seen); // unread: as it was last seen
-            else
-                continue;
+            } else {
+                unread.insert(m.driverId);
+                if (taken)
+                    now.insert(m.driverId, *taken); // as it was last seen
+            }
         }
+        if (unread.contains(m.driverId))
+            continue;
         const DriverRecord& r = now[m.driverId];
         if (!r.isValid())
             continue;
+        if (driverBinding(m, r, taken) != DriverBinding::Kept) {
+            unbound << QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
+            m.driverId = -1;
+            continue;
+        }
         // A driver read before counts once it has changed; one that could
         // not be read when its design came is checked when it first is.
-        if (seen != takenDrivers.cend()) {
+        if (taken) {
             BoxModel before;
-            takeDriverValues(before, *seen);
+            takeDriverValues(before, *taken);
             if (driverValueDifferences(before, r).isEmpty())
                 continue;
         }
@@ -271,21 +282,38 @@ void EnclosureWidget::noticeLibraryChanges()
             lines << line;
     }
     takenDrivers = now;
+    if (!unbound.isEmpty()) {
+        designList.setModified(true);
+        if (const BoxModel* current = currentModel(); current && current->driverId < 0) {
+            const QSignalBlocker blocker(driverCombo);
+            driverCombo->setCurrentIndex(0);
+            viewParamsButton->setEnabled(false);
+        }
+    }
     warnDriversChanged(QStringLiteral("These designs hold other values than their library "
                                       "drivers, which were changed after the designs took them. "
                                       "They keep their own values:"),
-                       lines);
+                       lines, unbound);
 }
 
-void EnclosureWidget::warnDriversChanged(const QString& intro, const QStringList& lines)
+void EnclosureWidget::warnDriversChanged(const QString& intro, const QStringList& lines,
+                                         const QStringList& unbound)
 {
-    if (lines.isEmpty())
+    const QString bullet = QStringLiteral("\n• ");
+    QStringList parts;
+    if (!lines.isEmpty())
+        parts << intro + bullet + lines.join(bullet) +
+                     QStringLiteral("\n\nReset, on the DRIVER tab of the design shown, takes the "
+                                    "library's values.");
+    if (!unbound.isEmpty())
+        parts << QStringLiteral("These designs' library drivers were deleted, or their ids now "
+                                "name other drivers. They are kept as manual entries with their "
+                                "own values:") +
+                     bullet + unbound.join(bullet);
+    if (parts.isEmpty())
         return;
-    Prompter::current()->warning(
-        this, QStringLiteral("Library drivers changed"),
-        intro + QStringLiteral("\n• ") + lines.join(QStringLiteral("\n• ")) +
-            QStringLiteral("\n\nReset, on the DRIVER tab of the design shown, takes the library's "
-                           "values."));
+    Prompter::current()->warning(this, QStringLiteral("Library drivers changed"),
+                                 parts.join(QStringLiteral("\n\n")));
 }
 
 void EnclosureWidget::tellLibraryUnreadable(const QString& consequence)

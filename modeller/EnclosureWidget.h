@@ -193,8 +193,10 @@ private:
     // did when last read, once per change: the designs keep what they took.
     void noticeLibraryChanges();
     // One line per design whose values differ from its library driver r,
-    // under intro, and what Reset does about it; nothing for no lines.
-    void warnDriversChanged(const QString& intro, const QStringList& lines);
+    // under intro, and what Reset does about it; then the designs in unbound,
+    // which lost their driver. Nothing when both are empty.
+    void warnDriversChanged(const QString& intro, const QStringList& lines,
+                            const QStringList& unbound = {});
     // A read of the library failed: what that leaves undone, and why.
     void tellLibraryUnreadable(const QString& consequence);
 

@@ -278,6 +278,49 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
     }
 
+    // A replacing import starts the library's ids at 1 again, so a design's
+    // id may come to name another driver. The design then loses its driver,
+    // keeps its values and its name, and the page says so once.
+    void libraryNoLongerHoldsTheDesignsDriver_data()
+    {
+        QTest::addColumn<QString>("change"); // of the design's library driver
+        QTest::newRow("its id given to another driver") << "replaced";
+    }
+    void libraryNoLongerHoldsTheDesignsDriver()
+    {
+        QFETCH(QString, change);
+        Library lib;
+        const int id = lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(id);
+        const BoxModel took = current(page);
+        QCOMPARE(took.name, QStringLiteral("Acme W8 / 40 L / sealed"));
+
+        if (change == QLatin1String("replaced")) {
+            QVERIFY(lib.db->clearAll());
+            QCOMPARE(lib.add(driver("Zeta", "Z1", 45, 0.35, 0.02)), id);
+        }
+        page.refreshDriverList();
+        QCOMPARE(current(page).driverId, -1);
+        QVERIFY(sameAcoustics(current(page), took));
+        QCOMPARE(current(page).name, took.name);
+        QCOMPARE(combo(page, "driverCombo")->currentIndex(), 0);
+        QVERIFY(!child<QPushButton>(page, "viewParamsButton")->isEnabled());
+        QVERIFY(page.hasUnsavedDesigns());
+        QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("These designs' library drivers were deleted, or their ids now "
+                                "name other drivers. They are kept as manual entries with their "
+                                "own values:\n• design 1 \"Acme W8 / 40 L / sealed\""));
+
+        // Reset has no driver to take values from.
+        QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        QVERIFY(sameAcoustics(current(page), took));
+        page.refreshDriverList();
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
     void addModelForDriver_data()
     {
         QTest::addColumn<DriverRecord>("stored");
