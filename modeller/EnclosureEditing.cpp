@@ -263,8 +263,6 @@ void EnclosureWidget::noticeLibraryChanges()
         if (unread.contains(m.driverId))
             continue;
         const DriverRecord& r = now[m.driverId];
-        if (!r.isValid())
-            continue;
         if (driverBinding(m, r, taken) != DriverBinding::Kept) {
             unbound << QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
             m.driverId = -1;

@@ -154,6 +154,7 @@ private slots:
         Library lib;
         lib.add(driver("Alpha", "A1", 30, 0.4, 0.05, QDate(2024, 3, 1)));
         const int beta = lib.add(driver("Beta", "B1", 40, 0.5, 0.03, QDate(2024, 2, 1)));
+        ScriptedPrompter prompter;
         EnclosureWidget page(lib.db.get());
         auto* combo = page.findChild<QComboBox*>(QStringLiteral("driverCombo"));
         QVERIFY(combo);
@@ -167,10 +168,14 @@ private slots:
         QCOMPARE(combo->count(), 4);
         QCOMPARE(combo->currentText(), QStringLiteral("Beta B1  (fₛ=40.0, Qts=0.500)"));
 
+        QVERIFY(prompter.shown.isEmpty());
+
         QVERIFY(lib.db->deleteDriver(beta));
         page.refreshDriverList();
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(current(page).driverId, -1);
+        QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
     }
 
     // With no room for SQLite's temporary files the sorted read of a big
@@ -279,12 +284,14 @@ private slots:
     }
 
     // A replacing import starts the library's ids at 1 again, so a design's
-    // id may come to name another driver. The design then loses its driver,
-    // keeps its values and its name, and the page says so once.
+    // id may come to name another driver; or the driver is deleted. The
+    // design then loses its driver, keeps its values and its name, and the
+    // page says so once.
     void libraryNoLongerHoldsTheDesignsDriver_data()
     {
         QTest::addColumn<QString>("change"); // of the design's library driver
         QTest::newRow("its id given to another driver") << "replaced";
+        QTest::newRow("deleted") << "deleted";
     }
     void libraryNoLongerHoldsTheDesignsDriver()
     {
@@ -300,6 +307,8 @@ private slots:
         if (change == QLatin1String("replaced")) {
             QVERIFY(lib.db->clearAll());
             QCOMPARE(lib.add(driver("Zeta", "Z1", 45, 0.35, 0.02)), id);
+        } else {
+            QVERIFY(lib.db->deleteDriver(id));
         }
         page.refreshDriverList();
         QCOMPARE(current(page).driverId, -1);
