@@ -56,6 +56,9 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
             const DriverRecord r = db->getDriver(m.driverId, &read);
             const QString differs = differingDesignLine(i, m, r);
             if (!read) {
+                // What the page read of the driver before says nothing of
+                // what this design holds: the first good read compares them.
+                takenDrivers.remove(m.driverId);
                 unread << design;
             } else if (driverBinding(m, r) != DriverBinding::Kept) {
                 m.driverId = -1;

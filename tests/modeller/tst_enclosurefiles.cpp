@@ -381,9 +381,17 @@ private slots:
 
     // A library that cannot be read is no reason to unbind a design: it
     // keeps its driver and its values, and the page says they went
-    // unchecked. A design typed in stays typed in.
+    // unchecked. A design typed in stays typed in. The design is checked once
+    // the library can be read, even when the page had read its driver before.
+    void unreadableLibraryKeepsTheDriver_data()
+    {
+        QTest::addColumn<bool>("readBefore");
+        QTest::newRow("driver not read before") << false;
+        QTest::newRow("driver read for an earlier project") << true;
+    }
     void unreadableLibraryKeepsTheDriver()
     {
+        QFETCH(bool, readBefore);
         const DriverRecord r = fullDriver();
         Library library;
         const int id = library.add(r);
@@ -397,6 +405,15 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(library.db.get());
+        if (readBefore) {
+            BoxModel earlier = bound;
+            EnclosureWidget::copyDriverValues(earlier, r);
+            prompter.queueFileName(writeFile(dir, QStringLiteral("earlier.corvp"),
+                                             QJsonDocument(projectFileToJson({earlier})).toJson()));
+            click(page, "loadProjectButton");
+            QCOMPARE(page.designs().size(), 1);
+            QVERIFY(prompter.shown.isEmpty());
+        }
         // Another program takes the table away from under the open library.
         QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
         QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
