@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -326,6 +327,21 @@ void EnclosureWidget::onDriverChanged(int index)
     if (updating || index < 0 || index >= driverIds.size())
         return;
     const int id = driverIds[index];
+    bool read = true;
+    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
+    if (!read) {
+        // Nothing is chosen: the design, if any, keeps its driver and values.
+        const BoxModel* m = currentModel();
+        {
+            const QSignalBlocker blocker(driverCombo);
+            driverCombo->setCurrentIndex(std::max(0, int(driverIds.indexOf(m ? m->driverId : -1))));
+        }
+        tellLibraryUnreadable(m ? QStringLiteral("The design keeps the driver it had and its "
+                                                 "own values; choose the driver again, or Reset, "
+                                                 "once the library can be read.")
+                                : QStringLiteral("No design was added for the driver."));
+        return;
+    }
     if (designList.isEmpty() && id >= 0)
         onAddModel();
     const int row = designList.current();
@@ -334,16 +350,11 @@ void EnclosureWidget::onDriverChanged(int index)
     BoxModel& m = designList.design(row);
     m.driverId = id;
     viewParamsButton->setEnabled(id >= 0);
+    if (id >= 0)
+        takenDrivers.insert(id, r);
     // Manual entry, or a driver the page cannot model, keeps the values the
     // design has: nothing is refigured.
-    bool read = true;
-    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
-    if (!read)
-        tellLibraryUnreadable(QStringLiteral("The design keeps its own values; Reset takes the "
-                                             "driver's once the library can be read."));
-    else if (id >= 0)
-        takenDrivers.insert(id, r);
-    if (id < 0 || !db || !read || !isUsableForEnclosure(r)) {
+    if (id < 0 || !db || !isUsableForEnclosure(r)) {
         designList.setModified(true);
         return;
     }

@@ -448,6 +448,54 @@ private slots:
         QCOMPARE(page.designs()[0].driverId, id);
     }
 
+    // Choosing a driver, or Reset, while the library cannot be read changes
+    // nothing: the design keeps its driver and values, the choice shows that
+    // driver again, and a saved project stays saved.
+    void driverChoiceOnUnreadableLibrary_data()
+    {
+        QTest::addColumn<bool>("reset"); // else another driver is chosen
+        QTest::newRow("another driver chosen") << false;
+        QTest::newRow("Reset") << true;
+    }
+    void driverChoiceOnUnreadableLibrary()
+    {
+        QFETCH(bool, reset);
+        const DriverRecord acme = fullDriver();
+        Library library;
+        const int acmeId = library.add(acme);
+        library.add(fullDriver(QStringLiteral("Bolt"), QStringLiteral("T6")));
+        BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
+        EnclosureWidget::copyDriverValues(bound, acme);
+        bound.driverId = acmeId;
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        prompter.queueFileName(writeFile(dir, QStringLiteral("mine.corvp"),
+                                         QJsonDocument(projectFileToJson({bound})).toJson()));
+        click(page, "loadProjectButton");
+        QComboBox* drivers = combo(page, "driverCombo");
+        const int acmeItem = drivers->currentIndex();
+        QVERIFY(drivers->itemText(acmeItem).startsWith(QLatin1String("Acme W8")));
+        QVERIFY(!page.hasUnsavedDesigns());
+        QVERIFY(prompter.shown.isEmpty());
+
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        if (reset)
+            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        else
+            drivers->setCurrentIndex(
+                drivers->findText(QStringLiteral("Bolt T6"), Qt::MatchStartsWith));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers")));
+
+        QCOMPARE(prompter.titles(), QStringList{"Cannot read the driver library"});
+        QCOMPARE(current(page).driverId, acmeId);
+        QVERIFY(driverValueDifferences(current(page), acme).isEmpty());
+        QCOMPARE(current(page).name, bound.name);
+        QCOMPARE(drivers->currentIndex(), acmeItem);
+        QVERIFY(!page.hasUnsavedDesigns());
+    }
+
     // A library driver's values are finer than the fields show. Editing
     // another field, saving and opening the project again keeps every one of
     // them, so the renamed design still belongs to its driver; a value typed
