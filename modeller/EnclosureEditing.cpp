@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -226,7 +227,9 @@ void EnclosureWidget::refreshDriverList()
         }
         // A library that cannot be read is not an empty one.
         driverLibraryNote->setVisible(!read);
-        driverLibraryNote->setToolTip(read ? QString() : db->lastError());
+        // Tool tips guess whether their text is markup; SQLite's reason is not.
+        driverLibraryNote->setToolTip(
+            read ? QString() : Qt::convertFromPlainText(db->lastError(), Qt::WhiteSpaceNormal));
         if (keep >= 0) {
             const int item = driverIds.indexOf(keep);
             if (item >= 0)

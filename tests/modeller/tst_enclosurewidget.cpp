@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <limits>
 #include <unistd.h>
@@ -210,6 +212,24 @@ private slots:
         page.refreshDriverList();
         QCOMPARE(drivers->count(), 20001);
         QVERIFY(!note->isVisibleTo(&page));
+    }
+
+    // The note's tool tip gives SQLite's reason as SQLite wrote it, markup
+    // and all: here another program left a view in the table's place that
+    // reads from a table named in tags.
+    void unreadableLibrarysReasonShownAsWritten()
+    {
+        Library lib;
+        lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
+        EnclosureWidget page(lib.db.get());
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        QVERIFY(other.exec(QStringLiteral("CREATE VIEW drivers AS SELECT * FROM \"<b>gone</b>\"")));
+        page.refreshDriverList();
+        const QLabel* note = child<QLabel>(page, "driverLibraryNote");
+        QVERIFY(note->isVisibleTo(&page));
+        QVERIFY2(shownText(note->toolTip()).contains(QStringLiteral("<b>gone</b>")),
+                 qPrintable(note->toolTip()));
     }
 
     // A driver edited in the library after a design took it: the design keeps
