@@ -363,7 +363,7 @@ void EnclosureWidget::onDriverChanged(int index)
     }
 
     const QScopedValueRollback<bool> guard(updating, true);
-    copyDriverValues(m, r);
+    takeDriverValues(m, r);
     updateAutoName(m);
     // The fields show the driver before the hints read them.
     loadModelToUi(row);
@@ -387,7 +387,7 @@ void EnclosureWidget::onResetToDriver()
     if (db) {
         const DriverRecord r = db->getDriver(m->driverId);
         BoxModel reset = *m;
-        copyDriverValues(reset, r);
+        takeDriverValues(reset, r);
         updateAutoName(reset);
         if (isUsableForEnclosure(r) && sameAcoustics(reset, *m) && reset.name == m->name) {
             loadModelToUi(designList.current());

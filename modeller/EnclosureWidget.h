@@ -100,10 +100,6 @@ public:
     // Runs the project save; true only when the project was written.
     bool saveProjectBeforeClose();
 
-    // Copies what a stored driver gives a model, converted to the model's
-    // units (m³ to L, kg to g, m² to cm²); nothing else of the model changes.
-    static void copyDriverValues(BoxModel& model, const DriverRecord& driver);
-
 signals:
     void editDriverRequested(int id);
 

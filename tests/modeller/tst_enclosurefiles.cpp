@@ -324,7 +324,7 @@ private slots:
         BoxModel m = named(name, EncType::Sealed, 40);
         m.autoName = autoName;
         m.driverId = boltId;
-        EnclosureWidget::copyDriverValues(m, bolt);
+        takeDriverValues(m, bolt);
         if (!driverValues) {
             m.fs = 30;
             m.Vas_L = 50.434;
@@ -396,7 +396,7 @@ private slots:
         Library library;
         const int id = library.add(r);
         BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
-        EnclosureWidget::copyDriverValues(bound, r);
+        takeDriverValues(bound, r);
         bound.fs = 31;
         bound.driverId = id;
         BoxModel typed = bound;
@@ -407,7 +407,7 @@ private slots:
         EnclosureWidget page(library.db.get());
         if (readBefore) {
             BoxModel earlier = bound;
-            EnclosureWidget::copyDriverValues(earlier, r);
+            takeDriverValues(earlier, r);
             prompter.queueFileName(writeFile(dir, QStringLiteral("earlier.corvp"),
                                              QJsonDocument(projectFileToJson({earlier})).toJson()));
             click(page, "loadProjectButton");
@@ -465,7 +465,7 @@ private slots:
         const int acmeId = library.add(acme);
         library.add(fullDriver(QStringLiteral("Bolt"), QStringLiteral("T6")));
         BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
-        EnclosureWidget::copyDriverValues(bound, acme);
+        takeDriverValues(bound, acme);
         bound.driverId = acmeId;
         QTemporaryDir dir;
         ScriptedPrompter prompter;

@@ -1,4 +1,5 @@
 #include "DatasheetLimits.h"
+#include "DriverValues.h"
 #include "EnclosureFixture.h"
 #include "FullDisk.h"
 #include "Theme.h"
@@ -415,7 +416,7 @@ private slots:
     }
 
     // SI record units become the model's display units.
-    void copyDriverValues_data()
+    void driverValuesInModelUnits_data()
     {
         QTest::addColumn<double>("Vas");
         QTest::addColumn<double>("mms");
@@ -426,7 +427,7 @@ private slots:
         QTest::newRow("round values") << 0.05 << 0.02 << 0.02 << 50.0 << 20.0 << 200.0;
         QTest::newRow("small driver") << 0.0021 << 0.0035 << 0.0053 << 2.1 << 3.5 << 53.0;
     }
-    void copyDriverValues()
+    void driverValuesInModelUnits()
     {
         QFETCH(double, Vas);
         QFETCH(double, mms);
@@ -451,7 +452,7 @@ private slots:
         m.name = QStringLiteral("kept");
         m.volumeL = 33;
         m.driverId = 7;
-        EnclosureWidget::copyDriverValues(m, r);
+        takeDriverValues(m, r);
         COMPARE_NEAR(m.Vas_L, Vas_L, 1e-12, 0);
         COMPARE_NEAR(m.mms_g, mms_g, 1e-12, 0);
         COMPARE_NEAR(m.Sd_cm2, Sd_cm2, 1e-12, 0);
