@@ -115,9 +115,16 @@ DriverBinding driverBinding(const BoxModel& m, const DriverRecord& now, const Dr
 {
     if (!now.isValid())
         return DriverBinding::Gone;
-    if (taken && (taken->make != now.make || taken->model != now.model))
-        return DriverBinding::Another;
-    if (!driverValueDifferences(m, now).isEmpty() && namesAnotherDriver(m, now))
-        return DriverBinding::Another;
-    return DriverBinding::Kept;
+    // A driver renamed in the library, or edited, is still the design's;
+    // one that changed both its name and its values since is another.
+    if (taken) {
+        BoxModel took;
+        takeDriverValues(took, *taken);
+        const bool renamed = taken->make != now.make || taken->model != now.model;
+        return renamed && !driverValueDifferences(took, now).isEmpty() ? DriverBinding::Another
+                                                                       : DriverBinding::Kept;
+    }
+    return !driverValueDifferences(m, now).isEmpty() && namesAnotherDriver(m, now)
+               ? DriverBinding::Another
+               : DriverBinding::Kept;
 }

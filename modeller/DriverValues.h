@@ -24,7 +24,9 @@ QString differingDesignLine(int row, const BoxModel& m, const DriverRecord& r);
 
 // What becomes of a design bound to a library driver once the driver is read
 // as now. taken is the driver as the design took it, when the page read it
-// then; a design file names its driver by id alone.
+// then: another driver has another name and other values than taken. A
+// design file names its driver by id alone: then another driver has other
+// values than the design, whose automatic name names another driver.
 enum class DriverBinding {
     Kept,    // still the design's driver, whatever its values
     Gone,    // the id names no driver

@@ -307,16 +307,20 @@ private slots:
     // A replacing import starts the library's ids at 1 again, so a design's
     // id may come to name another driver; or the driver is deleted. The
     // design then loses its driver, keeps its values and its name, and the
-    // page says so once.
+    // page says so once. A driver renamed in the library is still the
+    // design's.
     void libraryNoLongerHoldsTheDesignsDriver_data()
     {
         QTest::addColumn<QString>("change"); // of the design's library driver
-        QTest::newRow("its id given to another driver") << "replaced";
-        QTest::newRow("deleted") << "deleted";
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("its id given to another driver") << "replaced" << false;
+        QTest::newRow("deleted") << "deleted" << false;
+        QTest::newRow("renamed") << "renamed" << true;
     }
     void libraryNoLongerHoldsTheDesignsDriver()
     {
         QFETCH(QString, change);
+        QFETCH(bool, kept);
         Library lib;
         const int id = lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
         ScriptedPrompter prompter;
@@ -328,15 +332,23 @@ private slots:
         if (change == QLatin1String("replaced")) {
             QVERIFY(lib.db->clearAll());
             QCOMPARE(lib.add(driver("Zeta", "Z1", 45, 0.35, 0.02)), id);
-        } else {
+        } else if (change == QLatin1String("deleted")) {
             QVERIFY(lib.db->deleteDriver(id));
+        } else {
+            DriverRecord renamed = lib.db->getDriver(id);
+            renamed.model = QStringLiteral("W8 mk2");
+            QVERIFY(lib.db->saveDriver(renamed));
         }
         page.refreshDriverList();
-        QCOMPARE(current(page).driverId, -1);
+        QCOMPARE(current(page).driverId, kept ? id : -1);
         QVERIFY(sameAcoustics(current(page), took));
         QCOMPARE(current(page).name, took.name);
-        QCOMPARE(combo(page, "driverCombo")->currentIndex(), 0);
-        QVERIFY(!child<QPushButton>(page, "viewParamsButton")->isEnabled());
+        QCOMPARE(combo(page, "driverCombo")->currentIndex() == 0, !kept);
+        QCOMPARE(child<QPushButton>(page, "viewParamsButton")->isEnabled(), kept);
+        if (kept) {
+            QVERIFY(prompter.shown.isEmpty());
+            return;
+        }
         QVERIFY(page.hasUnsavedDesigns());
         QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
         QCOMPARE(prompter.shown.first().text,
