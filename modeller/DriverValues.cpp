@@ -1,5 +1,8 @@
 #include "DriverValues.h"
 
+#include "DriverDatabase.h"
+#include "ModelNaming.h"
+
 #include <cmath>
 
 namespace {
@@ -56,6 +59,17 @@ QString difference(const QString& label, const QString& inDesign, const QString&
     return QStringLiteral("%1 %2 in the design, %3 in the library").arg(label, inDesign, inLibrary);
 }
 
+// Ids of another library, or of this one after its drivers were replaced,
+// name other drivers. A design holding other values than the id's driver
+// keeps it, as the driver may have been edited since the design took it,
+// unless its automatic name says it took another driver.
+bool namesAnotherDriver(const BoxModel& m, const DriverRecord& r)
+{
+    const QString part =
+        driverNamePart(driverItemText({r.id, r.make, r.model, r.fs, r.Qts, r.Vas}));
+    return m.autoName && !m.name.startsWith(part + QStringLiteral(" / "));
+}
+
 } // namespace
 
 void takeDriverValues(BoxModel& m, const DriverRecord& r)
@@ -95,4 +109,22 @@ QString differingDesignLine(int row, const BoxModel& m, const DriverRecord& r)
     return QStringLiteral("design %1 \"%2\" (%3 %4): %5")
         .arg(QString::number(row + 1), m.name, r.make, r.model,
              differences.join(QStringLiteral("; ")));
+}
+
+DriverBinding driverBinding(const BoxModel& m, const DriverRecord& now, const DriverRecord* taken)
+{
+    if (!now.isValid())
+        return DriverBinding::Gone;
+    // A driver renamed in the library, or edited, is still the design's;
+    // one that changed both its name and its values since is another.
+    if (taken) {
+        BoxModel took;
+        takeDriverValues(took, *taken);
+        const bool renamed = taken->make != now.make || taken->model != now.model;
+        return renamed && !driverValueDifferences(took, now).isEmpty() ? DriverBinding::Another
+                                                                       : DriverBinding::Kept;
+    }
+    return !driverValueDifferences(m, now).isEmpty() && namesAnotherDriver(m, now)
+               ? DriverBinding::Another
+               : DriverBinding::Kept;
 }

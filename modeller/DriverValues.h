@@ -21,3 +21,16 @@ QStringList driverValueDifferences(const BoxModel& m, const DriverRecord& r);
 // library; …" for the design at index row, when it differs from r; empty
 // when it does not.
 QString differingDesignLine(int row, const BoxModel& m, const DriverRecord& r);
+
+// What becomes of a design bound to a library driver once the driver is read
+// as now. taken is the driver as the design took it, when the page read it
+// then: another driver has another name and other values than taken. A
+// design file names its driver by id alone: then another driver has other
+// values than the design, whose automatic name names another driver.
+enum class DriverBinding {
+    Kept,    // still the design's driver, whatever its values
+    Gone,    // the id names no driver
+    Another, // the id now names another driver than the design took
+};
+DriverBinding driverBinding(const BoxModel& m, const DriverRecord& now,
+                            const DriverRecord* taken = nullptr);

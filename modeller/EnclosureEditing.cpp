@@ -24,9 +24,12 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -224,7 +227,9 @@ void EnclosureWidget::refreshDriverList()
         }
         // A library that cannot be read is not an empty one.
         driverLibraryNote->setVisible(!read);
-        driverLibraryNote->setToolTip(read ? QString() : db->lastError());
+        // Tool tips guess whether their text is markup; SQLite's reason is not.
+        driverLibraryNote->setToolTip(
+            read ? QString() : Qt::convertFromPlainText(db->lastError(), Qt::WhiteSpaceNormal));
         if (keep >= 0) {
             const int item = driverIds.indexOf(keep);
             if (item >= 0)
@@ -239,31 +244,39 @@ void EnclosureWidget::noticeLibraryChanges()
     if (!db || !db->isOpen())
         return;
     QHash<int, DriverRecord> now;
+    QSet<int> unread;
     QStringList lines;
-    const QList<BoxModel>& models = designList.designs();
-    for (int i = 0; i < models.size(); ++i) {
-        const BoxModel& m = models[i];
+    QStringList unbound;
+    for (int i = 0; i < designList.size(); ++i) {
+        BoxModel& m = designList.design(i);
         if (m.driverId < 0)
             continue;
         const auto seen = takenDrivers.constFind(m.driverId);
-        if (!now.contains(m.driverId)) {
+        const DriverRecord* taken = seen != takenDrivers.cend() ? &*seen : nullptr;
+        if (!now.contains(m.driverId) && !unread.contains(m.driverId)) {
             bool read = false;
             const DriverRecord r = db->getDriver(m.driverId, &read);
-            if (read)
+            if (read) {
                 now.insert(m.driverId, r);
-            else if (seen != takenDrivers.cend())
-                now.insert(m.driverId, *seen); // unread: as it was last seen
-            else
-                continue;
+            } else {
+                unread.insert(m.driverId);
+                if (taken)
+                    now.insert(m.driverId, *taken); // as it was last seen
+            }
         }
-        const DriverRecord& r = now[m.driverId];
-        if (!r.isValid())
+        if (unread.contains(m.driverId))
             continue;
+        const DriverRecord& r = now[m.driverId];
+        if (driverBinding(m, r, taken) != DriverBinding::Kept) {
+            unbound << QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
+            m.driverId = -1;
+            continue;
+        }
         // A driver read before counts once it has changed; one that could
         // not be read when its design came is checked when it first is.
-        if (seen != takenDrivers.cend()) {
+        if (taken) {
             BoxModel before;
-            takeDriverValues(before, *seen);
+            takeDriverValues(before, *taken);
             if (driverValueDifferences(before, r).isEmpty())
                 continue;
         }
@@ -271,21 +284,38 @@ void EnclosureWidget::noticeLibraryChanges()
             lines << line;
     }
     takenDrivers = now;
+    if (!unbound.isEmpty()) {
+        designList.setModified(true);
+        if (const BoxModel* current = currentModel(); current && current->driverId < 0) {
+            const QSignalBlocker blocker(driverCombo);
+            driverCombo->setCurrentIndex(0);
+            viewParamsButton->setEnabled(false);
+        }
+    }
     warnDriversChanged(QStringLiteral("These designs hold other values than their library "
                                       "drivers, which were changed after the designs took them. "
                                       "They keep their own values:"),
-                       lines);
+                       lines, unbound);
 }
 
-void EnclosureWidget::warnDriversChanged(const QString& intro, const QStringList& lines)
+void EnclosureWidget::warnDriversChanged(const QString& intro, const QStringList& lines,
+                                         const QStringList& unbound)
 {
-    if (lines.isEmpty())
+    const QString bullet = QStringLiteral("\n• ");
+    QStringList parts;
+    if (!lines.isEmpty())
+        parts << intro + bullet + lines.join(bullet) +
+                     QStringLiteral("\n\nReset, on the DRIVER tab of the design shown, takes the "
+                                    "library's values.");
+    if (!unbound.isEmpty())
+        parts << QStringLiteral("These designs' library drivers were deleted, or their ids now "
+                                "name other drivers. They are kept as manual entries with their "
+                                "own values:") +
+                     bullet + unbound.join(bullet);
+    if (parts.isEmpty())
         return;
-    Prompter::current()->warning(
-        this, QStringLiteral("Library drivers changed"),
-        intro + QStringLiteral("\n• ") + lines.join(QStringLiteral("\n• ")) +
-            QStringLiteral("\n\nReset, on the DRIVER tab of the design shown, takes the library's "
-                           "values."));
+    Prompter::current()->warning(this, QStringLiteral("Library drivers changed"),
+                                 parts.join(QStringLiteral("\n\n")));
 }
 
 void EnclosureWidget::tellLibraryUnreadable(const QString& consequence)
@@ -300,6 +330,21 @@ void EnclosureWidget::onDriverChanged(int index)
     if (updating || index < 0 || index >= driverIds.size())
         return;
     const int id = driverIds[index];
+    bool read = true;
+    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
+    if (!read) {
+        // Nothing is chosen: the design, if any, keeps its driver and values.
+        const BoxModel* m = currentModel();
+        {
+            const QSignalBlocker blocker(driverCombo);
+            driverCombo->setCurrentIndex(std::max(0, int(driverIds.indexOf(m ? m->driverId : -1))));
+        }
+        tellLibraryUnreadable(m ? QStringLiteral("The design keeps the driver it had and its "
+                                                 "own values; choose the driver again, or Reset, "
+                                                 "once the library can be read.")
+                                : QStringLiteral("No design was added for the driver."));
+        return;
+    }
     if (designList.isEmpty() && id >= 0)
         onAddModel();
     const int row = designList.current();
@@ -308,22 +353,17 @@ void EnclosureWidget::onDriverChanged(int index)
     BoxModel& m = designList.design(row);
     m.driverId = id;
     viewParamsButton->setEnabled(id >= 0);
+    if (id >= 0)
+        takenDrivers.insert(id, r);
     // Manual entry, or a driver the page cannot model, keeps the values the
     // design has: nothing is refigured.
-    bool read = true;
-    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
-    if (!read)
-        tellLibraryUnreadable(QStringLiteral("The design keeps its own values; Reset takes the "
-                                             "driver's once the library can be read."));
-    else if (id >= 0)
-        takenDrivers.insert(id, r);
-    if (id < 0 || !db || !read || !isUsableForEnclosure(r)) {
+    if (id < 0 || !db || !isUsableForEnclosure(r)) {
         designList.setModified(true);
         return;
     }
 
     const QScopedValueRollback<bool> guard(updating, true);
-    copyDriverValues(m, r);
+    takeDriverValues(m, r);
     updateAutoName(m);
     // The fields show the driver before the hints read them.
     loadModelToUi(row);
@@ -347,7 +387,7 @@ void EnclosureWidget::onResetToDriver()
     if (db) {
         const DriverRecord r = db->getDriver(m->driverId);
         BoxModel reset = *m;
-        copyDriverValues(reset, r);
+        takeDriverValues(reset, r);
         updateAutoName(reset);
         if (isUsableForEnclosure(r) && sameAcoustics(reset, *m) && reset.name == m->name) {
             loadModelToUi(designList.current());

@@ -29,17 +29,6 @@ namespace {
 const QString modelFilter = QStringLiteral("Corvane Model (*.corvm)");
 const QString projectFilter = QStringLiteral("Corvane Project (*.corvp)");
 
-// Files name their driver by id alone, and ids of another library name other
-// drivers. A design holding other values than the id's driver keeps it, as
-// the driver may have been edited since the design took it, unless its
-// automatic name says it took another driver.
-bool namesAnotherDriver(const BoxModel& m, const DriverRecord& r)
-{
-    const QString part =
-        driverNamePart(driverItemText({r.id, r.make, r.model, r.fs, r.Qts, r.Vas}));
-    return m.autoName && !m.name.startsWith(part + QStringLiteral(" / "));
-}
-
 QString bulletLines(const QStringList& lines)
 {
     QString text;
@@ -67,8 +56,11 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
             const DriverRecord r = db->getDriver(m.driverId, &read);
             const QString differs = differingDesignLine(i, m, r);
             if (!read) {
+                // What the page read of the driver before says nothing of
+                // what this design holds: the first good read compares them.
+                takenDrivers.remove(m.driverId);
                 unread << design;
-            } else if (!r.isValid() || (!differs.isEmpty() && namesAnotherDriver(m, r))) {
+            } else if (driverBinding(m, r) != DriverBinding::Kept) {
                 m.driverId = -1;
                 unbound << design;
             } else {

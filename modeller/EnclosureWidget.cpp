@@ -303,14 +303,9 @@ void EnclosureWidget::addModelForDriver(int driverId)
     BoxModel m;
     m.color = nextModelColor();
     m.driverId = driverId;
-    copyDriverValues(m, r);
+    takeDriverValues(m, r);
     updateAutoName(m);
     insertDesign(designList.size(), m);
-}
-
-void EnclosureWidget::copyDriverValues(BoxModel& m, const DriverRecord& r)
-{
-    takeDriverValues(m, r);
 }
 
 void EnclosureWidget::onRemoveModel()

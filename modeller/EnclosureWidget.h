@@ -100,10 +100,6 @@ public:
     // Runs the project save; true only when the project was written.
     bool saveProjectBeforeClose();
 
-    // Copies what a stored driver gives a model, converted to the model's
-    // units (m³ to L, kg to g, m² to cm²); nothing else of the model changes.
-    static void copyDriverValues(BoxModel& model, const DriverRecord& driver);
-
 signals:
     void editDriverRequested(int id);
 
@@ -191,10 +187,14 @@ private:
     void onSubsonicChanged(int index);
     // Tells of designs whose library driver now holds other values than it
     // did when last read, once per change: the designs keep what they took.
+    // A design whose driver is gone, or whose id now names another driver,
+    // is unbound and keeps its values.
     void noticeLibraryChanges();
-    // One line per design whose values differ from its library driver r,
-    // under intro, and what Reset does about it; nothing for no lines.
-    void warnDriversChanged(const QString& intro, const QStringList& lines);
+    // Under intro the lines, one per design whose values differ from its
+    // library driver, and what Reset does about them; then the designs in
+    // unbound, which lost their driver. Nothing when both are empty.
+    void warnDriversChanged(const QString& intro, const QStringList& lines,
+                            const QStringList& unbound = {});
     // A read of the library failed: what that leaves undone, and why.
     void tellLibraryUnreadable(const QString& consequence);
 

@@ -324,7 +324,7 @@ private slots:
         BoxModel m = named(name, EncType::Sealed, 40);
         m.autoName = autoName;
         m.driverId = boltId;
-        EnclosureWidget::copyDriverValues(m, bolt);
+        takeDriverValues(m, bolt);
         if (!driverValues) {
             m.fs = 30;
             m.Vas_L = 50.434;
@@ -381,14 +381,22 @@ private slots:
 
     // A library that cannot be read is no reason to unbind a design: it
     // keeps its driver and its values, and the page says they went
-    // unchecked. A design typed in stays typed in.
+    // unchecked. A design typed in stays typed in. The design is checked once
+    // the library can be read, even when the page had read its driver before.
+    void unreadableLibraryKeepsTheDriver_data()
+    {
+        QTest::addColumn<bool>("readBefore");
+        QTest::newRow("driver not read before") << false;
+        QTest::newRow("driver read for an earlier project") << true;
+    }
     void unreadableLibraryKeepsTheDriver()
     {
+        QFETCH(bool, readBefore);
         const DriverRecord r = fullDriver();
         Library library;
         const int id = library.add(r);
         BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
-        EnclosureWidget::copyDriverValues(bound, r);
+        takeDriverValues(bound, r);
         bound.fs = 31;
         bound.driverId = id;
         BoxModel typed = bound;
@@ -397,6 +405,15 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(library.db.get());
+        if (readBefore) {
+            BoxModel earlier = bound;
+            takeDriverValues(earlier, r);
+            prompter.queueFileName(writeFile(dir, QStringLiteral("earlier.corvp"),
+                                             QJsonDocument(projectFileToJson({earlier})).toJson()));
+            click(page, "loadProjectButton");
+            QCOMPARE(page.designs().size(), 1);
+            QVERIFY(prompter.shown.isEmpty());
+        }
         // Another program takes the table away from under the open library.
         QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
         QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
@@ -429,6 +446,54 @@ private slots:
                                     "in the library\n")),
                  qPrintable(prompter.shown.last().text));
         QCOMPARE(page.designs()[0].driverId, id);
+    }
+
+    // Choosing a driver, or Reset, while the library cannot be read changes
+    // nothing: the design keeps its driver and values, the choice shows that
+    // driver again, and a saved project stays saved.
+    void driverChoiceOnUnreadableLibrary_data()
+    {
+        QTest::addColumn<bool>("reset"); // else another driver is chosen
+        QTest::newRow("another driver chosen") << false;
+        QTest::newRow("Reset") << true;
+    }
+    void driverChoiceOnUnreadableLibrary()
+    {
+        QFETCH(bool, reset);
+        const DriverRecord acme = fullDriver();
+        Library library;
+        const int acmeId = library.add(acme);
+        library.add(fullDriver(QStringLiteral("Bolt"), QStringLiteral("T6")));
+        BoxModel bound = named(QStringLiteral("Mine"), EncType::Sealed, 40);
+        takeDriverValues(bound, acme);
+        bound.driverId = acmeId;
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        prompter.queueFileName(writeFile(dir, QStringLiteral("mine.corvp"),
+                                         QJsonDocument(projectFileToJson({bound})).toJson()));
+        click(page, "loadProjectButton");
+        QComboBox* drivers = combo(page, "driverCombo");
+        const int acmeItem = drivers->currentIndex();
+        QVERIFY(drivers->itemText(acmeItem).startsWith(QLatin1String("Acme W8")));
+        QVERIFY(!page.hasUnsavedDesigns());
+        QVERIFY(prompter.shown.isEmpty());
+
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        if (reset)
+            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        else
+            drivers->setCurrentIndex(
+                drivers->findText(QStringLiteral("Bolt T6"), Qt::MatchStartsWith));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers")));
+
+        QCOMPARE(prompter.titles(), QStringList{"Cannot read the driver library"});
+        QCOMPARE(current(page).driverId, acmeId);
+        QVERIFY(driverValueDifferences(current(page), acme).isEmpty());
+        QCOMPARE(current(page).name, bound.name);
+        QCOMPARE(drivers->currentIndex(), acmeItem);
+        QVERIFY(!page.hasUnsavedDesigns());
     }
 
     // A library driver's values are finer than the fields show. Editing

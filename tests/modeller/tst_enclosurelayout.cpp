@@ -1,4 +1,5 @@
 #include "Contrast.h"
+#include "DriverValues.h"
 #include "EnclosureFixture.h"
 #include "TextRecorder.h"
 
@@ -44,7 +45,7 @@ BoxModel designFor(EncType encType)
     BoxModel m;
     m.autoName = false;
     m.name = QStringLiteral("design");
-    EnclosureWidget::copyDriverValues(m, fullDriver());
+    takeDriverValues(m, fullDriver());
     m.encType = encType;
     return m;
 }

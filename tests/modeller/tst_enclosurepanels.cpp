@@ -1,3 +1,4 @@
+#include "DriverValues.h"
 #include "EnclosureFixture.h"
 
 #include "DriverDetailWidget.h"
@@ -522,7 +523,7 @@ private slots:
             DriverRecord r = fullDriver(make, QStringLiteral("W8"));
             m.driverId = lib.add(r);
             // As the page saves a design bound to a driver: with its values.
-            EnclosureWidget::copyDriverValues(m, r);
+            takeDriverValues(m, r);
             page.refreshDriverList();
         }
         QVERIFY(loadModel(page, prompter, m));

@@ -1,3 +1,4 @@
+#include "DriverValues.h"
 #include "EnclosureFixture.h"
 
 #include "DiagramView.h"
@@ -36,7 +37,7 @@ BoxModel designFor(EncType encType)
     BoxModel m;
     m.autoName = false;
     m.name = QStringLiteral("design");
-    EnclosureWidget::copyDriverValues(m, r);
+    takeDriverValues(m, r);
     m.encType = encType;
     return m;
 }

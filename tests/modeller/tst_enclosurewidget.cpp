@@ -1,4 +1,5 @@
 #include "DatasheetLimits.h"
+#include "DriverValues.h"
 #include "EnclosureFixture.h"
 #include "FullDisk.h"
 #include "Theme.h"
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <limits>
 #include <unistd.h>
@@ -154,6 +157,7 @@ private slots:
         Library lib;
         lib.add(driver("Alpha", "A1", 30, 0.4, 0.05, QDate(2024, 3, 1)));
         const int beta = lib.add(driver("Beta", "B1", 40, 0.5, 0.03, QDate(2024, 2, 1)));
+        ScriptedPrompter prompter;
         EnclosureWidget page(lib.db.get());
         auto* combo = page.findChild<QComboBox*>(QStringLiteral("driverCombo"));
         QVERIFY(combo);
@@ -167,10 +171,14 @@ private slots:
         QCOMPARE(combo->count(), 4);
         QCOMPARE(combo->currentText(), QStringLiteral("Beta B1  (fₛ=40.0, Qts=0.500)"));
 
+        QVERIFY(prompter.shown.isEmpty());
+
         QVERIFY(lib.db->deleteDriver(beta));
         page.refreshDriverList();
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(current(page).driverId, -1);
+        QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
     }
 
     // With no room for SQLite's temporary files the sorted read of a big
@@ -205,6 +213,24 @@ private slots:
         page.refreshDriverList();
         QCOMPARE(drivers->count(), 20001);
         QVERIFY(!note->isVisibleTo(&page));
+    }
+
+    // The note's tool tip gives SQLite's reason as SQLite wrote it, markup
+    // and all: here another program left a view in the table's place that
+    // reads from a table named in tags.
+    void unreadableLibrarysReasonShownAsWritten()
+    {
+        Library lib;
+        lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
+        EnclosureWidget page(lib.db.get());
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        QVERIFY(other.exec(QStringLiteral("CREATE VIEW drivers AS SELECT * FROM \"<b>gone</b>\"")));
+        page.refreshDriverList();
+        const QLabel* note = child<QLabel>(page, "driverLibraryNote");
+        QVERIFY(note->isVisibleTo(&page));
+        QVERIFY2(shownText(note->toolTip()).contains(QStringLiteral("<b>gone</b>")),
+                 qPrintable(note->toolTip()));
     }
 
     // A driver edited in the library after a design took it: the design keeps
@@ -278,6 +304,65 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
     }
 
+    // A replacing import starts the library's ids at 1 again, so a design's
+    // id may come to name another driver; or the driver is deleted. The
+    // design then loses its driver, keeps its values and its name, and the
+    // page says so once. A driver renamed in the library is still the
+    // design's.
+    void libraryNoLongerHoldsTheDesignsDriver_data()
+    {
+        QTest::addColumn<QString>("change"); // of the design's library driver
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("its id given to another driver") << "replaced" << false;
+        QTest::newRow("deleted") << "deleted" << false;
+        QTest::newRow("renamed") << "renamed" << true;
+    }
+    void libraryNoLongerHoldsTheDesignsDriver()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        Library lib;
+        const int id = lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(id);
+        const BoxModel took = current(page);
+        QCOMPARE(took.name, QStringLiteral("Acme W8 / 40 L / sealed"));
+
+        if (change == QLatin1String("replaced")) {
+            QVERIFY(lib.db->clearAll());
+            QCOMPARE(lib.add(driver("Zeta", "Z1", 45, 0.35, 0.02)), id);
+        } else if (change == QLatin1String("deleted")) {
+            QVERIFY(lib.db->deleteDriver(id));
+        } else {
+            DriverRecord renamed = lib.db->getDriver(id);
+            renamed.model = QStringLiteral("W8 mk2");
+            QVERIFY(lib.db->saveDriver(renamed));
+        }
+        page.refreshDriverList();
+        QCOMPARE(current(page).driverId, kept ? id : -1);
+        QVERIFY(sameAcoustics(current(page), took));
+        QCOMPARE(current(page).name, took.name);
+        QCOMPARE(combo(page, "driverCombo")->currentIndex() == 0, !kept);
+        QCOMPARE(child<QPushButton>(page, "viewParamsButton")->isEnabled(), kept);
+        if (kept) {
+            QVERIFY(prompter.shown.isEmpty());
+            return;
+        }
+        QVERIFY(page.hasUnsavedDesigns());
+        QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("These designs' library drivers were deleted, or their ids now "
+                                "name other drivers. They are kept as manual entries with their "
+                                "own values:\n• design 1 \"Acme W8 / 40 L / sealed\""));
+
+        // Reset has no driver to take values from.
+        QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        QVERIFY(sameAcoustics(current(page), took));
+        page.refreshDriverList();
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
     void addModelForDriver_data()
     {
         QTest::addColumn<DriverRecord>("stored");
@@ -343,7 +428,7 @@ private slots:
     }
 
     // SI record units become the model's display units.
-    void copyDriverValues_data()
+    void driverValuesInModelUnits_data()
     {
         QTest::addColumn<double>("Vas");
         QTest::addColumn<double>("mms");
@@ -354,7 +439,7 @@ private slots:
         QTest::newRow("round values") << 0.05 << 0.02 << 0.02 << 50.0 << 20.0 << 200.0;
         QTest::newRow("small driver") << 0.0021 << 0.0035 << 0.0053 << 2.1 << 3.5 << 53.0;
     }
-    void copyDriverValues()
+    void driverValuesInModelUnits()
     {
         QFETCH(double, Vas);
         QFETCH(double, mms);
@@ -379,7 +464,7 @@ private slots:
         m.name = QStringLiteral("kept");
         m.volumeL = 33;
         m.driverId = 7;
-        EnclosureWidget::copyDriverValues(m, r);
+        takeDriverValues(m, r);
         COMPARE_NEAR(m.Vas_L, Vas_L, 1e-12, 0);
         COMPARE_NEAR(m.mms_g, mms_g, 1e-12, 0);
         COMPARE_NEAR(m.Sd_cm2, Sd_cm2, 1e-12, 0);
