@@ -33,6 +33,31 @@ const QString rawConnection = QStringLiteral("tst_database_raw");
 // Runs statements on a file through a connection of the test's own, so that
 // fixtures are made by plain SQL rather than by the code under test. Returns
 // the first error text, empty when every statement ran.
+// Another program's connection holding the library's write lock for as
+// long as it lives; its QSqlDatabase connection is gone after it.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const QString& path)
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(path);
+        held = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~LockHeldElsewhere()
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::database(name, false);
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool held = false;
+
+private:
+    const QString name = QStringLiteral("tst_database_lock");
+};
+
 QString runRaw(const QString& path, const QStringList& statements)
 {
     QString error;
@@ -966,27 +991,18 @@ private slots:
             return db.saveDriversAtomically(numbered(3, "New"), operation == "replace");
         };
 
-        const QString lockName = QStringLiteral("tst_database_lock");
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
-            other.setDatabaseName(file());
-            QVERIFY(other.open());
-            {
-                QSqlQuery hold(other);
-                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
-                QElapsedTimer timer;
-                timer.start();
-                QVERIFY(!write());
-                QVERIFY2(timer.elapsed() < 2000, "the write waited longer than it was set to");
-                QCOMPARE(db.lastError(), "Another program is using the driver library " + file() +
-                                             ", so " + nothingDone +
-                                             ". Try again when that program has finished with "
-                                             "it, or close it.");
-                QVERIFY(hold.exec("ROLLBACK"));
-            }
-            other.close();
+            const LockHeldElsewhere lock(file());
+            QVERIFY(lock.held);
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(!write());
+            QVERIFY2(timer.elapsed() < 2000, "the write waited longer than it was set to");
+            QCOMPARE(db.lastError(), "Another program is using the driver library " + file() +
+                                         ", so " + nothingDone +
+                                         ". Try again when that program has finished with "
+                                         "it, or close it.");
         }
-        QSqlDatabase::removeDatabase(lockName);
 
         const QList<DriverRecord> after = db.allDrivers();
         QCOMPARE(after.size(), before.size());
@@ -1001,29 +1017,17 @@ private slots:
     void openWhileLockedElsewhere()
     {
         QVERIFY(TestSupport::writeLibrary(file(), 5));
-        const QString lockName = QStringLiteral("tst_database_lock");
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
-            other.setDatabaseName(file());
-            QVERIFY(other.open());
-            {
-                QSqlQuery hold(other);
-                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
-                DriverDatabase db(file());
-                db.setLockWait(50);
-                QVERIFY(!db.open());
-                QVERIFY(db.isOpen());
-                QVERIFY2(db.lastError().startsWith(file() + " is in use by another program"),
-                         qPrintable(db.lastError()));
-                QVERIFY2(db.lastError().contains("close the other program"),
-                         qPrintable(db.lastError()));
-                QCOMPARE(db.driverCount(), 5);
-                db.close();
-                QVERIFY(hold.exec("ROLLBACK"));
-            }
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(lockName);
+        const LockHeldElsewhere lock(file());
+        QVERIFY(lock.held);
+        DriverDatabase db(file());
+        db.setLockWait(50);
+        QVERIFY(!db.open());
+        QVERIFY(db.isOpen());
+        QVERIFY2(db.lastError().startsWith(file() + " is in use by another program"),
+                 qPrintable(db.lastError()));
+        QVERIFY2(db.lastError().contains("close the other program"), qPrintable(db.lastError()));
+        QCOMPARE(db.driverCount(), 5);
+        db.close();
     }
 
     // An older library that needs a column while another program holds its
@@ -1031,30 +1035,21 @@ private slots:
     void migrationWhileLockedElsewhere()
     {
         QCOMPARE(runRaw(file(), {oldTable(without(addedInOrder, {"KLe"}))}), QString());
-        const QString lockName = QStringLiteral("tst_database_migration_lock");
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
-            other.setDatabaseName(file());
-            QVERIFY(other.open());
-            {
-                QSqlQuery hold(other);
-                QVERIFY(hold.exec("BEGIN IMMEDIATE"));
-                DriverDatabase db(file());
-                db.setLockWait(50);
-                QVERIFY(!db.open());
-                const QString error = db.lastError();
-                QVERIFY2(error.startsWith("Schema migration failed (adding column 'KLe')"),
-                         qPrintable(error));
-                QVERIFY2(error.contains("Another program is using the driver library " + file() +
-                                        ", so the columns it lacks were not added"),
-                         qPrintable(error));
-                QVERIFY2(!error.contains("disk has room"), qPrintable(error));
-                db.close();
-                QVERIFY(hold.exec("ROLLBACK"));
-            }
-            other.close();
+            const LockHeldElsewhere lock(file());
+            QVERIFY(lock.held);
+            DriverDatabase db(file());
+            db.setLockWait(50);
+            QVERIFY(!db.open());
+            const QString error = db.lastError();
+            QVERIFY2(error.startsWith("Schema migration failed (adding column 'KLe')"),
+                     qPrintable(error));
+            QVERIFY2(error.contains("Another program is using the driver library " + file() +
+                                    ", so the columns it lacks were not added"),
+                     qPrintable(error));
+            QVERIFY2(!error.contains("disk has room"), qPrintable(error));
+            db.close();
         }
-        QSqlDatabase::removeDatabase(lockName);
         // Once the other program is done, the column is added.
         DriverDatabase db(file());
         QVERIFY2(db.open(), qPrintable(db.lastError()));
