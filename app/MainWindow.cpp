@@ -10,6 +10,7 @@
 #include "NavIcon.h"
 #include "Prompter.h"
 #include "QuickEntryWidget.h"
+#include "StoredLayouts.h"
 #include "StoredSettings.h"
 #include "TSWizard.h"
 #include "Theme.h"
@@ -386,7 +387,11 @@ void MainWindow::updateDatabaseStatus()
 void MainWindow::restoreUiState()
 {
     QSettings settings;
-    restoreGeometry(settings.value(QStringLiteral("ui/mainGeometry")).toByteArray());
+    // A stored geometry is outside input: one that no window could have
+    // keeps the initial size.
+    const QByteArray geometry = settings.value(QStringLiteral("ui/mainGeometry")).toByteArray();
+    if (StoredLayouts::geometryFits(geometry))
+        restoreGeometry(geometry);
     // The geometry may come from a larger screen than the one it lands on.
     limitToScreen();
     enclosurePage->restoreSplitterState(

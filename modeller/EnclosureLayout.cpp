@@ -16,6 +16,7 @@
 #include "SubsonicFilter.h"
 #include "SubsonicFilter.h"
 #include "Theme.h"
+#include "StoredLayouts.h"
 #include "TypeArrangement.h"
 #include "VoltagePlot.h"
 
@@ -790,11 +791,15 @@ bool EnclosureWidget::restoreSplitterState(const QByteArray& state)
         return false;
     auto* pageSplitter = findChild<QSplitter*>(QStringLiteral("encPageSplitter"));
     auto* plotSplitter = findChild<QSplitter*>(QStringLiteral("encPlotSplitter"));
-    const QList<int> pageSizes = pageSplitter->sizes();
-    const QList<int> plotSizes = plotSplitter->sizes();
-    if (pageSplitter->restoreState(page) && plotSplitter->restoreState(plots))
-        return true;
-    pageSplitter->setSizes(pageSizes);
-    plotSplitter->setSizes(plotSizes);
-    return false;
+    // Only the panel sizes are taken: a stored handle width or orientation
+    // could blank the page or turn it sideways, and be saved back on close.
+    const auto pageSizes = StoredLayouts::splitterSizes(page, pageSplitter->orientation(),
+                                                        pageSplitter->count());
+    const auto plotSizes = StoredLayouts::splitterSizes(plots, plotSplitter->orientation(),
+                                                        plotSplitter->count());
+    if (!pageSizes || !plotSizes)
+        return false;
+    pageSplitter->setSizes(*pageSizes);
+    plotSplitter->setSizes(*plotSizes);
+    return true;
 }

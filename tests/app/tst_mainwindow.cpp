@@ -8,6 +8,7 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,29 @@ void removeDatabase()
         QFile::remove(dir);
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(databasePath() + QLatin1String(suffix));
+}
+
+// A window geometry in QWidget::saveGeometry's 3.0 layout, with one rectangle
+// for the frame, the normal and the client geometry.
+QByteArray geometryState(const QRect& rect)
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_0);
+    out << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << rect << rect << qint32(0) << quint8(0)
+        << quint8(0) << qint32(1920) << rect;
+    return state;
+}
+
+// A splitter state in QSplitter::saveState's layout.
+QByteArray splitterState(const QList<int>& sizes, int handleWidth, Qt::Orientation orientation)
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_0);
+    out << qint32(0xff) << qint32(1) << sizes << false << qint32(handleWidth) << true
+        << qint32(orientation) << false;
+    return state;
 }
 
 DriverRecord sampleDriver(int n)
@@ -442,11 +467,105 @@ private slots:
         QVERIFY(w.isMaximized());
     }
 
+    // A geometry no window could have, whether damaged or edited by hand,
+    // leaves the initial size; its sums near INT_MAX must not overflow.
+    void unusableStoredGeometryKeepsDefaultSize_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        const int big = std::numeric_limits<int>::max() - 10;
+        QTest::newRow("not a geometry") << QByteArray("not a geometry");
+        QTest::newRow("near INT_MAX")
+            << geometryState(QRect(QPoint(big - 900, big - 900), QPoint(big, big)));
+        QTest::newRow("near INT_MIN")
+            << geometryState(QRect(QPoint(-big, -big), QPoint(-big + 1500, -big + 900)));
+        QTest::newRow("no size") << geometryState(QRect(QPoint(40, 30), QPoint(39, 29)));
+        QTest::newRow("cut short") << geometryState(QRect(40, 30, 1500, 960)).left(30);
+    }
     void unusableStoredGeometryKeepsDefaultSize()
     {
-        QSettings().setValue(QStringLiteral("ui/mainGeometry"), QByteArray("not a geometry"));
+        QFETCH(QByteArray, stored);
+        QSettings().setValue(QStringLiteral("ui/mainGeometry"), stored);
         MainWindow w;
         QCOMPARE(w.size(), QSize(1440, 900));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    }
+
+    // The format written by hand is the one the window writes: a state made
+    // by the helper comes back as a saved one does.
+    void handMadeGeometryRestores()
+    {
+        QSettings().setValue(QStringLiteral("ui/mainGeometry"),
+                             geometryState(QRect(40, 30, 1500, 960)));
+        MainWindow w;
+        QCOMPARE(w.geometry(), QRect(40, 30, 1500, 960));
+    }
+
+    // A splitter state with the right header but another orientation, a
+    // handle too wide to leave the panels room, or sizes that do not fit is
+    // not applied; only sizes are ever taken from a stored state.
+    void foreignSplitterStateKeepsThePage_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("plots");
+        QTest::addColumn<bool>("applied");
+        const QByteArray plots = splitterState({500, 300}, 1, Qt::Vertical);
+        QTest::newRow("as saved, handle 1")
+            << splitterState({330, 900}, 1, Qt::Horizontal) << plots << true;
+        QTest::newRow("huge handle, sizes taken")
+            << splitterState({330, 900}, 1 << 20, Qt::Horizontal) << plots << true;
+        QTest::newRow("other orientation")
+            << splitterState({330, 900}, 1, Qt::Vertical) << plots << false;
+        QTest::newRow("three panels")
+            << splitterState({330, 600, 300}, 1, Qt::Horizontal) << plots << false;
+        QTest::newRow("negative size")
+            << splitterState({-5, 900}, 1, Qt::Horizontal) << plots << false;
+        QTest::newRow("size near INT_MAX")
+            << splitterState({330, std::numeric_limits<int>::max()}, 1, Qt::Horizontal) << plots
+            << false;
+        QTest::newRow("plots turned sideways")
+            << splitterState({330, 900}, 1, Qt::Horizontal)
+            << splitterState({500, 300}, 1, Qt::Horizontal) << false;
+    }
+    void foreignSplitterStateKeepsThePage()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, plots);
+        QFETCH(bool, applied);
+        QList<int> defaults;
+        {
+            MainWindow w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            defaults = w.findChild<QSplitter*>(QStringLiteral("encPageSplitter"))->sizes();
+        }
+        QByteArray state;
+        QDataStream out(&state, QIODevice::WriteOnly);
+        out << quint32(0x454E4353) << page << plots;
+        QSettings().setValue(QStringLiteral("ui/enclosureSplitter"), state);
+
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* pageSplitter = w.findChild<QSplitter*>(QStringLiteral("encPageSplitter"));
+        auto* plotSplitter = w.findChild<QSplitter*>(QStringLiteral("encPlotSplitter"));
+        QCOMPARE(pageSplitter->orientation(), Qt::Horizontal);
+        QCOMPARE(plotSplitter->orientation(), Qt::Vertical);
+        QCOMPARE(pageSplitter->handleWidth(), 1);
+        QCOMPARE(plotSplitter->handleWidth(), 1);
+        for (QSplitter* s : {pageSplitter, plotSplitter}) {
+            for (int i = 0; i < s->count(); ++i)
+                QVERIFY2(s->widget(i)->width() > 0 && s->widget(i)->height() > 0,
+                         qPrintable(s->objectName()));
+        }
+        if (applied)
+            QCOMPARE(pageSplitter->sizes().value(0), 330);
+        else
+            QCOMPARE(pageSplitter->sizes(), defaults);
+        QVERIFY(w.close());
+        // What is saved back is the page's own, whatever was read.
+        QSettings().setValue(QStringLiteral("ui/enclosureSplitter"), QByteArray());
     }
 
     // What was stored decides the sidebar at start, and closing stores it back.
