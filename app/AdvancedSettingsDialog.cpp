@@ -1,5 +1,6 @@
 #include "AdvancedSettingsDialog.h"
 
+#include "Prompter.h"
 #include "StoredSettings.h"
 #include "Theme.h"
 
@@ -156,8 +157,10 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(const AirConditions& air, const P
     updateSpeedOfSound();
     layout->addWidget(airGroup);
 
-    layout->addWidget(caption(QStringLiteral(
-        "Affects all vented-box enclosure calculations.\nFormula: ISO 9613-1 / Cramer (1993).")));
+    layout->addWidget(caption(
+        QStringLiteral("Sets the level and reference efficiency (η₀) of every enclosure type "
+                       "and the port tuning of vented and bandpass boxes.\n"
+                       "Formula: ISO 9613-1 / Cramer (1993).")));
 
     auto* rangeGroup = new QGroupBox(QStringLiteral("Plot Y-axis Ranges"));
     auto* rangeForm = new QFormLayout(rangeGroup);
@@ -213,6 +216,26 @@ PlotRanges AdvancedSettingsDialog::plotRanges() const
         ranges.*pair.max = rows[i].maxSpin->value();
     }
     return ranges;
+}
+
+void AdvancedSettingsDialog::accept()
+{
+    // A fixed range whose ends do not rise gives the plot no axis: the store
+    // and the page would each fall back to automatic, so say it here.
+    for (int i = 0; i < 4; ++i) {
+        const PlotRangeRow& row = rows[i];
+        if (!row.fixed->isChecked() || row.minSpin->value() < row.maxSpin->value())
+            continue;
+        const QString label = QLatin1String(rangeRows[i].label).chopped(1);
+        Prompter::current()->warning(
+            this, QStringLiteral("Input error"),
+            QStringLiteral("%1: the minimum (%2) must lie below the maximum (%3).")
+                .arg(label, row.minSpin->text(), row.maxSpin->text()));
+        row.minSpin->setFocus();
+        row.minSpin->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 void AdvancedSettingsDialog::updateSpeedOfSound()

@@ -32,6 +32,10 @@ public:
     // A pair is set exactly when its row is fixed, as entered.
     PlotRanges plotRanges() const;
 
+public slots:
+    // Refuses a fixed plot range whose minimum is not below its maximum.
+    void accept() override;
+
 private:
     void updateSpeedOfSound();
     void resetToDefaults();

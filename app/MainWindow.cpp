@@ -16,6 +16,7 @@
 #include "Theme.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -97,6 +98,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     updateDatabaseStatus();
     restoreUiState();
     applyStoredSettings();
+    QSettings settings;
+    checkSettingsKept(settings);
 }
 
 MainWindow::~MainWindow()
@@ -734,6 +737,8 @@ void MainWindow::showAdvancedSettings()
         const PlotRanges ranges = dialog->plotRanges();
         StoredSettings::writePlotRanges(settings, ranges);
         enclosurePage->setPlotRanges(ranges);
+        settings.sync();
+        checkSettingsKept(settings);
     } else if (theme->mode() != modeBefore) {
         theme->setMode(modeBefore);
     }
@@ -760,5 +765,26 @@ void MainWindow::closeEvent(QCloseEvent* event)
     settings.setValue(QStringLiteral("ui/mainGeometry"), saveGeometry());
     settings.setValue(QStringLiteral("ui/sidebarExpanded"), sidebarExpanded);
     settings.setValue(QStringLiteral("ui/enclosureSplitter"), enclosurePage->splitterState());
+    settings.sync();
+    checkSettingsKept(settings);
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::checkSettingsKept(const QSettings& settings)
+{
+    if (settingsProblemTold)
+        return;
+    QString problem = StoredSettings::settingsProblem(settings);
+    if (problem.isEmpty() && settings.status() != QSettings::NoError)
+        problem = QStringLiteral("the last write failed");
+    if (problem.isEmpty())
+        return;
+    settingsProblemTold = true;
+    Prompter::current()->warning(
+        this, QStringLiteral("Settings cannot be kept"),
+        QStringLiteral("Corvane cannot keep its settings in\n%1\n(%2).\n\n"
+                       "The stored theme and values may not have been read, and the theme, "
+                       "air conditions, plot ranges and window layout chosen now apply only "
+                       "until the program closes.")
+            .arg(QDir::toNativeSeparators(settings.fileName()), problem));
 }

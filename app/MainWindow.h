@@ -13,6 +13,7 @@ class DriverListWidget;
 class EnclosureWidget;
 class QLabel;
 class QPushButton;
+class QSettings;
 class QSplitter;
 class QStackedWidget;
 class QuickEntryWidget;
@@ -70,6 +71,8 @@ private:
     void restoreUiState();
     void limitToScreen();
     void applyStoredSettings();
+    // Says once a run that the settings store cannot keep what is set.
+    void checkSettingsKept(const QSettings& settings);
     void updateSidebarState();
     void applySidebarTheme();
     void toggleSidebar();
@@ -88,5 +91,6 @@ private:
     QPushButton* titleButton = nullptr;
     QLabel* subtitleLabel = nullptr;
     bool sidebarExpanded = true;
+    bool settingsProblemTold = false;
     QList<NavItem> navItems;
 };

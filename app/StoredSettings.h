@@ -24,8 +24,8 @@ struct RangePair {
 // SPL response, group delay, voltage, excursion: the order of the dialog rows.
 extern const RangePair rangePairs[4];
 
-// What is stored, with the defaults for missing keys and a text that is no
-// number read as 0, then bounded to the dialog's ranges.
+// What is stored, with the defaults for missing keys and for values that are
+// no finite number, then bounded to the dialog's ranges.
 AirConditions readAirConditions(const QSettings& settings);
 void writeAirConditions(QSettings& settings, const AirConditions& air);
 
@@ -34,5 +34,11 @@ void writeAirConditions(QSettings& settings, const AirConditions& air);
 PlotRanges readPlotRanges(const QSettings& settings);
 // Writes both keys of every fixed pair and removes both keys of every other.
 void writePlotRanges(QSettings& settings, const PlotRanges& ranges);
+
+// Why the store cannot keep what is written to it (the file cannot be read,
+// is read-only, is a folder, or its folder cannot take it), as a phrase to
+// follow the file's path; empty when it can. Root may write where the
+// permission bits say no, so those checks ask the system, not the bits.
+QString settingsProblem(const QSettings& settings);
 
 } // namespace StoredSettings

@@ -5,7 +5,8 @@
 // Optional fixed Y ranges for four enclosure plots: SPL response (dB), group
 // delay (ms), voltage (V) and excursion (mm). An unset end means "automatic";
 // a plot is fixed only when both ends of its pair are set. Nothing here checks
-// that a minimum lies below its maximum: such a pair is passed on as entered.
+// that a minimum lies below its maximum: the settings dialog refuses such a
+// pair and the stored-settings reader drops it.
 struct PlotRanges {
     std::optional<double> splMin;
     std::optional<double> splMax;

@@ -7,10 +7,14 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(PlotRanges)
 
@@ -169,9 +174,15 @@ private slots:
         QTest::newRow("pressure 0")
             << QVariantMap{{"env/pressureHPa", 0.0}} << 20.0 << 50.0 << 800.0 << R();
         QTest::newRow("pressure not a number")
-            << QVariantMap{{"env/pressureHPa", "high"}} << 20.0 << 50.0 << 800.0 << R();
+            << QVariantMap{{"env/pressureHPa", "high"}} << 20.0 << 50.0 << 1013.25 << R();
         QTest::newRow("temperature not a number")
-            << QVariantMap{{"env/temperatureC", "warm"}} << 0.0 << 50.0 << 1013.25 << R();
+            << QVariantMap{{"env/temperatureC", "warm"}} << 20.0 << 50.0 << 1013.25 << R();
+        QTest::newRow("humidity empty")
+            << QVariantMap{{"env/humidityPct", ""}} << 20.0 << 50.0 << 1013.25 << R();
+        QTest::newRow("all three text") << QVariantMap{{"env/temperatureC", "warm"},
+                                                       {"env/humidityPct", "damp"},
+                                                       {"env/pressureHPa", "low"}}
+                                        << 20.0 << 50.0 << 1013.25 << R();
         QTest::newRow("temperature NaN")
             << QVariantMap{{"env/temperatureC", "nan"}} << 20.0 << 50.0 << 1013.25 << R();
         QTest::newRow("below every range") << QVariantMap{{"env/temperatureC", -300.0},
@@ -277,7 +288,9 @@ private slots:
                     QCOMPARE(captions[0]->text(),
                              QStringLiteral("The theme switches live across all pages."));
                     QCOMPARE(captions[1]->text(),
-                             QStringLiteral("Affects all vented-box enclosure calculations.\n"
+                             QStringLiteral("Sets the level and reference efficiency (η₀) "
+                                            "of every enclosure type and the port tuning of "
+                                            "vented and bandpass boxes.\n"
                                             "Formula: ISO 9613-1 / Cramer (1993)."));
                 }();
                 return pressCancel(d);
@@ -369,8 +382,70 @@ private slots:
         QVERIFY(again.enclosure()->plotRanges() == expected);
     }
 
-    // A fixed pair entered upside down is stored and applied as entered.
-    void invertedPairIsKeptAsEntered()
+    // A fixed pair whose minimum is not below its maximum is refused at OK,
+    // named, with nothing stored or applied; the dialog stays open, and once
+    // mended OK takes it.
+    void invertedPairIsRefused_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SPL upside down")
+            << "spl"
+            << "120"
+            << "60"
+            << "SPL Response: the minimum (120 dB) must lie below the maximum (60 dB).";
+        QTest::newRow("group delay equal")
+            << "gd"
+            << "5"
+            << "5"
+            << "Group Delay: the minimum (5 ms) must lie below the maximum (5 ms).";
+        QTest::newRow("voltage upside down")
+            << "volt"
+            << "40"
+            << "2"
+            << "Voltage: the minimum (40 V) must lie below the maximum (2 V).";
+        QTest::newRow("excursion upside down")
+            << "exc"
+            << "12.5"
+            << "0.5"
+            << "Excursion: the minimum (12.5 mm) must lie below the maximum (0.5 mm).";
+    }
+    void invertedPairIsRefused()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(QString, message);
+        const QByteArray fixedName = (prefix + "Fixed").toLatin1();
+        const QByteArray minName = (prefix + "Min").toLatin1();
+        const QByteArray maxName = (prefix + "Max").toLatin1();
+        ScriptedPrompter prompter;
+        Window w;
+        bool stayedOpen = false;
+        prompter.queueDialog([&](QDialog* d) {
+            return runShown(d, [&](QDialog* d) {
+                QTest::mouseClick(child<QCheckBox>(d, fixedName), Qt::LeftButton);
+                typeValue(d, minName, min);
+                typeValue(d, maxName, max);
+                QTest::mouseClick(standardButton(d, QDialogButtonBox::Ok), Qt::LeftButton);
+                stayedOpen = d->isVisible() && d->result() != QDialog::Accepted;
+                // Lowered below the maximum, the same OK is taken.
+                typeValue(d, minName, QStringLiteral("0"));
+                return pressOk(d);
+            });
+        });
+        w.openSettings();
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Input error")});
+        QCOMPARE(prompter.shown.value(0).text, message);
+        QCOMPARE(QSettings().value("plot/" + prefix + "Min").toDouble(), 0.0);
+        QCOMPARE(QSettings().value("plot/" + prefix + "Max").toDouble(), max.toDouble());
+    }
+
+    // Escape or Cancel after a refusal stores nothing.
+    void refusedPairThenCancelStoresNothing()
     {
         ScriptedPrompter prompter;
         Window w;
@@ -379,15 +454,14 @@ private slots:
                 QTest::mouseClick(child<QCheckBox>(d, "splFixed"), Qt::LeftButton);
                 typeValue(d, "splMin", QStringLiteral("120"));
                 typeValue(d, "splMax", QStringLiteral("60"));
-                return pressOk(d);
+                QTest::mouseClick(standardButton(d, QDialogButtonBox::Ok), Qt::LeftButton);
+                return pressCancel(d);
             });
         });
         w.openSettings();
-        QCOMPARE(QSettings().value("plot/splMin").toDouble(), 120.0);
-        QCOMPARE(QSettings().value("plot/splMax").toDouble(), 60.0);
-        const PlotRanges got = w.enclosure()->plotRanges();
-        QCOMPARE(got.splMin, std::optional<double>(120));
-        QCOMPARE(got.splMax, std::optional<double>(60));
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Input error")});
+        QVERIFY(!QSettings().contains(QStringLiteral("plot/splMin")));
+        QVERIFY(w.enclosure()->plotRanges() == PlotRanges());
     }
 
     // A stored value is shown bounded and rounded, and OK stores it so.
@@ -613,6 +687,99 @@ private slots:
     }
 
     // The dialog is discarded once it has run.
+    // A store that cannot keep what is set is told once a run, with its
+    // path, at start-up: not again when the dialog's OK or the close write
+    // to it. Permission bits bind only users other than root.
+    void storeThatCannotKeepIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder at the file's place")
+            << "folder"
+            << "something that is not a file stands at its place";
+        QTest::newRow("a file at the folder's place") << "file-for-folder"
+                                                      << "its folder cannot be made";
+        QTest::newRow("read-only file") << "read-only"
+                                        << "the file is read-only";
+        QTest::newRow("unreadable file") << "unreadable"
+                                         << "the file cannot be read";
+        QTest::newRow("read-only folder") << "read-only folder"
+                                          << "its folder is read-only";
+    }
+    void storeThatCannotKeepIsToldOnce()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        const bool needsUser = blocker.startsWith("read-only") || blocker == "unreadable";
+        if (needsUser && ::geteuid() == 0)
+            QSKIP("root writes and reads whatever the permission bits say");
+
+        const QString path = QSettings().fileName();
+        const QString folder = QFileInfo(path).absolutePath();
+        QFile::remove(path);
+        if (blocker == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (blocker == "file-for-folder") {
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            {
+                QSettings settings;
+                settings.setValue(QStringLiteral("ui/themeMode"), QStringLiteral("light"));
+            }
+            const QString target = blocker == "read-only folder" ? folder : path;
+            const QFile::Permissions keep = blocker == "unreadable" ? QFile::WriteOwner
+                                            : blocker == "read-only folder"
+                                                ? QFile::ReadOwner | QFile::ExeOwner
+                                                : QFile::ReadOwner;
+            QVERIFY(QFile::setPermissions(target, keep));
+        }
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            if (QFileInfo(folder).isFile())
+                QFile::remove(folder);
+            QDir().mkpath(folder);
+        });
+
+        ScriptedPrompter prompter;
+        {
+            Window w;
+            QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Settings cannot be kept")});
+            QVERIFY2(prompter.shown.value(0).text.contains(QDir::toNativeSeparators(path)),
+                     qPrintable(prompter.shown.value(0).text));
+            QVERIFY2(prompter.shown.value(0).text.contains("(" + reason + ")"),
+                     qPrintable(prompter.shown.value(0).text));
+            prompter.queueDialog([](QDialog* d) { return runShown(d, pressOk); });
+            w.openSettings();
+            QVERIFY(w->close());
+        }
+        QCOMPARE(prompter.titles().size(), 1);
+    }
+
+    // A store that keeps what is set says nothing, and keeps it.
+    void writableStoreSaysNothing()
+    {
+        ScriptedPrompter prompter;
+        {
+            Window w;
+            prompter.queueDialog([](QDialog* d) {
+                return runShown(d, [](QDialog* d) {
+                    typeValue(d, "temperatureSpin", QStringLiteral("25"));
+                    return pressOk(d);
+                });
+            });
+            w.openSettings();
+            QVERIFY(w->close());
+        }
+        QCOMPARE(prompter.titles(), QStringList());
+        QCOMPARE(QSettings().value(QStringLiteral("env/temperatureC")).toDouble(), 25.0);
+        QVERIFY(QSettings().contains(QStringLiteral("ui/mainGeometry")));
+    }
+
     void dialogIsDeletedAfterwards()
     {
         ScriptedPrompter prompter;
