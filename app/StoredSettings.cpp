@@ -83,8 +83,10 @@ QString settingsProblem(const QSettings& settings)
     if (settings.status() == QSettings::FormatError)
         return QStringLiteral("the file is not in a form that can be read");
     const QFileInfo file(settings.fileName());
+    if (file.isDir())
+        return QStringLiteral("a folder stands in its place");
     if (file.exists() && !file.isFile())
-        return QStringLiteral("something that is not a file stands at its place");
+        return QStringLiteral("something other than a file stands in its place");
     if (file.exists() && !file.isReadable())
         return QStringLiteral("the file cannot be read");
     if (settings.status() == QSettings::AccessError)

@@ -694,9 +694,8 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder at the file's place")
-            << "folder"
-            << "something that is not a file stands at its place";
+        QTest::newRow("a folder at the file's place") << "folder"
+                                                      << "a folder stands in its place";
         QTest::newRow("a file at the folder's place") << "file-for-folder"
                                                       << "its folder cannot be made";
         QTest::newRow("read-only file") << "read-only"
