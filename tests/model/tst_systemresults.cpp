@@ -2,6 +2,7 @@
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
+#include "FigureTexts.h"
 #include "MaxPower.h"
 #include "ModelFixtures.h"
 #include "SystemResults.h"
@@ -14,6 +15,7 @@
 #include <complex>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 using namespace ModelFixtures;
 
@@ -107,12 +109,13 @@ double closedBoxGain(double f0, double Q, double f)
     return x * x / std::abs(std::complex<double>(1 - x * x, x / Q));
 }
 
-// Where gain(f), 1 in the pass band, is down dBdown nearest 1 kHz: a walk
-// down 200000 log-spaced points from there, interpolated log-linearly in dB.
-double crossingFrom1k(const std::function<double(double)>& gain, double down)
+// Where gain(f), 1 in the pass band, is down dBdown nearest top Hz: a walk
+// down 200000 log-spaced points from there to 1 Hz, interpolated
+// log-linearly in dB.
+double crossingFrom(double top, const std::function<double(double)>& gain, double down)
 {
     constexpr int n = 200000;
-    const auto f = [](int i) { return std::pow(1000.0, double(i) / (n - 1)); };
+    const auto f = [top](int i) { return std::pow(top, double(i) / (n - 1)); };
     const auto dBdown = [&](int i) { return dB(gain(f(i))) + down; };
     for (int i = n - 1; i > 0; --i)
         if (dBdown(i - 1) < 0) {
@@ -120,6 +123,37 @@ double crossingFrom1k(const std::function<double(double)>& gain, double down)
             return f(i - 1) * std::pow(f(i) / f(i - 1), p / (p - q));
         }
     return 0;
+}
+
+double crossingFrom1k(const std::function<double(double)>& gain, double down)
+{
+    return crossingFrom(1000, gain, down);
+}
+
+// Textbook f₋₃ of a closed box: |H|² = u² / ((1 − u)² + u/Q²) at u = (f/Fc)²
+// is 1/2 where u² − (1/Q² − 2)·u − 1 = 0.
+double textbookClosedBoxF3(double Fc, double Q)
+{
+    const double d = 1 / (Q * Q) - 2;
+    return Fc * std::sqrt((d + std::sqrt(d * d + 4)) / 2);
+}
+
+// A driver far above the plots, as a tweeter's data gives it: Vas 0.01 L,
+// Qts 0.6, Qms 3, Re 6 Ω, Sd 7 cm².
+BoxModel highDriver(EncType type, double fs)
+{
+    BoxModel m;
+    m.encType = type;
+    m.fs = fs;
+    m.Vas_L = 0.01;
+    m.Qts = 0.6;
+    m.Qms = 3;
+    m.Qes = 0.6 * 3 / (3 - 0.6);
+    m.Re = 6;
+    m.Sd_cm2 = 7;
+    m.mms_g = 0.1;
+    m.BL = 1;
+    return m;
 }
 
 } // namespace
@@ -152,6 +186,10 @@ private slots:
     void ventedF3AboveFiveHundredHz();
     void f3BehindTheFilter_data();
     void f3BehindTheFilter();
+    void f3PastThePlot_data();
+    void f3PastThePlot();
+    void bandPastThePlot_data();
+    void bandPastThePlot();
     void bandpassPassband_data();
     void bandpassPassband();
     void bandpassFiguresFollowTheCurve_data();
@@ -463,10 +501,11 @@ void TestSystemResults::oneReferenceForEveryType()
     sealed.volumeL = 4 * d.VasL();
     BoxModel bandpass = d.model(EncType::Bandpass4);
     bandpass.volumeL = 4 * d.VasL();
-    // The front port's air moves with the cone; 1 L tuned to 100 kHz lifts
-    // the output by 1/(1 − (f/fbFront)²), 10⁻⁴ at 1 kHz.
+    // The front port's air moves with the cone; 1 L tuned to 1 MHz lifts the
+    // output by 1/(1 − (f/fbFront)²), 4·10⁻⁴ at the 20 kHz the band is
+    // searched to.
     bandpass.volumeFront_L = 1;
-    bandpass.fbFront = 100000;
+    bandpass.fbFront = 1e6;
     bandpass.QLFront = 1000;
     QVERIFY(hasSystemInputs(sealed));
     const SystemFigures sealedFig = systemFigures(sealed);
@@ -533,7 +572,7 @@ void TestSystemResults::storedVasIsInTheRecordsAir()
     if (m.isBandpass())
         m.volumeL = 4 * m.Vas_L;
     m.volumeFront_L = 1;
-    m.fbFront = 20000;
+    m.fbFront = 1e6;
     m.QLFront = 1000;
 
     const double pRef = 2e-5;
@@ -781,6 +820,122 @@ void TestSystemResults::f3BehindTheFilter()
     COMPARE_NEAR(highPassF3(design), expected, tolerance, 0);
     // The plots read the same f₋₃.
     QCOMPARE(curveFigures(design).f3, s.f3);
+}
+
+// f₋₃ is found wherever it lies, past the plot's 1 kHz to 20 kHz, with and
+// without a subsonic filter: a filter far below moves it by no more than it
+// moves the curve. Beyond 20 kHz it reads as lying there, never as the end
+// of the search; the closed form, which searches nothing, finds it anywhere.
+void TestSystemResults::f3PastThePlot_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<double>("Fc");
+    QTest::addColumn<double>("Q");
+    QTest::addColumn<QString>("text"); // empty: the figure to two decimals
+
+    const double fs = 1500, Qts = 0.6;
+    const BoxModel baffle = highDriver(EncType::InfiniteBaffle, fs);
+    BoxModel sealed = highDriver(EncType::Sealed, fs);
+    sealed.volumeL = 1;
+    const double r = std::sqrt(1 + 0.01 / 1.0); // √(1 + α)
+    for (const auto& [name, order, corner] :
+         {std::tuple<const char*, int, double>{"no filter", 0, 20.0},
+          {"12 dB/oct at 20 Hz", 2, 20.0},
+          {"24 dB/oct at 120 Hz", 4, 120.0}}) {
+        BoxModel b = baffle, c = sealed;
+        b.hpfOrder = c.hpfOrder = order;
+        b.hpfFreq = c.hpfFreq = corner;
+        QTest::newRow(qPrintable(QStringLiteral("infinite baffle, fs 1500 Hz, %1").arg(name)))
+            << b << fs << Qts << QString();
+        QTest::newRow(qPrintable(QStringLiteral("sealed 1 L, fs 1500 Hz, %1").arg(name)))
+            << c << fs * r << Qts * r << QString();
+    }
+    // fs 18 kHz: f₋₃ = 1.209·fs, past the search.
+    BoxModel beyond = highDriver(EncType::InfiniteBaffle, 18000);
+    QTest::newRow("infinite baffle, fs 18 kHz, no filter") << beyond << 18000.0 << Qts << QString();
+    beyond.hpfOrder = 2;
+    QTest::newRow("infinite baffle, fs 18 kHz, 12 dB/oct at 20 Hz")
+        << beyond << 18000.0 << Qts << QStringLiteral("above 20000");
+}
+
+void TestSystemResults::f3PastThePlot()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(double, Fc);
+    QFETCH(double, Q);
+    QFETCH(QString, text);
+    const double closedForm = textbookClosedBoxF3(Fc, Q);
+    QVERIFY(closedForm > 1000);
+    const SystemFigures s = systemFigures(design);
+    const QString shown = figureText(design.encType, Figure::F3, s);
+    if (!text.isEmpty()) {
+        QCOMPARE(s.f3Beyond, Beyond::Top);
+        QCOMPARE(shown, text);
+        return;
+    }
+    // The response as drawn, searched by the test from 40 kHz down.
+    const int order = design.hasSubsonicFilter() ? design.hpfOrder : 0;
+    const auto drawn = [&](double f) {
+        return closedBoxGain(Fc, Q, f) *
+               (order >= 2 ? butterworthHighPass(order, design.hpfFreq, f) : 1.0);
+    };
+    const double expected = crossingFrom(40000, drawn, 10 * std::log10(2.0));
+    COMPARE_NEAR(expected, closedForm, 1e-6, 0);
+    COMPARE_NEAR(s.f3, expected, 1e-6, 0);
+    QCOMPARE(s.f3Beyond, Beyond::Neither);
+    COMPARE_NEAR(shown.toDouble(), s.f3, 0, 0.005);
+    // The plots read the same f₋₃.
+    QCOMPARE(curveFigures(design).f3, s.f3);
+}
+
+// A band that runs past the plot's 1 kHz is found to its edges, with the
+// ripple of the whole band: the textbook flat fourth-order bandpass, its
+// edges and trimmed ripple in closed form. One that runs past 20 kHz reads
+// as lying there, and a band cut by the search shows no ripple.
+void TestSystemResults::bandPastThePlot_data()
+{
+    QTest::addColumn<double>("S");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<QString>("band"); // empty: both edges to one decimal
+
+    QTest::newRow("S 0.7 about 900 Hz") << 0.7 << 1.0 << 900.0 << QString();
+    QTest::newRow("S 0.6, wide, about 700 Hz") << 0.6 << 1.6 << 700.0 << QString();
+    QTest::newRow("S 0.55 about 6 kHz") << 0.55 << 1.0 << 6000.0 << QString();
+    // Upper edge 14 kHz·2.1 = 30 kHz.
+    QTest::newRow("S 0.6, wide, about 14 kHz") << 0.6 << 1.6 << 14000.0 << QStringLiteral("above");
+}
+
+void TestSystemResults::bandPastThePlot()
+{
+    QFETCH(double, S);
+    QFETCH(double, b);
+    QFETCH(double, fb);
+    QFETCH(QString, band);
+    TextbookBandpass bp;
+    bp.S = S;
+    bp.b = b;
+    bp.tuneTo(fb);
+    const BoxModel m = bp.model();
+    QVERIFY(bp.edge(true) > 1000);
+    const SystemFigures s = systemFigures(m);
+    COMPARE_NEAR(s.bpFLow, bp.edge(false), 2e-3, 0);
+    QCOMPARE(s.bpFLowBeyond, Beyond::Neither);
+    const QString low = QString::number(s.bpFLow, 'f', 1);
+    if (!band.isEmpty()) {
+        QVERIFY(bp.edge(true) > 20000);
+        QCOMPARE(s.bpFHigh, 20000.0);
+        QCOMPARE(s.bpFHighBeyond, Beyond::Top);
+        QCOMPARE(figureText(m.encType, Figure::Band, s),
+                 QStringLiteral("%1 \u2013 above 20000").arg(low));
+        QCOMPARE(figureText(m.encType, Figure::Ripple, s), QStringLiteral("\u2013"));
+        return;
+    }
+    COMPARE_NEAR(s.bpFHigh, bp.edge(true), 2e-3, 0);
+    QCOMPARE(s.bpFHighBeyond, Beyond::Neither);
+    COMPARE_NEAR(s.bpRipple_dB, bp.trimmedRippleDb(), 0, 0.03);
+    QCOMPARE(figureText(m.encType, Figure::Band, s),
+             QStringLiteral("%1 \u2013 %2").arg(low, QString::number(s.bpFHigh, 'f', 1)));
 }
 
 void TestSystemResults::bandpassPassband_data()
