@@ -186,8 +186,7 @@ private slots:
     void ventedF3AboveFiveHundredHz();
     void f3BehindTheFilter_data();
     void f3BehindTheFilter();
-    void f3PastThePlot_data();
-    void f3PastThePlot();
+    void f3BeyondTheSearch();
     void bandPastThePlot_data();
     void bandPastThePlot();
     void bandpassPassband_data();
@@ -769,6 +768,20 @@ void TestSystemResults::f3BehindTheFilter_data()
     QTest::newRow("small sealed box, fourth order at 20 Hz") << small << 4 << 20.0 << 1e-6;
     BoxModel baffle = lossFreeDriver(0.5, 30).model(EncType::InfiniteBaffle);
     QTest::newRow("infinite baffle, fourth order at 25 Hz") << baffle << 4 << 25.0 << 1e-6;
+    // fs 1500 Hz: f₋₃ past the plot's 1 kHz, which a filter far below moves
+    // by no more than it moves the curve.
+    const BoxModel highBaffle = highDriver(EncType::InfiniteBaffle, 1500);
+    BoxModel highSealed = highDriver(EncType::Sealed, 1500);
+    highSealed.volumeL = 1;
+    for (const auto& [name, order, corner] :
+         {std::tuple<const char*, int, double>{"no filter", 0, 20.0},
+          {"12 dB/oct at 20 Hz", 2, 20.0},
+          {"24 dB/oct at 120 Hz", 4, 120.0}}) {
+        QTest::newRow(qPrintable(QStringLiteral("infinite baffle, fs 1500 Hz, %1").arg(name)))
+            << highBaffle << order << corner << 1e-6;
+        QTest::newRow(qPrintable(QStringLiteral("sealed 1 L, fs 1500 Hz, %1").arg(name)))
+            << highSealed << order << corner << 1e-6;
+    }
 
     // Without losses: Qms 10⁷ and QL 10⁵, so Qts is Qes.
     const Driver d = lossFreeDriver(0.38, 30);
@@ -811,81 +824,43 @@ void TestSystemResults::f3BehindTheFilter()
         return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
     };
     // A closed box's f₋₃ is its half-power point, 10·log10 2 dB down, as in
-    // its closed form; a vented box's 3 dB below its output at 1 kHz.
+    // its closed form; a vented box's 3 dB below its output at 1 kHz. The
+    // walk starts past the search, so f₋₃ is found wherever it lies.
     const double down = design.encType == EncType::Vented ? 3 : 10 * std::log10(2.0);
-    const double expected = crossingFrom1k([&](double f) { return box(f) * filter(f); }, down);
+    const double expected = crossingFrom(
+        40000, [&](double f) { return box(f) * filter(f); }, down);
     QVERIFY(expected > 10);
+    if (design.encType != EncType::Vented) {
+        const double r =
+            design.encType == EncType::Sealed ? std::sqrt(1 + design.Vas_L / design.volumeL) : 1.0;
+        // Filtered or not, the textbook figure for corners far below.
+        if (order < 2 || corner < expected / 10)
+            COMPARE_NEAR(expected, textbookClosedBoxF3(fs * r, Qts * r), 1e-6, 0);
+    }
     const SystemFigures s = systemFigures(design);
     COMPARE_NEAR(s.f3, expected, tolerance, 0);
     COMPARE_NEAR(highPassF3(design), expected, tolerance, 0);
-    // The plots read the same f₋₃.
-    QCOMPARE(curveFigures(design).f3, s.f3);
-}
-
-// f₋₃ is found wherever it lies, past the plot's 1 kHz to 20 kHz, with and
-// without a subsonic filter: a filter far below moves it by no more than it
-// moves the curve. Beyond 20 kHz it reads as lying there, never as the end
-// of the search; the closed form, which searches nothing, finds it anywhere.
-void TestSystemResults::f3PastThePlot_data()
-{
-    QTest::addColumn<BoxModel>("design");
-    QTest::addColumn<double>("Fc");
-    QTest::addColumn<double>("Q");
-    QTest::addColumn<QString>("text"); // empty: the figure to two decimals
-
-    const double fs = 1500, Qts = 0.6;
-    const BoxModel baffle = highDriver(EncType::InfiniteBaffle, fs);
-    BoxModel sealed = highDriver(EncType::Sealed, fs);
-    sealed.volumeL = 1;
-    const double r = std::sqrt(1 + 0.01 / 1.0); // √(1 + α)
-    for (const auto& [name, order, corner] :
-         {std::tuple<const char*, int, double>{"no filter", 0, 20.0},
-          {"12 dB/oct at 20 Hz", 2, 20.0},
-          {"24 dB/oct at 120 Hz", 4, 120.0}}) {
-        BoxModel b = baffle, c = sealed;
-        b.hpfOrder = c.hpfOrder = order;
-        b.hpfFreq = c.hpfFreq = corner;
-        QTest::newRow(qPrintable(QStringLiteral("infinite baffle, fs 1500 Hz, %1").arg(name)))
-            << b << fs << Qts << QString();
-        QTest::newRow(qPrintable(QStringLiteral("sealed 1 L, fs 1500 Hz, %1").arg(name)))
-            << c << fs * r << Qts * r << QString();
-    }
-    // fs 18 kHz: f₋₃ = 1.209·fs, past the search.
-    BoxModel beyond = highDriver(EncType::InfiniteBaffle, 18000);
-    QTest::newRow("infinite baffle, fs 18 kHz, no filter") << beyond << 18000.0 << Qts << QString();
-    beyond.hpfOrder = 2;
-    QTest::newRow("infinite baffle, fs 18 kHz, 12 dB/oct at 20 Hz")
-        << beyond << 18000.0 << Qts << QStringLiteral("above 20000");
-}
-
-void TestSystemResults::f3PastThePlot()
-{
-    QFETCH(BoxModel, design);
-    QFETCH(double, Fc);
-    QFETCH(double, Q);
-    QFETCH(QString, text);
-    const double closedForm = textbookClosedBoxF3(Fc, Q);
-    QVERIFY(closedForm > 1000);
-    const SystemFigures s = systemFigures(design);
-    const QString shown = figureText(design.encType, Figure::F3, s);
-    if (!text.isEmpty()) {
-        QCOMPARE(s.f3Beyond, Beyond::Top);
-        QCOMPARE(shown, text);
-        return;
-    }
-    // The response as drawn, searched by the test from 40 kHz down.
-    const int order = design.hasSubsonicFilter() ? design.hpfOrder : 0;
-    const auto drawn = [&](double f) {
-        return closedBoxGain(Fc, Q, f) *
-               (order >= 2 ? butterworthHighPass(order, design.hpfFreq, f) : 1.0);
-    };
-    const double expected = crossingFrom(40000, drawn, 10 * std::log10(2.0));
-    COMPARE_NEAR(expected, closedForm, 1e-6, 0);
-    COMPARE_NEAR(s.f3, expected, 1e-6, 0);
     QCOMPARE(s.f3Beyond, Beyond::Neither);
-    COMPARE_NEAR(shown.toDouble(), s.f3, 0, 0.005);
+    COMPARE_NEAR(figureText(design.encType, Figure::F3, s).toDouble(), s.f3, 0, 0.005);
     // The plots read the same f₋₃.
     QCOMPARE(curveFigures(design).f3, s.f3);
+}
+
+// Past the search f₋₃ reads as lying there, never as the end of the search;
+// the closed form, which searches nothing, finds it anywhere: fs 18 kHz,
+// f₋₃ = 1.209·fs.
+void TestSystemResults::f3BeyondTheSearch()
+{
+    BoxModel m = highDriver(EncType::InfiniteBaffle, 18000);
+    SystemFigures s = systemFigures(m);
+    COMPARE_NEAR(s.f3, textbookClosedBoxF3(18000, 0.6), 1e-9, 0);
+    QCOMPARE(s.f3Beyond, Beyond::Neither);
+    m.hpfOrder = 2;
+    s = systemFigures(m);
+    QCOMPARE(s.f3, 20000.0);
+    QCOMPARE(s.f3Beyond, Beyond::Top);
+    QCOMPARE(figureText(m.encType, Figure::F3, s), QStringLiteral("above 20000"));
+    QCOMPARE(curveFigures(m).f3Beyond, Beyond::Top);
 }
 
 // A band that runs past the plot's 1 kHz is found to its edges, with the
