@@ -3,6 +3,8 @@
 #include "BandpassPassband.h"
 #include "FoldedDriver.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -125,6 +127,47 @@ double rippleOf(const BoxModel& trial)
     return p.valid ? p.rippleDb : invalidRipple;
 }
 
+// The driver values the bandpass circuit is solved from, as the page names them.
+struct DriverValue {
+    const char* name;
+    double BoxModel::*member;
+};
+constexpr DriverValue solvedDriverValues[] = {
+    {"fs", &BoxModel::fs},     {"Qms", &BoxModel::Qms}, {"Re", &BoxModel::Re},
+    {"Mms", &BoxModel::mms_g}, {"BL", &BoxModel::BL},   {"Sd", &BoxModel::Sd_cm2},
+};
+
+// The names of the solved driver values m lacks, "Qms" or "Qms, BL and Sd";
+// empty when it has them all.
+QString missingDriverValues(const BoxModel& m)
+{
+    QStringList missing;
+    for (const DriverValue& v : solvedDriverValues)
+        if (!(m.*v.member > 0))
+            missing << QLatin1String(v.name);
+    if (missing.size() < 2)
+        return missing.join(QString());
+    const QString last = missing.takeLast();
+    return QStringLiteral("%1 and %2").arg(missing.join(QStringLiteral(", ")), last);
+}
+
+QString unsolvableRefusal(const QString& order, const QString& missing)
+{
+    return QStringLiteral("Maximally-flat %1 cannot solve the box without the driver's %2. "
+                          "Nothing was changed.")
+        .arg(order, missing);
+}
+
+// A search none of whose trials had a whole passband within the search range.
+QString noBandRefusal(const QString& order)
+{
+    return QStringLiteral("Maximally-flat %1 found no tuning whose passband lies within %2 Hz to "
+                          "%3 kHz for this driver. Nothing was changed.")
+        .arg(order)
+        .arg(searchBottomHz)
+        .arg(searchTopHz / 1000);
+}
+
 // What both flat searches start from: the Qtc 0.707 volume for both chambers
 // and a trial design of the order, with a leakage QL of 7 wherever the design
 // names none. Refused when the driver cannot take it or no field could hold
@@ -134,6 +177,7 @@ struct FlatStart {
     Alignment alignment;
     BoxModel trial;
     double Fc = 0;
+    QString order;
 };
 
 FlatStart flatStart(const BoxModel& m, EncType encType, const QString& title, const QString& order)
@@ -161,9 +205,26 @@ FlatStart flatStart(const BoxModel& m, EncType encType, const QString& title, co
         f.trial.QL = 7;
     if (!(f.trial.QLFront > 0))
         f.trial.QLFront = 7;
+    // Every trial would score as unsolvable, and the search end at its range's end.
+    const QString missing = missingDriverValues(f.trial);
+    if (!missing.isEmpty()) {
+        f.alignment = refused(title, unsolvableRefusal(order, missing));
+        return f;
+    }
     f.Fc = s.Fc;
+    f.order = order;
     f.ok = true;
     return f;
+}
+
+// The alignment a search found, or a refusal when the ripple it ended on is
+// no passband's: no trial gave one, and the search merely stopped.
+Alignment found(const FlatStart& f, double ripple, std::initializer_list<double> volumes,
+                std::initializer_list<double> tunings)
+{
+    if (!(ripple < invalidRipple))
+        return refused(f.alignment.title, noBandRefusal(f.order));
+    return checked(f.alignment, volumes, tunings);
 }
 
 } // namespace
@@ -209,7 +270,9 @@ Alignment alignBP4Flat(const BoxModel& m)
             return rippleOf(copy);
         },
         0.55 * f.Fc, 1.3 * f.Fc);
-    return checked(a, {a.volumeL, a.volumeFront_L}, {a.fbFront});
+    BoxModel tuned = f.trial;
+    tuned.fbFront = a.fbFront;
+    return found(f, rippleOf(tuned), {a.volumeL, a.volumeFront_L}, {a.fbFront});
 }
 
 double bp6RippleFor(const BoxModel& trial, double fb, double fbFront)
@@ -275,18 +338,17 @@ Alignment alignBP6Flat(const BoxModel& m)
     // Every rear tuning the search returns was tried: its front tuning is
     // kept rather than searched again.
     std::map<double, double> fronts;
-    const double fb = gridThenGolden(
-                          [&](double rear) {
-                              const LineMinimum front = bestFront(rear);
-                              fronts[rear] = front.x;
-                              return front.value;
-                          },
-                          0.4 * Fc, 1.05 * Fc, bp6GridPoints, bp6GoldenSteps)
-                          .x;
-    const double fbFront = fronts.at(fb);
-    a.fb = fb;
-    a.fbFront = fbFront;
-    return checked(a, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
+    const LineMinimum rear = gridThenGolden(
+        [&](double fbRear) {
+            const LineMinimum front = bestFront(fbRear);
+            fronts[fbRear] = front.x;
+            return front.value;
+        },
+        0.4 * Fc, 1.05 * Fc, bp6GridPoints, bp6GoldenSteps);
+    a.fb = rear.x;
+    a.fbFront = fronts.at(rear.x);
+    // The value is the ripple of the pair returned.
+    return found(f, rear.value, {a.volumeL, a.volumeFront_L}, {a.fb, a.fbFront});
 }
 
 namespace {

@@ -103,12 +103,17 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     int i = top;
     while (i > 0 && !below(i - 1))
         --i;
-    r.fLow = i > 0 ? bisectCrossing(shaped, T, f(i - 1), f(i), s.edgeSteps) : 1;
+    r.fLow = i > 0 ? bisectCrossing(shaped, T, f(i - 1), f(i), s.edgeSteps) : f(0);
+    r.lowBeyond = i > 0 ? Beyond::Neither : Beyond::Bottom;
     i = top;
     while (i < n - 1 && !below(i + 1))
         ++i;
     r.fHigh = i < n - 1 ? bisectCrossing(shaped, T, f(i + 1), f(i), s.edgeSteps) : s.fMax;
-    if (!(0 < r.fLow && r.fLow < r.fHigh))
+    r.highBeyond = i < n - 1 ? Beyond::Neither : Beyond::Top;
+    // A band cut by the end of the search has no ripple to measure: what
+    // lies inside the search is not the band.
+    if (!(0 < r.fLow && r.fLow < r.fHigh) || r.lowBeyond != Beyond::Neither ||
+        r.highBeyond != Beyond::Neither)
         return r;
 
     // The −3 dB edges themselves would always read as 3 dB of ripple.
@@ -163,6 +168,8 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSe
         20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.fLow = p.fLow;
     r.fHigh = p.fHigh;
+    r.lowBeyond = p.lowBeyond;
+    r.highBeyond = p.highBeyond;
     if (!p.valid)
         return r;
     r.rippleDb = p.rippleDb;

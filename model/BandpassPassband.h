@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Crossing.h"
+
 #include <functional>
 
 struct BoxModel;
@@ -19,14 +21,13 @@ struct PassbandSearch {
 // Both ends of the passband are left out of the ripple: the −3 dB edges
 // would otherwise always read as 3 dB.
 constexpr double passbandTrim = 0.12;
-// Every passband is searched up to the top of the plots' frequency axis, so
-// that a band peaking high up is levelled, driven and drawn at its peak.
-constexpr double passbandTopHz = 1000;
-// The alignments' searches evaluate the passband hundreds of times: a
-// coarser sweep.
-constexpr PassbandSearch alignmentPassbandSearch{passbandTopHz, 346, 60, 160, passbandTrim};
-// What the results grid shows, searched once per design.
-constexpr PassbandSearch resultsPassbandSearch{passbandTopHz, 445, 64, 400, passbandTrim};
+// Every passband is searched over the whole search range, so that a band
+// peaking or ending above the plots is levelled, driven and measured where
+// it lies. The alignments' searches evaluate the passband hundreds of
+// times: a coarser sweep, 115 points a decade.
+constexpr PassbandSearch alignmentPassbandSearch{searchTopHz, 496, 60, 160, passbandTrim};
+// What the results grid shows, searched once per design: 148 points a decade.
+constexpr PassbandSearch resultsPassbandSearch{searchTopHz, 638, 64, 400, passbandTrim};
 
 // Which response a passband is found on: the box's own, or the one the SPL
 // plot draws, behind the design's subsonic filter. The peak, its level and
@@ -35,21 +36,23 @@ enum class PassbandResponse { Box, Drawn };
 
 // The passband of a bandpass design at small signal.
 struct BandpassPassband {
-    double fLow = 0;       // Hz, lower −3 dB edge
-    double fHigh = 0;      // Hz, upper −3 dB edge
-    double fPeak = 0;      // Hz, where the output peaks
-    double peakOutput = 0; // the output there, m³/s² per V
-    double peakDb = 0;     // dB, 20·log10 of the peak output (a relative level)
-    double splDb = 0;      // dB at 1 W / 1 m at the peak
-    double rippleDb = 0;   // dB, largest over smallest output in the trimmed passband
-    bool valid = false;    // the edges were found, 0 < fLow < fHigh
+    double fLow = 0;                     // Hz, lower −3 dB edge
+    double fHigh = 0;                    // Hz, upper −3 dB edge
+    double fPeak = 0;                    // Hz, where the output peaks
+    double peakOutput = 0;               // the output there, m³/s² per V
+    double peakDb = 0;                   // dB, 20·log10 of the peak output (a relative level)
+    double splDb = 0;                    // dB at 1 W / 1 m at the peak
+    double rippleDb = 0;                 // dB, largest over smallest output in the trimmed passband
+    Beyond lowBeyond = Beyond::Neither;  // Bottom: fLow is 1 Hz, the edge lies below it
+    Beyond highBeyond = Beyond::Neither; // Top: fHigh is fMax, the edge lies above it
+    bool valid = false; // both edges were found within the search, 0 < fLow < fHigh
 };
 
 // Peak with its level at 1 W, −3 dB edges between 1 Hz and s.fMax, and the
 // ripple over the passband, searched as s says, of the response named. All
 // zero when the design lacks its chamber inputs or has no output; the ripple
-// is 0 unless valid. encType 4 is analysed as sixth order, every other type
-// as fourth order.
+// is 0 unless valid: a band cut by the end of the search has none. encType 4 is analysed as sixth
+// order, every other type as fourth order.
 BandpassPassband analyzeBandpassPassband(const BoxModel& model,
                                          const PassbandSearch& s = alignmentPassbandSearch,
                                          PassbandResponse response = PassbandResponse::Box);
@@ -59,7 +62,8 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model,
 // The edges are the −3 dB crossings nearest the peak: the sweep's points are
 // scanned outward from its highest one to the first below the threshold, and
 // the crossing between that point and the one before it is bisected. An edge
-// that the output reaches at 1 Hz or fMax is that frequency. When gain is
+// that the output reaches at 1 Hz or fMax is that frequency, marked as
+// lying beyond it, and leaves the band without a ripple. When gain is
 // given, the edges and the ripple are those of out(f)·gain(f), the threshold
 // still 3 dB below the peak of out.
 struct PassbandShape {
@@ -68,7 +72,9 @@ struct PassbandShape {
     double fLow = 0;  // Hz
     double fHigh = 0; // Hz
     double rippleDb = 0;
-    bool valid = false; // a peak above 0 and 0 < fLow < fHigh
+    Beyond lowBeyond = Beyond::Neither;
+    Beyond highBeyond = Beyond::Neither;
+    bool valid = false; // a peak above 0, both edges within the search and 0 < fLow < fHigh
 };
 PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
                            const std::function<double(double)>& gain = {});

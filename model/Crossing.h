@@ -5,6 +5,15 @@
 
 // Where a response crosses a level between two frequencies of a sweep.
 
+// Every search over frequency spans 1 Hz to 20 kHz, far past the plots'
+// 10 Hz … 1 kHz: the plots bound what is drawn, not what is found.
+inline constexpr double searchBottomHz = 1;
+inline constexpr double searchTopHz = 20000;
+
+// Where a searched frequency lies: found within the search, or past its
+// bottom or its top, where it is known only to lie beyond that end.
+enum class Beyond { Neither, Bottom, Top };
+
 // 10^(−3/20): a −3 dB point of an amplitude.
 inline constexpr double minus3dB = 0.7079457843841379;
 

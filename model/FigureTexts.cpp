@@ -55,12 +55,25 @@ QString rippleText(double dB)
     return available(dB) ? fixedOrDash(dB, Figure::Ripple) + QStringLiteral(" dB") : figureDash();
 }
 
-QString bandText(double fLowHz, double fHighHz)
+QString searchedFrequencyText(double hz, Beyond beyond, int decimals)
+{
+    switch (beyond) {
+    case Beyond::Bottom:
+        return QStringLiteral("below %1").arg(searchBottomHz);
+    case Beyond::Top:
+        return QStringLiteral("above %1").arg(searchTopHz);
+    case Beyond::Neither:
+        break;
+    }
+    return QString::number(hz, 'f', decimals);
+}
+
+QString bandText(double fLowHz, double fHighHz, Beyond low, Beyond high)
 {
     if (!available(fLowHz) || !available(fHighHz))
         return figureDash();
     return QStringLiteral("%1 \u2013 %2")
-        .arg(QString::number(fLowHz, 'f', 1), QString::number(fHighHz, 'f', 1));
+        .arg(searchedFrequencyText(fLowHz, low, 1), searchedFrequencyText(fHighHz, high, 1));
 }
 
 QString efficiencyText(double eta0)
@@ -149,6 +162,8 @@ QString figureText(EncType type, Figure figure, const SystemFigures& s)
     if (!figureShown(type, figure, s))
         return figureDash();
     if (figure == Figure::Band)
-        return bandText(s.bpFLow, s.bpFHigh);
+        return bandText(s.bpFLow, s.bpFHigh, s.bpFLowBeyond, s.bpFHighBeyond);
+    if (figure == Figure::F3)
+        return searchedFrequencyText(s.f3, s.f3Beyond, figureDecimals(figure));
     return QString::number(figureValue(figure, s), 'f', figureDecimals(figure));
 }

@@ -9,14 +9,19 @@
 // the report, so that a figure reads the same wherever it is shown. A figure
 // that is not available (not above 0, or not a number) reads figureDash().
 
-QString figureDash();                            // "–"
-QString alphaText(double alpha);                 // "1.235"
-QString frequencyText(double hz);                // fc and f₋₃: "45.68"
-QString qtcText(double qtc);                     // "0.800"
-QString rippleText(double dB);                   // "0.36 dB"
-QString bandText(double fLowHz, double fHighHz); // "45.2 – 120.8", a dash unless both
-QString efficiencyText(double eta0);             // η₀ in per cent: "0.327"
-QString levelText(double dB);                    // "87.17"
+QString figureDash();             // "–"
+QString alphaText(double alpha);  // "1.235"
+QString frequencyText(double hz); // fc and f₋₃: "45.68"
+QString qtcText(double qtc);      // "0.800"
+QString rippleText(double dB);    // "0.36 dB"
+// A searched frequency: its figure, or where it lies past its search,
+// "below 1" or "above 20000" (the unit, Hz, stands beside it).
+QString searchedFrequencyText(double hz, Beyond beyond, int decimals);
+// "45.2 – 120.8", a dash unless both; an edge past the search as above.
+QString bandText(double fLowHz, double fHighHz, Beyond low = Beyond::Neither,
+                 Beyond high = Beyond::Neither);
+QString efficiencyText(double eta0); // η₀ in per cent: "0.327"
+QString levelText(double dB);        // "87.17"
 
 // The system figures a design can have.
 enum class Figure {

@@ -65,58 +65,66 @@ double closedBoxF3(double f, double Q)
 
 namespace {
 
-// The f₋₃ search: points from 1 Hz to the top of the plots, log-spaced,
-// scanned from the top down, and the bisection steps between the two about
-// the crossing. A small box's f₋₃ above 500 Hz is found as its closed form
-// finds it without a filter.
-constexpr double f3TopHz = passbandTopHz;
-constexpr int f3ScanPoints = 445;
+// The f₋₃ search: points over the whole search range, log-spaced, 148 a
+// decade, scanned from the top down, and the bisection steps between the two
+// about the crossing. A small box's f₋₃ above the plots is found as its
+// closed form finds it without a filter.
+constexpr int f3ScanPoints = 638;
 constexpr int f3BisectionSteps = 64;
 
 // Where a response relative(f), 1 at the level its curve is referred to,
-// falls below T nearest the top; 0 when it does not between 1 Hz and the top.
-double crossingBelow(const std::function<double(double)>& relative, double T)
+// falls below T nearest the top of the search; the top or 1 Hz, beyond
+// saying which, when it lies past either.
+SearchedF3 crossingBelow(const std::function<double(double)>& relative, double T)
 {
-    const auto f = [](int i) { return std::pow(f3TopHz, double(i) / (f3ScanPoints - 1)); };
+    const auto f = [](int i) {
+        return searchBottomHz *
+               std::pow(searchTopHz / searchBottomHz, double(i) / (f3ScanPoints - 1));
+    };
     int i = f3ScanPoints - 1;
     if (relative(f(i)) < T)
-        return 0;
+        return {f(i), Beyond::Top};
     while (i > 0 && relative(f(i - 1)) >= T)
         --i;
     if (i == 0)
-        return 0;
+        return {f(0), Beyond::Bottom};
     // Bisected between neighbours, not from 1 Hz up: a hump or a dip below
     // would otherwise decide which crossing is found.
-    return bisectCrossing(relative, T, f(i - 1), f(i), f3BisectionSteps);
+    return {bisectCrossing(relative, T, f(i - 1), f(i), f3BisectionSteps), Beyond::Neither};
 }
 
 } // namespace
 
-double highPassF3(const BoxModel& w)
+SearchedF3 searchedF3(const BoxModel& w)
 {
     const auto filter = [&w](double f) { return w.hpfMagnitude(f); };
     const bool filtered = w.hasSubsonicFilter();
     if (w.encType == EncType::Vented) {
         if (!w.hasVentedParams())
-            return 0;
+            return {};
         const double ref = ventedOutput(w, 1000, 0);
         if (!(ref > 0))
-            return 0;
+            return {};
         return crossingBelow([&](double f) { return ventedOutput(w, f, 0) / ref * filter(f); },
                              minus3dB);
     }
     if (w.isBandpass())
-        return 0;
+        return {};
     const SystemFigures s = closedFormFigures(w);
     if (!filtered)
-        return closedBoxF3(s.fc, s.Qtc);
+        return {closedBoxF3(s.fc, s.Qtc), Beyond::Neither};
     if (!(s.fc > 0 && s.Qtc > 0))
-        return 0;
+        return {};
     // The closed form's half-power point, so that a filter far below moves
     // f₋₃ by no more than it moves the curve.
     return crossingBelow(
         [&](double f) { return std::abs(secondOrderHighPass(f / s.fc, s.Qtc)) * filter(f); },
         halfPower);
+}
+
+double highPassF3(const BoxModel& w)
+{
+    return searchedF3(w).hz;
 }
 
 bool hasSystemInputs(const BoxModel& m)
@@ -183,8 +191,12 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
         s.bpSpl_dB = r.splDb;
         s.bpPeakOutput = r.peakOutput;
         s.f3 = r.fLow;
+        s.bpFLowBeyond = s.f3Beyond = r.lowBeyond;
+        s.bpFHighBeyond = r.highBeyond;
     } else {
-        s.f3 = highPassF3(w);
+        const SearchedF3 f3 = searchedF3(w);
+        s.f3 = f3.hz;
+        s.f3Beyond = f3.beyond;
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "Crossing.h"
 
 // The system figures of a design (compliance ratio, resonance, total Q,
 // f₋₃, reference efficiency and sensitivity, bandpass band and level, the
@@ -25,6 +26,11 @@ struct SystemFigures {
     double bpSpl_dB = 0;     // dB at 1 W / 1 m at the passband's peak
     double bpPeakOutput = 0; // small-signal output there, m³/s² per V: what the
                              // bandpass curves are levelled against
+    // Where f3, bpFLow or bpFHigh lies past the end of its search: the figure
+    // then holds that end, and reads as lying beyond it.
+    Beyond f3Beyond = Beyond::Neither;
+    Beyond bpFLowBeyond = Beyond::Neither;
+    Beyond bpFHighBeyond = Beyond::Neither;
 };
 
 // The working copy of a design with its added mass folded into the driver:
@@ -40,10 +46,17 @@ double closedBoxF3(double f, double Q);
 // the −3 dB point below the level its curve is referred to nearest the top
 // of the search. For a closed box that is its pass band, and −3 dB its
 // half-power point, as in closedBoxF3, which it is without a filter; for a
-// vented box the output at 1 kHz and 10^(−3/20) of it. Points from 500 Hz
-// down are scanned to the first one below, and the crossing between that
-// point and the one above is bisected. 0 when the inputs are missing, the
-// response is already 3 dB down at 500 Hz or stays within 3 dB down to 1 Hz.
+// vented box the output at 1 kHz and 10^(−3/20) of it. Points from the top
+// of the search down are scanned to the first one below, and the crossing
+// between that point and the one above is bisected. 0 when the inputs are
+// missing. A response already 3 dB down at the top of the search gives that
+// top, one within 3 dB down to 1 Hz gives 1 Hz, beyond saying which.
+struct SearchedF3 {
+    double hz = 0;
+    Beyond beyond = Beyond::Neither;
+};
+SearchedF3 searchedF3(const BoxModel& w);
+// searchedF3's frequency alone.
 double highPassF3(const BoxModel& w);
 
 // Whether the driver and box hold what the figures need: fs, Qts, Qes and

@@ -212,6 +212,62 @@ static void outOfRangeRows()
                                         << QStringLiteral("BP6 flat alignment") << volumeLow;
 }
 
+// A flat bandpass search on a design its analysis cannot solve would find
+// nothing and apply the end of its range: it is refused, naming what the
+// driver lacks, and so is a search none of whose trials had a whole band.
+static void unsolvableRows()
+{
+    // As a library stores a driver without Qms.
+    BoxModel noQms;
+    noQms.fs = 28;
+    noQms.Vas_L = 60;
+    noQms.Qts = 0.38;
+    noQms.Qes = 0.406;
+    noQms.Qms = 0;
+    noQms.Re = 6;
+    noQms.mms_g = 40;
+    noQms.BL = 8;
+    noQms.Sd_cm2 = 220;
+    const auto without = [](const char* order, const char* missing) {
+        return QStringLiteral("Maximally-flat %1 cannot solve the box without the driver's %2. "
+                              "Nothing was changed.")
+            .arg(QLatin1String(order), QString::fromUtf8(missing));
+    };
+    QTest::newRow("BP4 flat, no Qms")
+        << Align(alignBP4Flat) << noQms << QStringLiteral("BP4 flat alignment")
+        << without("BP4", "Qms");
+    QTest::newRow("BP6 flat, no Qms")
+        << Align(alignBP6Flat) << noQms << QStringLiteral("BP6 flat alignment")
+        << without("BP6", "Qms");
+    BoxModel bare = noQms;
+    bare.Qms = 5;
+    bare.BL = 0;
+    bare.Sd_cm2 = 0;
+    QTest::newRow("BP6 flat, no BL or Sd")
+        << Align(alignBP6Flat) << bare << QStringLiteral("BP6 flat alignment")
+        << without("BP6", "BL and Sd");
+    bare.Re = 0;
+    bare.mms_g = 0;
+    QTest::newRow("BP4 flat, only fs and Qms")
+        << Align(alignBP4Flat) << bare << QStringLiteral("BP4 flat alignment")
+        << without("BP4", "Re, Mms, BL and Sd");
+
+    // fs 20 kHz: Fc 47 kHz, and every trial's band runs past 20 kHz.
+    BoxModel tweeter = bandpassDriver(EncType::Bandpass4, 0.3);
+    tweeter.fs = 20000;
+    tweeter.Vas_L = 20; // so that the box fits its field
+    const auto noBand = [](const char* order) {
+        return QStringLiteral("Maximally-flat %1 found no tuning whose passband lies within 1 Hz "
+                              "to 20 kHz for this driver. Nothing was changed.")
+            .arg(QLatin1String(order));
+    };
+    QTest::newRow("BP4 flat, tweeter")
+        << Align(alignBP4Flat) << tweeter << QStringLiteral("BP4 flat alignment") << noBand("BP4");
+    tweeter.encType = EncType::Bandpass6;
+    QTest::newRow("BP6 flat, tweeter")
+        << Align(alignBP6Flat) << tweeter << QStringLiteral("BP6 flat alignment") << noBand("BP6");
+}
+
 void TestAlignments::refusals_data()
 {
     QTest::addColumn<Align>("align");
@@ -265,6 +321,7 @@ void TestAlignments::refusals_data()
         << QStringLiteral("Maximally-flat BP6 needs valid driver fs/Vas and Qts < 0.707 "
                           "(current Qts = 0.300).");
     outOfRangeRows();
+    unsolvableRows();
 }
 
 void TestAlignments::refusals()

@@ -1,3 +1,4 @@
+#include "Alignments.h"
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ModelFixtures;
@@ -37,8 +39,9 @@ BoxModel closedBoxBandpass(const Driver& d)
     BoxModel m = d.model(EncType::Bandpass4);
     m.volumeL = d.VasL(); // α = 1
     m.volumeFront_L = 0.1;
-    // Its resonance lifts the output by 1/(1 − (f/fbFront)²): 10⁻⁴ at 1 kHz.
-    m.fbFront = 100000;
+    // Its resonance lifts the output by 1/(1 − (f/fbFront)²): 4·10⁻⁴ at the
+    // 20 kHz the passband is searched to.
+    m.fbFront = 1e6;
     m.QLFront = 1000;
     return m;
 }
@@ -70,9 +73,11 @@ private slots:
             COMPARE_NEAR(dB(output(m, f) / ref), expected, 0, 0.05);
         }
         const BandpassPassband p = analyzeBandpassPassband(m);
-        QVERIFY(p.valid);
         COMPARE_NEAR(p.fLow, fc, 0.01, 0);
-        QCOMPARE(p.fHigh, 1000.0);
+        QCOMPARE(p.lowBeyond, Beyond::Neither);
+        // The closed box never falls again: its band runs past the search.
+        QCOMPARE(p.fHigh, 20000.0);
+        QCOMPARE(p.highBeyond, Beyond::Top);
     }
 
     // Loss-free fourth order: the impedance falls to Re where the front
@@ -165,7 +170,7 @@ private slots:
         m.fb = fs;
         m.QL = 1e7;
         m.volumeFront_L = 1;
-        m.fbFront = 20000;
+        m.fbFront = 1e6;
         m.QLFront = 1e7;
         const double ref = d.massControlledOutput();
         for (double x : {0.3, 0.5, 0.7, 0.9, 1.0, 1.1, 1.3, 1.6, 2.0, 3.0, 5.0}) {
@@ -173,9 +178,9 @@ private slots:
             COMPARE_NEAR(dB(output(m, x * fs) / ref), expected, 0, 0.01);
         }
         const BandpassPassband p = analyzeBandpassPassband(m);
-        QVERIFY(p.valid);
         COMPARE_NEAR(p.fLow, fs, 0.01, 0);
-        QCOMPARE(p.fHigh, 1000.0);
+        QCOMPARE(p.fHigh, 20000.0);
+        QCOMPARE(p.highBeyond, Beyond::Top);
     }
 
     // The flat design of the S/b table with S = 0.7, b = 1: no peaking above
@@ -232,13 +237,15 @@ private slots:
                      0.005);
     }
 
-    // The band is read where the SPL plot draws it, up to 1 kHz, and its
-    // edges are the −3 dB crossings nearest the peak, as a dense search of
-    // the test's own over the same range reads them off the output: a 4-inch
-    // driver's boxes peak between 500 Hz and 1 kHz, and the 12-inch
+    // The band is read wherever it lies, past the SPL plot's 1 kHz up to
+    // 20 kHz, and its edges are the −3 dB crossings nearest the peak, as a
+    // dense search of the test's own over the same range reads them off the
+    // output: a 4-inch driver's boxes peak between 500 Hz and 1 kHz, the
+    // flat boxes of small high drivers end above 1 kHz, and the 12-inch
     // sixth-order design dips below −3 dB at 65 Hz between its two humps,
     // whichever the front tuning. Both searches, the results' and the
-    // alignments', find the same band.
+    // alignments', find the same band, and the results' ripple is the one
+    // of the dense band, 12 % of its log span left out at either end.
     void bandEdgesNearestThePeak_data()
     {
         QTest::addColumn<BoxModel>("model");
@@ -250,12 +257,29 @@ private slots:
             << twelveInchSixthOrder(71.0) << true;
         QTest::newRow("12-inch, sixth order, front at 71.5 Hz")
             << twelveInchSixthOrder(71.5) << true;
+        // Flat boxes of drivers of fs 300 and 250 Hz, whose bands end above 1 kHz.
+        const auto flat = [](Alignment (*align)(const BoxModel&), EncType type, double fs,
+                             double VasL, double Qts) {
+            BoxModel m = driverWithVas(fs, VasL, Qts, 3, 6, 20).model(type);
+            const Alignment a = align(m);
+            m.volumeL = a.volumeL;
+            m.volumeFront_L = a.volumeFront_L;
+            m.fb = a.fb;
+            m.fbFront = a.fbFront;
+            m.QL = m.QLFront = 7;
+            return m;
+        };
+        QTest::newRow("fs 300 Hz, Vas 5 L, flat fourth order")
+            << flat(alignBP4Flat, EncType::Bandpass4, 300, 5, 0.3) << false;
+        QTest::newRow("fs 250 Hz, Vas 6 L, flat sixth order")
+            << flat(alignBP6Flat, EncType::Bandpass6, 250, 6, 0.3) << false;
     }
     void bandEdgesNearestThePeak()
     {
         QFETCH(BoxModel, model);
         QFETCH(bool, humpBelow);
-        const DenseBand band = denseBand([&](double f) { return output(model, f); }, 1, 1000);
+        const DenseBand band = denseBand([&](double f) { return output(model, f); }, 1, 20000);
+        QVERIFY(band.fLow > 1 && band.fHigh < 20000);
         // The rows with a hump below the band hold a crossing farther from
         // the peak that a search could wrongly take: make sure they still do.
         bool risesAgain = false;
@@ -274,6 +298,16 @@ private slots:
         // Nothing inside the band lies 3 dB below the peak.
         for (double f = band.fLow * 1.001; f < band.fHigh / 1.001; f *= 1.001)
             QVERIFY2(dB(output(model, f) / band.peak) > -3, qPrintable(QString::number(f)));
+        const double a = std::log10(band.fLow), e = std::log10(band.fHigh);
+        const double t = 0.12 * (e - a);
+        double lo = 1e30, hi = 0;
+        for (int j = 0; j <= 4000; ++j) {
+            const double o = output(model, std::pow(10.0, a + t + (e - a - 2 * t) * j / 4000));
+            lo = std::min(lo, o);
+            hi = std::max(hi, o);
+        }
+        const BandpassPassband shown = analyzeBandpassPassband(model, resultsPassbandSearch);
+        COMPARE_NEAR(shown.rippleDb, dB(hi / lo), 0, 0.01);
     }
 
     // Trimming: none measures the whole passband, from an edge (3 dB down)
@@ -299,17 +333,21 @@ private slots:
     }
 
     // Where the output is still within 3 dB at either end of the search
-    // range the edge is that end exactly.
+    // range the edge is that end exactly, marked as lying beyond it, and the
+    // band, cut by the search, has no ripple.
     void edgesAtTheEndsOfTheRange()
     {
         Driver d = closedBoxDriver();
-        d.fs = 0.3; // fc ≈ 0.42 Hz: flat from 1 Hz to far beyond 1 kHz
+        d.fs = 0.3; // fc ≈ 0.42 Hz: flat from 1 Hz to far beyond 20 kHz
         BoxModel m = closedBoxBandpass(d);
         m.volumeL = d.VasL();
         const BandpassPassband p = analyzeBandpassPassband(m);
-        QVERIFY(p.valid);
+        QVERIFY(!p.valid);
         QCOMPARE(p.fLow, 1.0);
-        QCOMPARE(p.fHigh, 1000.0);
+        QCOMPARE(p.lowBeyond, Beyond::Bottom);
+        QCOMPARE(p.fHigh, 20000.0);
+        QCOMPARE(p.highBeyond, Beyond::Top);
+        QCOMPARE(p.rippleDb, 0.0);
         QVERIFY(p.peakDb != 0);
     }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(std::function<QString(double)>)
+Q_DECLARE_METATYPE(SystemFigures)
 
 namespace {
 
@@ -77,6 +78,49 @@ private slots:
         QFETCH(double, high);
         QFETCH(QString, text);
         QCOMPARE(bandText(low, high), text);
+    }
+
+    // A searched figure past the end of its search says where it lies, the
+    // unit beside it: never the end of the search as if it were the figure.
+    void beyondTheSearch_data()
+    {
+        QTest::addColumn<SystemFigures>("figures");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("figure");
+        QTest::addColumn<QString>("text");
+        const int sealed = int(EncType::Sealed), vented = int(EncType::Vented);
+        const int bp4 = int(EncType::Bandpass4);
+        SystemFigures s;
+        s.f3 = 20000;
+        s.f3Beyond = Beyond::Top;
+        QTest::newRow("f₋₃ above the search") << s << sealed << int(Figure::F3) << "above 20000";
+        s.f3 = 1;
+        s.f3Beyond = Beyond::Bottom;
+        QTest::newRow("f₋₃ below the search") << s << vented << int(Figure::F3) << "below 1";
+        s.f3Beyond = Beyond::Neither;
+        QTest::newRow("f₋₃ of 1 Hz found") << s << vented << int(Figure::F3) << "1.00";
+        SystemFigures band;
+        band.bpFLow = 563.84;
+        band.bpFHigh = 20000;
+        band.bpFHighBeyond = Beyond::Top;
+        QTest::newRow("band past the top")
+            << band << bp4 << int(Figure::Band) << QStringLiteral("563.8 \u2013 above 20000");
+        band.bpFLow = 1;
+        band.bpFLowBeyond = Beyond::Bottom;
+        QTest::newRow("band past both ends")
+            << band << bp4 << int(Figure::Band) << QStringLiteral("below 1 \u2013 above 20000");
+        band.bpFHigh = 1231.04;
+        band.bpFHighBeyond = Beyond::Neither;
+        QTest::newRow("band below the bottom")
+            << band << bp4 << int(Figure::Band) << QStringLiteral("below 1 \u2013 1231.0");
+    }
+    void beyondTheSearch()
+    {
+        QFETCH(SystemFigures, figures);
+        QFETCH(int, type);
+        QFETCH(int, figure);
+        QFETCH(QString, text);
+        QCOMPARE(figureText(EncType(type), Figure(figure), figures), text);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "BoxModel.h"
+#include "FigureTexts.h"
 #include "MaxPower.h"
 #include "ModelFixtures.h"
 #include "SystemResults.h"
@@ -14,6 +15,7 @@
 #include <complex>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 using namespace ModelFixtures;
 
@@ -107,12 +109,13 @@ double closedBoxGain(double f0, double Q, double f)
     return x * x / std::abs(std::complex<double>(1 - x * x, x / Q));
 }
 
-// Where gain(f), 1 in the pass band, is down dBdown nearest 1 kHz: a walk
-// down 200000 log-spaced points from there, interpolated log-linearly in dB.
-double crossingFrom1k(const std::function<double(double)>& gain, double down)
+// Where gain(f), 1 in the pass band, is down dBdown nearest top Hz: a walk
+// down 200000 log-spaced points from there to 1 Hz, interpolated
+// log-linearly in dB.
+double crossingFrom(double top, const std::function<double(double)>& gain, double down)
 {
     constexpr int n = 200000;
-    const auto f = [](int i) { return std::pow(1000.0, double(i) / (n - 1)); };
+    const auto f = [top](int i) { return std::pow(top, double(i) / (n - 1)); };
     const auto dBdown = [&](int i) { return dB(gain(f(i))) + down; };
     for (int i = n - 1; i > 0; --i)
         if (dBdown(i - 1) < 0) {
@@ -120,6 +123,37 @@ double crossingFrom1k(const std::function<double(double)>& gain, double down)
             return f(i - 1) * std::pow(f(i) / f(i - 1), p / (p - q));
         }
     return 0;
+}
+
+double crossingFrom1k(const std::function<double(double)>& gain, double down)
+{
+    return crossingFrom(1000, gain, down);
+}
+
+// Textbook f₋₃ of a closed box: |H|² = u² / ((1 − u)² + u/Q²) at u = (f/Fc)²
+// is 1/2 where u² − (1/Q² − 2)·u − 1 = 0.
+double textbookClosedBoxF3(double Fc, double Q)
+{
+    const double d = 1 / (Q * Q) - 2;
+    return Fc * std::sqrt((d + std::sqrt(d * d + 4)) / 2);
+}
+
+// A driver far above the plots, as a tweeter's data gives it: Vas 0.01 L,
+// Qts 0.6, Qms 3, Re 6 Ω, Sd 7 cm².
+BoxModel highDriver(EncType type, double fs)
+{
+    BoxModel m;
+    m.encType = type;
+    m.fs = fs;
+    m.Vas_L = 0.01;
+    m.Qts = 0.6;
+    m.Qms = 3;
+    m.Qes = 0.6 * 3 / (3 - 0.6);
+    m.Re = 6;
+    m.Sd_cm2 = 7;
+    m.mms_g = 0.1;
+    m.BL = 1;
+    return m;
 }
 
 } // namespace
@@ -152,6 +186,9 @@ private slots:
     void ventedF3AboveFiveHundredHz();
     void f3BehindTheFilter_data();
     void f3BehindTheFilter();
+    void f3BeyondTheSearch();
+    void bandPastThePlot_data();
+    void bandPastThePlot();
     void bandpassPassband_data();
     void bandpassPassband();
     void bandpassFiguresFollowTheCurve_data();
@@ -463,10 +500,11 @@ void TestSystemResults::oneReferenceForEveryType()
     sealed.volumeL = 4 * d.VasL();
     BoxModel bandpass = d.model(EncType::Bandpass4);
     bandpass.volumeL = 4 * d.VasL();
-    // The front port's air moves with the cone; 1 L tuned to 100 kHz lifts
-    // the output by 1/(1 − (f/fbFront)²), 10⁻⁴ at 1 kHz.
+    // The front port's air moves with the cone; 1 L tuned to 1 MHz lifts the
+    // output by 1/(1 − (f/fbFront)²), 4·10⁻⁴ at the 20 kHz the band is
+    // searched to.
     bandpass.volumeFront_L = 1;
-    bandpass.fbFront = 100000;
+    bandpass.fbFront = 1e6;
     bandpass.QLFront = 1000;
     QVERIFY(hasSystemInputs(sealed));
     const SystemFigures sealedFig = systemFigures(sealed);
@@ -533,7 +571,7 @@ void TestSystemResults::storedVasIsInTheRecordsAir()
     if (m.isBandpass())
         m.volumeL = 4 * m.Vas_L;
     m.volumeFront_L = 1;
-    m.fbFront = 20000;
+    m.fbFront = 1e6;
     m.QLFront = 1000;
 
     const double pRef = 2e-5;
@@ -730,6 +768,20 @@ void TestSystemResults::f3BehindTheFilter_data()
     QTest::newRow("small sealed box, fourth order at 20 Hz") << small << 4 << 20.0 << 1e-6;
     BoxModel baffle = lossFreeDriver(0.5, 30).model(EncType::InfiniteBaffle);
     QTest::newRow("infinite baffle, fourth order at 25 Hz") << baffle << 4 << 25.0 << 1e-6;
+    // fs 1500 Hz: f₋₃ past the plot's 1 kHz, which a filter far below moves
+    // by no more than it moves the curve.
+    const BoxModel highBaffle = highDriver(EncType::InfiniteBaffle, 1500);
+    BoxModel highSealed = highDriver(EncType::Sealed, 1500);
+    highSealed.volumeL = 1;
+    for (const auto& [name, order, corner] :
+         {std::tuple<const char*, int, double>{"no filter", 0, 20.0},
+          {"12 dB/oct at 20 Hz", 2, 20.0},
+          {"24 dB/oct at 120 Hz", 4, 120.0}}) {
+        QTest::newRow(qPrintable(QStringLiteral("infinite baffle, fs 1500 Hz, %1").arg(name)))
+            << highBaffle << order << corner << 1e-6;
+        QTest::newRow(qPrintable(QStringLiteral("sealed 1 L, fs 1500 Hz, %1").arg(name)))
+            << highSealed << order << corner << 1e-6;
+    }
 
     // Without losses: Qms 10⁷ and QL 10⁵, so Qts is Qes.
     const Driver d = lossFreeDriver(0.38, 30);
@@ -772,15 +824,93 @@ void TestSystemResults::f3BehindTheFilter()
         return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
     };
     // A closed box's f₋₃ is its half-power point, 10·log10 2 dB down, as in
-    // its closed form; a vented box's 3 dB below its output at 1 kHz.
+    // its closed form; a vented box's 3 dB below its output at 1 kHz. The
+    // walk starts past the search, so f₋₃ is found wherever it lies.
     const double down = design.encType == EncType::Vented ? 3 : 10 * std::log10(2.0);
-    const double expected = crossingFrom1k([&](double f) { return box(f) * filter(f); }, down);
+    const double expected = crossingFrom(
+        40000, [&](double f) { return box(f) * filter(f); }, down);
     QVERIFY(expected > 10);
+    if (design.encType != EncType::Vented) {
+        const double r =
+            design.encType == EncType::Sealed ? std::sqrt(1 + design.Vas_L / design.volumeL) : 1.0;
+        // Filtered or not, the textbook figure for corners far below.
+        if (order < 2 || corner < expected / 10)
+            COMPARE_NEAR(expected, textbookClosedBoxF3(fs * r, Qts * r), 1e-6, 0);
+    }
     const SystemFigures s = systemFigures(design);
     COMPARE_NEAR(s.f3, expected, tolerance, 0);
     COMPARE_NEAR(highPassF3(design), expected, tolerance, 0);
+    QCOMPARE(s.f3Beyond, Beyond::Neither);
+    COMPARE_NEAR(figureText(design.encType, Figure::F3, s).toDouble(), s.f3, 0, 0.005);
     // The plots read the same f₋₃.
     QCOMPARE(curveFigures(design).f3, s.f3);
+}
+
+// Past the search f₋₃ reads as lying there, never as the end of the search;
+// the closed form, which searches nothing, finds it anywhere: fs 18 kHz,
+// f₋₃ = 1.209·fs.
+void TestSystemResults::f3BeyondTheSearch()
+{
+    BoxModel m = highDriver(EncType::InfiniteBaffle, 18000);
+    SystemFigures s = systemFigures(m);
+    COMPARE_NEAR(s.f3, textbookClosedBoxF3(18000, 0.6), 1e-9, 0);
+    QCOMPARE(s.f3Beyond, Beyond::Neither);
+    m.hpfOrder = 2;
+    s = systemFigures(m);
+    QCOMPARE(s.f3, 20000.0);
+    QCOMPARE(s.f3Beyond, Beyond::Top);
+    QCOMPARE(figureText(m.encType, Figure::F3, s), QStringLiteral("above 20000"));
+    QCOMPARE(curveFigures(m).f3Beyond, Beyond::Top);
+}
+
+// A band that runs past the plot's 1 kHz is found to its edges, with the
+// ripple of the whole band: the textbook flat fourth-order bandpass, its
+// edges and trimmed ripple in closed form. One that runs past 20 kHz reads
+// as lying there, and a band cut by the search shows no ripple.
+void TestSystemResults::bandPastThePlot_data()
+{
+    QTest::addColumn<double>("S");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<QString>("band"); // empty: both edges to one decimal
+
+    QTest::newRow("S 0.7 about 900 Hz") << 0.7 << 1.0 << 900.0 << QString();
+    QTest::newRow("S 0.6, wide, about 700 Hz") << 0.6 << 1.6 << 700.0 << QString();
+    QTest::newRow("S 0.55 about 6 kHz") << 0.55 << 1.0 << 6000.0 << QString();
+    // Upper edge 14 kHz·2.1 = 30 kHz.
+    QTest::newRow("S 0.6, wide, about 14 kHz") << 0.6 << 1.6 << 14000.0 << QStringLiteral("above");
+}
+
+void TestSystemResults::bandPastThePlot()
+{
+    QFETCH(double, S);
+    QFETCH(double, b);
+    QFETCH(double, fb);
+    QFETCH(QString, band);
+    TextbookBandpass bp;
+    bp.S = S;
+    bp.b = b;
+    bp.tuneTo(fb);
+    const BoxModel m = bp.model();
+    QVERIFY(bp.edge(true) > 1000);
+    const SystemFigures s = systemFigures(m);
+    COMPARE_NEAR(s.bpFLow, bp.edge(false), 2e-3, 0);
+    QCOMPARE(s.bpFLowBeyond, Beyond::Neither);
+    const QString low = QString::number(s.bpFLow, 'f', 1);
+    if (!band.isEmpty()) {
+        QVERIFY(bp.edge(true) > 20000);
+        QCOMPARE(s.bpFHigh, 20000.0);
+        QCOMPARE(s.bpFHighBeyond, Beyond::Top);
+        QCOMPARE(figureText(m.encType, Figure::Band, s),
+                 QStringLiteral("%1 \u2013 above 20000").arg(low));
+        QCOMPARE(figureText(m.encType, Figure::Ripple, s), QStringLiteral("\u2013"));
+        return;
+    }
+    COMPARE_NEAR(s.bpFHigh, bp.edge(true), 2e-3, 0);
+    QCOMPARE(s.bpFHighBeyond, Beyond::Neither);
+    COMPARE_NEAR(s.bpRipple_dB, bp.trimmedRippleDb(), 0, 0.03);
+    QCOMPARE(figureText(m.encType, Figure::Band, s),
+             QStringLiteral("%1 \u2013 %2").arg(low, QString::number(s.bpFHigh, 'f', 1)));
 }
 
 void TestSystemResults::bandpassPassband_data()

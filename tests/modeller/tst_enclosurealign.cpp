@@ -192,6 +192,49 @@ private slots:
         spin(page, "frontQlSpin")->setValue(7);
         QVERIFY(member(page, "qtcValue")->text().endsWith(QStringLiteral(" dB")));
     }
+
+    // A driver stored without Qms leaves the bandpass circuit unsolvable: the
+    // flat alignments say so and leave the design as it was, rather than
+    // apply the end of a search that found nothing.
+    void flatBandpassRefusesAnUnsolvableDesign_data()
+    {
+        QTest::addColumn<EncType>("encType");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("fourth order") << EncType::Bandpass4 << "alignBP4FlatButton"
+                                      << "BP4 flat alignment";
+        QTest::newRow("sixth order") << EncType::Bandpass6 << "alignBP6FlatButton"
+                                     << "BP6 flat alignment";
+    }
+    void flatBandpassRefusesAnUnsolvableDesign()
+    {
+        QFETCH(EncType, encType);
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = sealedDesign(0.38, 1, 60);
+        m.fs = 28;
+        m.Qes = 0.406;
+        m.Qms = 0;
+        m.encType = encType;
+        QVERIFY(loadModel(page, prompter, m));
+        const BoxModel before = current(page);
+        const double frontFb = spin(page, "frontFbSpin")->value();
+        const bool unsaved = page.hasUnsavedDesigns();
+        QTest::mouseClick(page.findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, title);
+        QVERIFY2(prompter.shown[0].text.contains(QStringLiteral("without the driver's Qms")),
+                 qPrintable(prompter.shown[0].text));
+        const BoxModel after = current(page);
+        QCOMPARE(after.volumeL, before.volumeL);
+        QCOMPARE(after.volumeFront_L, before.volumeFront_L);
+        QCOMPARE(after.fb, before.fb);
+        QCOMPARE(after.fbFront, before.fbFront);
+        QCOMPARE(spin(page, "frontFbSpin")->value(), frontFb);
+        QCOMPARE(page.hasUnsavedDesigns(), unsaved);
+    }
 };
 
 CORVANE_TEST_MAIN(TestEnclosureAlign)
