@@ -6,10 +6,12 @@
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
+#include "EnclosureUse.h"
 #include "EnclosureWidget.h"
 #include "NavIcon.h"
 #include "Prompter.h"
 #include "QuickEntryWidget.h"
+#include "ShownDriver.h"
 #include "StoredLayouts.h"
 #include "StoredSettings.h"
 #include "TSWizard.h"
@@ -164,11 +166,19 @@ QWidget* MainWindow::pageAt(int index)
         if (detailPage)
             return detailPage;
         detailPage = new DriverDetailWidget(stack);
-        connect(detailPage, &DriverDetailWidget::editRequested, this, &MainWindow::onEditRequested);
+        // The view shows the driver as it was read; another window or program
+        // may have changed the row since.
+        connect(detailPage, &DriverDetailWidget::editRequested, this, [this](int id) {
+            if (readDetailDriver(id))
+                onEditRequested(id);
+        });
         connect(detailPage, &DriverDetailWidget::deleteRequested, this,
                 &MainWindow::onDeleteRequested);
-        connect(detailPage, &DriverDetailWidget::useRequested, this,
-                &MainWindow::onUseDriverRequested);
+        connect(detailPage, &DriverDetailWidget::useRequested, this, [this](int id) {
+            DriverRecord record;
+            if (readDetailDriver(id, &record) && checkUsableForEnclosure(this, record))
+                onUseDriverRequested(id);
+        });
         page = detailPage;
         break;
     case QuickPage:
@@ -677,22 +687,49 @@ void MainWindow::onEditRequested(int id)
 
 void MainWindow::onDeleteRequested(int id)
 {
-    const DriverRecord record = db->getDriver(id);
+    DriverRecord record;
+    if (!readDetailDriver(id, &record))
+        return;
+    const QString name = QStringLiteral("%1 %2").arg(record.make, record.model);
     // One substitution, so a make holding "%2" is shown as typed.
     const QString question =
-        QStringLiteral("Permanently delete  %1 %2?").arg(record.make, record.model);
+        QStringLiteral("Permanently delete  %1?")
+            .arg(name.trimmed().isEmpty()
+                     ? QStringLiteral("the driver without make or model (id=%1)").arg(id)
+                     : name);
     // Enter or a hasty click must not delete anything.
     if (Prompter::current()->question(this, QStringLiteral("Delete driver"), question,
                                       QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!db->deleteDriver(id)) {
+    // The row may have changed while the question was open.
+    const DriverLookup deleted = db->deleteDriverIfSame(id, record.make, record.model);
+    if (deleted.found == DriverLookup::Found::Failed) {
         // The driver is still stored, so its view stays as it is.
         Prompter::current()->critical(this, QStringLiteral("Database error"),
                                       QStringLiteral("Could not delete the driver:\n") +
-                                          db->lastError());
+                                          deleted.error);
         return;
     }
+    if (tellShownDriverLookup(this, deleted, record.make, record.model, DriverShownIn::Detail,
+                              [this] { leaveDetail(); }))
+        leaveDetail();
+}
+
+bool MainWindow::readDetailDriver(int id, DriverRecord* record)
+{
+    const DriverRecord shown = driverDetail()->shownDriver();
+    const DriverLookup found = readShownDriver(this, *db, id, shown.make, shown.model,
+                                               DriverShownIn::Detail, [this] { leaveDetail(); });
+    if (found.found != DriverLookup::Found::Same)
+        return false;
+    if (record)
+        *record = found.record;
+    return true;
+}
+
+void MainWindow::leaveDetail()
+{
     if (detailPage)
         detailPage->clear();
     driverList()->refresh();

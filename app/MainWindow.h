@@ -77,6 +77,12 @@ private:
     void applySidebarTheme();
     void toggleSidebar();
     void syncNavChecks();
+    // The driver of id as stored, while the row still holds the driver the
+    // detail view shows; otherwise the user is told, and after "Driver not
+    // found" the list shows the library as it is.
+    bool readDetailDriver(int id, DriverRecord* record = nullptr);
+    // The detail view's driver is gone: the list shows the library instead.
+    void leaveDetail();
 
     DriverDatabase* db = nullptr;
     QStackedWidget* stack = nullptr;

@@ -805,10 +805,10 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                 break;
             if (result == DriverDatabase::CheckedSave::Failed)
                 return failed();
-            // The number now holds another driver (an import that replaced
-            // the library, say): the one read here is gone, and the other
-            // is never overwritten.
-            if (current.make != asRead.make || current.model != asRead.model) {
+            // The driver was deleted, or its number now holds another (an
+            // import that replaced the library, say): the one read here is
+            // gone, and the other is never overwritten.
+            if (result == DriverDatabase::CheckedSave::Gone) {
                 if (!askAboutReplacement(asRead, current))
                     return;
                 asNew = true;
@@ -888,13 +888,22 @@ bool DatasheetEntryWidget::askAboutReplacement(const DriverRecord& asRead,
     box.setWindowTitle(QStringLiteral("Driver deleted elsewhere"));
     box.setTextFormat(Qt::PlainText);
     // One substitution pass, so a name can never be read as a placeholder.
-    box.setText(QStringLiteral("%1 %2 is no longer in the library as it was opened here: it was "
-                               "deleted, replaced or renamed, perhaps in another window of the "
-                               "program. Its number now belongs to %3 %4.")
-                    .arg(asRead.make, asRead.model, current.make, current.model));
-    box.setInformativeText(
-        QStringLiteral("Save as New stores your driver as a new one and leaves %1 %2 as it is.")
-            .arg(current.make, current.model));
+    const QString gone = QStringLiteral("%1 %2 is no longer in the library as it was opened "
+                                        "here: it was deleted, replaced or renamed, perhaps in "
+                                        "another window of the program.")
+                             .arg(asRead.make, asRead.model);
+    if (current.id < 0) {
+        box.setText(gone + QStringLiteral(" No driver has its number now."));
+        box.setInformativeText(QStringLiteral("Save as New stores your driver as a new one."));
+    } else {
+        box.setText(
+            gone +
+            QStringLiteral(" Its number now belongs to %1 %2.").arg(current.make, current.model));
+        box.setInformativeText(
+            QStringLiteral("Save as New stores your driver as a new one and leaves %1 %2 as it "
+                           "is.")
+                .arg(current.make, current.model));
+    }
     QPushButton* asNew = box.addButton(QStringLiteral("Save as New"), QMessageBox::AcceptRole);
     asNew->setObjectName(QStringLiteral("saveAsNewChoice"));
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);

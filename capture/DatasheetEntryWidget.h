@@ -111,7 +111,8 @@ private:
     enum class ChangedElsewhere { Reload, Overwrite, KeepEditing };
     ChangedElsewhere askAboutChange(const DriverRecord& record);
     // Asks, when the driver read as asRead is gone and its number now holds
-    // current, whether to store the edit as a new driver.
+    // current (a default record when none), whether to store the edit as a
+    // new driver.
     bool askAboutReplacement(const DriverRecord& asRead, const DriverRecord& current);
     void setStatus(const QString& styleSheet, const QString& text);
     QString savedStyle() const;

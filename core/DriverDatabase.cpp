@@ -772,18 +772,14 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
         return result;
     };
-    bool read = false;
-    const DriverRecord stored = getDriver(record.id, &read);
-    if (!read)
+    const DriverLookup lookup = readDriverForAction(record.id, asRead.make, asRead.model);
+    if (lookup.found == DriverLookup::Found::Failed)
         return abandon(CheckedSave::Failed);
-    if (stored.id < 0) {
-        error = driverGone;
-        return abandon(CheckedSave::Failed);
-    }
-    if (stored != asRead) {
+    const bool same = lookup.found == DriverLookup::Found::Same;
+    if (!same || lookup.record != asRead) {
         if (current)
-            *current = stored;
-        return abandon(CheckedSave::Changed);
+            *current = lookup.record;
+        return abandon(same ? CheckedSave::Changed : CheckedSave::Gone);
     }
     {
         DriverRecord update = record;
@@ -813,6 +809,52 @@ bool DriverDatabase::deleteDriver(int id)
         return false;
     }
     return true;
+}
+
+DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, const QString& model)
+{
+    const auto failed = [this](DriverLookup lookup) {
+        lookup.found = DriverLookup::Found::Failed;
+        lookup.error = error;
+        return lookup;
+    };
+    if (!isOpen()) {
+        error = notOpen;
+        return failed({});
+    }
+    // The write lock first, so the row cannot change between the check and
+    // the delete.
+    QSqlQuery lock(connection);
+    if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was deleted"));
+        return failed({});
+    }
+    const auto abandon = [this](const DriverLookup& lookup) {
+        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+        return lookup;
+    };
+    const DriverLookup lookup = readDriverForAction(id, make, model);
+    if (lookup.found != DriverLookup::Found::Same)
+        return abandon(lookup);
+    QSqlQuery query(connection);
+    query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec()) {
+        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was deleted"));
+        return abandon(failed(lookup));
+    }
+    // A delete that removed nothing did not succeed, whatever SQLite says.
+    if (query.numRowsAffected() != 1) {
+        error = QStringLiteral("The driver could not be deleted: the library removed %1 rows "
+                               "for it, so nothing was deleted.")
+                    .arg(query.numRowsAffected());
+        return abandon(failed(lookup));
+    }
+    if (!lock.exec(QStringLiteral("COMMIT"))) {
+        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was deleted"));
+        return abandon(failed(lookup));
+    }
+    return lookup;
 }
 
 bool DriverDatabase::deleteAllRows(const QString& nothingDone)
@@ -918,6 +960,23 @@ bool DriverDatabase::readFailed(const QString& why) const
 {
     error = why;
     return false;
+}
+
+DriverLookup DriverDatabase::readDriverForAction(int id, const QString& make,
+                                                 const QString& model) const
+{
+    DriverLookup lookup;
+    bool read = false;
+    lookup.record = getDriver(id, &read);
+    if (!read)
+        lookup.error = error;
+    else if (lookup.record.id != id)
+        lookup.found = DriverLookup::Found::Gone;
+    else if (lookup.record.make != make || lookup.record.model != model)
+        lookup.found = DriverLookup::Found::Replaced;
+    else
+        lookup.found = DriverLookup::Found::Same;
+    return lookup;
 }
 
 DriverRecord DriverDatabase::getDriver(int id, bool* ok) const

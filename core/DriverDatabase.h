@@ -20,6 +20,21 @@ struct DriverSummary {
     double Vas = 0; // m³
 };
 
+// What the row of an id holds for an action on the driver the user saw under
+// that id: a list, a view or a choice read earlier may show a driver that
+// another window or program has since deleted, replaced or renamed.
+struct DriverLookup {
+    enum class Found {
+        Same,     // the driver the user saw, whatever its values are now
+        Gone,     // no row has the id
+        Replaced, // a driver of another make or model: replaced, or renamed
+        Failed,   // the library could not be read (or, deleting, written)
+    };
+    Found found = Found::Failed;
+    DriverRecord record; // the row as stored now; a default record when none was read
+    QString error;       // why, when Failed
+};
+
 // The driver library: one SQLite file with the table `drivers`, one row per
 // DriverRecord. One instance per run; the connection name is fixed, so only
 // one instance can be open at a time. GUI thread only.
@@ -64,6 +79,11 @@ public:
     bool saveDriver(DriverRecord& record);
     // True also when no row has the id.
     bool deleteDriver(int id);
+    // Deletes the row of id only while it still holds the driver the user saw
+    // as make and model (see readDriverForAction); the check and the delete
+    // are one transaction. Same when the row was deleted; anything else
+    // deleted nothing.
+    DriverLookup deleteDriverIfSame(int id, const QString& make, const QString& model);
     // Deletes every row and restarts the id counter at 1, in one transaction.
     bool clearAll();
 
@@ -82,19 +102,26 @@ public:
     enum class CheckedSave {
         Saved,
         Changed, // the stored row is no longer the one read; nothing written
+        Gone,    // the row no longer holds the driver read (deleted, replaced or
+                 // renamed: see readDriverForAction); nothing written
         Failed,  // lastError() says why; nothing written
     };
     // Replaces the row of record.id (>= 0) with record, but only while it
     // still holds exactly asRead, the row as it was read before editing:
     // another window of the program, or another program, may have changed
     // it since. The check and the write are one transaction, so no change
-    // can slip in between. On Changed, *current (when given) receives the row
-    // as stored now; a row deleted meanwhile is a failure.
+    // can slip in between. On Changed and Gone, *current (when given)
+    // receives the row as stored now, a default record when none is.
     CheckedSave saveDriverIfUnchanged(const DriverRecord& record, const DriverRecord& asRead,
                                       DriverRecord* current = nullptr);
 
     // The row with that id, or a default record (id -1) when there is none.
     DriverRecord getDriver(int id, bool* ok = nullptr) const;
+    // The row of id read for an action on the driver the user saw there as
+    // make and model: whether the row still holds it. A driver renamed
+    // elsewhere counts as replaced, since the user acts on the name shown;
+    // its values may have changed, as an edit changes them.
+    DriverLookup readDriverForAction(int id, const QString& make, const QString& model) const;
     // Newest measurement date first, undated last; ties by make, then model.
     QList<DriverRecord> allDrivers(bool* ok = nullptr) const;
     // The same drivers in the same order as allDrivers(), reading only what

@@ -28,6 +28,8 @@ public:
     void setDriver(const DriverRecord& record);
     // Forgets the shown driver; the buttons go inert.
     void clear();
+    // The driver shown, as it was given; a default record when none is.
+    const DriverRecord& shownDriver() const { return current; }
 
     // The whole view without scrolling; a scroll area's own hint is far
     // smaller, which would open a dialog around this view too small.

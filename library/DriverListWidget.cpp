@@ -7,6 +7,7 @@
 #include "FileFolders.h"
 #include "Prompter.h"
 #include "SafeFiles.h"
+#include "ShownDriver.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 
@@ -799,8 +800,12 @@ void DriverListWidget::onSearch(const QString&)
 
 void DriverListWidget::onRowDoubleClicked(int row, int)
 {
-    if (const QTableWidgetItem* item = table->item(row, MakeCol))
-        emit driverSelected(item->data(Qt::UserRole).toInt());
+    const QTableWidgetItem* item = table->item(row, MakeCol);
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    if (readShownDriver(id))
+        emit driverSelected(id);
 }
 
 void DriverListWidget::onSelectionChanged()
@@ -818,40 +823,22 @@ bool DriverListWidget::readShownDriver(int id, DriverRecord* record)
 {
     if (!db)
         return false;
-    bool read = false;
-    const DriverRecord stored = db->getDriver(id, &read);
-    if (!read) {
-        Prompter::current()->critical(
-            this, QStringLiteral("Database error"),
-            QStringLiteral("The driver could not be read from the library:\n%1")
-                .arg(db->lastError()));
-        return false;
-    }
     // Another window may have replaced the library since the list was read:
     // an import that overwrites it numbers the drivers from 1 again, so the
     // row's id can now hold another driver, or none.
     const auto shown = std::find_if(listed.begin(), listed.end(),
                                     [id](const ListedDriver& d) { return d.id == id; });
-    if (stored.id != id || shown == listed.end() || stored.make != shown->make ||
-        stored.model != shown->model) {
-        const QString name =
-            shown == listed.end()
-                ? QStringLiteral("The driver")
-                : QStringLiteral("\u201C%1 %2\u201D").arg(shown->make, shown->model).simplified();
-        refresh();
-        Prompter::current()->warning(
-            this, QStringLiteral("Driver not found"),
-            QStringLiteral(
-                "%1 is no longer where this list found it: another window or "
-                "program deleted, replaced or renamed it since the list was read (an import "
-                "that overwrites the library numbers its drivers anew). Nothing was "
-                "changed. The list now shows the library as it is; select the driver "
-                "again.")
-                .arg(name));
+    const QString make = shown != listed.end() ? shown->make : QString();
+    const QString model = shown != listed.end() ? shown->model : QString();
+    // A driver not listed has no name the row could still hold.
+    const DriverLookup found = shown == listed.end()
+                                   ? DriverLookup{DriverLookup::Found::Gone, {}, {}}
+                                   : db->readDriverForAction(id, make, model);
+    if (!tellShownDriverLookup(this, found, make, model, DriverShownIn::List,
+                               [this] { refresh(); }))
         return false;
-    }
     if (record)
-        *record = stored;
+        *record = found.record;
     return true;
 }
 
@@ -887,11 +874,15 @@ void DriverListWidget::onDeleteClicked()
                                       QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!db->deleteDriver(id)) {
-        Prompter::current()->critical(this, QStringLiteral("Database error"), db->lastError());
+    // The row may have changed while the question was open.
+    const DriverLookup deleted = db->deleteDriverIfSame(id, record.make, record.model);
+    if (deleted.found == DriverLookup::Found::Failed) {
+        Prompter::current()->critical(this, QStringLiteral("Database error"), deleted.error);
         return;
     }
-    reportLibraryChange(id);
+    if (tellShownDriverLookup(this, deleted, record.make, record.model, DriverShownIn::List,
+                              [this] { refresh(); }))
+        reportLibraryChange(id);
 }
 
 void DriverListWidget::reportLibraryChange(int id)
@@ -909,7 +900,9 @@ void DriverListWidget::onCompareClicked()
         return;
     QList<DriverRecord> drivers;
     for (int id : ids) {
-        DriverRecord r = db->getDriver(id);
+        DriverRecord r;
+        if (!readShownDriver(id, &r))
+            return;
         if (r.isValid())
             drivers.append(r);
     }

@@ -12,6 +12,7 @@
 #include "ModelNaming.h"
 #include "PortGroupEditor.h"
 #include "Prompter.h"
+#include "ShownDriver.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
 #include "TypeArrangement.h"
@@ -211,8 +212,10 @@ void EnclosureWidget::refreshDriverList()
 
         driverCombo->clear();
         driverIds.clear();
+        driverNames.clear();
         driverCombo->addItem(QStringLiteral("(manual entry)"));
         driverIds.append(-1);
+        driverNames.append(std::pair<QString, QString>());
         bool read = true;
         if (db && db->isOpen()) {
             // All in one insertion: a combo box takes one item at a time slowly.
@@ -222,6 +225,7 @@ void EnclosureWidget::refreshDriverList()
                     continue;
                 texts.append(driverItemText(r));
                 driverIds.append(r.id);
+                driverNames.append({r.make, r.model});
             }
             driverCombo->addItems(texts);
         }
@@ -325,25 +329,44 @@ void EnclosureWidget::tellLibraryUnreadable(const QString& consequence)
                                      .arg(consequence, db ? db->lastError() : QString()));
 }
 
+DriverLookup EnclosureWidget::readChosenDriver(int id, const std::pair<QString, QString>& shown)
+{
+    const DriverLookup found = db->readDriverForAction(id, shown.first, shown.second);
+    if (found.found == DriverLookup::Found::Same)
+        return found;
+    // The design, if any, keeps its driver and values; so does the choice.
+    {
+        const BoxModel* m = currentModel();
+        const QSignalBlocker blocker(driverCombo);
+        driverCombo->setCurrentIndex(std::max(0, int(driverIds.indexOf(m ? m->driverId : -1))));
+    }
+    tellShownDriverLookup(this, found, shown.first, shown.second, DriverShownIn::Choice);
+    // Told after the message, what the designs' drivers became.
+    if (found.found != DriverLookup::Found::Failed)
+        refreshDriverList();
+    return found;
+}
+
+std::pair<QString, QString> EnclosureWidget::shownDriverName(int id) const
+{
+    if (const int item = driverIds.indexOf(id); item >= 0)
+        return driverNames[item];
+    const auto taken = takenDrivers.constFind(id);
+    return taken != takenDrivers.cend() ? std::pair(taken->make, taken->model)
+                                        : std::pair<QString, QString>();
+}
+
 void EnclosureWidget::onDriverChanged(int index)
 {
     if (updating || index < 0 || index >= driverIds.size())
         return;
     const int id = driverIds[index];
-    bool read = true;
-    const DriverRecord r = id >= 0 && db ? db->getDriver(id, &read) : DriverRecord();
-    if (!read) {
-        // Nothing is chosen: the design, if any, keeps its driver and values.
-        const BoxModel* m = currentModel();
-        {
-            const QSignalBlocker blocker(driverCombo);
-            driverCombo->setCurrentIndex(std::max(0, int(driverIds.indexOf(m ? m->driverId : -1))));
-        }
-        tellLibraryUnreadable(m ? QStringLiteral("The design keeps the driver it had and its "
-                                                 "own values; choose the driver again, or Reset, "
-                                                 "once the library can be read.")
-                                : QStringLiteral("No design was added for the driver."));
-        return;
+    DriverRecord r;
+    if (id >= 0 && db) {
+        const DriverLookup found = readChosenDriver(id, driverNames[index]);
+        if (found.found != DriverLookup::Found::Same)
+            return;
+        r = found.record;
     }
     if (designList.isEmpty() && id >= 0)
         onAddModel();
@@ -385,7 +408,10 @@ void EnclosureWidget::onResetToDriver()
     // A design that holds its driver's values already stays as it is, and
     // so does the project: the fields are only shown and locked again.
     if (db) {
-        const DriverRecord r = db->getDriver(m->driverId);
+        const DriverLookup found = readChosenDriver(m->driverId, driverNames[item]);
+        if (found.found != DriverLookup::Found::Same)
+            return;
+        const DriverRecord& r = found.record;
         BoxModel reset = *m;
         takeDriverValues(reset, r);
         updateAutoName(reset);
@@ -402,14 +428,10 @@ void EnclosureWidget::onViewDriverParams()
     const BoxModel* m = currentModel();
     if (!m || m->driverId < 0 || !db)
         return;
-    bool read = false;
-    const DriverRecord record = db->getDriver(m->driverId, &read);
-    if (!read) {
-        tellLibraryUnreadable(QStringLiteral("The driver's parameters cannot be shown."));
+    const DriverLookup found = readChosenDriver(m->driverId, shownDriverName(m->driverId));
+    if (found.found != DriverLookup::Found::Same)
         return;
-    }
-    if (!record.isValid())
-        return;
+    const DriverRecord& record = found.record;
 
     FittedDialog dialog(this);
     dialog.setObjectName(QStringLiteral("driverParamsDialog"));
@@ -418,9 +440,11 @@ void EnclosureWidget::onViewDriverParams()
     dialog.setMinimumWidth(520);
     auto* detail = new DriverDetailWidget(&dialog, DriverDetailWidget::Arrangement::Dialog);
     detail->setDriver(record);
-    connect(detail, &DriverDetailWidget::editRequested, this, [this, &dialog](int id) {
+    connect(detail, &DriverDetailWidget::editRequested, this, [this, &dialog, &record](int id) {
         dialog.accept();
-        emit editDriverRequested(id);
+        // The dialog may have stayed open while the row changed.
+        if (readChosenDriver(id, {record.make, record.model}).found == DriverLookup::Found::Same)
+            emit editDriverRequested(id);
     });
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("closeButton"));

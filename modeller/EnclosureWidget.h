@@ -13,9 +13,12 @@
 #include <QList>
 #include <QWidget>
 
+#include <utility>
+
 struct Alignment;
 class DiagramView;
 class DriverDatabase;
+struct DriverLookup;
 struct FileLoadResult;
 class ExcursionPlot;
 class GroupDelayPlot;
@@ -197,6 +200,13 @@ private:
                             const QStringList& unbound = {});
     // A read of the library failed: what that leaves undone, and why.
     void tellLibraryUnreadable(const QString& consequence);
+    // The library driver id read for an action on it, while its row still
+    // holds the driver the page shows under id; otherwise the user is told,
+    // and the driver choice shows the library as it is.
+    DriverLookup readChosenDriver(int id, const std::pair<QString, QString>& shown);
+    // The make and model the page shows for the library driver id: its item
+    // in the driver choice, else as a design last took it.
+    std::pair<QString, QString> shownDriverName(int id) const;
 
     // Results, plots and power (EnclosureResults.cpp).
     void computeResults(int row);
@@ -354,6 +364,9 @@ private:
 
     QList<FieldBinding> fields;
     QList<int> driverIds;
+    // The make and model each item of the driver choice shows, as read: an
+    // action on the item checks that its row still holds that driver.
+    QList<std::pair<QString, QString>> driverNames;
     // Each library driver a design is bound to, as last read: a later read
     // that differs means the driver was edited since.
     QHash<int, DriverRecord> takenDrivers;

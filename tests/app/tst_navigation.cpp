@@ -196,6 +196,23 @@ bool execOnWindowConnection(const QString& sql)
     return q.exec(sql);
 }
 
+// Runs sql on the window's connection while the delete question is open,
+// as another program may, then answers as scripted.
+class ChangingPrompter : public ScriptedPrompter {
+public:
+    QString sql;
+    bool ran = false;
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        if (title == QLatin1String("Delete driver") && !sql.isEmpty())
+            ran = execOnWindowConnection(sql);
+        return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+    }
+};
+
 } // namespace
 
 class TestNavigation : public QObject {
@@ -648,6 +665,79 @@ private slots:
             sidebarStatusLabel(*w)->text(),
             QStringLiteral("Database: %1 driver%2\ncorvane_drivers.db")
                 .arg(QString::number(rowsLeft), rowsLeft == 1 ? QString() : QStringLiteral("s")));
+    }
+
+    // The detail view shows "Acme W1" as it was read; then another program
+    // replaces, deletes or hides its row, or replaces it while the delete
+    // question is open. Edit, Use for Enclosure and Delete say so and change
+    // nothing: no datasheet opens, no design is made, nothing is deleted.
+    void detailActsOnlyOnTheDriverShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("title");
+        const QString replace = QStringLiteral(
+            "UPDATE drivers SET make='Other', model='X1', fs=55, Vas=0.07 WHERE id=1");
+        for (const char* action : {"editButton", "useButton", "deleteButton"}) {
+            QTest::addRow("%s, replaced", action) << action << replace << "Driver not found";
+            QTest::addRow("%s, deleted", action) << action << "DELETE FROM drivers WHERE id=1"
+                                                 << "Driver not found";
+            QTest::addRow("%s, unreadable", action)
+                << action << "ALTER TABLE drivers RENAME TO kept"
+                << "Database error";
+        }
+        QTest::newRow("deleteButton, replaced during the question")
+            << "deleteButton" << QString(replace).prepend(u'?') << "Driver not found";
+    }
+    void detailActsOnlyOnTheDriverShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, title);
+        storeDrivers({driver(QStringLiteral("Acme"), QStringLiteral("W1")),
+                      driver(QStringLiteral("Acme"), QStringLiteral("W2"))});
+        ChangingPrompter prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("W1")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        const bool duringQuestion = elsewhere.startsWith(u'?');
+        if (duringQuestion) {
+            prompter.sql = elsewhere.mid(1);
+            prompter.queueButton(QMessageBox::Yes);
+        } else {
+            QVERIFY(execOnWindowConnection(elsewhere));
+        }
+        auto* detail = page<DriverDetailWidget>(*w);
+        QVERIFY(click(detail, action));
+
+        const QStringList asked =
+            duringQuestion ? QStringList{"Delete driver", title} : QStringList{title};
+        QCOMPARE(prompter.titles(), asked);
+        QCOMPARE(prompter.ran, duringQuestion);
+        const bool unreadable = elsewhere.startsWith(QLatin1String("ALTER"));
+        if (unreadable) {
+            QVERIFY(execOnWindowConnection(QStringLiteral("ALTER TABLE kept RENAME TO drivers")));
+            QVERIFY2(prompter.shown.last().text.startsWith(
+                         "The driver could not be read from the library:\n"),
+                     qPrintable(prompter.shown.last().text));
+            QCOMPARE(currentPage(*w), int(Detail));
+        } else {
+            QVERIFY2(prompter.shown.last().text.startsWith(
+                         "\u201CAcme W1\u201D is no longer where this view found it: "),
+                     qPrintable(prompter.shown.last().text));
+            QVERIFY2(prompter.shown.last().text.endsWith(
+                         "Nothing was changed. The list now shows the library as it is; "
+                         "select the driver again."),
+                     qPrintable(prompter.shown.last().text));
+            // The view forgot the driver; the list shows the library as it is.
+            QCOMPARE(currentPage(*w), int(List));
+            QCOMPARE(labelText(detail, "valueModel"), QStringLiteral("–"));
+        }
+        QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        const bool deletedElsewhere = elsewhere.startsWith(QLatin1String("DELETE"));
+        QCOMPARE(driverTable(*w)->rowCount(), deletedElsewhere ? 1 : 2);
     }
 
     // A driver typed on the datasheet page with one value typed and one

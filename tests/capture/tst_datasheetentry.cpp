@@ -583,8 +583,9 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere()
 }
 
 // Another window replaced the library, by an import that overwrote it: the
-// number of the driver open here now holds another driver. That driver is
-// never overwritten; the edit can be stored as a new driver or kept open.
+// number of the driver open here now holds another driver, or none when the
+// driver was deleted. That driver is never overwritten; the edit can be
+// stored as a new driver or kept open.
 void TestDatasheetEntry::saveOfADriverReplacedElsewhere_data()
 {
     QTest::addColumn<QString>("make"); // what the row holds now
@@ -599,6 +600,8 @@ void TestDatasheetEntry::saveOfADriverReplacedElsewhere_data()
     QTest::newRow("the same model of another make, saved as new") << "Other"
                                                                   << "W8"
                                                                   << "saveAsNewChoice";
+    QTest::newRow("deleted, saved as new") << QString() << QString() << "saveAsNewChoice";
+    QTest::newRow("deleted, cancelled") << QString() << QString() << "cancel";
 }
 
 void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
@@ -619,9 +622,14 @@ void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
         other.setDatabaseName(db->path());
         QVERIFY(other.open());
         QSqlQuery q(other);
-        q.prepare(QStringLiteral("UPDATE drivers SET make = ?, model = ?, fs = 45 WHERE id = ?"));
-        q.addBindValue(make);
-        q.addBindValue(model);
+        if (make.isEmpty()) {
+            q.prepare(QStringLiteral("DELETE FROM drivers WHERE id = ?"));
+        } else {
+            q.prepare(
+                QStringLiteral("UPDATE drivers SET make = ?, model = ?, fs = 45 WHERE id = ?"));
+            q.addBindValue(make);
+            q.addBindValue(model);
+        }
         q.addBindValue(r.id);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         other.close();
@@ -656,28 +664,32 @@ void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
 
     QCOMPARE(prompter.dialogsRun, 1);
     QVERIFY(prompter.shown.isEmpty());
+    const QString gone = "Acme W8 is no longer in the library as it was opened here: it was "
+                         "deleted, replaced or renamed, perhaps in another window of the "
+                         "program.";
     QCOMPARE(asked,
-             QStringList({"Driver deleted elsewhere",
-                          "Acme W8 is no longer in the library as it was opened here: it was "
-                          "deleted, replaced or renamed, perhaps in another window of the "
-                          "program. Its number now belongs to " +
-                              make + ' ' + model + '.',
-                          "Save as New stores your driver as a new one and leaves " + make + ' ' +
-                              model + " as it is."}));
+             make.isEmpty()
+                 ? QStringList({"Driver deleted elsewhere", gone + " No driver has its number now.",
+                                "Save as New stores your driver as a new one."})
+                 : QStringList({"Driver deleted elsewhere",
+                                gone + " Its number now belongs to " + make + ' ' + model + '.',
+                                "Save as New stores your driver as a new one and leaves " + make +
+                                    ' ' + model + " as it is."}));
     QVERIFY(!offersOverwrite);
     QVERIFY(cancelIsDefault);
     QVERIFY2(differences(db->getDriver(r.id), replacement).isEmpty(),
              qPrintable(differences(db->getDriver(r.id), replacement)));
 
     auto* status = child<QLabel>("statusLabel");
+    const int others = make.isEmpty() ? 0 : 1;
     if (choice == QLatin1String("cancel")) {
-        QCOMPARE(db->driverCount(), 1);
+        QCOMPARE(db->driverCount(), others);
         QCOMPARE(spy.size(), 0);
         QCOMPARE(status->text(), QString());
         QCOMPARE(box("Qts")->value(), 0.5); // the edit stays open
         return;
     }
-    QCOMPARE(db->driverCount(), 2);
+    QCOMPARE(db->driverCount(), others + 1);
     QCOMPARE(spy.size(), 1);
     const int newId = spy.at(0).at(0).toInt();
     QVERIFY(newId != r.id);

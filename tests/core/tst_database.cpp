@@ -1729,9 +1729,13 @@ private slots:
         QTest::newRow("saved elsewhere unchanged")
             << "UPDATE drivers SET fs = 30 WHERE id = 1" << int(DriverDatabase::CheckedSave::Saved)
             << 30.0 << 0.5;
-        QTest::newRow("deleted elsewhere")
-            << "DELETE FROM drivers WHERE id = 1" << int(DriverDatabase::CheckedSave::Failed) << 0.0
-            << 0.0;
+        QTest::newRow("deleted elsewhere") << "DELETE FROM drivers WHERE id = 1"
+                                           << int(DriverDatabase::CheckedSave::Gone) << 0.0 << 0.0;
+        QTest::newRow("replaced elsewhere")
+            << "UPDATE drivers SET make = 'Other', fs = 55 WHERE id = 1"
+            << int(DriverDatabase::CheckedSave::Gone) << 55.0 << 0.38;
+        QTest::newRow("unreadable") << "ALTER TABLE drivers RENAME TO kept"
+                                    << int(DriverDatabase::CheckedSave::Failed) << 0.0 << 0.0;
     }
     void saveChecksForChanges()
     {
@@ -1756,14 +1760,88 @@ private slots:
         const DriverRecord stored = db.getDriver(original.id);
         QCOMPARE(stored.fs, storedFs);
         QCOMPARE(stored.Qts, storedQts);
-        if (result == int(DriverDatabase::CheckedSave::Changed))
+        if (result == int(DriverDatabase::CheckedSave::Changed) ||
+            result == int(DriverDatabase::CheckedSave::Gone))
             QVERIFY(firstDifference(current, stored).isEmpty());
         if (result == int(DriverDatabase::CheckedSave::Failed))
-            QCOMPARE(db.lastError(), QStringLiteral("The driver no longer exists in the database, "
-                                                    "so the changes were not saved."));
+            QVERIFY(!db.lastError().isEmpty());
+        if (elsewhere.startsWith("ALTER"))
+            QCOMPARE(runRaw(file(), {"ALTER TABLE kept RENAME TO drivers"}), QString());
         // Nothing is left half done: the next save goes through.
         DriverRecord again = named("Other", "One");
         QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
+    }
+
+    // An action on a driver chosen by its id finds out whether the row still
+    // holds the driver the user saw; a delete deletes only that driver.
+    void actionOnDriverChecksTheRow_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("found");
+        using F = DriverLookup::Found;
+        QTest::newRow("unchanged") << QString() << int(F::Same);
+        QTest::newRow("values edited") << "UPDATE drivers SET fs = 55 WHERE id = 1" << int(F::Same);
+        QTest::newRow("replaced")
+            << "UPDATE drivers SET make = 'Other', model = 'X1', fs = 55, Vas = 0.07 WHERE id = 1"
+            << int(F::Replaced);
+        QTest::newRow("renamed") << "UPDATE drivers SET model = 'W1 mk2' WHERE id = 1"
+                                 << int(F::Replaced);
+        QTest::newRow("deleted") << "DELETE FROM drivers WHERE id = 1" << int(F::Gone);
+        QTest::newRow("unreadable") << "ALTER TABLE drivers RENAME TO kept" << int(F::Failed);
+    }
+    void actionOnDriverChecksTheRow()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, found);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord acme = named("Acme", "W1");
+        DriverRecord other = named("Acme", "W2");
+        QVERIFY(db.saveDriver(acme));
+        QVERIFY(db.saveDriver(other));
+        QCOMPARE(acme.id, 1);
+        if (!elsewhere.isEmpty())
+            QCOMPARE(runRaw(file(), {elsewhere}), QString());
+
+        const DriverLookup read = db.readDriverForAction(1, "Acme", "W1");
+        QCOMPARE(int(read.found), found);
+        const bool stored =
+            read.found == DriverLookup::Found::Same || read.found == DriverLookup::Found::Replaced;
+        QCOMPARE(read.record.id, stored ? 1 : -1);
+        if (read.found == DriverLookup::Found::Failed)
+            QVERIFY2(read.error.contains("no such table"), qPrintable(read.error));
+        else
+            QVERIFY(read.error.isEmpty());
+
+        const DriverLookup deleted = db.deleteDriverIfSame(1, "Acme", "W1");
+        QCOMPARE(int(deleted.found), found);
+        if (elsewhere.startsWith("ALTER"))
+            QCOMPARE(runRaw(file(), {"ALTER TABLE kept RENAME TO drivers"}), QString());
+        // Only the driver the user saw is deleted, and only it.
+        const bool gone =
+            found == int(DriverLookup::Found::Same) || found == int(DriverLookup::Found::Gone);
+        QCOMPARE(db.getDriver(1).id, gone ? -1 : 1);
+        QCOMPARE(db.getDriver(other.id).model, QStringLiteral("W2"));
+        // Nothing is left half done: the next write goes through.
+        DriverRecord again = named("Next", "One");
+        QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
+    }
+
+    // A delete that removes no row is no success (a trigger of another tool
+    // may swallow it).
+    void deleteThatRemovesNothingFails()
+    {
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord acme = named("Acme", "W1");
+        QVERIFY(db.saveDriver(acme));
+        QCOMPARE(runRaw(file(), {"CREATE TRIGGER keep BEFORE DELETE ON drivers BEGIN "
+                                 "SELECT RAISE(IGNORE); END"}),
+                 QString());
+        const DriverLookup deleted = db.deleteDriverIfSame(acme.id, "Acme", "W1");
+        QCOMPARE(int(deleted.found), int(DriverLookup::Found::Failed));
+        QVERIFY2(deleted.error.contains("nothing was deleted"), qPrintable(deleted.error));
+        QCOMPARE(db.getDriver(acme.id).model, QStringLiteral("W1"));
     }
 
     void killedDuringStore_data()

@@ -621,19 +621,21 @@ private slots:
         }
     }
 
-    // Another window overwrote the library (the ids restart) or deleted the
-    // driver after this list was read: Edit, Use and Delete act on the
-    // driver the row shows, or say it is gone and change nothing.
+    // Another window overwrote the library (the ids restart), deleted or
+    // renamed the driver after this list was read: every action on a row
+    // acts on the driver the row shows, or says it is gone and changes
+    // nothing.
     void staleListActsOnTheDriverShown_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<bool>("acts");
-        for (const char* action : {"edit", "use", "delete"}) {
+        for (const char* action : {"edit", "use", "delete", "open", "compare"}) {
             QTest::addRow("%s, unchanged", action) << action << "" << true;
             QTest::addRow("%s, only its notes edited", action) << action << "notes" << true;
             QTest::addRow("%s, library overwritten", action) << action << "overwrite" << false;
             QTest::addRow("%s, driver deleted", action) << action << "delete" << false;
+            QTest::addRow("%s, renamed by a script", action) << action << "rename" << false;
         }
     }
     void staleListActsOnTheDriverShown()
@@ -671,18 +673,48 @@ private slots:
             QCOMPARE(f.db.getDriver(records[1].id).model, QStringLiteral("X2"));
         } else if (elsewhere == "delete") {
             QVERIFY(f.db.deleteDriver(records[1].id));
+        } else if (elsewhere == "rename") {
+            QCOMPARE(f.execElsewhere(QStringLiteral("UPDATE drivers SET make='Other', "
+                                                    "model='X1', fs=55, Vas=0.07 WHERE id=%1")
+                                         .arg(records[1].id)),
+                     QString());
         }
         const QStringList before = f.rows();
 
         QSignalSpy edit(&w, &DriverListWidget::editRequested);
         QSignalSpy use(&w, &DriverListWidget::useRequested);
         QSignalSpy deleted(&w, &DriverListWidget::deleteRequested);
+        QSignalSpy opened(&w, &DriverListWidget::driverSelected);
         ScriptedPrompter prompter;
         prompter.queueButton(QMessageBox::Yes);
-        QTest::mouseClick(button(w, (action + "Button").toLatin1().constData()), Qt::LeftButton);
+        int compared = 0;
+        if (action == "compare") {
+            prompter.queueDialog([&compared](QDialog*) {
+                ++compared;
+                return int(QDialog::Accepted);
+            });
+            clickRow(table, 0);
+            clickRow(table, 1, Qt::ControlModifier);
+            QTest::mouseClick(button(w, "compareButton"), Qt::LeftButton);
+        } else if (action == "open") {
+            const QRect rect = table->visualRect(table->model()->index(1, MakeCol));
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        } else {
+            QTest::mouseClick(button(w, (action + "Button").toLatin1().constData()),
+                              Qt::LeftButton);
+        }
 
-        QSignalSpy& spy = action == "edit" ? edit : action == "use" ? use : deleted;
-        if (acts) {
+        QSignalSpy& spy = action == "edit"   ? edit
+                          : action == "use"  ? use
+                          : action == "open" ? opened
+                                             : deleted;
+        if (action == "compare") {
+            QCOMPARE(compared, acts ? 1 : 0);
+            if (acts) {
+                QCOMPARE(prompter.titles(), QStringList());
+                return;
+            }
+        } else if (acts) {
             QCOMPARE(spy.count(), 1);
             QCOMPARE(spy.first().first().toInt(), records[1].id);
             if (action == "delete") {
@@ -696,40 +728,73 @@ private slots:
             }
             return;
         }
-        QCOMPARE(edit.count() + use.count() + deleted.count(), 0);
+        QCOMPARE(edit.count() + use.count() + deleted.count() + opened.count() + compared, 0);
         QCOMPARE(prompter.titles(), QStringList{"Driver not found"});
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
+        // Compare checks its rows in turn and stops at the first gone.
+        const QString name =
+            action == "compare" && elsewhere == "overwrite" ? "Acme W1" : "Acme W2";
         QCOMPARE(
             prompter.shown.first().text,
-            QStringLiteral("\u201CAcme W2\u201D is no longer where this list found it: "
+            QStringLiteral("\u201C%1\u201D is no longer where this list found it: "
                            "another window or program deleted, replaced or renamed it since the "
                            "list was read (an import that overwrites the library numbers "
                            "its drivers anew). Nothing was changed. The list now shows the "
-                           "library as it is; select the driver again."));
+                           "library as it is; select the driver again.")
+                .arg(name));
         QCOMPARE(f.rows(), before);
         // The list was read again: it shows what the library holds now.
         QStringList models = column(table, ModelCol);
         std::sort(models.begin(), models.end());
-        const QStringList now =
-            elsewhere == "overwrite" ? QStringList{"X1", "X2"} : QStringList{"W1"};
+        const QStringList now = elsewhere == "overwrite" ? QStringList{"X1", "X2"}
+                                : elsewhere == "rename"  ? QStringList{"W1", "X1"}
+                                                         : QStringList{"W1"};
         QCOMPARE(models, now);
     }
 
-    // A driver that cannot be read is not taken for one that is gone.
+    // A driver that cannot be read is not taken for one that is gone, by
+    // any action on a row.
+    void unreadableDriverIsNotActedOn_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"edit", "use", "delete", "open", "compare"})
+            QTest::newRow(action) << action;
+    }
     void unreadableDriverIsNotActedOn()
     {
+        QFETCH(QString, action);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Acme", "W1")};
+        QList<DriverRecord> records = {namedDriver("Acme", "W1"), namedDriver("Acme", "W2")};
+        for (DriverRecord& r : records) {
+            r.Qts = 0.4;
+            r.Vas = 0.05;
+        }
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        clickRow(tableOf(w), 0);
+        QTableWidget* table = tableOf(w);
+        if (action == "compare")
+            selectRows(table, 2);
+        else
+            clickRow(table, 0);
         QCOMPARE(f.execElsewhere(QStringLiteral("ALTER TABLE drivers RENAME TO kept")), QString());
         QSignalSpy edit(&w, &DriverListWidget::editRequested);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        QSignalSpy deleted(&w, &DriverListWidget::deleteRequested);
+        QSignalSpy opened(&w, &DriverListWidget::driverSelected);
         ScriptedPrompter prompter;
-        QTest::mouseClick(button(w, "editButton"), Qt::LeftButton);
-        QCOMPARE(edit.count(), 0);
+        if (action == "open") {
+            const QRect rect = table->visualRect(table->model()->index(0, MakeCol));
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        } else {
+            QTest::mouseClick(button(w, (action + "Button").toLatin1().constData()),
+                              Qt::LeftButton);
+        }
+        QCOMPARE(edit.count() + use.count() + deleted.count() + opened.count(), 0);
+        QCOMPARE(prompter.dialogsRun, 0);
+        QCOMPARE(f.execElsewhere(QStringLiteral("ALTER TABLE kept RENAME TO drivers")), QString());
+        QCOMPARE(f.db.driverCount(), 2);
         QCOMPARE(prompter.titles(), QStringList{"Database error"});
         QVERIFY2(prompter.shown.first().text.startsWith(
                      "The driver could not be read from the library:\n"),

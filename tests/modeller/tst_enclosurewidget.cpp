@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <limits>
@@ -302,6 +303,87 @@ private slots:
         QCOMPARE(current(page).Vas_L, edited.Vas * 1000);
         page.refreshDriverList();
         QCOMPARE(prompter.shown.size(), 1);
+    }
+
+    // "Acme W1" and "Acme W2" are in the driver choice, and a design took W1;
+    // then another program changes a row behind the page. Reset, choosing an
+    // item and View Parameters act only on the driver the choice shows; else
+    // they say so, and the design keeps its values and its name.
+    void actionsOnTheChoiceCheckTheRow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("elsewhere"); // %1: the id acted on
+        QTest::addColumn<QString>("title");
+        for (const char* action : {"reset", "choose", "view"}) {
+            QTest::addRow("%s, replaced", action)
+                << action
+                << "UPDATE drivers SET make='Other', model='X%1', fs=55, Vas=0.07 WHERE id=%1"
+                << "Driver not found";
+            QTest::addRow("%s, deleted", action) << action << "DELETE FROM drivers WHERE id=%1"
+                                                 << "Driver not found";
+            QTest::addRow("%s, unreadable", action)
+                << action << "ALTER TABLE drivers RENAME TO kept"
+                << "Cannot read the driver library";
+        }
+    }
+    void actionsOnTheChoiceCheckTheRow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, title);
+        Library lib;
+        const int w1 = lib.add(driver("Acme", "W1", 40, 0.4, 0.05));
+        const int w2 = lib.add(driver("Acme", "W2", 30, 0.35, 0.04));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(w1);
+        const BoxModel took = current(page);
+        QVERIFY(took.name.startsWith(QLatin1String("Acme W1 / ")));
+        QComboBox* drivers = combo(page, "driverCombo");
+        const int w2Item = drivers->findText(QStringLiteral("Acme W2"), Qt::MatchStartsWith);
+        QVERIFY(w2Item > 0);
+        const int target = action == "choose" ? w2 : w1;
+
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
+        QVERIFY2(other.exec(elsewhere.arg(target)), qPrintable(other.lastError().text()));
+        if (action == "reset")
+            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        else if (action == "choose")
+            drivers->setCurrentIndex(w2Item);
+        else
+            QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
+        const bool unreadable = elsewhere.startsWith(QLatin1String("ALTER"));
+        if (unreadable)
+            QVERIFY(other.exec(QStringLiteral("ALTER TABLE kept RENAME TO drivers")));
+
+        QCOMPARE(prompter.dialogsRun, 0);
+        QVERIFY(!prompter.shown.isEmpty());
+        QCOMPARE(prompter.shown.first().title, title);
+        QVERIFY(sameAcoustics(current(page), took));
+        QCOMPARE(current(page).name, took.name);
+        if (unreadable) {
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(current(page).driverId, w1);
+            return;
+        }
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\u201CAcme W%1\u201D is no longer where the enclosure page found "
+                                "it: another window or program deleted, replaced or renamed it "
+                                "since the page read the library (an import that overwrites the "
+                                "library numbers its drivers anew). Nothing was changed. The "
+                                "driver choice now shows the library as it is; choose the driver "
+                                "again.")
+                     .arg(target));
+        // The choice was read again; a design whose driver is no longer in
+        // the library is told of as a refresh tells of it.
+        QCOMPARE(drivers->findText(QStringLiteral("Acme W%1").arg(target), Qt::MatchStartsWith),
+                 -1);
+        const bool designsDriver = target == w1;
+        QCOMPARE(current(page).driverId, designsDriver ? -1 : w1);
+        QCOMPARE(prompter.titles(),
+                 designsDriver ? QStringList({"Driver not found", "Library drivers changed"})
+                               : QStringList({"Driver not found"}));
+        QCOMPARE(drivers->currentIndex() == 0, designsDriver);
     }
 
     // A replacing import starts the library's ids at 1 again, so a design's
