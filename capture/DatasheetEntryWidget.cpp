@@ -644,8 +644,8 @@ void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
 
 void DatasheetEntryWidget::rememberShownTexts()
 {
-    shownTexts = {makeEdit->text(), modelEdit->text(), sourceEdit->text(),
-                  notesEdit->toPlainText()};
+    shownTexts = {makeEdit->text(), modelEdit->text(), sourceEdit->text(), notesEdit->toPlainText(),
+                  dateEdit->date()};
 }
 
 const DatasheetEntryWidget::NumberRow&
@@ -724,7 +724,10 @@ DriverRecord DatasheetEntryWidget::recordFromForm() const
     r.make = text(makeEdit->text(), shownTexts.make, values.make);
     r.model = text(modelEdit->text(), shownTexts.model, values.model);
     r.measured_by = text(sourceEdit->text(), shownTexts.source, values.measured_by);
-    r.date_measured = dateEdit->date();
+    // A stored date the field cannot show (none, not a date, before the
+    // field's first day) is kept while the field shows what it showed.
+    const QDate date = dateEdit->date();
+    r.date_measured = date == shownTexts.date && editId >= 0 ? values.date_measured : date;
     const QString notes = notesEdit->toPlainText();
     r.notes = notes == shownTexts.notes ? values.notes : notes;
 
@@ -799,8 +802,11 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
         DriverRecord asRead = baseRecord;
         for (;;) {
             DriverRecord current;
-            const DriverDatabase::CheckedSave result =
-                db->saveDriverIfUnchanged(record, asRead, &current);
+            // Only what the user changed, with what follows from it, is
+            // written: a column left alone keeps its stored bytes, also one
+            // the page cannot show as stored, and one changed elsewhere.
+            const DriverDatabase::CheckedSave result = db->saveDriverIfUnchanged(
+                record, asRead, changedColumns(baseRecord, record), &current);
             if (result == DriverDatabase::CheckedSave::Saved)
                 break;
             if (result == DriverDatabase::CheckedSave::Failed)
@@ -837,7 +843,13 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     // The row as stored now is what the next save checks against.
     bool read = false;
     const DriverRecord stored = db->getDriver(record.id, &read);
-    baseRecord = read && stored.id == record.id ? stored : record;
+    const DriverRecord now = read && stored.id == record.id ? stored : record;
+    // After an Overwrite the row also holds what was changed elsewhere and
+    // not here; the form shows it, so that the next save does not take the
+    // older values for edits.
+    if (now != record)
+        loadRecord(now);
+    baseRecord = now;
     values = baseRecord;
     rememberShownTexts();
     editId = record.id;

@@ -129,14 +129,16 @@ private:
     // one finer than the field's decimals, beyond its range, or without a
     // field at all (the measurement set-up and readings) is saved as it is.
     DriverRecord values;
-    // What the text fields showed when the record was loaded or saved: one
-    // that shows it still keeps its text as stored, even where the field
-    // shows it otherwise (a no-break space or a line separator in the notes).
+    // What the text fields and the date showed when the record was loaded or
+    // saved: one that shows it still keeps its value as stored, even where
+    // the field shows it otherwise (a no-break space or a line separator in
+    // the notes, a date the field cannot show).
     struct ShownTexts {
         QString make;
         QString model;
         QString source;
         QString notes;
+        QDate date;
     } shownTexts;
     qint64 calcMask = 0;
     qint64 userMask = 0;

@@ -10,13 +10,12 @@ using WizardWidgets::makeInfoLabel;
 IntroPage::IntroPage(QWidget* parent) : QWizardPage(parent)
 {
     setTitle(QStringLiteral("Corvane – Thiele/Small Measurement Wizard"));
-    setSubTitle(QStringLiteral(
-        "SB Acoustics delta-mass method  |  Series-resistor constant-voltage technique"));
+    setSubTitle(QStringLiteral("Delta-mass method  |  Series-resistor constant-voltage technique"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->addWidget(makeInfoLabel(QStringLiteral(
-        "<b>Method overview</b><br>This wizard uses the SB Acoustics delta-mass procedure: "
+        "<b>Method overview</b><br>This wizard uses the delta-mass procedure: "
         "impedance is measured with a <b>series resistor</b> (typically 50 Ω) between the "
         "amplifier and the driver. You will need a frequency-swept signal source, a voltmeter "
         "or oscilloscope, and a small quantity of plasticine for the added-mass step.")));

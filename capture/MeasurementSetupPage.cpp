@@ -22,7 +22,7 @@ MeasurementSetupPage::MeasurementSetupPage(QWidget* parent) : QWizardPage(parent
     layout->setSpacing(10);
     layout->addWidget(makeInfoLabel(QStringLiteral(
         "<b>Series resistor (R_s)</b><br>Place a resistor in series between your amplifier and "
-        "the driver. SB Acoustics uses <b>150 Ω</b>. This value is used to calculate the "
+        "the driver. Some procedures use <b>150 Ω</b>. This value is used to calculate the "
         "target voltage at your driver terminals for identifying f₁, f₂, and f₃.")));
     layout->addWidget(makeInfoLabel(QStringLiteral(
         "<b>Measurement voltage</b><br>Set your signal generator/amplifier to a fixed output "

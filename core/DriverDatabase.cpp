@@ -1,5 +1,7 @@
 #include "DriverDatabase.h"
 
+#include "DriverColumns.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -32,70 +34,13 @@ template <class T> T reporting(T result, bool good, bool* ok)
     return result;
 }
 
-// A text column that is NOT NULL: a null text is stored as an empty one.
-struct RequiredText {
-    QString DriverRecord::*member;
-};
-using Member =
-    std::variant<RequiredText, QString DriverRecord::*, QDate DriverRecord::*, int DriverRecord::*,
-                 bool DriverRecord::*, qint64 DriverRecord::*, double DriverRecord::*>;
-
-// Every column of the table after the id, in the order a new file has them.
-// This one list creates, migrates, inserts, updates and reads, so a column
-// cannot be written under one name and read under another.
-struct Column {
-    const char* name;
-    const char* definition; // its SQL type, constraint and default
-    bool addedLater;        // files from before it get it appended
-    Member member;
-};
-const Column columns[] = {
-    {"make", "TEXT NOT NULL", false, RequiredText{&DriverRecord::make}},
-    {"model", "TEXT NOT NULL", false, RequiredText{&DriverRecord::model}},
-    {"date_measured", "TEXT", false, &DriverRecord::date_measured},
-    {"v_meas", "REAL DEFAULT 1.0", true, &DriverRecord::v_meas},
-    {"r_series", "REAL DEFAULT 50.0", true, &DriverRecord::r_series},
-    {"voltage_mode", "INTEGER DEFAULT 0", true, &DriverRecord::voltage_mode},
-    {"measured_by", "TEXT", false, &DriverRecord::measured_by},
-    {"notes", "TEXT", false, &DriverRecord::notes},
-    {"Re", "REAL", false, &DriverRecord::Re},
-    {"fs", "REAL", false, &DriverRecord::fs},
-    {"Zmax", "REAL", false, &DriverRecord::Zmax},
-    {"f1", "REAL", false, &DriverRecord::f1},
-    {"f2", "REAL", false, &DriverRecord::f2},
-    {"delta_m", "REAL", false, &DriverRecord::delta_m},
-    {"fo", "REAL", false, &DriverRecord::fo},
-    {"Dd", "REAL", false, &DriverRecord::Dd},
-    {"Zmin", "REAL", false, &DriverRecord::Zmin},
-    {"f3", "REAL", false, &DriverRecord::f3},
-    {"Z12", "REAL", false, &DriverRecord::Z12},
-    {"fs_verify", "REAL", false, &DriverRecord::fs_verify},
-    {"R0", "REAL", false, &DriverRecord::R0},
-    {"Qms", "REAL", false, &DriverRecord::Qms},
-    {"Qes", "REAL", false, &DriverRecord::Qes},
-    {"Qts", "REAL", false, &DriverRecord::Qts},
-    {"mms", "REAL", false, &DriverRecord::mms},
-    {"Rms", "REAL", false, &DriverRecord::Rms},
-    {"BL", "REAL", false, &DriverRecord::BL},
-    {"Cms", "REAL", false, &DriverRecord::Cms},
-    {"Sd", "REAL", false, &DriverRecord::Sd},
-    {"Vas", "REAL", false, &DriverRecord::Vas},
-    {"Le", "REAL", false, &DriverRecord::Le},
-    {"Znom", "REAL DEFAULT 0", true, &DriverRecord::Znom},
-    {"fLe", "REAL DEFAULT 0", true, &DriverRecord::fLe},
-    {"KLe", "REAL DEFAULT 0", true, &DriverRecord::KLe},
-    {"Xmax", "REAL DEFAULT 0", true, &DriverRecord::Xmax},
-    {"Xlim", "REAL DEFAULT 0", true, &DriverRecord::Xlim},
-    {"Pe", "REAL DEFAULT 0", true, &DriverRecord::Pe},
-    {"Hg", "REAL DEFAULT 0", true, &DriverRecord::Hg},
-    {"Vd", "REAL DEFAULT 0", true, &DriverRecord::Vd},
-    {"is_dvc", "INTEGER DEFAULT 0", true, &DriverRecord::is_dvc},
-    {"dvc_wiring", "INTEGER DEFAULT 0", true, &DriverRecord::dvc_wiring},
-    {"field_origins", "INTEGER DEFAULT 0", true, &DriverRecord::field_origins},
-    {"user_entered_fields", "INTEGER DEFAULT 0", true, &DriverRecord::user_entered_fields},
-    {"spl", "REAL DEFAULT 0", true, &DriverRecord::spl},
-};
-constexpr int columnCount = int(std::size(columns));
+// The table's columns come from the one list the record compares through.
+using Column = DriverColumn;
+using RequiredText = DriverColumn::RequiredText;
+using Member = DriverColumn::Member;
+constexpr const auto& columns = driverColumns;
+constexpr int columnCount = driverColumnCount;
+const DriverColumnSet everyColumn = DriverColumnSet().set();
 
 template <class... F> struct Overloaded : F... {
     using F::operator()...;
@@ -125,17 +70,16 @@ const QString& insertSql()
     return sql;
 }
 
-// The id is bound last.
-const QString& updateSql()
+// Names only the columns written, so every other one keeps what it holds
+// byte for byte. Values are bound by position, the id last.
+QString updateSql(const DriverColumnSet& written)
 {
-    static const QString sql = [] {
-        QStringList sets;
-        for (const Column& c : columns)
-            sets << QLatin1String(c.name) + QStringLiteral("=?");
-        return QStringLiteral("UPDATE drivers SET %1 WHERE id=?")
-            .arg(sets.join(QStringLiteral(", ")));
-    }();
-    return sql;
+    QStringList sets;
+    for (int i = 0; i < columnCount; ++i) {
+        if (written.test(i))
+            sets << QLatin1String(columns[i].name) + QStringLiteral("=?");
+    }
+    return QStringLiteral("UPDATE drivers SET %1 WHERE id=?").arg(sets.join(QStringLiteral(", ")));
 }
 
 // Newest measurement first, undated last; ties by make, then model.
@@ -162,12 +106,12 @@ QString asciiLower(const QString& text)
 
 // SQLite stores NaN as NULL, which would read back as 0 (or 50 Ω), so such a
 // record is refused instead of silently changed.
-QString nanMember(const DriverRecord& record)
+QString nanMember(const DriverRecord& record, const DriverColumnSet& written)
 {
-    for (const Column& c : columns) {
-        const auto* real = std::get_if<double DriverRecord::*>(&c.member);
-        if (real && std::isnan(record.**real))
-            return QString::fromLatin1(c.name);
+    for (int i = 0; i < columnCount; ++i) {
+        const auto* real = std::get_if<double DriverRecord::*>(&columns[i].member);
+        if (written.test(i) && real && std::isnan(record.**real))
+            return QString::fromLatin1(columns[i].name);
     }
     return QString();
 }
@@ -686,9 +630,13 @@ bool DriverDatabase::createSchema(QSqlError* failure)
     return true;
 }
 
-void DriverDatabase::bindRecord(QSqlQuery& query, const DriverRecord& record)
+void DriverDatabase::bindRecord(QSqlQuery& query, const DriverRecord& record,
+                                const DriverColumnSet& written)
 {
+    int position = 0;
     for (int i = 0; i < columnCount; ++i) {
+        if (!written.test(i))
+            continue;
         const QVariant value =
             std::visit(Overloaded{
                            // The NOT NULL columns would refuse a null text.
@@ -708,21 +656,22 @@ void DriverDatabase::bindRecord(QSqlQuery& query, const DriverRecord& record)
                            [&](double DriverRecord::*m) { return QVariant(record.*m); },
                        },
                        columns[i].member);
-        query.bindValue(i, value);
+        query.bindValue(position++, value);
     }
 }
 
-bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record)
+bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record,
+                                 const DriverColumnSet& written)
 {
-    const QString nan = nanMember(record);
+    const QString nan = nanMember(record, written);
     if (!nan.isEmpty()) {
         error = QStringLiteral("The value of %1 is not a number.").arg(nan);
         return false;
     }
     const bool insert = record.id < 0;
-    bindRecord(query, record);
+    bindRecord(query, record, written);
     if (!insert)
-        query.bindValue(columnCount, record.id);
+        query.bindValue(int(written.count()), record.id);
     if (!query.exec()) {
         error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was saved"));
         return false;
@@ -740,8 +689,8 @@ bool DriverDatabase::saveDriver(DriverRecord& record)
     }
     DriverRecord stored = record;
     QSqlQuery query(connection);
-    query.prepare(stored.id < 0 ? insertSql() : updateSql());
-    if (!storeRecord(query, stored))
+    query.prepare(stored.id < 0 ? insertSql() : updateSql(everyColumn));
+    if (!storeRecord(query, stored, everyColumn))
         return false;
     // An update that matched no row would otherwise report success for edits
     // that were never stored (the driver was deleted while it was open).
@@ -755,6 +704,7 @@ bool DriverDatabase::saveDriver(DriverRecord& record)
 
 DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRecord& record,
                                                                   const DriverRecord& asRead,
+                                                                  const DriverColumnSet& written,
                                                                   DriverRecord* current)
 {
     if (!isOpen()) {
@@ -781,11 +731,12 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
             *current = lookup.record;
         return abandon(same ? CheckedSave::Changed : CheckedSave::Gone);
     }
-    {
+    // Nothing to write is no failure: the row is as the user left it.
+    if (written.any()) {
         DriverRecord update = record;
         QSqlQuery query(connection);
-        query.prepare(updateSql());
-        if (!storeRecord(query, update))
+        query.prepare(updateSql(written));
+        if (!storeRecord(query, update, written))
             return abandon(CheckedSave::Failed);
     }
     if (!lock.exec(QStringLiteral("COMMIT"))) {
@@ -923,7 +874,7 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
         for (qsizetype i = 0; i < records.size(); ++i) {
             DriverRecord record = records.at(i);
             record.id = -1;
-            if (!storeRecord(insert, record)) {
+            if (!storeRecord(insert, record, everyColumn)) {
                 // A lock held elsewhere is no fault of this driver.
                 if (lockedElsewhere(insert.lastError()))
                     error = writeFailure(dbPath, insert.lastError(), nothingStored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriverColumns.h"
 #include "DriverRecord.h"
 
 #include <QList>
@@ -106,13 +107,15 @@ public:
                  // renamed: see readDriverForAction); nothing written
         Failed,  // lastError() says why; nothing written
     };
-    // Replaces the row of record.id (>= 0) with record, but only while it
-    // still holds exactly asRead, the row as it was read before editing:
-    // another window of the program, or another program, may have changed
-    // it since. The check and the write are one transaction, so no change
-    // can slip in between. On Changed and Gone, *current (when given)
+    // Writes the written columns of record into the row of record.id (>= 0)
+    // and leaves every other column as it is, byte for byte; but only while
+    // the row still holds exactly asRead, the row as it was read before
+    // editing: another window of the program, or another program, may have
+    // changed it since. The check and the write are one transaction, so no
+    // change can slip in between. On Changed and Gone, *current (when given)
     // receives the row as stored now, a default record when none is.
     CheckedSave saveDriverIfUnchanged(const DriverRecord& record, const DriverRecord& asRead,
+                                      const DriverColumnSet& written,
                                       DriverRecord* current = nullptr);
 
     // The row with that id, or a default record (id -1) when there is none.
@@ -155,10 +158,13 @@ private:
     bool readFailed(const QString& why) const;
     // False with the reason in error and, where SQLite gave one, *failure.
     bool createSchema(QSqlError* failure);
-    bool storeRecord(QSqlQuery& query, DriverRecord& record);
+    // Binds the written columns, in the order of the column table, and for
+    // an update the id after them.
+    bool storeRecord(QSqlQuery& query, DriverRecord& record, const DriverColumnSet& written);
     // nothingDone: what did not happen when another program holds the lock.
     bool deleteAllRows(const QString& nothingDone);
-    static void bindRecord(QSqlQuery& query, const DriverRecord& record);
+    static void bindRecord(QSqlQuery& query, const DriverRecord& record,
+                           const DriverColumnSet& written);
     static DriverRecord recordFromQuery(const QSqlQuery& query);
 
     QString dbPath;

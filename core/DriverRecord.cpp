@@ -1,5 +1,7 @@
 #include "DriverRecord.h"
 
+#include "DriverColumns.h"
+
 #include "PhysicalConstants.h"
 
 #include <cmath>
@@ -110,19 +112,9 @@ bool DriverRecord::validate(QString* error) const
 
 bool DriverRecord::operator==(const DriverRecord& o) const
 {
-    // Doubles compare bitwise-equal values; NaN never equals itself, which is
-    // what a round-trip check wants to notice.
-    return id == o.id && make == o.make && model == o.model && date_measured == o.date_measured &&
-           measured_by == o.measured_by && notes == o.notes && v_meas == o.v_meas &&
-           r_series == o.r_series && voltage_mode == o.voltage_mode && Re == o.Re && fs == o.fs &&
-           Zmax == o.Zmax && f1 == o.f1 && f2 == o.f2 && delta_m == o.delta_m && fo == o.fo &&
-           Dd == o.Dd && Zmin == o.Zmin && f3 == o.f3 && Z12 == o.Z12 && fs_verify == o.fs_verify &&
-           R0 == o.R0 && Qms == o.Qms && Qes == o.Qes && Qts == o.Qts && mms == o.mms &&
-           Rms == o.Rms && BL == o.BL && Cms == o.Cms && Sd == o.Sd && Vas == o.Vas && Le == o.Le &&
-           Znom == o.Znom && fLe == o.fLe && KLe == o.KLe && Xmax == o.Xmax && Xlim == o.Xlim &&
-           Pe == o.Pe && Hg == o.Hg && Vd == o.Vd && spl == o.spl && is_dvc == o.is_dvc &&
-           dvc_wiring == o.dvc_wiring && field_origins == o.field_origins &&
-           user_entered_fields == o.user_entered_fields;
+    // Compared through the column table, so a member the table names is
+    // compared as it is stored.
+    return id == o.id && changedColumns(*this, o).none();
 }
 
 double dividerVoltage(double v, double rSeries, double z)

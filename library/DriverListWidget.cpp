@@ -5,6 +5,7 @@
 #include "DriverDatabase.h"
 #include "EnclosureUse.h"
 #include "FileFolders.h"
+#include "NumberText.h"
 #include "Prompter.h"
 #include "SafeFiles.h"
 #include "ShownDriver.h"
@@ -90,32 +91,13 @@ bool isUnknown(double v)
     return v == 0 || std::isnan(v);
 }
 
-// The decimals a value is shown with: the column's, or more for a small
-// value, so that at least two significant digits show (Vas 0.005 L reads
-// "0.0050", not "0.01").
-int shownDecimals(double v, int decimals)
-{
-    // At or above 10^(1 - decimals) the column's decimals show two digits;
-    // tested first, since the width estimate asks this of every value.
-    static constexpr double twoDigitsFrom[] = {10, 1, 0.1, 0.01, 0.001};
-    if (decimals >= 0 && decimals < int(std::size(twoDigitsFrom)) &&
-        std::abs(v) >= twoDigitsFrom[decimals])
-        return decimals;
-    if (isUnknown(v) || !std::isfinite(v))
-        return decimals;
-    const int magnitude = int(std::floor(std::log10(std::abs(v))));
-    return std::max(decimals, 1 - magnitude);
-}
-
-// Beyond this many decimals a value is written in exponent form.
-constexpr int mostDecimals = 9;
-
+// The column's decimals, or more for a small value, so that at least two
+// significant digits show (Vas 0.005 L reads "0.0050", not "0.01").
 QString numberText(double v, int decimals)
 {
     if (isUnknown(v))
         return QString();
-    const int shown = shownDecimals(v, decimals);
-    return shown > mostDecimals ? QString::number(v, 'g', 2) : QString::number(v, 'f', shown);
+    return NumberText::fixed(v, decimals);
 }
 
 // The text a text column shows of a row.
@@ -277,7 +259,7 @@ public:
     {
         if (isUnknown(v))
             return 0;
-        if (!std::isfinite(v) || shownDecimals(v, decimals) != decimals)
+        if (!std::isfinite(v) || NumberText::decimalsFor(v, decimals) != decimals)
             return text(numberText(v, decimals));
         static constexpr double scales[] = {1, 10, 100, 1000, 10000};
         const double scaled = std::round(std::abs(v) * scales[decimals]);

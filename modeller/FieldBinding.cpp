@@ -46,9 +46,14 @@ FieldBinding FieldBinding::kept() const
 
 namespace {
 
+int shownIndex(const QComboBox* choice, int member, int scale)
+{
+    return std::clamp(member / scale, 0, choice->count() - 1);
+}
+
 int shownIndex(const FieldBinding& f, int member)
 {
-    return std::clamp(member / f.scale, 0, f.choice->count() - 1);
+    return shownIndex(f.choice, member, f.scale);
 }
 
 } // namespace
@@ -59,18 +64,27 @@ void readField(const QDoubleSpinBox* spin, double& member)
         member = spin->value();
 }
 
+void readField(const QSpinBox* spin, int& member)
+{
+    if (spin->value() != std::clamp(member, spin->minimum(), spin->maximum()))
+        member = spin->value();
+}
+
+void readField(const QComboBox* choice, int& member, int scale)
+{
+    if (choice->currentIndex() != shownIndex(choice, member, scale))
+        member = choice->currentIndex() * scale;
+}
+
 void readFields(const QList<FieldBinding>& fields, BoxModel& m)
 {
     for (const FieldBinding& f : fields) {
-        if (f.real) {
+        if (f.real)
             readField(f.real, m.*f.realMember);
-        } else if (f.whole) {
-            int& member = m.*f.wholeMember;
-            if (f.whole->value() != std::clamp(member, f.whole->minimum(), f.whole->maximum()))
-                member = f.whole->value();
-        } else if (f.choice->currentIndex() != shownIndex(f, m.*f.wholeMember)) {
-            m.*f.wholeMember = f.choice->currentIndex() * f.scale;
-        }
+        else if (f.whole)
+            readField(f.whole, m.*f.wholeMember);
+        else
+            readField(f.choice, m.*f.wholeMember, f.scale);
     }
 }
 

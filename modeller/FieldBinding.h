@@ -34,8 +34,11 @@ struct FieldBinding {
 // its member holds leaves the member as it is, so a value finer than the
 // field's decimals (or beyond its range) survives an edit elsewhere.
 void readFields(const QList<FieldBinding>& fields, BoxModel& m);
-// The same for one field the page reads itself.
+// The same for one field the page reads itself: a whole number its field
+// keeps in range, a choice that shows the nearest entry to member / scale.
 void readField(const QDoubleSpinBox* spin, double& member);
+void readField(const QSpinBox* spin, int& member);
+void readField(const QComboBox* choice, int& member, int scale = 1);
 // Shows m in every field, with their signals blocked. A choice takes the
 // nearest entry to a member outside it.
 void writeFields(const QList<FieldBinding>& fields, const BoxModel& m);

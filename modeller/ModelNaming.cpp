@@ -2,6 +2,7 @@
 
 #include "DriverDatabase.h"
 #include "FigureTexts.h"
+#include "NumberText.h"
 #include "PlotPainting.h"
 
 QString modelSummary(const BoxModel& m, const SystemFigures& s)
@@ -35,7 +36,7 @@ QString driverItemText(const DriverSummary& r)
     // One substitution for all four, so a make or model holding "%3" is shown
     // as typed rather than swallowing a figure.
     return QStringLiteral("%1 %2  (fₛ=%3, Qts=%4)")
-        .arg(r.make, r.model, QString::number(r.fs, 'f', 1), QString::number(r.Qts, 'f', 3));
+        .arg(r.make, r.model, NumberText::fixed(r.fs, 1), NumberText::fixed(r.Qts, 3));
 }
 
 QString driverNamePart(const QString& itemText)

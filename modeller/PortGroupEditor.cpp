@@ -327,18 +327,19 @@ void PortGroupEditor::writeTuning(double fbHz, double QL)
 
 PortGroup PortGroupEditor::read(const PortGroup& stored) const
 {
+    // Every field keeps the value its member holds until it shows another,
+    // so an edit elsewhere neither rounds a size to its field's decimals nor
+    // brings a shape or count the fields cannot show into their range.
     PortGroup g = stored;
-    g.shape = shape->currentIndex();
-    g.flare = flare->currentIndex();
-    g.walls = walls->currentIndex();
-    g.count = count->value();
-    // A size keeps the value it holds until its field shows another, so an
-    // edit elsewhere does not round it to the field's decimals. A new shape
-    // takes what its field shows, within that field's range.
-    QDoubleSpinBox* size = g.shape == 0 ? diameter : g.shape == 1 ? width : nullptr;
-    if (size && g.shape != stored.shape)
+    readField(shape, g.shape);
+    readField(flare, g.flare);
+    readField(walls, g.walls);
+    readField(count, g.count);
+    // A shape the user picked takes what its size field shows.
+    QDoubleSpinBox* size = shape->currentIndex() == 0 ? diameter : width;
+    if (g.shape != stored.shape)
         g.width_mm = size->value();
-    else if (size)
+    else
         readField(size, g.width_mm);
     readField(height, g.height_mm);
     readField(wallThick, g.wallThick_mm);

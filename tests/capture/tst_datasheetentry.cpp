@@ -183,6 +183,63 @@ DriverRecord finerThanThePage()
     return r;
 }
 
+// Runs statements through a connection of its own, as another program
+// would; empty when all ran, else the first error.
+QString runElsewhere(const QString& path, const QStringList& statements)
+{
+    QString error;
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        other.setDatabaseName(path);
+        if (!other.open())
+            error = other.lastError().text();
+        QSqlQuery q(other);
+        for (const QString& sql : statements) {
+            if (error.isEmpty() && !q.exec(sql))
+                error = sql + QStringLiteral(": ") + q.lastError().text();
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    return error;
+}
+
+// Every cell of one row as SQLite holds it, by column name: its storage
+// class and its value.
+QMap<QString, QString> rawCells(const QString& path, int id)
+{
+    QMap<QString, QString> cells;
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        other.setDatabaseName(path);
+        other.open();
+        QStringList names;
+        QSqlQuery q(other);
+        q.exec(QStringLiteral("PRAGMA table_info(drivers)"));
+        while (q.next())
+            names << q.value(1).toString();
+        QStringList parts;
+        for (const QString& name : names)
+            parts << QStringLiteral("typeof(%1), printf('%!.17g', %1), %1").arg(name);
+        q.exec(QStringLiteral("SELECT %1 FROM drivers WHERE id = %2")
+                   .arg(parts.join(QStringLiteral(", ")))
+                   .arg(id));
+        if (q.next()) {
+            for (int i = 0; i < names.size(); ++i) {
+                const QString type = q.value(3 * i).toString();
+                const QString value = type == QLatin1String("real") ? q.value(3 * i + 1).toString()
+                                                                    : q.value(3 * i + 2).toString();
+                cells.insert(names[i], type + QStringLiteral(" ") + value);
+            }
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    return cells;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DoubleMember)
@@ -217,6 +274,8 @@ private slots:
     void anEditWritesThatFieldAndWhatFollowsFromIt_data();
     void anEditWritesThatFieldAndWhatFollowsFromIt();
     void handedOverMeasurementIsKeptAndAgrees();
+    void saveWritesOnlyWhatChanged_data();
+    void saveWritesOnlyWhatChanged();
     void invalidDateSavesToday();
     void saveAsNewFollowsTheLoadedId_data();
     void saveAsNewFollowsTheLoadedId();
@@ -503,7 +562,9 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere_data()
     QTest::addColumn<bool>("saved"); // driverSaved sent
     QTest::newRow("unchanged elsewhere") << false << "" << 30.0 << 0.5 << 30.0 << true;
     QTest::newRow("reload") << true << "reloadButton" << 45.0 << 0.38 << 45.0 << false;
-    QTest::newRow("overwrite") << true << "overwriteButton" << 30.0 << 0.5 << 30.0 << true;
+    // The edit of Qts replaces what is stored; fs, changed elsewhere and not
+    // here, stays as the other window left it, and the page shows it.
+    QTest::newRow("overwrite") << true << "overwriteButton" << 45.0 << 0.5 << 45.0 << true;
     QTest::newRow("cancel") << true << "cancel" << 45.0 << 0.38 << 30.0 << false;
 }
 
@@ -1032,6 +1093,93 @@ void TestDatasheetEntry::handedOverMeasurementIsKeptAndAgrees()
     expected.id = got.id;
     expected.date_measured = QDate::currentDate(); // the record came without one
     QVERIFY2(differences(got, expected).isEmpty(), qPrintable(differences(got, expected)));
+}
+
+// A library made by another tool holds cells the page cannot show as they
+// are stored. A save writes only the columns the user changed, with those
+// that follow from them, and every other cell keeps its type and value.
+void TestDatasheetEntry::saveWritesOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("cells");       // as the other tool stored them
+    QTest::addColumn<QString>("script");      // the user's edit besides the notes
+    QTest::addColumn<QStringList>("written"); // the columns the save writes
+    const QStringList notes{"notes"};
+    QTest::newRow("no date") << "date_measured = NULL"
+                             << "" << notes;
+    QTest::newRow("a date not ISO") << "date_measured = '05/01/2024'"
+                                    << "" << notes;
+    QTest::newRow("year 1") << "date_measured = '0001-01-01'"
+                            << "" << notes;
+    QTest::newRow("before the field's first day") << "date_measured = '1700-01-01'"
+                                                  << "" << notes;
+    QTest::newRow("a date and time") << "date_measured = '2024-05-07T10:20:30'"
+                                     << "" << notes;
+    QTest::newRow("NULL numbers")
+        << "Re = NULL, Qts = NULL, Vas = NULL, Xmax = NULL, Vd = NULL, v_meas = NULL, "
+           "r_series = NULL, voltage_mode = NULL, field_origins = NULL, measured_by = NULL"
+        << "" << notes;
+    QTest::newRow("text in Qts") << "Qts = 'n/a'"
+                                 << "" << notes;
+    QTest::newRow("is_dvc 2") << "is_dvc = 2, dvc_wiring = 7"
+                              << "" << notes;
+    QTest::newRow("whole numbers in real columns") << "fs = 38, Sd = 0"
+                                                   << "" << notes;
+    const QString everything =
+        "date_measured = '05/01/2024', Re = NULL, Qts = 'n/a', is_dvc = 2, fs = 38, Le = ''";
+    QTest::newRow("all of them, Xmax typed")
+        << everything << "Xmax=5" << QStringList{"notes", "Xmax", "Vd"};
+    QTest::newRow("all of them, a calculated Qts typed")
+        << everything << "Qts=0.5"
+        << QStringList{"notes", "Qts", "field_origins", "user_entered_fields"};
+    QTest::newRow("all of them, the date picked")
+        << everything << "date" << QStringList{"notes", "date_measured"};
+}
+
+void TestDatasheetEntry::saveWritesOnlyWhatChanged()
+{
+    QFETCH(QString, cells);
+    QFETCH(QString, script);
+    QFETCH(QStringList, written);
+    DriverRecord r = everyMemberSet();
+    QVERIFY(db->saveDriver(r));
+    QCOMPARE(
+        runElsewhere(db->path(),
+                     {QStringLiteral("UPDATE drivers SET %1 WHERE id = %2").arg(cells).arg(r.id)}),
+        QString());
+    const QMap<QString, QString> before = rawCells(db->path(), r.id);
+    QCOMPARE(before.size(), 45);
+    page->loadRecord(db->getDriver(r.id));
+
+    auto* notes = child<QTextEdit>("notesEdit");
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(notes, QStringLiteral(" checked"));
+    if (script == QLatin1String("date"))
+        child<QDateEdit>("dateEdit")->setDate(QDate(2024, 6, 1));
+    else
+        run(script);
+    ScriptedPrompter prompter;
+    QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(prompter.dialogsRun, 0);
+
+    const QMap<QString, QString> after = rawCells(db->path(), r.id);
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.value(it.key()) != it.value())
+            changed << it.key();
+        else
+            QVERIFY2(!written.contains(it.key()), qPrintable(it.key() + " was not written"));
+    }
+    written.sort();
+    changed.sort();
+    QCOMPARE(changed, written);
+    // The next save checks against the row as it is now, and finds it so.
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(prompter.dialogsRun, 0);
+    QCOMPARE(rawCells(db->path(), r.id), after);
 }
 
 void TestDatasheetEntry::invalidDateSavesToday()

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QWizardPage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -180,6 +181,36 @@ private slots:
         QFETCH(QString, title);
         TSWizard w;
         QCOMPARE(w.page(page)->title(), title);
+    }
+
+    // The method is described without naming a maker of drivers.
+    void methodTexts_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("intro subtitle")
+            << int(Intro) << "Delta-mass method  |  Series-resistor constant-voltage technique";
+        QTest::newRow("method overview")
+            << int(Intro)
+            << "<b>Method overview</b><br>This wizard uses the delta-mass procedure: impedance is "
+               "measured with a <b>series resistor</b> (typically 50 Ω) between the amplifier and "
+               "the driver.";
+        QTest::newRow("series resistor")
+            << int(Setup)
+            << "<b>Series resistor (R_s)</b><br>Place a resistor in series between your amplifier "
+               "and the driver. Some procedures use <b>150 Ω</b>. This value is used";
+    }
+    void methodTexts()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        TSWizard w;
+        QStringList shown{w.page(page)->subTitle()};
+        for (const QLabel* label : w.page(page)->findChildren<QLabel*>())
+            shown << label->text();
+        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                             [&text](const QString& t) { return t.startsWith(text); }),
+                 qPrintable(shown.join(QStringLiteral("\n"))));
     }
 
     void identityGatesNext_data()

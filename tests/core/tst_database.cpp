@@ -983,7 +983,8 @@ private slots:
             if (operation == "update")
                 return db.saveDriver(r);
             if (operation == "checked")
-                return db.saveDriverIfUnchanged(r, asRead) == DriverDatabase::CheckedSave::Saved;
+                return db.saveDriverIfUnchanged(r, asRead, changedColumns(asRead, r)) ==
+                       DriverDatabase::CheckedSave::Saved;
             if (operation == "delete")
                 return db.deleteDriver(1);
             if (operation == "clear")
@@ -1756,7 +1757,9 @@ private slots:
         DriverRecord edited = asRead;
         edited.Qts = 0.5;
         DriverRecord current;
-        QCOMPARE(int(db.saveDriverIfUnchanged(edited, asRead, &current)), result);
+        QCOMPARE(
+            int(db.saveDriverIfUnchanged(edited, asRead, changedColumns(asRead, edited), &current)),
+            result);
         const DriverRecord stored = db.getDriver(original.id);
         QCOMPARE(stored.fs, storedFs);
         QCOMPARE(stored.Qts, storedQts);

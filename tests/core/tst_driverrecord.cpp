@@ -1,3 +1,4 @@
+#include "DriverColumns.h"
 #include "DriverRecord.h"
 #include "TestEnvironment.h"
 
@@ -5,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <complex>
+#include <type_traits>
 
 namespace {
 
@@ -435,6 +437,89 @@ private slots:
         QVERIFY(receiver.got.isEmpty());
         QTRY_COMPARE(receiver.got.size(), 1);
         QCOMPARE(receiver.got.first(), sent);
+    }
+
+    // The database stores, reads and updates a record, and the record
+    // compares itself, only through the column table. A member the table
+    // does not name would be none of these, and a size check misses one
+    // that fits into padding.
+    void columnTableNamesEveryMember()
+    {
+        DriverRecord r;
+        // These bindings stop compiling when DriverRecord gains or loses a
+        // member: give it a line in DriverColumns.h and a name here.
+        auto& [id, make, model, date_measured, measured_by, notes, v_meas, r_series, voltage_mode,
+               Re, fs, Zmax, f1, f2, delta_m, fo, Dd, Zmin, f3, Z12, fs_verify, R0, Qms, Qes, Qts,
+               mms, Rms, BL, Cms, Sd, Vas, Le, Znom, fLe, KLe, Xmax, Xlim, Pe, Hg, Vd, spl, is_dvc,
+               dvc_wiring, field_origins, user_entered_fields] = r;
+        const char* const base = reinterpret_cast<const char*>(&r);
+        // Where each member lies in the record, as "offset+size".
+        const auto places = [base](const auto&... member) {
+            return QStringList{QStringLiteral("%1+%2")
+                                   .arg(reinterpret_cast<const char*>(&member) - base)
+                                   .arg(sizeof member)...};
+        };
+        // Every member but the id, the row's own number.
+        QStringList members =
+            places(make, model, date_measured, measured_by, notes, v_meas, r_series, voltage_mode,
+                   Re, fs, Zmax, f1, f2, delta_m, fo, Dd, Zmin, f3, Z12, fs_verify, R0, Qms, Qes,
+                   Qts, mms, Rms, BL, Cms, Sd, Vas, Le, Znom, fLe, KLe, Xmax, Xlim, Pe, Hg, Vd, spl,
+                   is_dvc, dvc_wiring, field_origins, user_entered_fields);
+        QVERIFY(places(id) != places(make));
+
+        QStringList listed;
+        for (const DriverColumn& column : driverColumns)
+            listed << std::visit(
+                [&](auto m) {
+                    if constexpr (std::is_same_v<decltype(m), DriverColumn::RequiredText>)
+                        return places(r.*m.member);
+                    else
+                        return places(r.*m);
+                },
+                column.member);
+        members.sort();
+        listed.sort();
+        QCOMPARE(listed, members);
+    }
+
+    // A record that differs in one member alone is told apart, and the
+    // change is found in that member's column and no other.
+    void aChangeIsFoundInItsColumnAlone_data()
+    {
+        QTest::addColumn<int>("column");
+        for (int i = 0; i < driverColumnCount; ++i)
+            QTest::newRow(driverColumns[i].name) << i;
+    }
+    void aChangeIsFoundInItsColumnAlone()
+    {
+        QFETCH(int, column);
+        const DriverRecord a = everyMemberSet();
+        DriverRecord b = a;
+        std::visit(
+            [&b](auto m) {
+                using M = decltype(m);
+                if constexpr (std::is_same_v<M, DriverColumn::RequiredText>)
+                    b.*m.member += QStringLiteral("x");
+                else if constexpr (std::is_same_v<M, QString DriverRecord::*>)
+                    b.*m += QStringLiteral("x");
+                else if constexpr (std::is_same_v<M, QDate DriverRecord::*>)
+                    b.*m = (b.*m).addDays(1);
+                else if constexpr (std::is_same_v<M, bool DriverRecord::*>)
+                    b.*m = !(b.*m);
+                else
+                    b.*m += 1;
+            },
+            driverColumns[column].member);
+        QVERIFY(a != b);
+        DriverColumnSet expected;
+        expected.set(column);
+        QCOMPARE(QString::fromStdString(changedColumns(a, b).to_string()),
+                 QString::fromStdString(expected.to_string()));
+
+        DriverRecord other = a;
+        other.id = a.id + 1;
+        QVERIFY(a != other);
+        QVERIFY(changedColumns(a, other).none());
     }
 };
 

@@ -369,8 +369,9 @@ private slots:
         QVERIFY(shown(page, "rectPortBox"));
         QVERIFY(!shown(page, "roundPortBox"));
         QCOMPARE(spin(page, "portWidthSpin")->value(), 120.0);
+        // An edit elsewhere keeps the shape as stored.
         spin(page, "boxVolSpin")->setValue(45);
-        QCOMPARE(current(page).port.shape, 1);
+        QCOMPARE(current(page).port.shape, 2);
         QCOMPARE(current(page).port.width_mm, 120.0);
     }
 
@@ -884,6 +885,54 @@ private slots:
         edited = current(page);
         QCOMPARE(shownGroup(edited).shape, 0);
         QCOMPARE(shownGroup(edited).width_mm, spin(page, "portDiameterSpin")->maximum());
+    }
+
+    // A port field is written into the design only when it no longer shows
+    // what its stored value would show: an edit elsewhere keeps a shape, a
+    // size, a wall or a flare the fields cannot show as stored, and an edit
+    // of one port field writes that one alone.
+    void portFieldsLeftAloneAreKept_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("walls");
+        QTest::addColumn<int>("flare");
+        QTest::newRow("rectangular stored as 2, fine width") << 2 << 212.456789 << 40.0 << 0 << 0;
+        QTest::newRow("rectangular, fine sides") << 1 << 212.456789 << 40.123456 << 0 << 0;
+        QTest::newRow("round, fine diameter") << 0 << 75.4321 << 40.0 << 0 << 0;
+        QTest::newRow("walls beyond the choice") << 1 << 100.0 << 40.0 << 7 << 0;
+        QTest::newRow("flare beyond the choice") << 0 << 75.0 << 40.0 << 0 << 6;
+        QTest::newRow("all of them") << 2 << 212.456789 << 40.123456 << 7 << 6;
+    }
+    void portFieldsLeftAloneAreKept()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(int, walls);
+        QFETCH(int, flare);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = tunedModel(EncType::Vented);
+        m.port.shape = shape;
+        m.port.width_mm = width;
+        m.port.height_mm = height;
+        m.port.walls = walls;
+        m.port.flare = flare;
+        QVERIFY(loadModel(page, prompter, m));
+        const PortGroup loaded = current(page).port;
+        QCOMPARE(loaded.shape, shape);
+        QCOMPARE(loaded.width_mm, width);
+
+        typeInto(spin(page, "boxVolSpin"), QStringLiteral("55"));
+        QCOMPARE(current(page).volumeL, 55.0);
+        QVERIFY(current(page).port == loaded);
+
+        child<QSpinBox>(page, "numPortsSpin")->setValue(3);
+        PortGroup expected = loaded;
+        expected.count = 3;
+        QVERIFY(current(page).port == expected);
     }
 };
 

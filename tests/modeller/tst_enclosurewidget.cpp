@@ -88,6 +88,11 @@ private slots:
                                    driver("New", "Two", 50, 0.6, 0.02, QDate(2023, 5, 1))}
             << QStringList{manual, QStringLiteral("New Two  (fₛ=50.0, Qts=0.600)"),
                            QStringLiteral("Old One  (fₛ=40.0, Qts=0.500)")};
+        // Too fine for the decimals: two significant digits, as the list
+        // shows them, never a zero.
+        QTest::newRow("values below the last decimal")
+            << QList<DriverRecord>{driver("Acme", "Tiny", 0.004, 0.0004, 0.05)}
+            << QStringList{manual, QStringLiteral("Acme Tiny  (fₛ=0.0040, Qts=0.00040)")};
         QTest::newRow("placeholders in names kept")
             << QList<DriverRecord>{driver("Make%3", "Model%4", 28.4, 0.4, 0.05)}
             << QStringList{manual, QStringLiteral("Make%3 Model%4  (fₛ=28.4, Qts=0.400)")};
