@@ -8,6 +8,7 @@
 #include "EnclosureUse.h"
 #include "ModelNaming.h"
 #include "ModelRowDelegate.h"
+#include "PlotPainting.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
@@ -239,11 +240,14 @@ QColor EnclosureWidget::nextModelColor() const
     const QList<BoxModel>& models = designList.designs();
     if (n == 0)
         return fallback;
-    for (const QColor& candidate : palette) {
-        const bool taken = std::any_of(models.cbegin(), models.cend(),
-                                       [&](const BoxModel& m) { return m.color == candidate; });
+    // A colour given in the other mode takes its place in the series as
+    // well: the plots draw it as this mode's colour of that place.
+    for (int i = 0; i < n; ++i) {
+        const bool taken =
+            std::any_of(models.cbegin(), models.cend(),
+                        [&](const BoxModel& m) { return PlotColours::seriesIndex(m.color) == i; });
         if (!taken)
-            return candidate;
+            return palette[i];
     }
     return palette[models.size() % n];
 }

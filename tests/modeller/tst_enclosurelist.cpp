@@ -3,6 +3,7 @@
 #include "TextRecorder.h"
 
 #include "PlotBase.h"
+#include "PlotPainting.h"
 #include "Theme.h"
 
 #include <QDropEvent>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -113,6 +115,47 @@ private slots:
         models = plotted(page);
         QCOMPARE(models.size(), n + 1);
         QCOMPARE(models.last().color, palette[3]);
+    }
+
+    // Designs coloured in one mode keep their colours taken in the other: a
+    // new design and a duplicate take the next place of the series no design
+    // holds in either mode, and so are drawn apart from every design.
+    void coloursTakenInTheOtherMode_data()
+    {
+        QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("addedIn");
+        QTest::newRow("dark, then light") << int(Theme::Dark) << int(Theme::Light);
+        QTest::newRow("light, then dark") << int(Theme::Light) << int(Theme::Dark);
+    }
+    void coloursTakenInTheOtherMode()
+    {
+        QFETCH(int, madeIn);
+        QFETCH(int, addedIn);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        EnclosureWidget page(nullptr);
+        for (int i = 0; i < 3; ++i)
+            click(page, "addModelButton");
+        modelList(page)->setCurrentRow(1);
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
+        click(page, "removeModelButton");
+        Theme::instance()->setMode(Theme::Mode(addedIn));
+        const QList<QColor> palette = Theme::instance()->seriesColors();
+
+        modelList(page)->setCurrentRow(0);
+        click(page, "duplicateModelButton");
+        click(page, "addModelButton");
+        click(page, "addModelButton");
+        const QList<BoxModel> models = plotted(page);
+        QCOMPARE(models.size(), 5);
+        // Made: places 0 and 2 (1 freed); the duplicate after the first.
+        QCOMPARE(models[1].color, palette[1]);
+        QCOMPARE(models[3].color, palette[3]);
+        QCOMPARE(models[4].color, palette[4]);
+        QSet<QRgb> drawn;
+        for (int i = 0; i < models.size(); ++i)
+            drawn.insert(PlotColours::designColour(models[i].color, i).rgb());
+        QCOMPARE(drawn.size(), models.size());
     }
 
     void remove_data()
