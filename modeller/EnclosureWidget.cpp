@@ -46,9 +46,17 @@ QIcon swatchIcon(const QColor& color)
     p.drawEllipse(QRectF(1, 1, 12, 12));
     p.end();
     // The selected row shows the design's colour too, not one tinted by the
-    // selection.
+    // selection, inside a ring in the selection's text colour: the colour
+    // alone may be close to the selection's.
+    QPixmap selected = pixmap;
+    QPainter ring(&selected);
+    ring.setRenderHint(QPainter::Antialiasing);
+    ring.setPen(QPen(Theme::instance()->textOnAccent(), 2));
+    ring.setBrush(Qt::NoBrush);
+    ring.drawEllipse(QRectF(2, 2, 10, 10));
+    ring.end();
     QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Selected);
+    icon.addPixmap(selected, QIcon::Selected);
     return icon;
 }
 
