@@ -8,6 +8,7 @@
 #include "EnclosureUse.h"
 #include "ModelNaming.h"
 #include "ModelRowDelegate.h"
+#include "PlotPainting.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "SystemResults.h"
@@ -45,9 +46,17 @@ QIcon swatchIcon(const QColor& color)
     p.drawEllipse(QRectF(1, 1, 12, 12));
     p.end();
     // The selected row shows the design's colour too, not one tinted by the
-    // selection.
+    // selection, inside a ring in the selection's text colour: the colour
+    // alone may be close to the selection's.
+    QPixmap selected = pixmap;
+    QPainter ring(&selected);
+    ring.setRenderHint(QPainter::Antialiasing);
+    ring.setPen(QPen(Theme::instance()->textOnAccent(), 2));
+    ring.setBrush(Qt::NoBrush);
+    ring.drawEllipse(QRectF(2, 2, 10, 10));
+    ring.end();
     QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Selected);
+    icon.addPixmap(selected, QIcon::Selected);
     return icon;
 }
 
@@ -239,11 +248,14 @@ QColor EnclosureWidget::nextModelColor() const
     const QList<BoxModel>& models = designList.designs();
     if (n == 0)
         return fallback;
-    for (const QColor& candidate : palette) {
-        const bool taken = std::any_of(models.cbegin(), models.cend(),
-                                       [&](const BoxModel& m) { return m.color == candidate; });
+    // A colour given in the other mode takes its place in the series as
+    // well: the plots draw it as this mode's colour of that place.
+    for (int i = 0; i < n; ++i) {
+        const bool taken =
+            std::any_of(models.cbegin(), models.cend(),
+                        [&](const BoxModel& m) { return PlotColours::seriesIndex(m.color) == i; });
         if (!taken)
-            return candidate;
+            return palette[i];
     }
     return palette[models.size() % n];
 }

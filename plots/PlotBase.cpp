@@ -468,21 +468,17 @@ void PlotBase::strokeCurve(QPainter& p, const QPolygonF& curve, const QPen& pen)
 
 QPen PlotBase::mainCurvePen(const QColor& color, bool highlighted)
 {
-    if (highlighted)
-        return QPen(color, 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
     // The others stand back, translucent, but each still reads on the plot;
     // where no lightness makes that at this alpha (a light plot) the thinner
     // line is drawn opaque.
-    return QPen(lineColour(color, PlotColours::backAlpha), 1.8, Qt::SolidLine, Qt::FlatCap,
-                Qt::RoundJoin);
+    return QPen(PlotColours::curvePenColour(color, highlighted, false), highlighted ? 3 : 1.8,
+                Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
 }
 
 QPen PlotBase::subCurvePen(const QColor& color, bool highlighted, Qt::PenStyle style)
 {
-    return highlighted ? QPen(lineColour(color, PlotColours::partAlpha), 1.8, style, Qt::FlatCap,
-                              Qt::RoundJoin)
-                       : QPen(lineColour(color, PlotColours::backPartAlpha), 1.2, style,
-                              Qt::FlatCap, Qt::RoundJoin);
+    return QPen(PlotColours::curvePenColour(color, highlighted, true), highlighted ? 1.8 : 1.2,
+                style, Qt::FlatCap, Qt::RoundJoin);
 }
 
 QColor PlotBase::lineColour(const QColor& color, int alpha)

@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,23 +31,22 @@ QColor withAlpha(QColor c, int alpha)
 // Line and text of one legend row, by its kind.
 struct RowStyle {
     double indent, lineLength, height, lineWidth;
-    int lineAlpha; // -1: the colour's own
     QColor text;
     QFont font;
 };
 
-// A row's sample takes the alpha of the curve it stands for, so that it
-// shows the curve's colour as drawn.
 RowStyle rowStyle(const LegendEntry& e)
 {
     const Theme* t = Theme::instance();
+    // The small rows' text is as strong as the main rows', or its thin
+    // strokes would not reach 4.5:1.
     if (e.sub && e.active)
-        return {8, 16, 13, 1.6, PlotColours::partAlpha, t->plotTickText(), defaultFamilyFont(7)};
+        return {8, 16, 13, 1.6, t->plotText(), defaultFamilyFont(7)};
     if (e.sub)
-        return {8, 16, 13, 1.1, PlotColours::backPartAlpha, t->plotHint(), defaultFamilyFont(7)};
+        return {8, 16, 13, 1.1, t->plotTickText(), defaultFamilyFont(7)};
     if (e.active)
-        return {0, 20, 16, 2.5, -1, t->plotText(), defaultFamilyFont(8, true)};
-    return {0, 20, 16, 1.5, PlotColours::backAlpha, t->plotTickText(), defaultFamilyFont(8)};
+        return {0, 20, 16, 2.5, t->plotText(), defaultFamilyFont(8, true)};
+    return {0, 20, 16, 1.5, t->plotTickText(), defaultFamilyFont(8)};
 }
 
 } // namespace
@@ -209,9 +210,10 @@ void paintLegend(QPainter* painter, const LegendLayout& legend)
         return;
     const Theme* t = Theme::instance();
     painter->save();
-    // Curves and marker lines pass under the legend, faintly.
+    // Opaque, so that nothing passing under it shows between the rows and
+    // each sample lands on the plot's own background, as its curve does.
     painter->setPen(QPen(t->grid(), 1));
-    painter->setBrush(withAlpha(t->plotBg(), 230));
+    painter->setBrush(t->plotBg());
     painter->drawRoundedRect(legend.box, 2, 2);
     painter->setBrush(Qt::NoBrush);
     const double columnWidth = legend.columnWidth;
@@ -228,12 +230,14 @@ void paintLegend(QPainter* painter, const LegendLayout& legend)
         }
         const LegendEntry& e = legend.entries[place.row];
         const RowStyle s = rowStyle(e);
-        const QColor line = PlotColours::onPlot(
-            s.lineAlpha < 0 ? e.color : PlotColours::lineColour(e.color, s.lineAlpha));
-        painter->setPen(QPen(line, s.lineWidth, e.penStyle));
-        const double lineY = rowTop + 6;
-        painter->drawLine(QPointF(x0 + s.indent, lineY),
-                          QPointF(x0 + s.indent + s.lineLength, lineY));
+        // The curve's own pen colour, on the middle of a pixel row and
+        // between whole pixels, so that the sample's pixels take its colour
+        // whole, as the curve's do where it covers them.
+        painter->setPen(QPen(PlotColours::curvePenColour(e.color, e.active, e.sub), s.lineWidth,
+                             e.penStyle, Qt::FlatCap));
+        const double lineY = std::floor(rowTop + 6) + 0.5;
+        const double lineLeft = std::round(x0 + s.indent);
+        painter->drawLine(QPointF(lineLeft, lineY), QPointF(lineLeft + s.lineLength, lineY));
 
         const double textWidth = columnWidth - s.indent - s.lineLength - 4;
         const QString text =
@@ -375,20 +379,42 @@ QRectF markerLabelBox(LabelSpace& space, const QRectF& plotRect, double x, doubl
     return space.place(candidates);
 }
 
-void drawMarkerLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
-                     const QString& text)
+namespace {
+
+// A label on a backing as opaque as the legend's, so that no curve passing
+// under it shows between its letters.
+void drawLabel(QPainter* painter, const QRectF& box, const QColor& textColor, const QString& text,
+               const QFont& font, Qt::Alignment align)
 {
     if (box.isEmpty())
         return;
     painter->save();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(withAlpha(Theme::instance()->plotBg(), 215));
-    painter->drawRoundedRect(box, 2, 2);
-    painter->setFont(defaultFamilyFont(8, true));
-    painter->setPen(
-        Theme::readableOn(textColor, Theme::instance()->plotBg(), PlotColours::textContrast));
-    painter->drawText(box, Qt::AlignCenter, text);
+    painter->setBrush(Theme::instance()->plotBg());
+    painter->drawRect(box);
+    painter->setFont(font);
+    painter->setPen(PlotColours::textColour(textColor));
+    painter->drawText(box, align, text);
     painter->restore();
+}
+
+} // namespace
+
+void drawMarkerLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
+                     const QString& text)
+{
+    drawLabel(painter, box, textColor, text, defaultFamilyFont(8, true), Qt::AlignCenter);
+}
+
+void drawLevelLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
+                    const QString& text)
+{
+    drawLabel(painter, box, textColor, text, defaultFamilyFont(7, true), Qt::AlignCenter);
+}
+
+QSizeF levelLabelSize(const QString& text)
+{
+    return {QFontMetricsF(defaultFamilyFont(7, true)).horizontalAdvance(text) + 4, 12};
 }
 
 void LabelSpace::take(const QRectF& box)
@@ -431,46 +457,70 @@ QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alig
 
 namespace PlotColours {
 
+int seriesIndex(const QColor& stored)
+{
+    if (!stored.isValid())
+        return -1;
+    const Theme::Mode mode = Theme::instance()->mode();
+    for (const Theme::Mode m : {mode, mode == Theme::Light ? Theme::Dark : Theme::Light}) {
+        const QList<QColor> series = Theme::seriesColors(m);
+        for (qsizetype i = 0; i < series.size(); ++i)
+            if (series[i].rgba() == stored.rgba())
+                return int(i);
+    }
+    return -1;
+}
+
 QColor designColour(const QColor& stored, int index)
 {
     const Theme* t = Theme::instance();
     const QList<QColor> ours = t->seriesColors();
     QColor c = stored;
-    if (!c.isValid()) {
-        c = ours[index % ours.size()];
-    } else {
-        const QList<QColor> theirs =
-            Theme::seriesColors(t->mode() == Theme::Light ? Theme::Dark : Theme::Light);
-        for (qsizetype i = 0; i < theirs.size() && i < ours.size(); ++i)
-            if (theirs[i].rgba() == c.rgba()) {
-                c = ours[i];
-                break;
-            }
-    }
+    const int place = stored.isValid() ? seriesIndex(stored) : index % int(ours.size());
+    if (place >= 0 && place < ours.size())
+        c = ours[place];
     return Theme::readableOn(c, t->plotBg(), curveContrast);
 }
 
 QColor lineColour(const QColor& colour, int alpha)
 {
-    return Theme::readableOn(withAlpha(colour, alpha), Theme::instance()->plotBg(), curveContrast);
+    const QColor bg = Theme::instance()->plotBg();
+    QColor c = Theme::readableOn(withAlpha(colour, alpha), bg, curveContrast);
+    // Judged again as it lands, in 8 bits a channel.
+    while (c.alpha() < 255 && Theme::contrastRatio(onPlot(c), bg) < curveContrast)
+        c.setAlpha(c.alpha() + 1);
+    return c;
+}
+
+QColor curvePenColour(const QColor& colour, bool highlighted, bool part)
+{
+    if (part)
+        return lineColour(colour, highlighted ? partAlpha : backPartAlpha);
+    return highlighted ? colour : lineColour(colour, backAlpha);
 }
 
 QColor onPlot(const QColor& colour)
 {
+    // Laid down by a painter, as the plot's own pixels are.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Theme::instance()->plotBg());
+    QPainter p(&pixel);
+    p.fillRect(QRect(0, 0, 1, 1), colour);
+    p.end();
+    return QColor::fromRgb(pixel.pixel(0, 0));
+}
+
+QColor textColour(const QColor& colour)
+{
     const QColor bg = Theme::instance()->plotBg();
-    const double a = colour.alphaF();
-    const auto over = [a](double c, double b) { return a * c + (1 - a) * b; };
-    // In 8 bits a channel, as a painter lays it down.
-    return QColor::fromRgb(QColor::fromRgbF(float(over(colour.redF(), bg.redF())),
-                                            float(over(colour.greenF(), bg.greenF())),
-                                            float(over(colour.blueF(), bg.blueF())))
-                               .rgb());
+    // Judged again once opaque: the blend to 8 bits may take it just under.
+    return Theme::readableOn(onPlot(Theme::readableOn(colour, bg, textContrast)), bg,
+                             textContrast);
 }
 
 QColor curveAsDrawn(const QColor& stored, int index, bool highlighted)
 {
-    const QColor c = designColour(stored, index);
-    return highlighted ? c : onPlot(lineColour(c, backAlpha));
+    return onPlot(curvePenColour(designColour(stored, index), highlighted, false));
 }
 
 } // namespace PlotColours

@@ -20,6 +20,9 @@ constexpr int backAlpha = 100;
 constexpr int partAlpha = 160;
 constexpr int backPartAlpha = 70;
 
+// The place in the series of a colour that is a series colour of either
+// mode, this mode's first; -1 for any other colour.
+int seriesIndex(const QColor& stored);
 // A design's colour as the plots draw it: its own, or the series colour of
 // its place in the list when it has none. A series colour of the other mode
 // is drawn as this mode's colour of the same place, any other colour darker
@@ -27,8 +30,15 @@ constexpr int backPartAlpha = 70;
 QColor designColour(const QColor& stored, int index);
 // A line of colour at alpha, as translucent as still reads on the plot.
 QColor lineColour(const QColor& colour, int alpha);
+// The pen colour of a design's own curve (part false) or of one of its parts
+// (cone, port, thermal limit), highlighted or not: the curves and the legend's
+// samples of them take it from here, so that both land alike.
+QColor curvePenColour(const QColor& colour, bool highlighted, bool part);
 // A colour as it lands on the plot's background, opaque.
 QColor onPlot(const QColor& colour);
+// A text in colour as painted on the plot: opaque, reading at textContrast
+// on its background, so that every pixel of the text reads as its colour.
+QColor textColour(const QColor& colour);
 // What a design's own curve looks like on the plot, highlighted or not:
 // what a key to the plot shows for the design.
 QColor curveAsDrawn(const QColor& stored, int index, bool highlighted);
@@ -108,6 +118,12 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
 // nothing taken; empty when there is no such place.
 QRectF markerLabelBox(LabelSpace& space, const QRectF& plotRect, double x, double top,
                       const QString& text);
-// The label in its box, its text in textColor made readable on the plot.
+// The label in its box, on a backing, its text in textColor made readable
+// on the plot.
 void drawMarkerLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
                      const QString& text);
+// A level line's label: its size, and the label in its box as a marker's is,
+// in a smaller font.
+QSizeF levelLabelSize(const QString& text);
+void drawLevelLabel(QPainter* painter, const QRectF& box, const QColor& textColor,
+                    const QString& text);

@@ -60,27 +60,10 @@ void PortVelocityPlot::paintAxes(QPainter& p, const QRectF& r) const
     const Theme* t = Theme::instance();
     paintGrid(p, r, a);
 
-    const QVector<double> limits = limitLines();
-    if (!limits.isEmpty()) {
-        QFont small(QGuiApplication::font().family());
-        small.setPointSizeF(7);
-        const QFontMetricsF fm(small);
-        // The labels keep off the legend painted over them later.
-        LabelSpace space(r);
-        space.take(layoutLegend(r, legendEntries(), true).box);
-        for (double L : limits) {
-            const double y = PlotScale::valueToY(r, L, a.min, a.max);
-            p.setPen(QPen(t->error(), 1, Qt::DashLine));
-            p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-            const QString label = QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L));
-            const QRectF box = levelLabelBox(space, QSizeF(fm.horizontalAdvance(label) + 2, 12),
-                                             y - 13, Qt::AlignLeft);
-            p.setFont(small);
-            p.setPen(t->error());
-            if (!box.isEmpty())
-                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
-        }
-        p.setFont(labelFont());
+    for (double L : limitLines()) {
+        const double y = PlotScale::valueToY(r, L, a.min, a.max);
+        p.setPen(QPen(t->error(), 1, Qt::DashLine));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
     }
 
     paintAxisTitles(p, r, QStringLiteral("Port Air Velocity  (m/s peak)"));
@@ -117,6 +100,18 @@ void PortVelocityPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 void PortVelocityPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    drawLegend(&p, r, legendEntries(), true);
+    // The limits' labels go over the curves, on a backing, and keep off the
+    // legend.
+    const PlotScale::Axis& a = curves().axis;
+    const LegendLayout legend = layoutLegend(r, legendEntries(), true);
+    LabelSpace space(r);
+    space.take(legend.box);
+    for (double L : limitLines()) {
+        const double y = PlotScale::valueToY(r, L, a.min, a.max);
+        const QString label = QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L));
+        const QRectF box = levelLabelBox(space, levelLabelSize(label), y - 13, Qt::AlignLeft);
+        drawLevelLabel(&p, box, Theme::instance()->error(), label);
+    }
+    paintLegend(&p, legend);
     paintHoverReadout(p, r, hoverEntries());
 }

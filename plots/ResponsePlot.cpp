@@ -2,8 +2,6 @@
 
 #include "Theme.h"
 
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -171,21 +169,13 @@ void ResponsePlot::paintMarkers(QPainter& p, const QRectF& r, LabelSpace& space)
 
     // A level label is tied to its line's height and moves along it; a
     // marker label is tied to its line's x and moves up or down it.
-    QFont small(QGuiApplication::font().family());
-    small.setPointSizeF(7);
-    p.setFont(small);
-    const QFontMetricsF fm(small);
     for (int i = 0; i < lines.size(); ++i) {
         const ResponseCurves::ReferenceLine& line = lines[i];
         const bool reference = line.kind == ResponseCurves::ReferenceKind::Reference;
         const double top =
             line.kind == ResponseCurves::ReferenceKind::Minus3 ? lineY[i] + 2 : lineY[i] - 13;
-        const QRectF box = levelLabelBox(space, QSizeF(fm.horizontalAdvance(line.label) + 2, 12),
-                                         top, Qt::AlignRight);
-        p.setPen(reference ? t->plotTickText()
-                           : Theme::readableOn(band, t->plotBg(), PlotColours::textContrast));
-        if (!box.isEmpty())
-            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, line.label);
+        const QRectF box = levelLabelBox(space, levelLabelSize(line.label), top, Qt::AlignRight);
+        drawLevelLabel(&p, box, reference ? t->plotTickText() : band, line.label);
     }
     for (int i = 0; i < markers.size(); ++i) {
         const ResponseCurves::Marker& mk = markers[i];

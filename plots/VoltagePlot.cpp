@@ -142,7 +142,7 @@ void VoltagePlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighte
             continue;
         const bool hl = isHighlighted(i);
         const QColor c = modelColor(i);
-        const QColor line = hl ? c : lineColour(c, PlotColours::backAlpha);
+        const QColor line = PlotColours::curvePenColour(c, hl, false);
         const double vb = data.voltage.min, vt = data.voltage.max;
         strokeCurve(p, curvePolyline(r, mc.voltage, vb, vt), mainCurvePen(c, hl));
         strokeCurve(p, curvePolyline(r, mc.current, 0, data.current.max),

@@ -3,6 +3,7 @@
 #include "TextRecorder.h"
 
 #include "PlotBase.h"
+#include "PlotPainting.h"
 #include "Theme.h"
 
 #include <QDropEvent>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -113,6 +115,109 @@ private slots:
         models = plotted(page);
         QCOMPARE(models.size(), n + 1);
         QCOMPARE(models.last().color, palette[3]);
+    }
+
+    // Designs coloured in one mode keep their colours taken in the other: a
+    // new design and a duplicate take the next place of the series no design
+    // holds in either mode, and so are drawn apart from every design.
+    void coloursTakenInTheOtherMode_data()
+    {
+        QTest::addColumn<int>("madeIn");
+        QTest::addColumn<int>("addedIn");
+        QTest::newRow("dark, then light") << int(Theme::Dark) << int(Theme::Light);
+        QTest::newRow("light, then dark") << int(Theme::Light) << int(Theme::Dark);
+    }
+    void coloursTakenInTheOtherMode()
+    {
+        QFETCH(int, madeIn);
+        QFETCH(int, addedIn);
+        Theme::instance()->setMode(Theme::Mode(madeIn));
+        EnclosureWidget page(nullptr);
+        for (int i = 0; i < 3; ++i)
+            click(page, "addModelButton");
+        modelList(page)->setCurrentRow(1);
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
+        click(page, "removeModelButton");
+        Theme::instance()->setMode(Theme::Mode(addedIn));
+        const QList<QColor> palette = Theme::instance()->seriesColors();
+
+        modelList(page)->setCurrentRow(0);
+        click(page, "duplicateModelButton");
+        click(page, "addModelButton");
+        click(page, "addModelButton");
+        const QList<BoxModel> models = plotted(page);
+        QCOMPARE(models.size(), 5);
+        // Made: places 0 and 2 (1 freed); the duplicate after the first.
+        QCOMPARE(models[1].color, palette[1]);
+        QCOMPARE(models[3].color, palette[3]);
+        QCOMPARE(models[4].color, palette[4]);
+        QSet<QRgb> drawn;
+        for (int i = 0; i < models.size(); ++i)
+            drawn.insert(PlotColours::designColour(models[i].color, i).rgb());
+        QCOMPARE(drawn.size(), models.size());
+    }
+
+    // The selected row's swatch stands out of the selection at 3:1 at least,
+    // by a ring of pixels all round it, whatever the design's colour; in both
+    // modes, shown or hidden.
+    void selectedSwatchStandsOut_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<int>("place"); // in the series; -1: the selection's own colour
+        for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+            for (const int place : {0, 1, -1})
+                for (const bool hidden : {false, true})
+                    QTest::addRow("%s, %s, %s", mode == Theme::Dark ? "dark" : "light",
+                                  place < 0 ? "the accent" : place == 0 ? "first" : "second",
+                                  hidden ? "hidden" : "shown")
+                        << int(mode) << hidden << place;
+    }
+    void selectedSwatchStandsOut()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hidden);
+        QFETCH(int, place);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        Theme::instance()->applyTo(qApp);
+        const auto sheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ScriptedPrompter prompter;
+        for (int i = 0; i < 2; ++i)
+            click(page, "addModelButton");
+        QListWidget* list = modelList(page);
+        const int row = std::max(place, 0);
+        if (place < 0) {
+            prompter.queueColor(Theme::instance()->accent());
+            emit list->customContextMenuRequested(list->visualItemRect(list->item(row)).center());
+        }
+        if (hidden) {
+            const QRect rect = list->visualItemRect(list->item(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(rect.left() + 2, rect.center().y()));
+            QVERIFY(list->item(row)->font().italic());
+        }
+        list->setCurrentRow(row);
+        QCoreApplication::processEvents();
+
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect rect = list->visualItemRect(list->item(row));
+        const QColor selection = Contrast::backgroundIn(image, rect);
+        QVERIFY2(selection != Contrast::backgroundIn(image, list->visualItemRect(list->item(1 - row))),
+                 "the row does not look selected");
+        // The swatch is drawn at the row's left: its outline's pixels.
+        int standing = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x < rect.left() + 24; ++x)
+                if (Contrast::ratio(image.pixelColor(x, y), selection) >= 3)
+                    ++standing;
+        QVERIFY2(standing >= 24, qPrintable(QStringLiteral("%1 pixels at 3:1 on %2")
+                                                 .arg(standing)
+                                                 .arg(selection.name())));
     }
 
     void remove_data()

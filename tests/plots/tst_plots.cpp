@@ -13,12 +13,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -442,6 +445,53 @@ private:
     }
 };
 
+// The layout, and each line drawn with its pen where it lands, after how
+// many of the layout's items.
+class LineRecorder : public LayoutRecorder {
+public:
+    struct Line {
+        QLineF line;
+        QPen pen;
+        int after = 0;
+    };
+    using QPaintEngine::drawLines;
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            drawn.append({painter()->transform().map(lines[i]), painter()->pen(), int(items.size())});
+    }
+    QList<Line> drawn;
+};
+
+// Whether text shows name, whole or cut in its middle.
+bool shownAs(const QString& name, const QString& text)
+{
+    const QStringList ends = text.split(QChar(0x2026));
+    return text == name ||
+           (ends.size() == 2 && name.startsWith(ends[0]) && name.endsWith(ends[1]));
+}
+
+// The legend's backing as painted: the last fill before its first row's
+// text; empty when the plot painted no legend.
+QRect legendBackingOf(const PlotBase* plot, const LayoutRecorder& painted)
+{
+    const QList<LegendEntry> entries = legendEntriesOf(plot);
+    const QList<LayoutRecorder::Item>& items = painted.items;
+    for (int i = 0; i < items.size(); ++i) {
+        const bool row = !items[i].fill && std::any_of(entries.cbegin(), entries.cend(),
+                                                       [&](const LegendEntry& e) {
+                                                           return shownAs(e.name, items[i].text);
+                                                       });
+        if (!row)
+            continue;
+        for (int b = i - 1; b >= 0; --b)
+            if (items[b].fill)
+                return items[b].box.toAlignedRect();
+        return {};
+    }
+    return {};
+}
+
 // Colours of the frame and its overlays, which are the theme's own and
 // checked with its palette; everything else a plot paints is a design's.
 QSet<QRgb> themeColours()
@@ -463,6 +513,22 @@ QColor blended(const QColor& c, const QColor& background)
     return QColor::fromRgbF(float(a * c.redF() + (1 - a) * background.redF()),
                             float(a * c.greenF() + (1 - a) * background.greenF()),
                             float(a * c.blueF() + (1 - a) * background.blueF()));
+}
+
+// Whether a pixel is a mix of two colours, within what antialiasing and
+// 8-bit blending give.
+bool betweenColours(const QColor& p, const QColor& a, const QColor& b)
+{
+    const double da[] = {b.redF() - a.redF(), b.greenF() - a.greenF(), b.blueF() - a.blueF()};
+    const double dp[] = {p.redF() - a.redF(), p.greenF() - a.greenF(), p.blueF() - a.blueF()};
+    const double span = da[0] * da[0] + da[1] * da[1] + da[2] * da[2];
+    const double k =
+        span > 0 ? std::clamp((dp[0] * da[0] + dp[1] * da[1] + dp[2] * da[2]) / span, 0.0, 1.0)
+                 : 0.0;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(dp[c] - k * da[c]) > 4.0 / 255)
+            return false;
+    return true;
 }
 
 QColor opaque(QColor c)
@@ -1322,6 +1388,161 @@ private slots:
         QVERIFY(matched >= 1);
     }
 
+    // As painted, in both themes, with one, five and twelve designs, on the
+    // page (one highlighted) and in the report (none): every pixel of each
+    // legend sample is the colour a pixel of its curve takes, reading at 3:1
+    // on the plot; every text stands on a backing of one colour with nothing
+    // else in its box, its pixels at 4.5:1 on it; the legend's rows keep off
+    // its backing's edge.
+    void samplesAndTextsAsPainted_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("page");
+        for (const auto& [kind, name] : kinds)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                for (const int count : {1, 5, 12})
+                    for (const bool page : {true, false})
+                        QTest::addRow("%s, %s, %d, %s", name,
+                                      mode == Theme::Dark ? "dark" : "light", count,
+                                      page ? "page" : "report")
+                            << kind << int(mode) << count << page;
+    }
+    void samplesAndTextsAsPainted()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(int, count);
+        QFETCH(bool, page);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        // Boxes far enough apart that each curve shows somewhere of its own.
+        QList<BoxModel> designs = manyDesigns(count, false);
+        for (int i = 0; i < count; ++i)
+            designs[i].volumeL *= 1 + 0.4 * i;
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, page ? count / 2 : -1);
+        const QImage image = render(plot.get());
+        keep(image, QStringLiteral("painted-") + QString::fromLatin1(QTest::currentDataTag())
+                                                     .replace(QLatin1String(", "), "-")
+                                                     .replace(' ', '_'));
+        RecordingPaintDevice<LineRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect r = plot->plotRect().toRect();
+        const QColor plotBg = Theme::instance()->plotBg();
+        const auto where = [](const QRectF& b) {
+            return QStringLiteral("%1,%2 %3×%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+        };
+
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+
+        // Each design's curves as the plot paints them, alone on it.
+        const auto alone = [&](int i) {
+            const std::unique_ptr<PlotBase> own = makePlot(kind);
+            own->resize(plot->size());
+            own->setModels({designs[i]}, plot->highlightedIndex() == i ? 0 : -1);
+            RecordingPaintDevice<LineRecorder> ownDevice(own->size());
+            own->render(&ownDevice);
+            return std::make_pair(render(own.get()), legendBackingOf(own.get(), ownDevice.engine));
+        };
+        // A solid sample is of one colour but for the last bit a painter's
+        // coverage may differ by; a curve's pieces are joined end to end, and
+        // where two meet on one pixel it takes a little more or less of it.
+        const auto within = [](QRgb a, QRgb b, int by) {
+            return std::abs(qRed(a) - qRed(b)) <= by && std::abs(qGreen(a) - qGreen(b)) <= by &&
+                   std::abs(qBlue(a) - qBlue(b)) <= by;
+        };
+
+        // Each sample, pixel by pixel along its middle row, and the design
+        // whose row it begins or lies under.
+        const QList<LayoutRecorder::Item>& items = device.engine.items;
+        int samples = 0;
+        int design = -1;
+        for (const LineRecorder::Line& l : device.engine.drawn) {
+            if (l.after >= items.size() || items[l.after].fill ||
+                !legend.contains(l.line.p1().toPoint()))
+                continue;
+            for (const LegendEntry& e : entries)
+                if (shownAs(e.name, items[l.after].text))
+                    for (int i = 0; i < designs.size(); ++i)
+                        if (e.name == designs[i].name || e.name.startsWith(designs[i].name + ' '))
+                            design = i;
+            // The key to the line styles is no design's.
+            if (QColor(l.pen.color().rgb()) == Theme::instance()->plotTickText())
+                continue;
+            QVERIFY(design >= 0);
+            ++samples;
+            const int y = int(std::floor(l.line.y1()));
+            const int x0 = int(std::ceil(std::min(l.line.x1(), l.line.x2())));
+            const int x1 = int(std::floor(std::max(l.line.x1(), l.line.x2()))) - 1;
+            // Its pixels that it covers whole: the strongest on the plot.
+            QSet<QRgb> colours;
+            QRgb sample = plotBg.rgb();
+            for (int x = x0; x <= x1; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == plotBg.rgb())
+                    continue;
+                colours.insert(p);
+                if (Contrast::ratio(QColor(p), plotBg) > Contrast::ratio(QColor(sample), plotBg))
+                    sample = p;
+            }
+            QVERIFY2(sample != plotBg.rgb(), "a sample not painted");
+            const QString what = QStringLiteral("design %1's sample %2 at %3,%4")
+                                     .arg(design + 1)
+                                     .arg(QColor(sample).name())
+                                     .arg(x0)
+                                     .arg(y);
+            if (l.pen.style() == Qt::SolidLine)
+                for (const QRgb c : colours)
+                    QVERIFY2(within(c, sample, 1),
+                             qPrintable(what + QStringLiteral(": also %1").arg(QColor(c).name())));
+            QVERIFY2(Contrast::ratio(QColor(sample), plotBg) >= PlotColours::curveContrast,
+                     qPrintable(what));
+            const auto [own, ownLegend] = alone(design);
+            bool onCurve = false;
+            for (int py = r.top(); py <= r.bottom() && !onCurve; ++py)
+                for (int px = r.left(); px <= r.right() && !onCurve; ++px)
+                    onCurve = !ownLegend.contains(px, py) && within(own.pixel(px, py), sample, 4);
+            QVERIFY2(onCurve, qPrintable(what + QStringLiteral(": no curve of its colour")));
+        }
+        QVERIFY(samples >= 1);
+
+        // Legend rows keep two pixels off the backing's right edge.
+        for (int y = legend.top() + 2; y <= legend.bottom() - 2; ++y)
+            for (int x = legend.right() - 3; x <= legend.right() - 2; ++x)
+                QVERIFY2(image.pixel(x, y) == plotBg.rgb(),
+                         qPrintable(QStringLiteral("legend at %1 painted at %2,%3")
+                                        .arg(where(legend))
+                                        .arg(x)
+                                        .arg(y)));
+
+        // Each text on the plot: every pixel of its box lies between its
+        // background and its colour, and the strongest of them reads.
+        for (const TextRecorder::Text& t : device.engine.texts) {
+            if (!r.contains(t.box.center()))
+                continue;
+            const QColor bg = Contrast::backgroundIn(image, t.box);
+            const QColor ink = blended(t.color, bg);
+            double strongest = 1;
+            for (int y = t.box.top(); y <= t.box.bottom(); ++y)
+                for (int x = t.box.left(); x <= t.box.right(); ++x) {
+                    const QColor p = image.pixelColor(x, y);
+                    strongest = std::max(strongest, Contrast::ratio(p, bg));
+                    QVERIFY2(betweenColours(p, bg, ink),
+                             qPrintable(QStringLiteral("\"%1\" at %2: %3 is neither %4 nor %5")
+                                            .arg(t.text, where(t.box), p.name(), bg.name(),
+                                                 ink.name())));
+                }
+            QVERIFY2(strongest >= Contrast::minimumRatio,
+                     qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4")
+                                    .arg(t.text, ink.name(), bg.name())
+                                    .arg(strongest)));
+        }
+    }
+
     // Each of a page's twelve designs (and so each of a report's ten) is
     // drawn in a colour of its own: as its curve lands on the plot, opaque
     // when highlighted and translucent when not, every two designs lie a
@@ -1451,12 +1672,9 @@ private slots:
         const QList<LegendEntry> entries = legendEntriesOf(plot.get());
         const QRegularExpression more(QStringLiteral("^\\+\\d+ more$"));
         const auto inLegend = [&](const QString& text) {
-            const QStringList ends = text.split(QChar(0x2026));
             return more.match(text).hasMatch() ||
-                   std::any_of(entries.cbegin(), entries.cend(), [&](const LegendEntry& e) {
-                       return text == e.name || (ends.size() == 2 && e.name.startsWith(ends[0]) &&
-                                                 e.name.endsWith(ends[1]));
-                   });
+                   std::any_of(entries.cbegin(), entries.cend(),
+                               [&](const LegendEntry& e) { return shownAs(e.name, text); });
         };
         // The legend's backing: the last fill before its first row's text,
         // holding every row.
