@@ -245,6 +245,9 @@ private slots:
     void integrityCheck();
     void integrityCheckIsASnapshot();
 
+    void shownReadingIsComputedAndSaved_data();
+    void shownReadingIsComputedAndSaved();
+
 private:
     template <typename T> T* child(const char* name)
     {
@@ -1560,3 +1563,56 @@ void TestDatasheetEntry::integrityCheckIsASnapshot()
 
 CORVANE_TEST_MAIN(TestDatasheetEntry)
 #include "tst_datasheetentry.moc"
+
+// A compute button and Save take what a field shows: a value typed and then
+// cleared, or an entry the box refuses, is empty and a zero is 0; the
+// deleted number is neither computed with nor stored.
+void TestDatasheetEntry::shownReadingIsComputedAndSaved_data()
+{
+    QTest::addColumn<QString>("action"); // "compute" Qts from Qms and Qes, or "save" fs
+    QTest::addColumn<QString>("keys");   // after "5.9" was typed and Ctrl+A pressed
+    for (const char* action : {"compute", "save"}) {
+        for (const char* keys : {"Backspace", "-3", "0"})
+            QTest::addRow("%s, %s", action, keys) << action << keys;
+    }
+}
+
+void TestDatasheetEntry::shownReadingIsComputedAndSaved()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, keys);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    const bool compute = action == QLatin1String("compute");
+    if (compute) {
+        run(QStringLiteral("Qms=5"));
+    } else {
+        type(child<QLineEdit>("makeEdit"), QStringLiteral("Acme"));
+        type(child<QLineEdit>("modelEdit"), QStringLiteral("X1"));
+    }
+    QDoubleSpinBox* b = box(compute ? QStringLiteral("Qes") : QStringLiteral("fs"));
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(b);
+    type(b, QStringLiteral("5.9"));
+    if (compute)
+        QVERIFY(button("Qts")->isEnabled());
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    if (keys == QLatin1String("Backspace"))
+        QTest::keyClick(b, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(b, keys);
+
+    QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+    QPushButton* pressed = compute ? button("Qts") : child<QPushButton>("saveButton");
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(b->text(), QStringLiteral("—"));
+    QCOMPARE(b->value(), 0.0);
+    if (compute) {
+        QVERIFY(!button("Qts")->isEnabled());
+        QCOMPARE(box("Qts")->text(), QStringLiteral("—"));
+    } else {
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(child<QLabel>("statusLabel")->text(), QStringLiteral("fₛ must be > 0."));
+        QCOMPARE(db->allDrivers().size(), 0);
+    }
+}
