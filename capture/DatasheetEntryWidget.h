@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
 
@@ -113,6 +114,9 @@ private:
     // Asks, when the driver read as asRead is gone and its number now holds
     // current, whether to store the edit as a new driver.
     bool askAboutReplacement(const DriverRecord& asRead, const DriverRecord& current);
+    // The title names what the page does: a new entry, or the editing of a
+    // stored driver.
+    void showTitle();
     void setStatus(const QString& styleSheet, const QString& text);
     QString savedStyle() const;
     void applyThemeColors();
@@ -147,6 +151,8 @@ private:
     enum SavedTone { NoSave, Saved, SavedAsNew } savedTone = NoSave;
     QList<IntegrityCheck> lastChecks;
 
+    QScrollArea* scroll = nullptr;
+    QLabel* titleLabel = nullptr;
     QLineEdit* makeEdit = nullptr;
     QLineEdit* modelEdit = nullptr;
     QDateEdit* dateEdit = nullptr;

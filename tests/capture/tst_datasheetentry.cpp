@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -247,6 +248,7 @@ private slots:
 
     void shownReadingIsComputedAndSaved_data();
     void shownReadingIsComputedAndSaved();
+    void titleNamesWhatThePageDoes();
 
 private:
     template <typename T> T* child(const char* name)
@@ -1615,4 +1617,38 @@ void TestDatasheetEntry::shownReadingIsComputedAndSaved()
         QCOMPARE(child<QLabel>("statusLabel")->text(), QStringLiteral("fₛ must be > 0."));
         QCOMPARE(db->allDrivers().size(), 0);
     }
+}
+
+// Editing a stored driver says so in the title and starts at the top of the
+// page; a new entry, or a measurement handed over, is a new entry.
+void TestDatasheetEntry::titleNamesWhatThePageDoes()
+{
+    auto* scroll = page->findChild<QScrollArea*>();
+    auto* title = child<QLabel>("datasheetTitle");
+    const QString newEntry = QStringLiteral("New Entry – T/S Parameters from Datasheet");
+    QCOMPARE(title->text(), newEntry);
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 40;
+    QVERIFY(db->saveDriver(r));
+    QVERIFY(r.id >= 0);
+
+    for (const int id : {r.id, -1, r.id}) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        DriverRecord shown = r;
+        shown.id = id;
+        page->loadRecord(shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(title->text(), id >= 0
+                                    ? QStringLiteral("Edit Driver – T/S Parameters from Datasheet")
+                                    : newEntry);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    }
+    // A new entry saved is the stored driver the page now edits.
+    page->clearForm();
+    QCOMPARE(title->text(), newEntry);
+    QVERIFY(saveAndRead().id >= 0);
+    QCOMPARE(title->text(), QStringLiteral("Edit Driver – T/S Parameters from Datasheet"));
 }
