@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -286,7 +287,7 @@ void DatasheetEntryWidget::setupUi()
     content->setSpacing(10);
     content->setContentsMargins(16, 16, 16, 16);
 
-    auto* scroll = new QScrollArea;
+    scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(inner);
@@ -294,10 +295,11 @@ void DatasheetEntryWidget::setupUi()
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(scroll);
 
-    auto* title = new QLabel(QStringLiteral("New Entry – T/S Parameters from Datasheet"));
-    title->setStyleSheet(
+    titleLabel = new QLabel(QStringLiteral("New Entry – T/S Parameters from Datasheet"));
+    titleLabel->setObjectName(QStringLiteral("datasheetTitle"));
+    titleLabel->setStyleSheet(
         Theme::expand(QStringLiteral("font-size:14pt; font-weight:bold; color:%text2%;")));
-    content->addWidget(title);
+    content->addWidget(titleLabel);
 
     auto* intro = new QLabel(QStringLiteral(
         "Enter Thiele/Small parameters as listed in the manufacturer datasheet. Where a value can "
@@ -602,12 +604,22 @@ void DatasheetEntryWidget::clearForm()
     values = baseRecord;
     rememberShownTexts();
     saveAsNewButton->setVisible(false);
+    showTitle();
+    // A page opened anew starts at its top, wherever the last one was left.
+    scroll->verticalScrollBar()->setValue(0);
+}
+
+void DatasheetEntryWidget::showTitle()
+{
+    titleLabel->setText(editId >= 0 ? QStringLiteral("Edit Driver – T/S Parameters from Datasheet")
+                                    : QStringLiteral("New Entry – T/S Parameters from Datasheet"));
 }
 
 void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
 {
     clearForm();
     editId = record.id;
+    showTitle();
     baseRecord = record;
     values = record;
     calcMask = record.field_origins;
@@ -853,6 +865,7 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     values = baseRecord;
     rememberShownTexts();
     editId = record.id;
+    showTitle();
     const QString id = QString::number(record.id);
     savedTone = asNew ? SavedAsNew : Saved;
     setStatus(savedStyle(), (asNew ? QStringLiteral("Saved as new: %1 %2  (id=%3)")

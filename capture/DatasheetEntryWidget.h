@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
 
@@ -114,6 +115,9 @@ private:
     // current (a default record when none), whether to store the edit as a
     // new driver.
     bool askAboutReplacement(const DriverRecord& asRead, const DriverRecord& current);
+    // The title names what the page does: a new entry, or the editing of a
+    // stored driver.
+    void showTitle();
     void setStatus(const QString& styleSheet, const QString& text);
     QString savedStyle() const;
     void applyThemeColors();
@@ -150,6 +154,8 @@ private:
     enum SavedTone { NoSave, Saved, SavedAsNew } savedTone = NoSave;
     QList<IntegrityCheck> lastChecks;
 
+    QScrollArea* scroll = nullptr;
+    QLabel* titleLabel = nullptr;
     QLineEdit* makeEdit = nullptr;
     QLineEdit* modelEdit = nullptr;
     QDateEdit* dateEdit = nullptr;

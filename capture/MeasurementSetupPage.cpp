@@ -84,3 +84,9 @@ void MeasurementSetupPage::cleanupPage()
     // peak-to-peak reading would be stored as RMS.
     setField(QStringLiteral("voltageMode"), peakToPeakRadio->isChecked() ? 1.0 : 0.0);
 }
+
+bool MeasurementSetupPage::validatePage()
+{
+    return readingsEntered(this, {{seriesBox, QStringLiteral("Series resistor R_s")},
+                                  {voltageBox, QStringLiteral("Applied voltage V")}});
+}

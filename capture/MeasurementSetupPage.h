@@ -15,6 +15,7 @@ public:
     explicit MeasurementSetupPage(QWidget* parent = nullptr);
 
     void cleanupPage() override;
+    bool validatePage() override;
 
 private:
     NoScrollSpinBox* voltageBox;

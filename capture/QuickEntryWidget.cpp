@@ -525,6 +525,12 @@ void QuickEntryWidget::updatePhysicalHints()
     f3TargetHint->show();
 }
 
+std::array<NoScrollSpinBox*, 12> QuickEntryWidget::numberBoxes() const
+{
+    return {vAppliedBox, rSeriesBox, reBox, fsBox, vPeakBox, f1Box,
+            f2Box,       deltaMBox,  foBox, ddBox, vZminBox, f3Box};
+}
+
 DriverRecord QuickEntryWidget::buildRecord() const
 {
     DriverRecord r;
@@ -556,6 +562,10 @@ void QuickEntryWidget::onCalculate()
 {
     statusLabel->clear();
     calculated = false;
+    // What the fields show is what is calculated, whether or not the focus
+    // left the last one typed in.
+    for (NoScrollSpinBox* box : numberBoxes())
+        box->takeReading();
     DriverRecord r = buildRecord();
     QString error;
     if (!r.validate(&error)) {
@@ -595,9 +605,10 @@ void QuickEntryWidget::clearForm()
     rSeriesBox->setValue(50);
     rmsRadio->setChecked(true);
 
-    for (NoScrollSpinBox* box :
-         {reBox, fsBox, vPeakBox, f1Box, f2Box, deltaMBox, foBox, ddBox, vZminBox, f3Box})
-        box->setValue(0);
+    for (NoScrollSpinBox* box : numberBoxes()) {
+        if (box != vAppliedBox && box != rSeriesBox)
+            box->setValue(0);
+    }
 
     resultsGroup->hide();
     statusLabel->clear();

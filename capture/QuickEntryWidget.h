@@ -54,6 +54,8 @@ private:
     void buildButtons(QVBoxLayout* page);
     void buildResultsGroup();
     void connectSignals();
+    // The set-up values and the readings.
+    std::array<NoScrollSpinBox*, 12> numberBoxes() const;
     DriverRecord buildRecord() const;
     void showResults(const DriverRecord& r);
     void applyThemeColors();

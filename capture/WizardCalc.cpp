@@ -103,11 +103,14 @@ QString checkReadingsEntered(const QList<Reading>& readings, int* firstEmpty)
     for (int i = 0; i < readings.size(); ++i) {
         // Every derived parameter needs every reading: an empty one would
         // come out as 0 on the results page.
-        if (!(readings.at(i).value > 0)) {
+        const Reading& r = readings.at(i);
+        if (!(r.value > 0)) {
             if (firstEmpty)
                 *firstEmpty = i;
-            return QStringLiteral("%1 is still empty. Enter the reading before going on.")
-                .arg(readings.at(i).name);
+            if (!r.value)
+                return QStringLiteral("%1 is still empty. Enter the reading before going on.")
+                    .arg(r.name);
+            return QStringLiteral("%1 must be > 0 %2.").arg(r.name, r.unit);
         }
     }
     if (firstEmpty)

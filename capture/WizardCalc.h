@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What the measurement wizard works out while the user sweeps, and the checks
 // its measurement pages run on Next. Plain values in, plain values and texts
 // out, so the pages only show them.
@@ -47,14 +49,16 @@ QString checkFreeAir(double Re, double v, double rSeries, double vPeak, double f
 // The added-mass page's check on Next; an empty text means it passes.
 QString checkAddedMass(double fo, double fs);
 
-// A reading a page needs before Next: its name as the user knows it and
-// what its box holds, 0 while it shows "—".
+// A reading a page needs before Next: its name as the user knows it, what
+// its field shows (nothing while it holds no number) and its unit.
 struct Reading {
     QString name;
-    double value = 0;
+    std::optional<double> value;
+    QString unit;
 };
 // The page's check on Next that comes before all others: the first reading
-// still empty, as the text that asks for it; empty when all are entered.
+// still empty or not above 0, as the text that says so; empty when all are
+// entered.
 QString checkReadingsEntered(const QList<Reading>& readings, int* firstEmpty = nullptr);
 
 } // namespace WizardCalc

@@ -91,7 +91,7 @@ bool readingsEntered(QWidget* page, const QList<ReadingBox>& boxes)
 {
     QList<WizardCalc::Reading> readings;
     for (const ReadingBox& r : boxes)
-        readings.append({r.name, r.box->value()});
+        readings.append({r.name, r.box->takeReading(), r.box->suffix().trimmed()});
     int empty = -1;
     const QString error = WizardCalc::checkReadingsEntered(readings, &empty);
     if (error.isEmpty())

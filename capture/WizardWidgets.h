@@ -35,11 +35,12 @@ void addWizardResultRow(QGridLayout* grid, int& row, const QString& symbol, cons
 
 // A page's reading boxes, each with the name the user knows it by.
 struct ReadingBox {
-    QDoubleSpinBox* box;
+    NoScrollSpinBox* box;
     QString name;
 };
-// On Next: false after an "Input error" naming the first box still empty,
-// which then takes the focus; true when every one holds a reading.
+// On Next: takes what each box shows as its value; false after an "Input
+// error" naming the first box still empty or at 0, which then takes the
+// focus; true when every one holds a reading.
 bool readingsEntered(QWidget* page, const QList<ReadingBox>& boxes);
 
 } // namespace WizardWidgets

@@ -10,6 +10,17 @@
 
 namespace {
 
+bool holdsZero(QString text, const QString& prefix, const QString& suffix, const QLocale& locale)
+{
+    if (text.startsWith(prefix))
+        text.remove(0, prefix.size());
+    if (text.endsWith(suffix))
+        text.chop(suffix.size());
+    bool ok = false;
+    const double v = locale.toDouble(text.trimmed(), &ok);
+    return ok && v == 0;
+}
+
 // Watches a box and its line edit. The box takes the focus (its line edit
 // proxies to it) before the click reaches the line edit, which then places
 // its cursor and drops any selection; so a click selects on release.
@@ -73,6 +84,64 @@ NoScrollSpinBox::NoScrollSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     selectAllOnFocus(this);
+    // A typed zero shows as the "not set" mark once interpreted; what it was
+    // is known only from the text it replaced.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showsMark(text))
+            zeroTyped = holdsZero(text, prefix(), suffix(), locale());
+    });
+}
+
+bool NoScrollSpinBox::showsMark(const QString& text) const
+{
+    return !specialValueText().isEmpty() && text == specialValueText();
+}
+
+QValidator::State NoScrollSpinBox::validate(QString& input, int& pos) const
+{
+    // The line edit's own validator takes the mark; the box's interpretation
+    // must too, or a text fixed up to it would not be taken.
+    return showsMark(input) ? QValidator::Acceptable : QDoubleSpinBox::validate(input, pos);
+}
+
+void NoScrollSpinBox::fixup(QString& input) const
+{
+    QDoubleSpinBox::fixup(input);
+    int pos = 0;
+    if (!specialValueText().isEmpty() && validate(input, pos) != QValidator::Acceptable)
+        input = specialValueText();
+}
+
+double NoScrollSpinBox::valueFromText(const QString& text) const
+{
+    return showsMark(text) ? minimum() : QDoubleSpinBox::valueFromText(text);
+}
+
+bool NoScrollSpinBox::takes(QString& text) const
+{
+    int pos = 0;
+    if (validate(text, pos) == QValidator::Acceptable)
+        return true;
+    fixup(text);
+    return validate(text, pos) == QValidator::Acceptable;
+}
+
+std::optional<double> NoScrollSpinBox::reading() const
+{
+    if (zeroTyped)
+        return 0.0;
+    QString text = lineEdit()->displayText();
+    if (!takes(text) || showsMark(text))
+        return std::nullopt;
+    return valueFromText(text);
+}
+
+std::optional<double> NoScrollSpinBox::takeReading()
+{
+    QString text = lineEdit()->displayText();
+    if (takes(text))
+        interpretText();
+    return reading();
 }
 
 NoScrollIntSpinBox::NoScrollIntSpinBox(QWidget* parent) : QSpinBox(parent)

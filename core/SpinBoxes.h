@@ -3,6 +3,8 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+#include <optional>
+
 class QAbstractSpinBox;
 
 // Number fields that decide what the mouse wheel does. A wheel event they do
@@ -12,12 +14,36 @@ class QAbstractSpinBox;
 // their whole text when they take the focus (see selectAllOnFocus).
 
 // Never changes its value by the wheel.
+//
+// The field's value is what its text shows. A text that holds no number the
+// box takes (cleared down to its suffix, or an entry it refuses) leaves a box
+// with a mark for "not set" (its special value text) at that mark when it is
+// interpreted, on Enter or on leaving the field, instead of bringing back the
+// value it had before. A box without such a mark cannot be empty: there the
+// value it keeps comes back into view.
 class NoScrollSpinBox : public QDoubleSpinBox {
 public:
     explicit NoScrollSpinBox(QWidget* parent = nullptr);
 
+    // The number the field shows: none while its text holds none the box
+    // takes, or shows the "not set" mark. A zero the user typed stays a zero
+    // after the box shows it as that mark.
+    std::optional<double> reading() const;
+    // Takes the text as the value, as Enter does, and returns the reading.
+    std::optional<double> takeReading();
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    double valueFromText(const QString& text) const override;
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool showsMark(const QString& text) const;
+    // Whether text, fixed up as the box fixes it, is one the box can take.
+    bool takes(QString& text) const;
+    bool zeroTyped = false;
 };
 
 // A NoScrollSpinBox for a value that may not be known yet: 0 stands for

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QStyle>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -766,6 +769,49 @@ QColor Theme::readableOn(const QColor& color, const QColor& background, double m
     return solid;
 }
 
+namespace {
+
+// A style sheet's text colour gives a field's placeholder that colour at half
+// strength, which reads below 4.5:1 on the inputs, and Qt 6.4's style sheets
+// have no property of their own for it. Every field that shows a placeholder
+// shows it in the muted text colour instead, set when it is shown and again
+// when the mode switches.
+class PlaceholderColor : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::StyleChange)
+            return false;
+        if (!hasPlaceholder(watched))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QColor muted = Theme::instance()->textMuted();
+        if (widget->palette().color(QPalette::PlaceholderText) != muted) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::PlaceholderText, muted);
+            widget->setPalette(palette);
+        }
+        return false;
+    }
+
+private:
+    static bool hasPlaceholder(QObject* object)
+    {
+        if (const auto* line = qobject_cast<QLineEdit*>(object))
+            return !line->placeholderText().isEmpty();
+        if (const auto* text = qobject_cast<QTextEdit*>(object))
+            return !text->placeholderText().isEmpty();
+        if (const auto* plain = qobject_cast<QPlainTextEdit*>(object))
+            return !plain->placeholderText().isEmpty();
+        return false;
+    }
+};
+
+} // namespace
+
 QString Theme::expand(const QString& styleSheet)
 {
     const Theme* theme = instance();
@@ -813,8 +859,15 @@ QString Theme::styleSheet() const
 
 void Theme::applyTo(QApplication* app) const
 {
-    if (app)
-        app->setStyleSheet(styleSheet());
+    if (!app)
+        return;
+    const QString filterName = QStringLiteral("placeholderColor");
+    if (!app->findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly)) {
+        auto* filter = new PlaceholderColor(app);
+        filter->setObjectName(filterName);
+        app->installEventFilter(filter);
+    }
+    app->setStyleSheet(styleSheet());
 }
 
 void Theme::setMode(Mode mode)

@@ -23,6 +23,8 @@ CompareDialog::CompareDialog(const QList<DriverRecord>& compared, QWidget* paren
     table->setCornerButtonEnabled(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab goes on to the buttons instead of walking the cells.
+    table->setTabKeyNavigation(false);
     table->setAlternatingRowColors(true);
 
     QStringList columnHeaders;

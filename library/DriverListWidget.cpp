@@ -515,7 +515,11 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setAlternatingRowColors(true);
+    // Tab leaves the table for the buttons; the arrows move inside it.
+    table->setTabKeyNavigation(false);
     table->setSortingEnabled(true);
+    // A to Z by make, as the header's indicator shows, not its default order.
+    table->sortByColumn(MakeCol, Qt::AscendingOrder);
     table->verticalHeader()->hide();
     table->setShowGrid(false);
     QHeaderView* header = table->horizontalHeader();
@@ -536,6 +540,14 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
 
     connect(searchEdit, &QLineEdit::textChanged, this, &DriverListWidget::onSearch);
     connect(table, &QTableWidget::cellDoubleClicked, this, &DriverListWidget::onRowDoubleClicked);
+    // Enter on the current row does what a double-click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), table, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (table->currentRow() >= 0)
+                onRowDoubleClicked(table->currentRow(), table->currentColumn());
+        });
+    }
     connect(table, &QTableWidget::itemSelectionChanged, this,
             &DriverListWidget::onSelectionChanged);
     connect(refreshButton, &QPushButton::clicked, this, &DriverListWidget::refresh);

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -303,6 +304,10 @@ private slots:
     void integrityCheck_data();
     void integrityCheck();
     void integrityCheckIsASnapshot();
+
+    void shownReadingIsComputedAndSaved_data();
+    void shownReadingIsComputedAndSaved();
+    void titleNamesWhatThePageDoes();
 
 private:
     template <typename T> T* child(const char* name)
@@ -1720,3 +1725,90 @@ void TestDatasheetEntry::integrityCheckIsASnapshot()
 
 CORVANE_TEST_MAIN(TestDatasheetEntry)
 #include "tst_datasheetentry.moc"
+
+// A compute button and Save take what a field shows: a value typed and then
+// cleared, or an entry the box refuses, is empty and a zero is 0; the
+// deleted number is neither computed with nor stored.
+void TestDatasheetEntry::shownReadingIsComputedAndSaved_data()
+{
+    QTest::addColumn<QString>("action"); // "compute" Qts from Qms and Qes, or "save" fs
+    QTest::addColumn<QString>("keys");   // after "5.9" was typed and Ctrl+A pressed
+    for (const char* action : {"compute", "save"}) {
+        for (const char* keys : {"Backspace", "-3", "0"})
+            QTest::addRow("%s, %s", action, keys) << action << keys;
+    }
+}
+
+void TestDatasheetEntry::shownReadingIsComputedAndSaved()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, keys);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    const bool compute = action == QLatin1String("compute");
+    if (compute) {
+        run(QStringLiteral("Qms=5"));
+    } else {
+        type(child<QLineEdit>("makeEdit"), QStringLiteral("Acme"));
+        type(child<QLineEdit>("modelEdit"), QStringLiteral("X1"));
+    }
+    QDoubleSpinBox* b = box(compute ? QStringLiteral("Qes") : QStringLiteral("fs"));
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(b);
+    type(b, QStringLiteral("5.9"));
+    if (compute)
+        QVERIFY(button("Qts")->isEnabled());
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    if (keys == QLatin1String("Backspace"))
+        QTest::keyClick(b, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(b, keys);
+
+    QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+    QPushButton* pressed = compute ? button("Qts") : child<QPushButton>("saveButton");
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(b->text(), QStringLiteral("—"));
+    QCOMPARE(b->value(), 0.0);
+    if (compute) {
+        QVERIFY(!button("Qts")->isEnabled());
+        QCOMPARE(box("Qts")->text(), QStringLiteral("—"));
+    } else {
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(child<QLabel>("statusLabel")->text(), QStringLiteral("fₛ must be > 0."));
+        QCOMPARE(db->allDrivers().size(), 0);
+    }
+}
+
+// Editing a stored driver says so in the title and starts at the top of the
+// page; a new entry, or a measurement handed over, is a new entry.
+void TestDatasheetEntry::titleNamesWhatThePageDoes()
+{
+    auto* scroll = page->findChild<QScrollArea*>();
+    auto* title = child<QLabel>("datasheetTitle");
+    const QString newEntry = QStringLiteral("New Entry – T/S Parameters from Datasheet");
+    QCOMPARE(title->text(), newEntry);
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 40;
+    QVERIFY(db->saveDriver(r));
+    QVERIFY(r.id >= 0);
+
+    for (const int id : {r.id, -1, r.id}) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        DriverRecord shown = r;
+        shown.id = id;
+        page->loadRecord(shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(title->text(), id >= 0
+                                    ? QStringLiteral("Edit Driver – T/S Parameters from Datasheet")
+                                    : newEntry);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    }
+    // A new entry saved is the stored driver the page now edits.
+    page->clearForm();
+    QCOMPARE(title->text(), newEntry);
+    QVERIFY(saveAndRead().id >= 0);
+    QCOMPARE(title->text(), QStringLiteral("Edit Driver – T/S Parameters from Datasheet"));
+}

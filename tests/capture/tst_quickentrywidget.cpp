@@ -183,6 +183,8 @@ private slots:
     void clickedDashTakesTheTypedNumber_data();
     void clickedDashTakesTheTypedNumber();
     void tabLeavesTheDate();
+    void shownReadingIsCalculated_data();
+    void shownReadingIsCalculated();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -806,3 +808,64 @@ void TestQuickEntryWidget::tabLeavesTheDate()
 
 CORVANE_TEST_MAIN(TestQuickEntryWidget)
 #include "tst_quickentrywidget.moc"
+
+// Calculate takes what a field shows: a reading typed and then cleared, or
+// an entry the box refuses, is empty and a zero is 0, both refused as the
+// check of an empty reading words it; the deleted number never comes back.
+// Whether the focus left the field for the button or not.
+void TestQuickEntryWidget::shownReadingIsCalculated_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keys"); // after "5.9" was typed and Ctrl+A pressed
+    QTest::addColumn<bool>("clicked"); // the button clicked, else pressed with the focus kept
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* name;
+        const char* message;
+    } fields[] = {{"quickRe", "Re must be > 0 Ω"},
+                  {"quickF2", "f2 must be > 0 Hz"},
+                  {"quickDeltaM", "Added mass (Δm) must be > 0 g"},
+                  {"quickFo", "fo must be > 0 Hz"}};
+    for (const auto& f : fields) {
+        for (const char* keys : {"Backspace", "-3", "0"}) {
+            for (const bool clicked : {true, false})
+                QTest::addRow("%s, %s, %s", f.name, keys, clicked ? "clicked" : "focus kept")
+                    << f.name << keys << clicked << f.message;
+        }
+    }
+}
+
+void TestQuickEntryWidget::shownReadingIsCalculated()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, keys);
+    QFETCH(bool, clicked);
+    QFETCH(QString, message);
+    auto page = makePage();
+    QVERIFY(page);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QVERIFY(enter(page.get(), referenceWoofer));
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    QVERIFY(box);
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("5.9"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (keys == QLatin1String("Backspace"))
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, keys);
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    if (clicked) {
+        QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    } else {
+        page->findChild<QPushButton*>(QStringLiteral("quickCalculate"))->click();
+        QVERIFY(box->hasFocus());
+    }
+
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(labelText(page.get(), "quickStatus"), QStringLiteral("Validation error: ") + message);
+    QCOMPARE(box->text(), QStringLiteral("—"));
+    QCOMPARE(box->value(), 0.0);
+}

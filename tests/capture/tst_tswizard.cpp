@@ -722,6 +722,105 @@ private slots:
         QCOMPARE(w.currentId(), page + 1);
     }
 
+    // What a field shows is the reading Next and Enter go on with: a reading
+    // typed and then cleared, an entry the box refuses and a zero stop the
+    // page as an empty field would, with the field left showing what it
+    // holds, and the page does not move on.
+    void shownReadingStopsNext_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("keys"); // after the reading was typed and Ctrl+A pressed
+        QTest::addColumn<QString>("how");  // "Enter" in the field, "Next" clicked, or "next()"
+        struct Field {
+            int page;
+            const char* field;
+            const char* label;
+            const char* name;
+            const char* unit;
+            bool reading; // a reading box, which can be left empty
+        };
+        const Field fields[] = {
+            {DCResistance, "Re", "Rₑ  (DC resistance):", "Rₑ (DC resistance)", "Ω", true},
+            {Setup, "rs", "Series resistor R_s:", "Series resistor R_s", "Ω", false},
+            {Setup, "vmeas", "Applied voltage V:", "Applied voltage V", "V", false},
+            {FreeAir, "fs", "fₛ  – resonance:", "fₛ (resonance)", "Hz", true},
+            {FreeAir, "f2", "f₂  – upper side:", "f₂ (upper side)", "Hz", true},
+            {AddedMass, "deltaM_g", "Δm  – added mass:", "Δm (added mass)", "g", true},
+            {AddedMass, "fo", "f₀  – shifted resonance:", "f₀ (shifted resonance)", "Hz", true},
+            {Physical, "Dd_mm", "Dᵈ  – piston diameter:", "Dᵈ (piston diameter)", "mm", true},
+        };
+        for (const Field& f : fields) {
+            for (const char* keys : {"Backspace", "-3", "0"}) {
+                // A set-up box never takes a sign: "-3" types 3, which is a value.
+                if (!f.reading && qstrcmp(keys, "-3") == 0)
+                    continue;
+                // A set-up box cannot be empty: leaving it, or Enter, shows
+                // its value again, which then is what goes on. Only a Next
+                // that does not take the focus from it finds it empty.
+                const QList<const char*> hows =
+                    f.reading ? QList<const char*>{"Enter", "Next"} : QList<const char*>{"next()"};
+                for (const char* how : hows)
+                    QTest::addRow("%s, %s, %s", f.field, keys, how)
+                        << f.page << f.field << f.label << f.name << f.unit << keys << how;
+            }
+        }
+    }
+    void shownReadingStopsNext()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(QString, keys);
+        QFETCH(QString, how);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, page));
+        QDoubleSpinBox* box = boxFor(w, page, label);
+        QVERIFY(box);
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("45.9"));
+        QCOMPARE(box->value(), 45.9);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (keys == QLatin1String("Backspace"))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, keys);
+
+        if (how == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (how == QLatin1String("Next"))
+            QVERIFY(press(w, QWizard::NextButton));
+        else
+            w.next();
+        QCOMPARE(w.currentId(), page);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Input error"));
+        QCOMPARE(prompter.shown.at(0).text,
+                 keys == QLatin1String("0")
+                     ? name + QStringLiteral(" must be > 0 ") + unit + QLatin1Char('.')
+                     : name +
+                           QStringLiteral(" is still empty. Enter the reading before going on."));
+        // Never the 45.9 the user deleted.
+        QVERIFY2(!box->text().contains(QStringLiteral("45.9")), qPrintable(box->text()));
+        if (box->minimum() == 0) {
+            QCOMPARE(w.field(field).toDouble(), 0.0);
+            // Left, the field shows itself empty.
+            w.button(QWizard::BackButton)->setFocus(Qt::TabFocusReason);
+            QCOMPARE(box->text(), QStringLiteral("—"));
+            QCOMPARE(w.field(field).toDouble(), 0.0);
+        }
+    }
+
     // Tab after a page's last field reaches the buttons; whichever has the
     // focus, Enter goes forward, as it does from a field: Back and Cancel
     // never become the button Enter presses, nor take on its look.

@@ -146,6 +146,8 @@ private slots:
     void clickIntoFocusedBoxPlacesCursor_data();
     void clickIntoFocusedBoxPlacesCursor();
     void dragSelectionIsKept();
+    void readingIsWhatTheFieldShows_data();
+    void readingIsWhatTheFieldShows();
 };
 
 void TestSpinBoxes::wheel_data()
@@ -356,3 +358,78 @@ void TestSpinBoxes::dragSelectionIsKept()
 
 CORVANE_TEST_MAIN(TestSpinBoxes)
 #include "tst_spinboxes.moc"
+
+// A box reads what its text shows, not the last value it took: a number
+// typed and then cleared, or an entry it refuses, is no reading, and a box
+// with a mark for "not set" takes that mark on Enter instead of bringing the
+// deleted number back; a typed zero stays a zero after it shows as the mark.
+// A box without the mark cannot be empty and shows its value again.
+void TestSpinBoxes::readingIsWhatTheFieldShows_data()
+{
+    QTest::addColumn<QString>("kind"); // "marked", "least 0.1" or "set-up"
+    QTest::addColumn<QString>("keys"); // after "5.9" was typed and Ctrl+A pressed
+    QTest::addColumn<bool>("empty");   // no reading before Enter
+    QTest::addColumn<double>("reading");
+    QTest::addColumn<QString>("afterEnter");
+    QTest::addColumn<double>("valueAfterEnter");
+    for (const char* kind : {"marked", "least 0.1"}) {
+        QTest::addRow("%s, cleared", kind) << kind << "Backspace" << true << 0.0 << "—" << 0.0;
+        QTest::addRow("%s, -3", kind) << kind << "-3" << true << 0.0 << "—" << 0.0;
+        QTest::addRow("%s, 0", kind) << kind << "0" << false << 0.0 << "—" << 0.0;
+        QTest::addRow("%s, 7.25", kind) << kind << "7.25" << false << 7.25 << "7.250 Ω" << 7.25;
+    }
+    QTest::newRow("least 0.1, 0.05") << "least 0.1"
+                                     << "0.05" << false << 0.1 << "0.100 Ω" << 0.1;
+    QTest::newRow("set-up, cleared") << "set-up"
+                                     << "Backspace" << true << 0.0 << "5.900 Ω" << 5.9;
+    QTest::newRow("set-up, 0") << "set-up"
+                               << "0" << false << 0.0 << "5.900 Ω" << 5.9;
+}
+
+void TestSpinBoxes::readingIsWhatTheFieldShows()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, keys);
+    QFETCH(bool, empty);
+    QFETCH(double, reading);
+    QFETCH(QString, afterEnter);
+    QFETCH(double, valueAfterEnter);
+    std::unique_ptr<NoScrollSpinBox> box;
+    if (kind == QLatin1String("least 0.1"))
+        box = std::make_unique<UnsetSpinBox>(0.1, 200);
+    else
+        box = std::make_unique<NoScrollSpinBox>();
+    box->setDecimals(3);
+    if (kind == QLatin1String("set-up")) {
+        box->setRange(1, 200);
+    } else {
+        box->setRange(0, 200);
+        box->setSpecialValueText(QStringLiteral("—"));
+    }
+    box->setSuffix(QStringLiteral(" Ω"));
+    box->show();
+    QApplication::setActiveWindow(box.get());
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box.get(), QStringLiteral("5.9"));
+    QCOMPARE(box->reading(), std::optional<double>(5.9));
+    QTest::keyClick(box.get(), Qt::Key_A, Qt::ControlModifier);
+    if (keys == QLatin1String("Backspace"))
+        QTest::keyClick(box.get(), Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box.get(), keys);
+
+    QCOMPARE(box->reading().has_value(), !empty);
+    if (!empty)
+        COMPARE_NEAR(*box->reading(), reading, 1e-12, 0);
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    QCOMPARE(box->text(), afterEnter);
+    COMPARE_NEAR(box->value(), valueAfterEnter, 1e-12, 0);
+    if (kind != QLatin1String("set-up")) {
+        // The reading holds through Enter: none, the zero, or the number.
+        QCOMPARE(box->reading().has_value(), !empty);
+        if (!empty)
+            COMPARE_NEAR(*box->reading(), reading, 1e-12, 0);
+    }
+}

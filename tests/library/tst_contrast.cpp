@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QWizard>
 
 #include <cmath>
@@ -272,6 +273,8 @@ private slots:
     void pages();
     void impedanceSketch_data();
     void impedanceSketch();
+    void placeholders_data();
+    void placeholders();
 };
 
 // Hand-worked values: white has L = 1, black L = 0; #767676 has channels of
@@ -575,3 +578,81 @@ void TestContrast::impedanceSketch()
 
 CORVANE_TEST_MAIN(TestContrast)
 #include "tst_contrast.moc"
+
+void TestContrast::placeholders_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("page");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
+        for (const char* page : {"datasheet", "quick", "list"}) {
+            QTest::addRow("%s, %s", modeName(mode), page) << mode << false << page;
+            QTest::addRow("%s after a switch, %s", modeName(mode), page) << mode << true << page;
+        }
+    }
+}
+
+// A field's placeholder reads at 4.5:1 on the field, resting or focused, in
+// both modes and after a switch: by its colour, and by its darkest (or
+// lightest) painted pixel against the field as painted.
+void TestContrast::placeholders()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(bool, switched);
+    QFETCH(QString, page);
+    Theme* theme = Theme::instance();
+    theme->setMode(switched ? (mode == Theme::Light ? Theme::Dark : Theme::Light) : mode);
+    theme->applyTo(qApp);
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+
+    auto host = std::make_unique<QMainWindow>();
+    auto* stack = new QStackedWidget;
+    if (page == QLatin1String("datasheet"))
+        stack->addWidget(new DatasheetEntryWidget(&db));
+    else if (page == QLatin1String("quick"))
+        stack->addWidget(new QuickEntryWidget(&db));
+    else
+        stack->addWidget(new DriverListWidget(&db));
+    host->setCentralWidget(stack);
+    host->resize(1400, 900);
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    if (switched)
+        theme->setMode(mode);
+
+    QList<QWidget*> fields;
+    for (QLineEdit* line : host->findChildren<QLineEdit*>()) {
+        if (!line->placeholderText().isEmpty())
+            fields << line;
+    }
+    for (QTextEdit* text : host->findChildren<QTextEdit*>()) {
+        if (!text->placeholderText().isEmpty())
+            fields << text;
+    }
+    QVERIFY(!fields.isEmpty());
+    QStringList findings;
+    for (QWidget* field : fields) {
+        const QColor placeholder = field->palette().color(QPalette::PlaceholderText);
+        for (const QColor& bg : {theme->inputBg(), theme->inputBgFocus()}) {
+            const double ratio = Theme::contrastRatio(placeholder, bg);
+            if (ratio < minimumRatio)
+                findings << QStringLiteral("%1 placeholder colour: %2 on %3 = %4")
+                                .arg(field->objectName(), placeholder.name(QColor::HexArgb),
+                                     bg.name(), QString::number(ratio, 'f', 2));
+        }
+        // Inside its frame: the field's own fill and the placeholder on it.
+        const QImage image = field->grab().toImage();
+        const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+        const QColor bg = backgroundIn(image, inside);
+        double best = 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                best = std::max(best, contrast(QColor(image.pixel(x, y)), bg));
+        if (best < minimumRatio)
+            findings << QStringLiteral("%1 placeholder as painted: %2 at best on %3")
+                            .arg(field->objectName(), QString::number(best, 'f', 2), bg.name());
+    }
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}

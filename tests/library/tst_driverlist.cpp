@@ -1,3 +1,4 @@
+#include "CompareDialog.h"
 #include "DamagedLibrary.h"
 #include "DriverListWidget.h"
 #include "FullDisk.h"
@@ -500,6 +501,105 @@ private slots:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.first().first().toInt(), records[0].id);
+    }
+
+    // The list opens A to Z by make, and the header's indicator says so.
+    void opensSortedAToZByMake()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {
+            namedDriver(QStringLiteral("Brisk"), QStringLiteral("B6")),
+            namedDriver(QStringLiteral("Corda"), QStringLiteral("C1")),
+            namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
+            namedDriver(QStringLiteral("Dunmore"), QStringLiteral("D2"))};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        QCOMPARE(column(table, MakeCol), QStringList({"Aldenmoor", "Brisk", "Corda", "Dunmore"}));
+        QHeaderView* header = table->horizontalHeader();
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), int(MakeCol));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        // A refresh keeps the order.
+        w.refresh();
+        QCOMPARE(column(table, MakeCol).first(), QStringLiteral("Aldenmoor"));
+    }
+
+    // The table is one stop of Tab: Tab and Shift+Tab leave it, so every
+    // button is reached from the keyboard, and Enter on the current row does
+    // what a double-click on it does.
+    void keyboardLeavesTheTableAndEnterOpensTheRow()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {
+            namedDriver(QStringLiteral("Brisk"), QStringLiteral("B6")),
+            namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
+            namedDriver(QStringLiteral("Corda"), QStringLiteral("C1"))};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableWidget* table = tableOf(w);
+        clickRow(table, 1);
+
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            table->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(table, Qt::Key_Tab, modifiers);
+            QVERIFY(QApplication::focusWidget() != table);
+            QVERIFY(!table->isAncestorOf(QApplication::focusWidget()));
+        }
+        QStringList reached;
+        table->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40 && reached.size() < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (const char* name : {"useButton", "editButton", "deleteButton"}) {
+                if (QApplication::focusWidget() == button(w, name) && !reached.contains(name))
+                    reached << QLatin1String(name);
+            }
+        }
+        QCOMPARE(reached.size(), 3);
+
+        QSignalSpy selected(&w, &DriverListWidget::driverSelected);
+        QSignalSpy edit(&w, &DriverListWidget::editRequested);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        const auto emitted = [&] {
+            QList<QVariantList> all;
+            for (QSignalSpy* spy : {&selected, &edit, &use}) {
+                all.append(spy->isEmpty() ? QVariantList() : spy->takeFirst());
+                spy->clear();
+            }
+            return all;
+        };
+        const QRect cell = table->visualRect(table->model()->index(2, FsCol));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        const QList<QVariantList> byDoubleClick = emitted();
+        QVERIFY(!byDoubleClick.first().isEmpty());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            table->setCurrentCell(2, ModelCol);
+            table->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(table, key);
+            QCOMPARE(emitted(), byDoubleClick);
+        }
+    }
+
+    // Tab leaves the compare table for its buttons.
+    void tabLeavesTheCompareTable()
+    {
+        CompareDialog dialog({namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
+                              namedDriver(QStringLiteral("Brisk"), QStringLiteral("B6"))});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("compareTable"));
+        QVERIFY(table);
+        table->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
     }
 
     // The enclosure page can model only a driver with a make, a model and
