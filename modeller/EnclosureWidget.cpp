@@ -69,6 +69,9 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
 {
     buildUi();
     refreshDriverList();
+    // The parameter tabs take input only while a design holds it: on the
+    // empty page a value typed would go nowhere.
+    refreshModelList();
 
     connect(&designList, &DesignList::designChanged, this, &EnclosureWidget::onDesignChanged);
     connect(&designList, &DesignList::listChanged, this, &EnclosureWidget::onDesignListChanged);
