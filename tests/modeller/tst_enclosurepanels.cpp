@@ -196,6 +196,14 @@ private slots:
         QCOMPARE(!member(page, "qtcValue")->isHidden(), !qtcCaption.isEmpty());
         if (!qtcCaption.isEmpty())
             QCOMPARE(member(page, "qtcCaption")->text(), qtcCaption);
+        // The response plot marks the tuning by the name the grid gives it.
+        BoxModel tuned = current(page);
+        tuned.fb = 50;
+        SystemFigures figures;
+        figures.fc = 50;
+        const QVector<ResponseCurves::Marker> marks = ResponseCurves::markers(tuned, figures);
+        QVERIFY(!marks.isEmpty());
+        QCOMPARE(marks.first().label, fcCaption.chopped(1) + QStringLiteral(" = 50.0 Hz"));
     }
 
     // Disabled tabs never stay current.

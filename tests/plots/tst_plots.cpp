@@ -936,6 +936,11 @@ private slots:
         QTest::newRow("sealed has no pipe marker")
             << EncType::Sealed << 55.0 << 55.0 << 412.0
             << QStringList({"Fc = 55.0 Hz", "f\u208B\u2083 = 55.0 Hz"});
+        // A bandpass's tuning is named as the results grid names it.
+        QTest::newRow("bandpass 4th, front tuning")
+            << EncType::Bandpass4 << 60.0 << 0.0 << 0.0 << QStringList({"fb_f = 60.0 Hz"});
+        QTest::newRow("bandpass 6th, front tuning")
+            << EncType::Bandpass6 << 61.5 << 0.0 << 0.0 << QStringList({"fb_f = 61.5 Hz"});
         QTest::newRow("tuning at exactly 10 Hz")
             << EncType::Vented << 10.0 << 20.0 << 0.0 << QStringList({"f\u208B\u2083 = 20.0 Hz"});
         QTest::newRow("tuning at exactly 1 kHz")
