@@ -35,7 +35,7 @@ public:
     {
         return path;
     }
-    QString text(QWidget*, const QString&, const QString&, const QString& initial,
+    QString text(QWidget*, const QString&, const QString&, const QString& initial, int,
                  bool* ok) override
     {
         if (ok)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
@@ -139,9 +140,20 @@ QString DialogPrompter::saveFileName(QWidget* parent, const QString& caption, co
 }
 
 QString DialogPrompter::text(QWidget* parent, const QString& title, const QString& label,
-                             const QString& initial, bool* ok)
+                             const QString& initial, int maxLength, bool* ok)
 {
-    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, ok);
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // The line edit exists once the mode is set; it cuts a longer initial text too.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(maxLength);
+    dialog.setTextValue(initial);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QColor DialogPrompter::color(QWidget* parent, const QColor& initial, const QString& title)

@@ -43,9 +43,10 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
 
-    // A one-line text question; *ok tells whether the user accepted.
+    // A one-line text question whose field takes at most maxLength
+    // characters; *ok tells whether the user accepted.
     virtual QString text(QWidget* parent, const QString& title, const QString& label,
-                         const QString& initial, bool* ok) = 0;
+                         const QString& initial, int maxLength, bool* ok) = 0;
 
     // A colour choice; an invalid colour means the user cancelled.
     virtual QColor color(QWidget* parent, const QColor& initial, const QString& title) = 0;
@@ -91,7 +92,7 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString text(QWidget* parent, const QString& title, const QString& label,
-                 const QString& initial, bool* ok) override;
+                 const QString& initial, int maxLength, bool* ok) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
     QAction* menu(QMenu* menu, const QPoint& at) override;

@@ -125,15 +125,11 @@ QString readString(Fields& f, const char* key)
 QString readName(Fields& f)
 {
     const QString name = readString(f, "name");
-    if (name.size() <= maxModelNameLength)
-        return name;
-    qsizetype n = maxModelNameLength;
-    // Never leave half of a surrogate pair at the cut.
-    if (name.at(n - 1).isHighSurrogate())
-        --n;
-    f.changed << QStringLiteral("name cut from %1 to %2 characters")
-                     .arg(QString::number(name.size()), QString::number(n));
-    return name.left(n);
+    const QString kept = fittedModelName(name);
+    if (kept.size() != name.size())
+        f.changed << QStringLiteral("name cut from %1 to %2 characters")
+                         .arg(QString::number(name.size()), QString::number(kept.size()));
+    return kept;
 }
 
 EncType readEncType(Fields& f)
@@ -296,7 +292,25 @@ QString unreadLine(int place, const BoxModel& m, const QStringList& keys)
         .arg(QString::number(place), m.name, keys.join(QStringLiteral(", ")));
 }
 
+// A design's name as a message names it, short enough for a message box.
+QString shortName(const QString& name)
+{
+    return name.size() > 40 ? fittedModelName(name.left(40)) + QStringLiteral("…") : name;
+}
+
 } // namespace
+
+QString fittedModelName(const QString& name, const QString& suffix)
+{
+    const qsizetype room = std::max<qsizetype>(0, maxModelNameLength - suffix.size());
+    if (name.size() <= room)
+        return name + suffix;
+    qsizetype n = room;
+    // Never leave half of a surrogate pair at the cut.
+    if (n > 0 && name.at(n - 1).isHighSurrogate())
+        --n;
+    return name.left(n) + suffix;
+}
 
 QJsonObject boxModelToJson(const BoxModel& m)
 {
@@ -478,4 +492,26 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
     }
     result.ok = true;
     return result;
+}
+
+QString readBackProblem(const QByteArray& bytes, FileLoadResult (*reader)(const QByteArray&))
+{
+    const FileLoadResult back = reader(bytes);
+    if (!back.ok)
+        return QStringLiteral("It would not load: ") + back.error;
+    QStringList lines;
+    for (qsizetype i = 0; i < back.models.size(); ++i) {
+        const QStringList changed = back.changedOnReading.value(i);
+        if (!changed.isEmpty())
+            lines << QStringLiteral("design %1 \"%2\": %3")
+                         .arg(QString::number(i + 1), shortName(back.models.at(i).name),
+                              changed.join(QStringLiteral(", ")));
+    }
+    // Values no file can hold, as NaN, would come back as their defaults.
+    for (const QString& line : back.unreadFields)
+        lines << line + QStringLiteral(" (no value a file can hold)");
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("It would not load as it is on the page:") + QStringLiteral("\n• ") +
+           lines.join(QStringLiteral("\n• "));
 }

@@ -11,10 +11,17 @@
 // The format version the writers put into model and project files.
 constexpr int currentFileVersion = 2;
 
-// Bounds that keep a hostile or damaged file from taking unbounded memory.
+// What a model or project file holds at most. The readers refuse or cut
+// anything beyond, so that a hostile or damaged file cannot take unbounded
+// memory; the page keeps its designs within them and the writers refuse to
+// write what would not come back as it is.
 constexpr qint64 maxFileBytes = qint64(64) * 1024 * 1024;
 constexpr int maxProjectModels = 1000;
 constexpr int maxModelNameLength = 256;
+
+// name as a file keeps it, with room left for suffix, which follows it
+// whole: cut at the end, never between the two halves of a character.
+QString fittedModelName(const QString& name, const QString& suffix = QString());
 
 // What the model-file and project-file readers hand back: either ok with the
 // models read, or not ok with a message, version 1 and no models.
@@ -51,6 +58,12 @@ QJsonObject projectFileToJson(const QList<BoxModel>& models);
 // Parse the bytes of a whole file.
 FileLoadResult readModelFile(const QByteArray& bytes);
 FileLoadResult readProjectFile(const QByteArray& bytes);
+
+// Why the bytes of a file about to be written would not be read back by
+// reader as they are: its refusal, or what it would cut, bring into range or
+// take as a default, one "design N "name": …" line each; empty when the file
+// reads back as written.
+QString readBackProblem(const QByteArray& bytes, FileLoadResult (*reader)(const QByteArray&));
 
 // The envelope check both readers share: on success root holds the file's
 // top-level object and result.version its format version; otherwise

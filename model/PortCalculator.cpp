@@ -19,7 +19,9 @@ constexpr double insertedEndFactor = 0.8216;
 
 const QString dash = QStringLiteral("\u2013");
 // The page's error colour, which the page fills in for its mode.
-const QString tooLargeRed = QStringLiteral("<span style='color:%error%;'>%1</span>");
+// One text for a port too large for its box, whichever port it is.
+const QString tooLargeRed =
+    QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>");
 
 int tubes(const PortGroup& g)
 {
@@ -183,7 +185,7 @@ PortTexts mainPortTexts(const PortFigures& f, const PortGroup& g)
     t.airVolume = f.tooLarge ? dash : QStringLiteral("%1 L").arg(fixed(f.airVolume_L, 3));
     writeBoxVolume(t, f, g);
     if (f.tooLarge) {
-        t.length = tooLargeRed.arg(QStringLiteral("Dimensions too large"));
+        t.length = tooLargeRed;
         t.perPort = dash;
         t.perPortShown = false;
     } else {
@@ -208,7 +210,7 @@ PortTexts frontPortTexts(const PortFigures& f, const PortGroup& g)
     t.harmonic = harmonicText(f);
     t.surface = surfaceText(f, g);
     writeBoxVolume(t, f, g);
-    t.length = f.tooLarge ? tooLargeRed.arg(QStringLiteral("Too large")) : lengthText(f);
+    t.length = f.tooLarge ? tooLargeRed : lengthText(f);
     return t;
 }
 

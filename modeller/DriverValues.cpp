@@ -67,7 +67,7 @@ bool namesAnotherDriver(const BoxModel& m, const DriverRecord& r)
 {
     const QString part =
         driverNamePart(driverItemText({r.id, r.make, r.model, r.fs, r.Qts, r.Vas}));
-    return m.autoName && !m.name.startsWith(part + QStringLiteral(" / "));
+    return m.autoName && !m.name.startsWith(autoNameDriverPart(part, m) + QStringLiteral(" / "));
 }
 
 } // namespace

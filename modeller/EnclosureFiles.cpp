@@ -126,7 +126,7 @@ void EnclosureWidget::onSaveModel()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writeJsonFile(path, modelFileToJson(*m), &error)) {
+    if (!writeModelFile(path, *m, &error)) {
         Prompter::current()->critical(this, QStringLiteral("Save error"), error);
         return;
     }
@@ -165,6 +165,9 @@ bool EnclosureWidget::openDesignFile(const QString& caption, const QString& filt
 
 void EnclosureWidget::onLoadModel()
 {
+    // Asked before the file, so a full page never costs a choice of file.
+    if (!roomForDesign())
+        return;
     FileLoadResult result;
     QString path;
     if (!openDesignFile(QStringLiteral("Load Model"), modelFilter, readModelFile, &result, &path))
@@ -198,7 +201,7 @@ bool EnclosureWidget::saveProject()
     if (path.isEmpty())
         return false;
     QString error;
-    if (!writeJsonFile(path, projectFileToJson(models), &error)) {
+    if (!writeProjectFile(path, models, &error)) {
         Prompter::current()->critical(this, QStringLiteral("Save error"), error);
         return false;
     }

@@ -12,8 +12,8 @@
 #include "ModelRowDelegate.h"
 #include "PortVelocityPlot.h"
 #include "ResponsePlot.h"
+#include "ResultTexts.h"
 #include "SpinBoxes.h"
-#include "SubsonicFilter.h"
 #include "SubsonicFilter.h"
 #include "Theme.h"
 #include "StoredLayouts.h"
@@ -475,7 +475,7 @@ QWidget* EnclosureWidget::buildDriverPanel()
     driversRow->addStretch(1);
     column->addLayout(driversRow);
 
-    voiceCoilLabel = named(new QLabel(QStringLiteral("SVC")), "voiceCoilLabel");
+    voiceCoilLabel = named(new QLabel(voiceCoilText(nullptr)), "voiceCoilLabel");
     voiceCoilLabel->setStyleSheet(Theme::expand(
         QStringLiteral("color:%muted%; font-family:'IBM Plex Mono',monospace;font-size:8.5pt; "
                        "letter-spacing:1px;")));

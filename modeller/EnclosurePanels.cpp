@@ -84,12 +84,7 @@ void EnclosureWidget::loadModelToUi(int row)
         }
         viewParamsButton->setEnabled(m.driverId >= 0);
 
-        if (!m.isDVC)
-            voiceCoilLabel->setText(QStringLiteral("Voice coil: SVC"));
-        else if (m.dvcWiring == 0)
-            voiceCoilLabel->setText(QStringLiteral("Voice coil: DVC – Series"));
-        else
-            voiceCoilLabel->setText(QStringLiteral("Voice coil: DVC – Parallel"));
+        voiceCoilLabel->setText(voiceCoilText(&m));
 
         writeResultLabels(m, designList.figuresAt(row));
     }
@@ -150,7 +145,7 @@ void EnclosureWidget::clearControls()
         qtcCaption->show();
         qtcValue->show();
         splCaption->setText(QStringLiteral("SPL:"));
-        voiceCoilLabel->setText(QStringLiteral("Voice coil: –"));
+        voiceCoilLabel->setText(voiceCoilText(nullptr));
 
         portEditor->clear();
         frontPortEditor->clear();

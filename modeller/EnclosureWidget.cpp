@@ -6,6 +6,7 @@
 #include "DriverValues.h"
 #include "EnclosureFactories.h"
 #include "EnclosureUse.h"
+#include "ModelFiles.h"
 #include "ModelNaming.h"
 #include "ModelRowDelegate.h"
 #include "PlotPainting.h"
@@ -77,6 +78,9 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
 {
     buildUi();
     refreshDriverList();
+    // The parameter tabs take input only while a design holds it: on the
+    // empty page a value typed would go nowhere.
+    refreshModelList();
 
     connect(&designList, &DesignList::designChanged, this, &EnclosureWidget::onDesignChanged);
     connect(&designList, &DesignList::listChanged, this, &EnclosureWidget::onDesignListChanged);
@@ -163,9 +167,24 @@ void EnclosureWidget::onCurrentDesignChanged(int row)
     refreshPlots();
 }
 
-void EnclosureWidget::insertDesign(int row, const BoxModel& design)
+bool EnclosureWidget::roomForDesign()
 {
+    if (designList.size() < maxProjectModels)
+        return true;
+    Prompter::current()->warning(
+        this, QStringLiteral("Too many models"),
+        QStringLiteral("The page holds %1 models, as many as a project file can keep. Remove a "
+                       "model before adding another.")
+            .arg(maxProjectModels));
+    return false;
+}
+
+bool EnclosureWidget::insertDesign(int row, const BoxModel& design)
+{
+    if (!roomForDesign())
+        return false;
     designList.insert(row, design, systemFigures(design));
+    return true;
 }
 
 namespace {
@@ -293,7 +312,7 @@ void EnclosureWidget::onDuplicateModel()
     BoxModel copy = *current;
     copy.color = nextModelColor();
     if (!copy.autoName)
-        copy.name += QStringLiteral(" (copy)");
+        copy.name = fittedModelName(copy.name, QStringLiteral(" (copy)"));
     updateAutoName(copy);
     insertDesign(designList.current() + 1, copy);
 }
@@ -342,9 +361,10 @@ void EnclosureWidget::onRenameModel()
     if (!m)
         return;
     bool ok = false;
-    const QString text = Prompter::current()->text(this, QStringLiteral("Rename Model"),
-                                                   QStringLiteral("Name:"), m->name, &ok);
-    const QString name = text.trimmed();
+    const QString text =
+        Prompter::current()->text(this, QStringLiteral("Rename Model"), QStringLiteral("Name:"),
+                                  m->name, maxModelNameLength, &ok);
+    const QString name = fittedModelName(text.trimmed());
     if (!ok || name.isEmpty())
         return;
     m->name = name;

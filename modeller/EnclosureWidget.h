@@ -151,8 +151,10 @@ private:
     void onDesignChanged(int row);
     void onDesignListChanged();
     void onCurrentDesignChanged(int row);
-    // A new design goes in with its figures, as every edit leaves it.
-    void insertDesign(int row, const BoxModel& design);
+    // A new design goes in with its figures, as every edit leaves it; false,
+    // told, when the page holds as many designs as a project file keeps.
+    bool insertDesign(int row, const BoxModel& design);
+    bool roomForDesign();
     void refreshModelList();
     // The text of one row of the model list, after an edit of its design.
     void refreshModelRow(int row);

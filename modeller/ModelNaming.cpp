@@ -2,6 +2,7 @@
 
 #include "DriverDatabase.h"
 #include "FigureTexts.h"
+#include "ModelFiles.h"
 #include "NumberText.h"
 #include "PlotPainting.h"
 
@@ -49,17 +50,39 @@ QString driverNamePart(const QString& itemText)
     return part.isEmpty() ? QStringLiteral("Driver") : part;
 }
 
-QString autoModelName(const QString& driverPart, const BoxModel& m)
+namespace {
+
+// " / 40 L / sealed": what follows the driver part of an automatic name.
+QString autoNameTail(const BoxModel& m)
 {
     const BoxTypeInfo& t = boxType(m.encType);
     const QString tag = QLatin1String(t.nameTag);
     // No box to give a volume of: the tag says it all.
     if (!t.boxed)
-        return QStringLiteral("%1 / %2").arg(driverPart, tag);
+        return QStringLiteral(" / ") + tag;
     const auto litres = [](double v) { return QString::number(v, 'f', 0); };
     const QString volumePart =
         t.bandpass ? QStringLiteral("%1+%2 L").arg(litres(m.volumeL), litres(m.volumeFront_L))
                    : QStringLiteral("%1 L").arg(litres(m.volumeL));
-    // One substitution, so a make holding "%1" stays as typed.
-    return QStringLiteral("%1 / %2 / %3").arg(driverPart, volumePart, tag);
+    // One substitution, so a tag holding "%1" stays as it is.
+    return QStringLiteral(" / %1 / %2").arg(volumePart, tag);
+}
+
+} // namespace
+
+QString autoNameDriverPart(const QString& driverPart, const BoxModel& m)
+{
+    // The volume and the type say most about the design: a long driver name
+    // gives way to them.
+    const QString tail = autoNameTail(m);
+    if (driverPart.size() + tail.size() <= maxModelNameLength)
+        return driverPart;
+    const QString ellipsis = QStringLiteral("…");
+    const QString cut = fittedModelName(driverPart, ellipsis + tail);
+    return cut.left(cut.size() - tail.size());
+}
+
+QString autoModelName(const QString& driverPart, const BoxModel& m)
+{
+    return autoNameDriverPart(driverPart, m) + autoNameTail(m);
 }

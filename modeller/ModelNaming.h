@@ -22,5 +22,9 @@ QString driverItemText(const DriverSummary& r);
 // The make and model part of a driver-choice text, or "Driver" when there
 // is none.
 QString driverNamePart(const QString& itemText);
-// "Make Model / 40 L / sealed" from the driver part and the design.
+// "Make Model / 40 L / sealed" from the driver part and the design, within
+// the longest name a file keeps.
 QString autoModelName(const QString& driverPart, const BoxModel& m);
+// The driver part as autoModelName holds it: cut and ended with "…" when the
+// whole name would be too long for a file.
+QString autoNameDriverPart(const QString& driverPart, const BoxModel& m);

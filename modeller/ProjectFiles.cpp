@@ -34,6 +34,35 @@ QString incompleteWriteError(const QString& reason)
         .arg(reason);
 }
 
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over
+    // the old one only on commit.
+    SafeSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        setError(error, QStringLiteral("Cannot open file for writing.\n") + file.errorString());
+        return false;
+    }
+    QString reason;
+    if (!writeAndCommit(file, bytes, &reason)) {
+        setError(error, incompleteWriteError(reason));
+        return false;
+    }
+    return true;
+}
+
+bool writeDesignFile(const QString& path, const QJsonObject& root,
+                     FileLoadResult (*reader)(const QByteArray&), QString* error)
+{
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (const QString problem = readBackProblem(bytes, reader); !problem.isEmpty()) {
+        setError(error, problem + QStringLiteral("\nNothing was written; the file that was there "
+                                                 "is as it was."));
+        return false;
+    }
+    return writeFileBytes(path, bytes, error);
+}
+
 } // namespace
 
 QString sanitizeFileName(const QString& name)
@@ -95,19 +124,17 @@ void warnIfNewerFormat(QWidget* parent, const FileLoadResult& result)
 
 bool writeJsonFile(const QString& path, const QJsonObject& root, QString* error)
 {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the old one only on commit.
-    SafeSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        setError(error, QStringLiteral("Cannot open file for writing.\n") + file.errorString());
-        return false;
-    }
-    QString reason;
-    if (!writeAndCommit(file, QJsonDocument(root).toJson(QJsonDocument::Indented), &reason)) {
-        setError(error, incompleteWriteError(reason));
-        return false;
-    }
-    return true;
+    return writeFileBytes(path, QJsonDocument(root).toJson(QJsonDocument::Indented), error);
+}
+
+bool writeModelFile(const QString& path, const BoxModel& design, QString* error)
+{
+    return writeDesignFile(path, modelFileToJson(design), readModelFile, error);
+}
+
+bool writeProjectFile(const QString& path, const QList<BoxModel>& designs, QString* error)
+{
+    return writeDesignFile(path, projectFileToJson(designs), readProjectFile, error);
 }
 
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error)

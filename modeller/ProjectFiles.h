@@ -29,6 +29,12 @@ void warnIfNewerFormat(QWidget* parent, const FileLoadResult& result);
 // the old one only when every byte was written: a failed save leaves the old
 // file as it was. On failure *error says why, in words for a message box.
 bool writeJsonFile(const QString& path, const QJsonObject& root, QString* error);
+// The page's model and project files, written as writeJsonFile does, but
+// only when the readers would read them back as they are: a file the reader
+// would refuse (more designs than a project holds, too large) or cut (a name
+// too long) is not written, and *error says why.
+bool writeModelFile(const QString& path, const BoxModel& design, QString* error);
+bool writeProjectFile(const QString& path, const QList<BoxModel>& designs, QString* error);
 // Reads a whole file of at most maxFileBytes; a larger file is refused before
 // it is read. On failure *error says why.
 bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);

@@ -37,3 +37,13 @@ ResultTexts resultTexts(const BoxModel& m, const SystemFigures& s)
     t.spl = row(Figure::ReferenceLevel, Figure::PassbandLevel);
     return t;
 }
+
+QString voiceCoilText(const BoxModel* m)
+{
+    if (!m)
+        return QStringLiteral("Voice coil: –");
+    if (!m->isDVC)
+        return QStringLiteral("Voice coil: SVC");
+    return m->dvcWiring == 0 ? QStringLiteral("Voice coil: DVC – Series")
+                             : QStringLiteral("Voice coil: DVC – Parallel");
+}

@@ -23,3 +23,7 @@ struct ResultTexts {
     QString spl;
 };
 ResultTexts resultTexts(const BoxModel& m, const SystemFigures& figures);
+
+// "Voice coil: SVC", "Voice coil: DVC – Series" or "… Parallel" for a design;
+// "Voice coil: –" for none, on the empty page.
+QString voiceCoilText(const BoxModel* m);

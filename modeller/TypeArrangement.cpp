@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "FigureTexts.h"
+#include "TuningName.h"
 
 TypeArrangement arrangementFor(EncType encType)
 {
@@ -10,7 +11,7 @@ TypeArrangement arrangementFor(EncType encType)
     a.frontVolCaption = QStringLiteral("FRONT VOL");
     a.portFbCaption = QStringLiteral("fb:");
     a.portQlCaption = QStringLiteral("QL:");
-    a.fcCaption = QStringLiteral("Fc:");
+    a.fcCaption = tuningName(encType) + QLatin1Char(':');
     a.qtcCaption = QStringLiteral("Qtc:");
     // The grid's rows follow the figures the type has.
     a.qtcShown = hasFigure(encType, Figure::Qtc) || hasFigure(encType, Figure::Ripple);
@@ -23,7 +24,6 @@ TypeArrangement arrangementFor(EncType encType)
         a.portTuningShown = true;
         a.b4Shown = true;
         a.portTabsEnabled = true;
-        a.fcCaption = QStringLiteral("fb:");
         a.qtcCaption = QStringLiteral("–:");
         break;
     case EncType::InfiniteBaffle:
@@ -42,7 +42,6 @@ TypeArrangement arrangementFor(EncType encType)
         a.portHeading = QStringLiteral("FRONT PORT");
         a.bp4FlatShown = true;
         a.portTabsEnabled = true;
-        a.fcCaption = QStringLiteral("fb_f:");
         a.qtcCaption = QStringLiteral("Ripple:");
         break;
     case EncType::Bandpass6:
@@ -56,7 +55,6 @@ TypeArrangement arrangementFor(EncType encType)
         a.dualPortLayout = true;
         a.bp6FlatShown = true;
         a.portTabsEnabled = true;
-        a.fcCaption = QStringLiteral("fb_f:");
         a.qtcCaption = QStringLiteral("Ripple:");
         break;
     case EncType::Sealed:

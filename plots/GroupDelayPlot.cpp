@@ -1,5 +1,7 @@
 #include "GroupDelayPlot.h"
 
+#include "ResponseInputs.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -46,7 +48,9 @@ void GroupDelayPlot::paintAxes(QPainter& p, const QRectF& r) const
 
 QString GroupDelayPlot::emptyStateHint() const
 {
-    return QStringLiteral("Add a model to see group delay.");
+    const QString missing =
+        missingInputsHint(models, highlightedIndex(), QStringLiteral("group delay"));
+    return missing.isEmpty() ? QStringLiteral("Add a model to see group delay.") : missing;
 }
 
 void GroupDelayPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const

@@ -256,6 +256,30 @@ void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEnt
     paintLegend(painter, layoutLegend(plotRect, entries, alignRight));
 }
 
+namespace {
+
+// A design's name cut to width at its end, at a word's end where one fits,
+// so that a volume or a model number is never cut inside ("40…40 L").
+QString readoutName(const QFontMetrics& fm, const QString& name, int width)
+{
+    if (fm.horizontalAdvance(name) <= width)
+        return name;
+    const QString ellipsis = QStringLiteral("\u2026");
+    const QString cut = fm.elidedText(name, Qt::ElideRight, width);
+    QString kept = cut.endsWith(ellipsis) ? cut.chopped(1) : cut;
+    if (kept.size() < name.size() && !name.at(kept.size()).isSpace()) {
+        const qsizetype space = kept.lastIndexOf(QLatin1Char(' '));
+        if (space > 0)
+            kept.truncate(space);
+    }
+    // No separator left dangling before the ellipsis.
+    while (!kept.isEmpty() && (kept.back().isSpace() || kept.back() == QLatin1Char('/')))
+        kept.chop(1);
+    return kept + ellipsis;
+}
+
+} // namespace
+
 void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, double frequency,
                       const QList<HoverEntry>& entries)
 {
@@ -285,8 +309,8 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     const QFontMetrics fmBold(monoBold);
 
     // The box keeps inside the plot, 8 px from its top and bottom: lines
-    // that do not fit one column take more, side by side; names are cut in
-    // the middle to the width left, never the values; what still does not
+    // that do not fit one column take more, side by side; a name is cut,
+    // at its end, only where its line does not fit, never the values; what still does not
     // fit ends in "+N more".
     const QString title = PlotScale::hoverTitle(frequency);
     const int lineStep = fm.height() + 2;
@@ -318,10 +342,16 @@ void drawHoverReadout(QPainter* painter, const QRectF& plotRect, double x, doubl
     for (int i = 0; i < shown; ++i) {
         const HoverEntry& e = entries[i];
         const QString value = QStringLiteral(": %1").arg(e.valueText);
+        const QString whole = QStringLiteral("  %1%2").arg(e.name, value);
+        // Measured whole, as it is painted: the widest line sets the column.
+        if (fm.horizontalAdvance(whole) <= columnWidth) {
+            lines.append(whole);
+            continue;
+        }
         const int nameWidth =
             columnWidth - fm.horizontalAdvance(QStringLiteral("  ")) - fm.horizontalAdvance(value);
-        lines.append(QStringLiteral("  ") +
-                     fm.elidedText(e.name, Qt::ElideMiddle, std::max(0, nameWidth)) + value);
+        lines.append(QStringLiteral("  ") + readoutName(fm, e.name, std::max(0, nameWidth)) +
+                     value);
     }
     if (shown < n)
         lines.append(QStringLiteral("  +%1 more").arg(n - shown));

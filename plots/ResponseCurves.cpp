@@ -4,6 +4,7 @@
 #include "PhysicalConstants.h"
 #include "SecondOrderHighPass.h"
 #include "SubsonicFilter.h"
+#include "TuningName.h"
 #include "VentedSolver.h"
 
 #include <algorithm>
@@ -209,11 +210,10 @@ QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m, const
     const auto hz = [](double f) { return QString::number(f, 'f', 1); };
     const bool vented = m.encType == EncType::Vented;
     const double tuning = vented ? m.fb : s.fc;
+    // Named as the results grid names it.
     if (within(tuning))
-        out.append(
-            {tuning,
-             (vented ? QStringLiteral("fb = %1 Hz") : QStringLiteral("Fc = %1 Hz")).arg(hz(tuning)),
-             180, 1.2, Qt::DashLine, 4});
+        out.append({tuning, QStringLiteral("%1 = %2 Hz").arg(tuningName(m.encType), hz(tuning)),
+                    180, 1.2, Qt::DashLine, 4});
     if (within(s.f3))
         out.append({s.f3, QStringLiteral("f₋₃ = %1 Hz").arg(hz(s.f3)), 140, 1.2, Qt::DashLine, 22});
     if (vented && within(s.f2H))

@@ -1,5 +1,6 @@
 #include "ResponsePlot.h"
 
+#include "ResponseInputs.h"
 #include "Theme.h"
 
 #include <QPainter>
@@ -81,7 +82,11 @@ void ResponsePlot::paintAxes(QPainter& p, const QRectF& r) const
 
 QString ResponsePlot::emptyStateHint() const
 {
-    return QStringLiteral("Add a model to see its frequency response.");
+    // With designs on the page, what they still lack is the news.
+    const QString missing =
+        missingInputsHint(models, highlightedIndex(), QStringLiteral("its frequency response"));
+    return missing.isEmpty() ? QStringLiteral("Add a model to see its frequency response.")
+                             : missing;
 }
 
 void ResponsePlot::paintModelCurves(QPainter& p, const QRectF& r, int i) const

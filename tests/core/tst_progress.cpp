@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -45,6 +47,33 @@ private slots:
             QVERIFY(progress->advance(clock.elapsed() / 3));
         QVERIFY(timerRan);
         QVERIFY(!shownDialog(window));
+    }
+
+    // The real text question's field takes no more than it was asked for,
+    // typed or given.
+    void textQuestionKeepsItsLength()
+    {
+        QWidget window;
+        window.show();
+        DialogPrompter real;
+        int maxLength = -1;
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+            if (edit) {
+                maxLength = edit->maxLength();
+                edit->end(false);
+                QTest::keyClicks(edit, QString(20, QLatin1Char('x')));
+            }
+            if (dialog)
+                dialog->accept();
+        });
+        bool ok = false;
+        const QString answer = real.text(&window, QStringLiteral("Rename Model"),
+                                         QStringLiteral("Name:"), QStringLiteral("abc"), 10, &ok);
+        QCOMPARE(maxLength, 10);
+        QVERIFY(ok);
+        QCOMPARE(answer, QStringLiteral("abcxxxxxxx"));
     }
 
     void longTaskShowsAProgressThatCancels()

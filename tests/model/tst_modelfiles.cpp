@@ -1070,6 +1070,13 @@ private slots:
         const FileLoadResult project = readProjectFile(indented(projectFileToJson({m, m})));
         QVERIFY(project.ok);
         QCOMPARE(project.models.at(1).name, expected);
+        // The page cuts where the reader does, and a suffix it adds stays whole.
+        QCOMPARE(fittedModelName(name), expected);
+        const QString copy = fittedModelName(name, QStringLiteral(" (copy)"));
+        QVERIFY(copy.size() <= maxModelNameLength);
+        QVERIFY(copy.endsWith(QStringLiteral(" (copy)")));
+        QVERIFY(!copy.at(copy.size() - 8).isHighSurrogate());
+        QCOMPARE(fittedModelName(copy), copy);
     }
 
     void fileSizeBound_data()

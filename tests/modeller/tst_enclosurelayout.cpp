@@ -314,6 +314,8 @@ private slots:
         page.resize(1280, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The parameter tabs take input only while a design holds it.
+        QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
         auto* tabs = child<QTabWidget>(page, "encParamTabs");
         auto* box = page.findChild<QDoubleSpinBox*>(name);
         QVERIFY(box);

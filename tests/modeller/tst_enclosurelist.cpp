@@ -4,6 +4,7 @@
 
 #include "PlotBase.h"
 #include "PlotPainting.h"
+#include "ProjectFiles.h"
 #include "Theme.h"
 
 #include <QDropEvent>
@@ -719,6 +720,101 @@ private slots:
         lib.db->close();
         page.addModelForDriver(id);
         QCOMPARE(plotted(page).size(), 1);
+    }
+
+    // A page of as many designs as a project file keeps takes no other, by
+    // any way a design comes in, and says why; it stays one that saves.
+    void fullPageRefusesAnotherDesign_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"add", "duplicate", "load model", "use driver"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void fullPageRefusesAnotherDesign()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        Library lib;
+        const int id = lib.add(fullDriver());
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        const QString full = dir.filePath(QStringLiteral("full.corvp"));
+        QString error;
+        QVERIFY2(writeProjectFile(full, QList<BoxModel>(maxProjectModels), &error),
+                 qPrintable(error));
+        prompter.queueFileName(full);
+        click(page, "loadProjectButton");
+        QCOMPARE(page.designs().size(), maxProjectModels);
+        const qsizetype asked = prompter.fileRequests.size();
+
+        if (way == QLatin1String("add"))
+            click(page, "addModelButton");
+        else if (way == QLatin1String("duplicate"))
+            click(page, "duplicateModelButton");
+        else if (way == QLatin1String("load model"))
+            click(page, "loadModelButton");
+        else
+            page.addModelForDriver(id);
+
+        QCOMPARE(page.designs().size(), maxProjectModels);
+        QCOMPARE(prompter.titles(), QStringList{"Too many models"});
+        QCOMPARE(prompter.shown.last().text,
+                 QStringLiteral("The page holds 1000 models, as many as a project file can "
+                                "keep. Remove a model before adding another."));
+        QCOMPARE(prompter.fileRequests.size(), asked); // no file chosen in vain
+        QCOMPARE(page.currentDesign(), 0);
+
+        const QString saved = dir.filePath(QStringLiteral("saved.corvp"));
+        prompter.queueFileName(saved);
+        click(page, "saveProjectButton");
+        QCOMPARE(prompter.titles(), QStringList{"Too many models"});
+        QByteArray bytes;
+        QVERIFY2(readWholeFile(saved, &bytes, &error), qPrintable(error));
+        const FileLoadResult back = readProjectFile(bytes);
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QCOMPARE(back.models.size(), maxProjectModels);
+    }
+
+    // Every name the page gives or takes fits a file: the rename field takes
+    // no more, a copy's suffix and a long driver's automatic name stay
+    // within it, and the project saves and loads with its names and driver.
+    void namesKeepWithinWhatAFileKeeps()
+    {
+        QTemporaryDir dir;
+        Library lib;
+        const QString longModel(300, QLatin1Char('M'));
+        const int id = lib.add(fullDriver(QStringLiteral("Acme"), longModel));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        click(page, "addModelButton");
+        prompter.queueText(QString(1000, QLatin1Char('r')));
+        click(page, "renameModelButton");
+        QCOMPARE(prompter.textMaxLengths, QList<int>{maxModelNameLength});
+        QCOMPARE(current(page).name, QString(maxModelNameLength, QLatin1Char('r')));
+
+        click(page, "duplicateModelButton");
+        const QString copy = current(page).name;
+        QCOMPARE(copy.size(), maxModelNameLength);
+        QVERIFY(copy.endsWith(QStringLiteral("r (copy)")));
+
+        page.addModelForDriver(id);
+        const QString automatic = current(page).name;
+        QCOMPARE(automatic.size(), maxModelNameLength);
+        QVERIFY2(automatic.startsWith(QStringLiteral("Acme MMM")), qPrintable(automatic));
+        QVERIFY2(automatic.endsWith(QStringLiteral("M… / 40 L / sealed")), qPrintable(automatic));
+
+        const QString path = dir.filePath(QStringLiteral("names.corvp"));
+        prompter.queueFileName(path);
+        click(page, "saveProjectButton");
+        QCOMPARE(prompter.titles(), QStringList{});
+        EnclosureWidget other(lib.db.get());
+        prompter.queueFileName(path);
+        click(other, "loadProjectButton");
+        QCOMPARE(prompter.titles(), QStringList{}); // nothing cut, every driver kept
+        QCOMPARE(other.designs().size(), 3);
+        QCOMPARE(other.designs().at(1).name, copy);
+        QCOMPARE(other.designs().at(2).name, automatic);
+        QCOMPARE(other.designs().at(2).driverId, id);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "DriverValues.h"
 #include "EnclosureFixture.h"
+#include "ResponseCurves.h"
 
 #include "DriverDetailWidget.h"
 #include "PlotBase.h"
+#include "TextRecorder.h"
 #include "Theme.h"
 
 #include <QDialog>
@@ -16,6 +18,8 @@
 
 using namespace EnclosureFixture;
 
+Q_DECLARE_METATYPE(BoxModel)
+
 namespace {
 
 bool shown(const QWidget& page, const char* name)
@@ -28,9 +32,14 @@ QString text(const QWidget& page, const char* name)
     return child<QLabel>(page, name)->text();
 }
 
+void click(const QWidget& page, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(page, button), Qt::LeftButton);
+}
+
 void addModel(EnclosureWidget& page)
 {
-    QTest::mouseClick(child<QPushButton>(page, "addModelButton"), Qt::LeftButton);
+    click(page, "addModelButton");
 }
 
 // A design with every tuning apart, so a value shows where it came from.
@@ -63,6 +72,18 @@ int separators(const QWidget& page)
     for (QFrame* frame : child<QWidget>(page, "portRow")->findChildren<QFrame*>())
         n += frame->frameShape() == QFrame::VLine;
     return n;
+}
+
+// Every text a plot paints at a plain size.
+QStringList paintedTexts(QWidget* plot)
+{
+    plot->resize(900, 420);
+    RecordingDevice device(plot->size());
+    plot->render(&device);
+    QStringList texts;
+    for (const TextRecorder::Text& t : device.engine.texts)
+        texts << t.text;
+    return texts;
 }
 
 } // namespace
@@ -175,6 +196,14 @@ private slots:
         QCOMPARE(!member(page, "qtcValue")->isHidden(), !qtcCaption.isEmpty());
         if (!qtcCaption.isEmpty())
             QCOMPARE(member(page, "qtcCaption")->text(), qtcCaption);
+        // The response plot marks the tuning by the name the grid gives it.
+        BoxModel tuned = current(page);
+        tuned.fb = 50;
+        SystemFigures figures;
+        figures.fc = 50;
+        const QVector<ResponseCurves::Marker> marks = ResponseCurves::markers(tuned, figures);
+        QVERIFY(!marks.isEmpty());
+        QCOMPARE(marks.first().label, fcCaption.chopped(1) + QStringLiteral(" = 50.0 Hz"));
     }
 
     // Disabled tabs never stay current.
@@ -933,6 +962,108 @@ private slots:
         PortGroup expected = loaded;
         expected.count = 3;
         QVERIFY(current(page).port == expected);
+    }
+
+    // Without a design nothing on the parameter tabs takes input, as a value
+    // typed there would go nowhere; the voice coil reads as on a cleared page.
+    void emptyPageTakesNoInput_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"fresh page", "last design removed"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void emptyPageTakesNoInput()
+    {
+        QFETCH(QString, way);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        if (way == QLatin1String("last design removed")) {
+            click(page, "addModelButton");
+            prompter.queueButton(QMessageBox::Yes);
+            click(page, "removeModelButton");
+        }
+        const auto* tabs = child<QTabWidget>(page, "encParamTabs");
+        const QList<QWidget*> inputs = {spin(page, "addedMassSpin"), combo(page, "subsonicCombo"),
+                                        spin(page, "boxVolSpin"),    combo(page, "encTypeCombo"),
+                                        spin(page, "fsSpin"),        combo(page, "driverCombo")};
+        for (QWidget* input : inputs)
+            QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
+        QCOMPARE(child<QLabel>(page, "voiceCoilLabel")->text(), QStringLiteral("Voice coil: –"));
+
+        click(page, "addModelButton");
+        QVERIFY(tabs->isEnabled());
+        for (QWidget* input : inputs)
+            QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
+        QCOMPARE(child<QLabel>(page, "voiceCoilLabel")->text(), QStringLiteral("Voice coil: SVC"));
+    }
+
+    // A design that cannot be drawn yet: the plots name what it still lacks,
+    // in the page's own names; with none on the page they ask for one.
+    void plotsNameWhatTheDesignLacks_data()
+    {
+        QTest::addColumn<int>("designs"); // 0: none; 1: added with + ADD; 2: loaded
+        QTest::addColumn<BoxModel>("design");
+        QTest::addColumn<QString>("response");
+        QTest::addColumn<QString>("groupDelay");
+        const auto row =
+            [](const char* name, int designs, const BoxModel& m, const char* needs) {
+                const QString lacks = QString::fromUtf8(needs);
+                QTest::newRow(name)
+                    << designs << m
+                    << (lacks.isEmpty()
+                            ? QString()
+                            : QStringLiteral("Set %1 to see its frequency response.").arg(lacks))
+                    << (lacks.isEmpty() ? QString()
+                                        : QStringLiteral("Set %1 to see group delay.").arg(lacks));
+            };
+        QTest::newRow("no design")
+            << 0 << BoxModel() << QStringLiteral("Add a model to see its frequency response.")
+            << QStringLiteral("Add a model to see group delay.");
+        row("manual entry", 1, BoxModel(), "fₛ, Qts, Qes, and Vas");
+        BoxModel some;
+        some.fs = 30;
+        some.Qts = 0.4;
+        some.autoName = false;
+        some.name = QStringLiteral("Half");
+        row("fs and Qts given", 2, some, "Qes and Vas");
+        some.Qes = 0.45;
+        row("only Vas missing", 2, some, "Vas");
+        some.Vas_L = 60;
+        row("complete sealed", 2, some, "");
+        BoxModel vented = some;
+        vented.encType = EncType::Vented;
+        row("vented lacks its motor", 2, vented, "Qms, Rₑ, mms, BL, and Sd");
+        BoxModel bandpass = vented;
+        bandpass.encType = EncType::Bandpass4;
+        bandpass.Qms = 5;
+        bandpass.Re = 6;
+        bandpass.mms_g = 40;
+        bandpass.BL = 7;
+        row("bandpass lacks Sd", 2, bandpass, "Sd");
+    }
+    void plotsNameWhatTheDesignLacks()
+    {
+        QFETCH(int, designs);
+        QFETCH(BoxModel, design);
+        QFETCH(QString, response);
+        QFETCH(QString, groupDelay);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        if (designs == 1)
+            click(page, "addModelButton");
+        else if (designs == 2)
+            QVERIFY(loadModel(page, prompter, design));
+        const QStringList responseTexts = paintedTexts(child<PlotBase>(page, "responsePlot"));
+        const QStringList delayTexts = paintedTexts(child<PlotBase>(page, "groupDelayPlot"));
+        const auto hints = [](const QStringList& texts) {
+            QStringList found;
+            for (const QString& t : texts)
+                if (t.startsWith(QLatin1String("Set ")) || t.startsWith(QLatin1String("Add a")))
+                    found << t;
+            return found;
+        };
+        QCOMPARE(hints(responseTexts), response.isEmpty() ? QStringList() : QStringList{response});
+        QCOMPARE(hints(delayTexts), groupDelay.isEmpty() ? QStringList() : QStringList{groupDelay});
     }
 };
 

@@ -219,11 +219,13 @@ void TestPortCalculator::mainTexts()
 
 void TestPortCalculator::frontTexts()
 {
-    // The front group words a port that does not fit shortly and keeps its
-    // per-port row in view.
+    // The front group names a port that does not fit as the main group does
+    // and keeps its per-port row in view.
     const PortGroup two = roundTube(75, 2);
     const PortTexts big = frontPortTexts(computePortFigures(500, 60, two), two);
-    QCOMPARE(big.length, QStringLiteral("<span style='color:%error%;'>Too large</span>"));
+    QCOMPARE(big.length, mainPortTexts(computePortFigures(500, 60, two), two).length);
+    QCOMPARE(big.length,
+             QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>"));
     QCOMPARE(big.perPort, dash);
     QVERIFY(big.perPortShown);
     QCOMPARE(big.airVolume, dash);
@@ -374,7 +376,7 @@ void TestPortCalculator::airMustFitTheChamber()
     QCOMPARE(f.harmonicHz, 0.0);
     QCOMPARE(insertionLimit(f, 40).maximum_mm, 0.0);
     QCOMPARE(t.length, QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>"));
-    QCOMPARE(front.length, QStringLiteral("<span style='color:%error%;'>Too large</span>"));
+    QCOMPARE(front.length, t.length);
     for (const PortTexts& each : {t, front}) {
         QCOMPARE(each.airVolume, dash);
         QCOMPARE(each.harmonic, dash);

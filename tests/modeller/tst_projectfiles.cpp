@@ -260,6 +260,70 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("project.corvp")});
     }
 
+    // The page's files keep within what the readers take: a file they would
+    // refuse or cut is not written, and the file that was there stays byte
+    // for byte; one at exactly the limits comes back as it was.
+    void writerKeepsTheReadersLimits_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        const QString atCap(maxModelNameLength, QLatin1Char('n'));
+        const QString pastCap = atCap + QLatin1Char('n');
+        const QString cut = QStringLiteral("name cut from 257 to 256 characters");
+        QTest::newRow("project of 1000 designs")
+            << true << 1000 << QStringLiteral("A") << QString();
+        QTest::newRow("project of 1001 designs")
+            << true << 1001 << QStringLiteral("A")
+            << QStringLiteral("The project holds more than 1000 models and cannot be read.");
+        QTest::newRow("project, name at the limit") << true << 3 << atCap << QString();
+        QTest::newRow("project, name one past") << true << 3 << pastCap << cut;
+        QTest::newRow("model, name at the limit") << false << 1 << atCap << QString();
+        QTest::newRow("model, name one past") << false << 1 << pastCap << cut;
+        // The last character is a pair of UTF-16 units: the reader keeps 255.
+        QTest::newRow("model, pair across the limit")
+            << false << 1 << QString(atCap.left(255) + QStringLiteral("😀"))
+            << QStringLiteral("name cut from 257 to 255 characters");
+    }
+
+    void writerKeepsTheReadersLimits()
+    {
+        QFETCH(bool, project);
+        QFETCH(int, count);
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path =
+            dir.filePath(project ? QStringLiteral("p.corvp") : QStringLiteral("m.corvm"));
+        const QByteArray old = project ? QJsonDocument(projectFileToJson({BoxModel()})).toJson()
+                                       : QJsonDocument(modelFileToJson(BoxModel())).toJson();
+        QVERIFY(store(path, old));
+        QList<BoxModel> models(count);
+        models.last().name = name;
+
+        QString error;
+        const bool written = project ? writeProjectFile(path, models, &error)
+                                     : writeModelFile(path, models.first(), &error);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!written);
+            QVERIFY2(error.contains(refusal), qPrintable(error));
+            QVERIFY2(error.endsWith(QStringLiteral("Nothing was written; the file that was there "
+                                                   "is as it was.")),
+                     qPrintable(error));
+            QCOMPARE(contents(path), old);
+            QCOMPARE(entries(dir.path()), QStringList{QFileInfo(path).fileName()});
+            return;
+        }
+        QVERIFY2(written, qPrintable(error));
+        const FileLoadResult back =
+            project ? readProjectFile(contents(path)) : readModelFile(contents(path));
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QCOMPARE(back.models.size(), count);
+        QCOMPARE(back.models.last().name, name);
+        QCOMPARE(back.changedOnReading, QList<QStringList>(count));
+    }
+
     // Failures that also stop root: a target inside a regular file, and a
     // target that is a folder.
     void writeCannotOpen_data()

@@ -1002,6 +1002,11 @@ private slots:
         QTest::newRow("sealed has no pipe marker")
             << EncType::Sealed << 55.0 << 55.0 << 412.0
             << QStringList({"Fc = 55.0 Hz", "f\u208B\u2083 = 55.0 Hz"});
+        // A bandpass's tuning is named as the results grid names it.
+        QTest::newRow("bandpass 4th, front tuning")
+            << EncType::Bandpass4 << 60.0 << 0.0 << 0.0 << QStringList({"fb_f = 60.0 Hz"});
+        QTest::newRow("bandpass 6th, front tuning")
+            << EncType::Bandpass6 << 61.5 << 0.0 << 0.0 << QStringList({"fb_f = 61.5 Hz"});
         QTest::newRow("tuning at exactly 10 Hz")
             << EncType::Vented << 10.0 << 20.0 << 0.0 << QStringList({"f\u208B\u2083 = 20.0 Hz"});
         QTest::newRow("tuning at exactly 1 kHz")
@@ -1121,6 +1126,63 @@ private slots:
         QCOMPARE(fixed.voltage.step, 2.0);
         QCOMPARE(fixed.current.max, automatic.current.max);
         QCOMPARE(fixed.impedance.max, automatic.impedance.max);
+    }
+
+    // A read-out line that fits its column is painted whole; a name is cut
+    // only where its own line does not fit, at its end and at a word's end,
+    // so that no volume or model number is cut inside; the value stays whole.
+    void readoutCutsOnlyWhatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("plotWidth");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<bool>>("cut");
+        const QStringList bandpass = {"Vellmark S12-D / 40+40 L / BP4 (front)",
+                                      "Vellmark S12-D / 40+40 L / BP4 (rear)",
+                                      "Vellmark S12-D / 120 L / vented"};
+        QTest::newRow("wide plot, every line whole")
+            << 1000 << bandpass << QList<bool>{false, false, false};
+        QTest::newRow("the widest line sets the column")
+            << 1000 << QStringList{"A / 40 L / BP4 (front)", "Vellmark S12-D / 40+40 L / BP4"}
+            << QList<bool>{false, false};
+        QTest::newRow("narrow plot, the long name cut")
+            << 330 << QStringList{"Vellmark S12-D / 40+40 L / BP4 (front) with a long tail", "B"}
+            << QList<bool>{true, false};
+    }
+    void readoutCutsOnlyWhatDoesNotFit()
+    {
+        QFETCH(int, plotWidth);
+        QFETCH(QStringList, names);
+        QFETCH(QList<bool>, cut);
+        QList<HoverEntry> entries;
+        for (const QString& name : names)
+            entries.append(
+                {QColor(QStringLiteral("#2a80ff")), name, 100, QStringLiteral("12.34 m/s")});
+        RecordingDevice device(QSize(plotWidth + 20, 400));
+        QPainter painter(&device);
+        const QRectF plot(10, 10, plotWidth, 380);
+        drawHoverReadout(&painter, plot, plot.center().x(), 40, entries);
+        painter.end();
+
+        QStringList lines;
+        for (const TextRecorder::Text& t : device.engine.texts)
+            if (t.text.startsWith(QLatin1String("  ")))
+                lines << t.text;
+        QCOMPARE(lines.size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const QString& line = lines.at(i);
+            QVERIFY2(line.endsWith(QStringLiteral(": 12.34 m/s")), qPrintable(line));
+            const QString shownName = line.mid(2, line.size() - 2 - 11);
+            if (!cut.at(i)) {
+                QCOMPARE(shownName, names.at(i));
+                continue;
+            }
+            QVERIFY2(shownName.endsWith(QChar(0x2026)), qPrintable(line));
+            const QString kept = shownName.chopped(1);
+            QVERIFY2(names.at(i).startsWith(kept), qPrintable(line));
+            // The cut falls between words, never inside "40+40" or "S12-D".
+            QVERIFY2(names.at(i).at(kept.size()) == QLatin1Char(' '), qPrintable(line));
+            QVERIFY2(kept.size() > 8, qPrintable(line));
+        }
     }
 
     void portAndCeilingReadouts()

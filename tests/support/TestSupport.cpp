@@ -135,9 +135,10 @@ QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const Q
 }
 
 QString ScriptedPrompter::text(QWidget*, const QString&, const QString& label,
-                               const QString& initial, bool* ok)
+                               const QString& initial, int maxLength, bool* ok)
 {
     textLabels.append(label);
+    textMaxLengths.append(maxLength);
     if (texts.isEmpty()) {
         if (ok)
             *ok = false;
@@ -146,7 +147,7 @@ QString ScriptedPrompter::text(QWidget*, const QString&, const QString& label,
     const auto answer = texts.takeFirst();
     if (ok)
         *ok = answer.second;
-    return answer.first;
+    return answer.first.left(maxLength);
 }
 
 QColor ScriptedPrompter::color(QWidget*, const QColor&, const QString&)

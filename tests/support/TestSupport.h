@@ -59,6 +59,8 @@ public:
     QList<Shown> shown;
     QList<FileRequest> fileRequests;
     QStringList textLabels;
+    // The longest text each text field asked for would take.
+    QList<int> textMaxLengths;
     int dialogsRun = 0;
     // Object name and action texts of every menu popped up, in order.
     struct MenuShown {
@@ -88,8 +90,9 @@ public:
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
+    // A queued text is typed into a field of maxLength, which keeps its start.
     QString text(QWidget* parent, const QString& title, const QString& label,
-                 const QString& initial, bool* ok) override;
+                 const QString& initial, int maxLength, bool* ok) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title) override;
     int exec(QDialog* dialog) override;
     QAction* menu(QMenu* menu, const QPoint& at) override;
