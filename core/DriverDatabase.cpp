@@ -376,6 +376,26 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
                    .arg(tables.join(QStringLiteral(", "))) +
                notOursAdvice;
 
+    // The program makes no trigger; one another tool added runs with every
+    // save, and may change or delete drivers that were never touched.
+    QStringList triggers;
+    {
+        QSqlQuery list(connection);
+        if (!list.exec(QStringLiteral(
+                "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
+            return openFailure(path, list.lastError());
+        while (list.next())
+            triggers << QStringLiteral("%1 (on %2)")
+                            .arg(list.value(0).toString(), list.value(1).toString());
+    }
+    if (!triggers.isEmpty())
+        return notOurs +
+               QStringLiteral("it holds the trigger%1 %2 of another program, which could change "
+                              "or delete drivers whenever one is saved.")
+                   .arg(triggers.size() == 1 ? QString() : QStringLiteral("s"),
+                        triggers.join(QStringLiteral(", "))) +
+               notOursAdvice;
+
     QStringList found;
     QSet<QString> present;
     QStringList keys; // the columns of the primary key

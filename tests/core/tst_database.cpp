@@ -780,6 +780,29 @@ private slots:
             << keyed("id INTEGER PRIMARY KEY", QString(), " WITHOUT ROWID") << noKey;
         QTest::newRow("key of two columns")
             << keyed("id INTEGER", "PRIMARY KEY (id, make)") << noKey;
+
+        // A trigger runs with the program's own saves: a notes-only save
+        // would take every other driver with it.
+        const auto triggered = [&](const QString& trigger) {
+            return QStringList{base, row, QString(row).replace("'W'", "'W2'"), trigger};
+        };
+        const QString triggerRisk =
+            " of another program, which could change or delete drivers whenever one is saved.";
+        QTest::newRow("trigger after update")
+            << triggered("CREATE TRIGGER trig1 AFTER UPDATE ON drivers BEGIN DELETE FROM drivers "
+                         "WHERE id <> NEW.id; END")
+            << "it holds the trigger trig1 (on drivers)" + triggerRisk;
+        QTest::newRow("trigger before insert")
+            << triggered("CREATE TRIGGER \"stamp new\" BEFORE INSERT ON drivers BEGIN UPDATE "
+                         "drivers SET notes = 'x'; END")
+            << "it holds the trigger stamp new (on drivers)" + triggerRisk;
+        QTest::newRow("triggers on delete, one on another table")
+            << QStringList{base, row, "CREATE TABLE log (what TEXT)",
+                           "CREATE TRIGGER keep AFTER DELETE ON drivers BEGIN INSERT INTO log "
+                           "VALUES (OLD.make); END",
+                           "CREATE TRIGGER wipe AFTER INSERT ON log BEGIN DELETE FROM drivers; "
+                           "END"}
+            << "it holds the triggers keep (on drivers), wipe (on log)" + triggerRisk;
     }
     void foreignFileLeftAlone()
     {
@@ -1509,13 +1532,14 @@ private slots:
 
     void lastErrorOutlivesSuccess()
     {
-        QCOMPARE(runRaw(file(), {oldTable(addedInOrder),
-                                 "CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
+        // A trigger added by another program after opening: one at opening
+        // refuses the file.
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
                                  "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused by rule'); "
                                  "END"}),
                  QString());
-        DriverDatabase db(file());
-        QVERIFY(db.open());
         DriverRecord bad = named("Bad", "One");
         QVERIFY(!db.saveDriver(bad));
         QCOMPARE(bad.id, -1);
