@@ -42,11 +42,11 @@ public:
     // Opens the file and creates or migrates the table. When only the table
     // step fails the connection stays open (isOpen() is true) and the file is
     // used with the columns it has. A file holding anything but this
-    // program's drivers table, or one that SQLite's own check finds damaged,
-    // is not opened, and not changed in any way; lastError() names the file,
-    // says what was found and what to do. Reads never go through an index:
-    // the program makes none, and SQLite's check does not look into one
-    // another tool added.
+    // program's drivers table (a trigger too: the program makes none), or
+    // one that SQLite's own check finds damaged, is not opened, and not
+    // changed in any way; lastError() names the file, says what was found
+    // and what to do. Reads never go through an index: the program makes
+    // none, and SQLite's check does not look into one another tool added.
     bool open();
     // Safe when never opened or already closed.
     void close();
