@@ -55,6 +55,15 @@ public:
     void setLockWait(int milliseconds);
     bool isOpen() const;
 
+    // Whether the file at path() is still the file open() opened, as the
+    // program's own writes left it: every write asks first, and a refresh of
+    // what is shown should too. When it was removed, replaced by another
+    // file, or overwritten in place (a backup copied over it, or anything
+    // that is not a database), nothing is written to either file: the
+    // library is opened anew at path() and lastError() says what was found
+    // and how the opening went. True when the library is not open.
+    bool checkFile();
+
     // The most recent failure; a later success does not clear it.
     QString lastError() const;
     QString path() const;
@@ -134,7 +143,32 @@ private:
     static void bindRecord(QSqlQuery& query, const DriverRecord& record);
     static DriverRecord recordFromQuery(const QSqlQuery& query);
 
+    // What tells the opened file from any other put at its path: its place
+    // on the disk, its size, when it was last written and its SQLite
+    // header; and SQLite's count of the changes other connections committed,
+    // which tells their writes from a copy put over the file.
+    struct FileIdentity {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0; // ns
+        QByteArray header;
+        qint64 dataVersion = -1;
+    };
+    // One look at the file (a stat and 100 bytes): cheap enough for every
+    // write and refresh.
+    static FileIdentity identify(const QString& path);
+    // Taken at opening and after each of the program's own writes, which
+    // change the file.
+    void noteFile();
+    qint64 dataVersion() const;
+    // Every write starts here: false, with the reason, when the library is
+    // not open or its file is no longer the one opened.
+    bool mayWrite();
+
     QString dbPath;
+    FileIdentity opened;
     QSqlDatabase connection;
     int lockWaitMs = 5000;
     // Reads are const but report their failures here too.

@@ -1790,6 +1790,135 @@ private slots:
         QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
     }
 
+    // The library file removed or replaced while the program has it open:
+    // no write may go to the file the program still holds, nor to the file
+    // now at the path, and the library is opened anew from what is there.
+    void fileChangedUnderTheProgram_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("action");
+        for (const char* change : {"removed", "backup copied over", "other library moved over",
+                                   "garbage in place", "emptied"}) {
+            for (const char* action :
+                 {"import", "datasheet save", "save", "delete", "clear", "refresh"})
+                QTest::addRow("%s, %s", change, action) << change << action;
+        }
+    }
+    void fileChangedUnderTheProgram()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, action);
+        const QString other = file("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
+        }
+        const QString backup = file("backup.db");
+        const QString kept = file("kept.db"); // the opened file, under a second name
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(QFile::copy(file(), backup));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+        QCOMPARE(::link(QFile::encodeName(file()).constData(), QFile::encodeName(kept).constData()),
+                 0);
+        // Left by the program's own writes, and not the file's that comes.
+        QVERIFY(QFileInfo(file() + "-wal").size() > 0);
+
+        QString found;
+        QStringList nowAtPath; // the models of the file at the path, opened anew
+        if (change == "removed") {
+            QVERIFY(QFile::remove(file()));
+            found = "was removed";
+        } else if (change == "backup copied over") {
+            // As cp does it: the same file, its bytes replaced.
+            QFile from(backup);
+            QVERIFY(from.open(QIODevice::ReadOnly));
+            QFile over(file());
+            QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(over.write(from.readAll()) > 0);
+            found = "was overwritten with another library, as by a copy of a backup";
+            nowAtPath = QStringList{"O1"};
+        } else if (change == "other library moved over") {
+            QCOMPARE(::rename(QFile::encodeName(other).constData(),
+                              QFile::encodeName(file()).constData()),
+                     0);
+            found = "was replaced by another file";
+            nowAtPath = QStringList{"M1", "M2"};
+        } else if (change == "garbage in place") {
+            QFile over(file());
+            QVERIFY(over.open(QIODevice::ReadWrite));
+            QVERIFY(over.write(QByteArray(4096, 'g')) == 4096);
+            found = "was overwritten and is no longer an SQLite database";
+        } else {
+            QVERIFY(QFile::resize(file(), 0));
+            found = "was emptied";
+        }
+        const QByteArray keptBytes = TestSupport::fileSha256(kept);
+        const QByteArray atPath = TestSupport::fileSha256(file());
+
+        bool refused = false;
+        if (action == "import") {
+            refused = !db.saveDriversAtomically(numbered(2, "New"), false);
+        } else if (action == "datasheet save") {
+            DriverRecord edited = first;
+            edited.notes = "trig1";
+            refused =
+                db.saveDriverIfUnchanged(edited, first) == DriverDatabase::CheckedSave::Failed;
+        } else if (action == "save") {
+            DriverRecord added = named("New", "N1");
+            refused = !db.saveDriver(added);
+        } else if (action == "delete") {
+            refused = !db.deleteDriver(first.id);
+        } else if (action == "clear") {
+            refused = !db.clearAll();
+        } else {
+            refused = !db.checkFile();
+        }
+        QVERIFY(refused);
+
+        const QString error = db.lastError();
+        const QString said = file() + " " + found +
+                             " while the program had it open, so nothing was written to " +
+                             (change == "other library moved over" ? "either file" : "it") + ".";
+        QVERIFY2(error.startsWith(said), qPrintable(error));
+        // An empty file is where a new library is started, as at opening.
+        const bool startedAnew = change == "removed" || change == "emptied";
+        if (startedAnew) {
+            QCOMPARE(error, said + " A new, empty library was started there.");
+            QVERIFY(db.isOpen());
+        } else if (change == "garbage in place") {
+            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
+                                    " is not a driver library: it is not an SQLite database"),
+                     qPrintable(error));
+            QVERIFY(!db.isOpen());
+        } else {
+            QCOMPARE(error, said + " The file now at that path was opened as the library.");
+            QVERIFY(db.isOpen());
+        }
+        if (!startedAnew)
+            QCOMPARE(TestSupport::fileSha256(file()), atPath);
+        // The opened file, unless the new library was started in it.
+        if (change != "emptied")
+            QCOMPARE(TestSupport::fileSha256(kept), keptBytes);
+        if (db.isOpen())
+            QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
+        // The file opened anew is checked against itself from now on.
+        QVERIFY(db.checkFile());
+
+        // And at the next start the file at the path holds what it held,
+        // with nothing of the journal of the file that was opened.
+        db.close();
+        if (change != "garbage in place") {
+            DriverDatabase next(file());
+            QVERIFY2(next.open(), qPrintable(next.lastError()));
+            QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
+        }
+    }
+
     void killedDuringStore_data()
     {
         QTest::addColumn<bool>("replaceAll");
