@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1053,7 +1054,10 @@ private slots:
         QVERIFY(writeFile(in.filePath("in.csv"), "make,model,Re,fs,Qts\nNew,N1,6,40,0.4\n"));
         DriverListWidget w(&f.db);
         QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
-        QVERIFY(QFile::rename(other, f.db.path()));
+        // As mv does it: QFile::rename would not replace the file.
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(f.db.path()).constData()),
+                 0);
         const QByteArray moved = TestSupport::fileSha256(f.db.path());
 
         ScriptedPrompter prompter;
