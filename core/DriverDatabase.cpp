@@ -2,10 +2,13 @@
 
 #include "DriverColumns.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +21,10 @@
 #include <cmath>
 #include <iterator>
 #include <variant>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -320,6 +327,26 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
                    .arg(tables.join(QStringLiteral(", "))) +
                notOursAdvice;
 
+    // The program makes no trigger; one another tool added runs with every
+    // save, and may change or delete drivers that were never touched.
+    QStringList triggers;
+    {
+        QSqlQuery list(connection);
+        if (!list.exec(QStringLiteral(
+                "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
+            return openFailure(path, list.lastError());
+        while (list.next())
+            triggers << QStringLiteral("%1 (on %2)")
+                            .arg(list.value(0).toString(), list.value(1).toString());
+    }
+    if (!triggers.isEmpty())
+        return notOurs +
+               QStringLiteral("it holds the trigger%1 %2 of another program, which could change "
+                              "or delete drivers whenever one is saved.")
+                   .arg(triggers.size() == 1 ? QString() : QStringLiteral("s"),
+                        triggers.join(QStringLiteral(", "))) +
+               notOursAdvice;
+
     QStringList found;
     QSet<QString> present;
     QStringList keys; // the columns of the primary key
@@ -513,10 +540,15 @@ bool DriverDatabase::open()
         QSqlQuery pragma(connection);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Each commit reaches the file at once, so the journal never holds
+        // changes that closing would copy into another file put in its place.
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1"));
     }
 
     QSqlError schemaFailure;
-    if (!createSchema(&schemaFailure)) {
+    const bool schemaMade = createSchema(&schemaFailure);
+    noteFile();
+    if (!schemaMade) {
         error += lockedElsewhere(schemaFailure)
                      ? QStringLiteral("\n\n") +
                            writeFailure(dbPath, schemaFailure,
@@ -571,6 +603,110 @@ void DriverDatabase::close()
     const QString name = connection.connectionName();
     connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+    opened = FileIdentity();
+}
+
+DriverDatabase::FileIdentity DriverDatabase::identify(const QString& path)
+{
+    FileIdentity id;
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return id;
+    id.device = quint64(info.st_dev);
+    id.inode = quint64(info.st_ino);
+    id.size = qint64(info.st_size);
+    id.modified = qint64(info.st_mtime) * 1000000000;
+#ifdef Q_OS_LINUX
+    id.modified += info.st_mtim.tv_nsec;
+#endif
+#else
+    // Without a file number, the time the file was made stands for it.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return id;
+    id.inode = quint64(info.birthTime().toMSecsSinceEpoch());
+    id.size = info.size();
+    id.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    id.exists = true;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        id.header = file.read(100);
+    return id;
+}
+
+qint64 DriverDatabase::dataVersion() const
+{
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+void DriverDatabase::noteFile()
+{
+    opened = identify(dbPath);
+    opened.dataVersion = dataVersion();
+}
+
+bool DriverDatabase::checkFile()
+{
+    if (!isOpen() || !opened.exists)
+        return true;
+    const FileIdentity now = identify(dbPath);
+    const bool moved = !now.exists || now.device != opened.device || now.inode != opened.inode;
+    static const QByteArray magic("SQLite format 3", 16); // with its NUL
+    QString found;
+    if (!now.exists) {
+        found = QStringLiteral("was removed");
+    } else if (moved) {
+        found = QStringLiteral("was replaced by another file");
+    } else if (now.size == 0) {
+        found = QStringLiteral("was emptied");
+    } else if (now.header.size() < 100 || !now.header.startsWith(magic)) {
+        found = QStringLiteral("was overwritten and is no longer an SQLite database");
+    } else {
+        // Another program's writes change the file too, and are counted.
+        const qint64 version = dataVersion();
+        const bool changed = now.size != opened.size || now.modified != opened.modified ||
+                             now.header != opened.header;
+        if (!changed || version != opened.dataVersion) {
+            opened = now;
+            opened.dataVersion = version;
+            return true;
+        }
+        found = QStringLiteral("was overwritten with another library, as by a copy of a backup");
+    }
+
+    // The journal belongs to the file that was opened. Closing leaves it at
+    // the path when that file has moved, and opening would replay it onto
+    // whatever is there now; every change in it already reached the file it
+    // belongs to, so it is emptied first. A file changed in place is not
+    // written: the closing finds nothing left to copy.
+    if (moved)
+        QSqlQuery(connection).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString what =
+        QStringLiteral("%1 %2 while the program had it open, so nothing was written to %3.")
+            .arg(dbPath, found,
+                 moved && now.exists ? QStringLiteral("either file") : QStringLiteral("it"));
+    close();
+    if (open())
+        error = what + (now.size > 0 ? QStringLiteral(" The file now at that path was opened as "
+                                                      "the library.")
+                                     : QStringLiteral(" A new, empty library was started there."));
+    else
+        error = what + QStringLiteral(" Opening the file now at that path failed:\n\n") + error;
+    return false;
+}
+
+bool DriverDatabase::mayWrite()
+{
+    if (!isOpen()) {
+        error = notOpen;
+        return false;
+    }
+    return checkFile();
 }
 
 void DriverDatabase::setLockWait(int milliseconds)
@@ -683,10 +819,9 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record,
 
 bool DriverDatabase::saveDriver(DriverRecord& record)
 {
-    if (!isOpen()) {
-        error = notOpen;
+    if (!mayWrite())
         return false;
-    }
+    const auto noted = qScopeGuard([this] { noteFile(); });
     DriverRecord stored = record;
     QSqlQuery query(connection);
     query.prepare(stored.id < 0 ? insertSql() : updateSql(everyColumn));
@@ -707,10 +842,9 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
                                                                   const DriverColumnSet& written,
                                                                   DriverRecord* current)
 {
-    if (!isOpen()) {
-        error = notOpen;
+    if (!mayWrite())
         return CheckedSave::Failed;
-    }
+    const auto noted = qScopeGuard([this] { noteFile(); });
     // The write lock comes first, so no other connection can change the row
     // between the check and the write.
     QSqlQuery lock(connection);
@@ -748,10 +882,9 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
 
 bool DriverDatabase::deleteDriver(int id)
 {
-    if (!isOpen()) {
-        error = notOpen;
+    if (!mayWrite())
         return false;
-    }
+    const auto noted = qScopeGuard([this] { noteFile(); });
     QSqlQuery query(connection);
     query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
@@ -769,10 +902,9 @@ DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, con
         lookup.error = error;
         return lookup;
     };
-    if (!isOpen()) {
-        error = notOpen;
+    if (!mayWrite())
         return failed({});
-    }
+    const auto noted = qScopeGuard([this] { noteFile(); });
     // The write lock first, so the row cannot change between the check and
     // the delete.
     QSqlQuery lock(connection);
@@ -831,10 +963,9 @@ bool DriverDatabase::deleteAllRows(const QString& nothingDone)
 
 bool DriverDatabase::clearAll()
 {
-    if (!isOpen()) {
-        error = notOpen;
+    if (!mayWrite())
         return false;
-    }
+    const auto noted = qScopeGuard([this] { noteFile(); });
     if (!connection.transaction()) {
         error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
         return false;
@@ -857,10 +988,9 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
 {
     if (stored)
         *stored = 0;
-    if (!isOpen()) {
-        error = notOpen;
+    if (!mayWrite())
         return false;
-    }
+    const auto noted = qScopeGuard([this] { noteFile(); });
     const QString nothingStored = QStringLiteral("the library was left as it was");
     if (!connection.transaction()) {
         error = writeFailure(dbPath, connection.lastError(), nothingStored);

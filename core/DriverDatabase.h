@@ -58,11 +58,11 @@ public:
     // Opens the file and creates or migrates the table. When only the table
     // step fails the connection stays open (isOpen() is true) and the file is
     // used with the columns it has. A file holding anything but this
-    // program's drivers table, or one that SQLite's own check finds damaged,
-    // is not opened, and not changed in any way; lastError() names the file,
-    // says what was found and what to do. Reads never go through an index:
-    // the program makes none, and SQLite's check does not look into one
-    // another tool added.
+    // program's drivers table (a trigger too: the program makes none), or
+    // one that SQLite's own check finds damaged, is not opened, and not
+    // changed in any way; lastError() names the file, says what was found
+    // and what to do. Reads never go through an index: the program makes
+    // none, and SQLite's check does not look into one another tool added.
     bool open();
     // Safe when never opened or already closed.
     void close();
@@ -70,6 +70,15 @@ public:
     // before it gives up and says so; from the next open(). 5 s by default.
     void setLockWait(int milliseconds);
     bool isOpen() const;
+
+    // Whether the file at path() is still the file open() opened, as the
+    // program's own writes left it: every write asks first, and a refresh of
+    // what is shown should too. When it was removed, replaced by another
+    // file, or overwritten in place (a backup copied over it, or anything
+    // that is not a database), nothing is written to either file: the
+    // library is opened anew at path() and lastError() says what was found
+    // and how the opening went. True when the library is not open.
+    bool checkFile();
 
     // The most recent failure; a later success does not clear it.
     QString lastError() const;
@@ -167,7 +176,32 @@ private:
                            const DriverColumnSet& written);
     static DriverRecord recordFromQuery(const QSqlQuery& query);
 
+    // What tells the opened file from any other put at its path: its place
+    // on the disk, its size, when it was last written and its SQLite
+    // header; and SQLite's count of the changes other connections committed,
+    // which tells their writes from a copy put over the file.
+    struct FileIdentity {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0; // ns
+        QByteArray header;
+        qint64 dataVersion = -1;
+    };
+    // One look at the file (a stat and 100 bytes): cheap enough for every
+    // write and refresh.
+    static FileIdentity identify(const QString& path);
+    // Taken at opening and after each of the program's own writes, which
+    // change the file.
+    void noteFile();
+    qint64 dataVersion() const;
+    // Every write starts here: false, with the reason, when the library is
+    // not open or its file is no longer the one opened.
+    bool mayWrite();
+
     QString dbPath;
+    FileIdentity opened;
     QSqlDatabase connection;
     int lockWaitMs = 5000;
     // Reads are const but report their failures here too.

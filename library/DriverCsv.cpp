@@ -751,21 +751,21 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
             continue;
         }
         // An unquoted comma inside a value (a decimal comma, say) moves every
-        // cell after it one column on: nothing of such a row can be trusted.
-        if (cells.size() > names.size()) {
+        // cell after it one column on, and a cell left out moves every cell
+        // after it one column back: nothing of such a row can be trusted.
+        // A last line without its line break that is short was most likely
+        // cut off while the file was written or copied.
+        if (cells.size() != names.size()) {
+            const QString counts =
+                QStringLiteral("%1 cells, but the header has %2")
+                    .arg(QString::number(cells.size()), QString::number(names.size()));
+            const bool cut = !rows.rowEndedWithLineBreak() && cells.size() < names.size();
             result.skipped.append(
                 {line,
-                 QStringLiteral("%1 cells, but the header has %2")
-                     .arg(QString::number(cells.size()), QString::number(names.size())),
-                 lastLine});
-            continue;
-        }
-        if (!rows.rowEndedWithLineBreak() && cells.size() < names.size()) {
-            result.skipped.append(
-                {line,
-                 QStringLiteral("the last line has no line break and %1 cells, but the header "
-                                "has %2: the file may have been cut short")
-                     .arg(QString::number(cells.size()), QString::number(names.size())),
+                 cut ? QStringLiteral("the last line has no line break and %1: the file may have "
+                                      "been cut short")
+                           .arg(counts)
+                     : counts,
                  lastLine});
             continue;
         }

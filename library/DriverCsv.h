@@ -30,11 +30,11 @@ struct CsvWarning {
 QString csvProblemText(const CsvWarning& warning);
 
 // A data row that was read but left out: its driver would not be valid (no
-// make, no model, or no fs above 0), or it has more cells than the header,
-// so its values cannot be told apart, or it is the last line, without a line
-// break and with fewer cells than the header or with the file ending inside
-// one of its characters: a file cut short while it was written or copied,
-// whose last value may be cut too ("30.5" to "30").
+// make, no model, or no fs above 0), or it has more or fewer cells than the
+// header, so its values cannot be told apart (a short last line without a
+// line break is said to be cut short), or it is the last line, with the file
+// ending inside one of its characters: a file cut short while it was written
+// or copied, whose last value may be cut too ("30.5" to "30").
 struct CsvSkippedRow {
     int line = 0;     // as CsvWarning::line
     QString reason;   // why, for the user

@@ -612,6 +612,10 @@ void DriverListWidget::addFilterRow(const QString& name, QDoubleSpinBox*& minSpi
 
 void DriverListWidget::refresh()
 {
+    // A library file removed or replaced since it was opened is opened anew
+    // at its path, and the user told so, before any of it is shown.
+    if (db && !db->checkFile())
+        Prompter::current()->warning(this, QStringLiteral("Library file changed"), db->lastError());
     stale = false;
     ++fills;
     const QString text = searchEdit->text().trimmed();
@@ -1169,6 +1173,8 @@ void DriverListWidget::onImportCsv()
                            QStringLiteral("The drivers could not be stored, so the database was "
                                           "left unchanged:\n%1")
                                .arg(reason));
+        // The library may have been opened anew from another file.
+        refresh();
         return;
     }
 

@@ -855,6 +855,11 @@ private slots:
     void refusedDeleteIsReported()
     {
         storeDrivers({driver(QStringLiteral("Make"), QStringLiteral("Stuck"))});
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
+        Window w;
+        // Added by another program once the library is open: at opening, a
+        // trigger refuses the file.
         {
             QSqlDatabase fixture =
                 QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
@@ -866,10 +871,6 @@ private slots:
             fixture.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-
-        ScriptedPrompter prompter;
-        prompter.queueButton(QMessageBox::Yes);
-        Window w;
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QVERIFY(doubleClickRow(*w, QStringLiteral("Stuck")));
         QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("deleteButton")));

@@ -351,13 +351,32 @@ private:
             }
         }
     }
+    // Runs sql on a connection of its own, as another program would: a
+    // write through the program's connection, not by the library, would
+    // pass for the file overwritten under it.
+    void execElsewhere(const QString& sql)
+    {
+        QString error;
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+            other.setDatabaseName(db->path());
+            QSqlQuery q(other);
+            if (!other.open())
+                error = other.lastError().text();
+            else if (!q.exec(sql))
+                error = q.lastError().text();
+            q.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
     void refuseWrites(const char* when)
     {
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvane_conn")));
-        QVERIFY2(q.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON drivers BEGIN "
-                                       "SELECT RAISE(ABORT, 'write refused for the test'); END")
-                            .arg(QString::fromLatin1(when))),
-                 qPrintable(q.lastError().text()));
+        execElsewhere(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON drivers BEGIN "
+                                     "SELECT RAISE(ABORT, 'write refused for the test'); END")
+                          .arg(QString::fromLatin1(when)));
     }
     // Names the driver, saves and reads back what was stored.
     DriverRecord saveAndRead()
@@ -794,8 +813,7 @@ void TestDatasheetEntry::failedSaveChangesNothing()
     QCOMPARE(child<QLineEdit>("modelEdit")->text(), QStringLiteral("X2"));
     QCOMPARE(db->getDriver(1).model, QStringLiteral("X1"));
 
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvane_conn")));
-    QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse_UPDATE")));
+    execElsewhere(QStringLiteral("DROP TRIGGER refuse_UPDATE"));
     QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
     QCOMPARE(label->text(), QStringLiteral("Saved: Acme X2  (id=1)"));
     QCOMPARE(db->driverCount(), 1);

@@ -780,6 +780,29 @@ private slots:
             << keyed("id INTEGER PRIMARY KEY", QString(), " WITHOUT ROWID") << noKey;
         QTest::newRow("key of two columns")
             << keyed("id INTEGER", "PRIMARY KEY (id, make)") << noKey;
+
+        // A trigger runs with the program's own saves: a notes-only save
+        // would take every other driver with it.
+        const auto triggered = [&](const QString& trigger) {
+            return QStringList{base, row, QString(row).replace("'W'", "'W2'"), trigger};
+        };
+        const QString triggerRisk =
+            " of another program, which could change or delete drivers whenever one is saved.";
+        QTest::newRow("trigger after update")
+            << triggered("CREATE TRIGGER trig1 AFTER UPDATE ON drivers BEGIN DELETE FROM drivers "
+                         "WHERE id <> NEW.id; END")
+            << "it holds the trigger trig1 (on drivers)" + triggerRisk;
+        QTest::newRow("trigger before insert")
+            << triggered("CREATE TRIGGER \"stamp new\" BEFORE INSERT ON drivers BEGIN UPDATE "
+                         "drivers SET notes = 'x'; END")
+            << "it holds the trigger stamp new (on drivers)" + triggerRisk;
+        QTest::newRow("triggers on delete, one on another table")
+            << QStringList{base, row, "CREATE TABLE log (what TEXT)",
+                           "CREATE TRIGGER keep AFTER DELETE ON drivers BEGIN INSERT INTO log "
+                           "VALUES (OLD.make); END",
+                           "CREATE TRIGGER wipe AFTER INSERT ON log BEGIN DELETE FROM drivers; "
+                           "END"}
+            << "it holds the triggers keep (on drivers), wipe (on log)" + triggerRisk;
     }
     void foreignFileLeftAlone()
     {
@@ -1510,13 +1533,14 @@ private slots:
 
     void lastErrorOutlivesSuccess()
     {
-        QCOMPARE(runRaw(file(), {oldTable(addedInOrder),
-                                 "CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
+        // A trigger added by another program after opening: one at opening
+        // refuses the file.
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
                                  "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused by rule'); "
                                  "END"}),
                  QString());
-        DriverDatabase db(file());
-        QVERIFY(db.open());
         DriverRecord bad = named("Bad", "One");
         QVERIFY(!db.saveDriver(bad));
         QCOMPARE(bad.id, -1);
@@ -1845,6 +1869,135 @@ private slots:
         QCOMPARE(int(deleted.found), int(DriverLookup::Found::Failed));
         QVERIFY2(deleted.error.contains("nothing was deleted"), qPrintable(deleted.error));
         QCOMPARE(db.getDriver(acme.id).model, QStringLiteral("W1"));
+    }
+
+    // The library file removed or replaced while the program has it open:
+    // no write may go to the file the program still holds, nor to the file
+    // now at the path, and the library is opened anew from what is there.
+    void fileChangedUnderTheProgram_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("action");
+        for (const char* change : {"removed", "backup copied over", "other library moved over",
+                                   "garbage in place", "emptied"}) {
+            for (const char* action :
+                 {"import", "datasheet save", "save", "delete", "clear", "refresh"})
+                QTest::addRow("%s, %s", change, action) << change << action;
+        }
+    }
+    void fileChangedUnderTheProgram()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, action);
+        const QString other = file("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
+        }
+        const QString backup = file("backup.db");
+        const QString kept = file("kept.db"); // the opened file, under a second name
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(QFile::copy(file(), backup));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+        QCOMPARE(::link(QFile::encodeName(file()).constData(), QFile::encodeName(kept).constData()),
+                 0);
+        // Left by the program's own writes, and not the file's that comes.
+        QVERIFY(QFileInfo(file() + "-wal").size() > 0);
+
+        QString found;
+        QStringList nowAtPath; // the models of the file at the path, opened anew
+        if (change == "removed") {
+            QVERIFY(QFile::remove(file()));
+            found = "was removed";
+        } else if (change == "backup copied over") {
+            // As cp does it: the same file, its bytes replaced.
+            QFile from(backup);
+            QVERIFY(from.open(QIODevice::ReadOnly));
+            QFile over(file());
+            QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(over.write(from.readAll()) > 0);
+            found = "was overwritten with another library, as by a copy of a backup";
+            nowAtPath = QStringList{"O1"};
+        } else if (change == "other library moved over") {
+            QCOMPARE(::rename(QFile::encodeName(other).constData(),
+                              QFile::encodeName(file()).constData()),
+                     0);
+            found = "was replaced by another file";
+            nowAtPath = QStringList{"M1", "M2"};
+        } else if (change == "garbage in place") {
+            QFile over(file());
+            QVERIFY(over.open(QIODevice::ReadWrite));
+            QVERIFY(over.write(QByteArray(4096, 'g')) == 4096);
+            found = "was overwritten and is no longer an SQLite database";
+        } else {
+            QVERIFY(QFile::resize(file(), 0));
+            found = "was emptied";
+        }
+        const QByteArray keptBytes = TestSupport::fileSha256(kept);
+        const QByteArray atPath = TestSupport::fileSha256(file());
+
+        bool refused = false;
+        if (action == "import") {
+            refused = !db.saveDriversAtomically(numbered(2, "New"), false);
+        } else if (action == "datasheet save") {
+            DriverRecord edited = first;
+            edited.notes = "trig1";
+            refused =
+                db.saveDriverIfUnchanged(edited, first) == DriverDatabase::CheckedSave::Failed;
+        } else if (action == "save") {
+            DriverRecord added = named("New", "N1");
+            refused = !db.saveDriver(added);
+        } else if (action == "delete") {
+            refused = !db.deleteDriver(first.id);
+        } else if (action == "clear") {
+            refused = !db.clearAll();
+        } else {
+            refused = !db.checkFile();
+        }
+        QVERIFY(refused);
+
+        const QString error = db.lastError();
+        const QString said = file() + " " + found +
+                             " while the program had it open, so nothing was written to " +
+                             (change == "other library moved over" ? "either file" : "it") + ".";
+        QVERIFY2(error.startsWith(said), qPrintable(error));
+        // An empty file is where a new library is started, as at opening.
+        const bool startedAnew = change == "removed" || change == "emptied";
+        if (startedAnew) {
+            QCOMPARE(error, said + " A new, empty library was started there.");
+            QVERIFY(db.isOpen());
+        } else if (change == "garbage in place") {
+            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
+                                    " is not a driver library: it is not an SQLite database"),
+                     qPrintable(error));
+            QVERIFY(!db.isOpen());
+        } else {
+            QCOMPARE(error, said + " The file now at that path was opened as the library.");
+            QVERIFY(db.isOpen());
+        }
+        if (!startedAnew)
+            QCOMPARE(TestSupport::fileSha256(file()), atPath);
+        // The opened file, unless the new library was started in it.
+        if (change != "emptied")
+            QCOMPARE(TestSupport::fileSha256(kept), keptBytes);
+        if (db.isOpen())
+            QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
+        // The file opened anew is checked against itself from now on.
+        QVERIFY(db.checkFile());
+
+        // And at the next start the file at the path holds what it held,
+        // with nothing of the journal of the file that was opened.
+        db.close();
+        if (change != "garbage in place") {
+            DriverDatabase next(file());
+            QVERIFY2(next.open(), qPrintable(next.lastError()));
+            QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
+        }
     }
 
     void killedDuringStore_data()

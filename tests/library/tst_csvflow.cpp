@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1027,6 +1028,62 @@ private slots:
         QTest::newRow("add") << "add";
         QTest::newRow("overwrite") << "overwrite";
     }
+    // Another library moved over the open one: the import stores nothing,
+    // says why, and the page shows the library now at the path; a refresh
+    // of the page does the same unasked.
+    void libraryFileReplacedUnderThePage_data()
+    {
+        QTest::addColumn<bool>("importing");
+        QTest::newRow("import") << true;
+        QTest::newRow("refresh") << false;
+    }
+    void libraryFileReplacedUnderThePage()
+    {
+        QFETCH(bool, importing);
+        const QTemporaryDir elsewhere;
+        const QString other = elsewhere.filePath("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically({namedDriver("Other", "X1")}, false));
+        }
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+        QVERIFY(f.store(records));
+        const QTemporaryDir in;
+        QVERIFY(writeFile(in.filePath("in.csv"), "make,model,Re,fs,Qts\nNew,N1,6,40,0.4\n"));
+        DriverListWidget w(&f.db);
+        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+        // As mv does it: QFile::rename would not replace the file.
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(f.db.path()).constData()),
+                 0);
+        const QByteArray moved = TestSupport::fileSha256(f.db.path());
+
+        ScriptedPrompter prompter;
+        DialogLog log;
+        const QString said = f.db.path() +
+                             " was replaced by another file while the program had it open, so "
+                             "nothing was written to either file. The file now at that path was "
+                             "opened as the library.";
+        if (importing) {
+            prompter.queueFileName(in.filePath("in.csv"));
+            prompter.queueDialog(log.importBox("add"));
+            QTest::mouseClick(button(w, "importButton"), Qt::LeftButton);
+            QCOMPARE(prompter.titles(), QStringList{"Import error"});
+            QCOMPARE(prompter.shown.first().text,
+                     "The drivers could not be stored, so the database was left unchanged:\n" +
+                         said);
+        } else {
+            w.refresh();
+            QCOMPARE(prompter.titles(), QStringList{"Library file changed"});
+            QCOMPARE(prompter.shown.first().text, said);
+        }
+        QCOMPARE(f.rows(), QStringList{"1:Other X1"});
+        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 1);
+        QCOMPARE(TestSupport::fileSha256(f.db.path()), moved);
+    }
+
     void importIsAtomic()
     {
         QFETCH(QString, choice);

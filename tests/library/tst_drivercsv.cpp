@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -500,8 +501,8 @@ private slots:
             << S{"2|re|nan|could not be read", "2|qts|-inf|could not be read"} << S{};
         QTest::newRow("negative imported as empty")
             << minimal("A,B,-3,40,0.4") << true << "" << D{40} << S{"2|re|-3|is negative"} << S{};
-        QTest::newRow("short row reads zeros silently")
-            << minimal("A,B,6,40\n") << true << "" << D{40} << S{} << S{};
+        QTest::newRow("short row is left out") << minimal("A,B,6,40\n") << true << "" << D{} << S{}
+                                               << S{"2|4 cells, but the header has 5"};
         QTest::newRow("skipped row keeps its line")
             << minimal(",,1,1,1\nA,B,x,40,0.4") << true << "" << D{40}
             << S{"3|re|x|could not be read"} << S{};
@@ -533,8 +534,8 @@ private slots:
                                  << S{"2|fs must be > 0"};
         QTest::newRow("negative fs")
             << minimal("A,B,6,-3,0.4") << true << "" << D{} << S{} << S{"2|fs \"-3\" is negative"};
-        QTest::newRow("short row has no fs")
-            << minimal("A,B\n") << true << "" << D{} << S{} << S{"2|fs must be > 0"};
+        QTest::newRow("short row without fs")
+            << minimal("A,B\n") << true << "" << D{} << S{} << S{"2|2 cells, but the header has 5"};
         // A file cut off while it was written or copied: "30.5" may have been
         // cut to "30", so the row is left out, not stored as a driver of fs 30.
         const QString cutShort = QStringLiteral(
@@ -548,10 +549,12 @@ private slots:
         QTest::newRow("last line cut short inside a quoted cell that closed")
             << minimal("A,B,6,40,0.4\n\"C, Ltd\",D,6") << true << "" << D{40} << S{}
             << S{"3|" + cutShort.arg(3)};
-        QTest::newRow("a short row that is not the last stays")
-            << minimal("A,B,6,40\nC,D,6,41,0.4") << true << "" << D{40, 41} << S{} << S{};
-        QTest::newRow("a short last line with its line break stays")
-            << minimal("A,B,6,40\r") << true << "" << D{40} << S{} << S{};
+        QTest::newRow("a short row that is not the last is left out")
+            << minimal("A,B,6,40\nC,D,6,41,0.4") << true << "" << D{41} << S{}
+            << S{"2|4 cells, but the header has 5"};
+        QTest::newRow("a short last line with its line break is left out")
+            << minimal("A,B,6,40\r") << true << "" << D{} << S{}
+            << S{"2|4 cells, but the header has 5"};
         QTest::newRow("no make") << minimal(",B,6,40,0.4") << true << "" << D{} << S{}
                                  << S{"2|no make"};
         QTest::newRow("no model") << minimal("A,,6,40,0.4") << true << "" << D{} << S{}
@@ -591,6 +594,104 @@ private slots:
         for (const CsvSkippedRow& r : result.skipped)
             left << skippedText(r);
         QCOMPARE(left, skipped);
+    }
+
+    // A row whose count of cells is not the header's cannot be matched to
+    // its columns: one cell left out in the middle would move Qts into Qes
+    // and every value after it one column back. Such a row is left out with
+    // its line and both counts; a header of fewer columns, with rows to
+    // match, is read as it is.
+    void cellsAgainstTheHeader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("drivers"); // make|model|Qes|Qts|BL
+        QTest::addColumn<QStringList>("skipped");
+        using S = QStringList;
+        DriverRecord a;
+        a.make = QStringLiteral("A");
+        a.model = QStringLiteral("trig1");
+        a.date_measured = QDate(2024, 5, 7);
+        a.Re = 6.1;
+        a.fs = 40;
+        a.Qms = 3.1;
+        a.Qes = 0.45;
+        a.Qts = 0.41;
+        a.mms = 0.021;
+        a.BL = 7.2;
+        a.Le = 0.0012;
+        a.notes = QStringLiteral("n1");
+        DriverRecord b = a;
+        b.model = QStringLiteral("trig2");
+        b.Qes = 0.5;
+        const S both{"A|trig1|0.45|0.41|7.2", "A|trig2|0.5|0.41|7.2"};
+        const S onlyB{"A|trig2|0.5|0.41|7.2"};
+
+        // The exported file with the cells of each line changed by edit.
+        const QStringList exported = driversToCsv({a, b}).split(u'\n');
+        const QStringList names = exported.first().split(u',');
+        const auto edited = [&](const std::function<void(int line, QStringList& cells)>& edit,
+                                bool lastLineBreak = true) {
+            QStringList lines;
+            for (int i = 0; i < exported.size() - 1; ++i) {
+                QStringList cells = exported.at(i).split(u',');
+                edit(i + 1, cells);
+                lines << cells.join(u',');
+            }
+            return lines.join(u'\n') + (lastLineBreak ? QStringLiteral("\n") : QString());
+        };
+        const auto onLine2 = [](const std::function<void(QStringList&)>& edit) {
+            return [edit](int line, QStringList& cells) {
+                if (line == 2)
+                    edit(cells);
+            };
+        };
+        const int qesAt = int(names.indexOf(QStringLiteral("Qes")));
+        QVERIFY(qesAt > 0);
+
+        QTest::newRow("every cell") << edited([](int, QStringList&) {}) << both << S{};
+        QTest::newRow("short by one in the middle")
+            << edited(onLine2([&](QStringList& c) { c.removeAt(qesAt); })) << onlyB
+            << S{"2|35 cells, but the header has 36"};
+        QTest::newRow("short at the end") << edited(onLine2([](QStringList& c) { c.removeLast(); }))
+                                          << onlyB << S{"2|35 cells, but the header has 36"};
+        QTest::newRow("long") << edited(onLine2([&](QStringList& c) {
+            c.insert(qesAt, QStringLiteral("0.45"));
+        })) << onlyB << S{"2|37 cells, but the header has 36"};
+        QTest::newRow("short last line without its line break")
+            << edited(
+                   [](int line, QStringList& c) {
+                       if (line == 3)
+                           c.removeLast();
+                   },
+                   false)
+            << S{"A|trig1|0.45|0.41|7.2"}
+            << S{"3|the last line has no line break and 35 cells, but the header has 36: the "
+                 "file may have been cut short"};
+        // An older file without the datasheet columns Znom to Vd_cm3.
+        const int znomAt = int(names.indexOf(QStringLiteral("Znom")));
+        QTest::newRow("fewer header columns, rows to match")
+            << edited([&](int, QStringList& c) { c.remove(znomAt, 8); }) << both << S{};
+    }
+    void cellsAgainstTheHeader()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, drivers);
+        QFETCH(QStringList, skipped);
+        const CsvImportResult result = ::parseDriversCsv(text);
+        QVERIFY(result.ok);
+        QVERIFY(result.warnings.isEmpty());
+        QStringList got;
+        for (const DriverRecord& r : result.drivers)
+            got << QStringList{r.make, r.model, QString::number(r.Qes), QString::number(r.Qts),
+                               QString::number(r.BL)}
+                       .join(u'|');
+        QCOMPARE(got, drivers);
+        QStringList left;
+        for (const CsvSkippedRow& r : result.skipped)
+            left << skippedText(r);
+        QCOMPARE(left, skipped);
+        // The stream reader takes the same rule.
+        QCOMPARE(streamedResult(text, 1 << 16), streamedExpectation(text));
     }
 
     // What spreadsheets as users write them bring: stray quotes, cells that
