@@ -1880,8 +1880,8 @@ private slots:
         QTest::addColumn<QString>("action");
         for (const char* change : {"removed", "backup copied over", "other library moved over",
                                    "garbage in place", "emptied"}) {
-            for (const char* action :
-                 {"import", "datasheet save", "save", "delete", "clear", "refresh"})
+            for (const char* action : {"import", "datasheet save", "save", "delete",
+                                       "checked delete", "clear", "refresh"})
                 QTest::addRow("%s, %s", change, action) << change << action;
         }
     }
@@ -1947,13 +1947,16 @@ private slots:
         } else if (action == "datasheet save") {
             DriverRecord edited = first;
             edited.notes = "trig1";
-            refused =
-                db.saveDriverIfUnchanged(edited, first) == DriverDatabase::CheckedSave::Failed;
+            refused = db.saveDriverIfUnchanged(edited, first, changedColumns(first, edited)) ==
+                      DriverDatabase::CheckedSave::Failed;
         } else if (action == "save") {
             DriverRecord added = named("New", "N1");
             refused = !db.saveDriver(added);
         } else if (action == "delete") {
             refused = !db.deleteDriver(first.id);
+        } else if (action == "checked delete") {
+            refused = db.deleteDriverIfSame(first.id, first.make, first.model).found ==
+                      DriverLookup::Found::Failed;
         } else if (action == "clear") {
             refused = !db.clearAll();
         } else {
