@@ -188,16 +188,24 @@ struct Window {
     MainWindow& operator*() const { return *w; }
 };
 
-// Runs raw SQL on the main window's own connection, to change the library
-// behind the pages' backs.
-bool execOnWindowConnection(const QString& sql)
+// Runs raw SQL on a connection of its own to the window's library, as
+// another program would, to change the library behind the pages' backs.
+bool execAsAnotherProgram(const QString& sql)
 {
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
-    return q.exec(sql);
+    const QString name = QStringLiteral("anotherProgram");
+    bool ran = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(AppFixture::databasePath());
+        ran = other.open() && QSqlQuery(other).exec(sql);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ran;
 }
 
-// Runs sql on the window's connection while the delete question is open,
-// as another program may, then answers as scripted.
+// Runs sql as another program may while the delete question is open,
+// then answers as scripted.
 class ChangingPrompter : public ScriptedPrompter {
 public:
     QString sql;
@@ -208,7 +216,7 @@ public:
                                         QMessageBox::StandardButton defaultButton) override
     {
         if (title == QLatin1String("Delete driver") && !sql.isEmpty())
-            ran = execOnWindowConnection(sql);
+            ran = execAsAnotherProgram(sql);
         return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
     }
 };
@@ -280,8 +288,8 @@ private slots:
         QCOMPARE(stack->widget(index)->metaObject(), &QWidget::staticMetaObject);
         // Stored after the start, behind the pages' backs.
         QVERIFY(
-            execOnWindowConnection(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
-                                                  "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+            execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
         const int lateId = 2;
 
         if (way == QLatin1String("sidebar")) {
@@ -336,8 +344,8 @@ private slots:
         QVERIFY(choice);
         QCOMPARE(choice->count(), 2);
         QVERIFY(
-            execOnWindowConnection(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
-                                                  "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+            execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QTableWidget* table = driverTable(*w);
@@ -594,7 +602,7 @@ private slots:
         ScriptedPrompter prompter;
         Window w;
         QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
-        QVERIFY(execOnWindowConnection(
+        QVERIFY(execAsAnotherProgram(
             QStringLiteral("INSERT INTO drivers (make, model, fs) VALUES ('A', 'B', 30)")));
         emit page<DatasheetEntryWidget>(*w)->driverSaved(-1);
         QCOMPARE(currentPage(*w), int(Datasheet));
@@ -619,7 +627,7 @@ private slots:
         Window w;
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(driverTable(*w)->rowCount(), 0);
-        QVERIFY(execOnWindowConnection(
+        QVERIFY(execAsAnotherProgram(
             QStringLiteral("INSERT INTO drivers (make, model, fs) VALUES ('A', 'B', 30)")));
         emit page<DriverListWidget>(*w)->deleteRequested(reported);
         QCOMPARE(driverTable(*w)->rowCount(), 1);
@@ -706,7 +714,7 @@ private slots:
             prompter.sql = elsewhere.mid(1);
             prompter.queueButton(QMessageBox::Yes);
         } else {
-            QVERIFY(execOnWindowConnection(elsewhere));
+            QVERIFY(execAsAnotherProgram(elsewhere));
         }
         auto* detail = page<DriverDetailWidget>(*w);
         QVERIFY(click(detail, action));
@@ -717,7 +725,7 @@ private slots:
         QCOMPARE(prompter.ran, duringQuestion);
         const bool unreadable = elsewhere.startsWith(QLatin1String("ALTER"));
         if (unreadable) {
-            QVERIFY(execOnWindowConnection(QStringLiteral("ALTER TABLE kept RENAME TO drivers")));
+            QVERIFY(execAsAnotherProgram(QStringLiteral("ALTER TABLE kept RENAME TO drivers")));
             QVERIFY2(prompter.shown.last().text.startsWith(
                          "The driver could not be read from the library:\n"),
                      qPrintable(prompter.shown.last().text));
