@@ -271,7 +271,7 @@ double BoxModel::referenceOutput() const
 {
     switch (encType) {
     case EncType::Vented:
-        return hasVentedParams() ? ventedOutput(*this, 1000, 0) : 0;
+        return ventedPassbandOutput(*this);
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
         if (!hasBandpassParams())

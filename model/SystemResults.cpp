@@ -99,7 +99,7 @@ double highPassF3(const BoxModel& w)
     if (w.encType == EncType::Vented) {
         if (!w.hasVentedParams())
             return 0;
-        const double ref = ventedOutput(w, 1000, 0);
+        const double ref = w.referenceOutput();
         if (!(ref > 0))
             return 0;
         return crossingBelow([&](double f) { return ventedOutput(w, f, 0) / ref * filter(f); },
