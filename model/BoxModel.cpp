@@ -308,6 +308,25 @@ double BoxModel::groupDelayMs(double f) const
     return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
 }
 
+QString wiringName(int wiringMode)
+{
+    switch (wiringMode) {
+    case Wiring::Parallel:
+        return QStringLiteral("Parallel");
+    case Wiring::Separate:
+        return QStringLiteral("Separate");
+    default:
+        return QStringLiteral("Series");
+    }
+}
+
+QString voiceCoilName(const BoxModel& m)
+{
+    if (!m.isDVC)
+        return QStringLiteral("SVC");
+    return m.dvcWiring == 0 ? QStringLiteral("DVC – Series") : QStringLiteral("DVC – Parallel");
+}
+
 bool PortGroup::operator==(const PortGroup& o) const
 {
     return shape == o.shape && width_mm == o.width_mm && height_mm == o.height_mm &&

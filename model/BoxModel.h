@@ -139,6 +139,12 @@ struct BoxModel {
     double groupDelayMs(double f) const;
 };
 
+// The names the enclosure page gives a design's wiring of several drivers,
+// "Series", "Parallel" or "Separate" (any other value reads as series), and
+// its voice coil, "SVC", "DVC – Series" or "DVC – Parallel".
+QString wiringName(int wiringMode);
+QString voiceCoilName(const BoxModel& m);
+
 // Whether two designs give the same curves and figures: every member that
 // forEachDesignField (DesignFields.h) lists as read by a formula is equal,
 // doubles bit for bit (a NaN matches itself, 0 and −0 differ); the name,
