@@ -289,7 +289,6 @@ QListWidget::item:selected {
     color: %ACCENT_LIGHT%;
     border-left: 2px solid %ACCENT%;
 }
-/* A list of check boxes selects nothing: its keyboard row needs a mark of its own */
 QListWidget#modelChoiceList::item {
     border: 1px solid transparent;
 }

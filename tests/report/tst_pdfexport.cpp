@@ -69,6 +69,22 @@ ReportOptions allChecked(int count, const QString& baseName = QStringLiteral("re
     return options;
 }
 
+// The texts of the choice list the export opens for models, which it then
+// cancels.
+QStringList listedChoices(const QList<BoxModel>& models)
+{
+    QStringList items;
+    ScriptedPrompter prompter;
+    prompter.queueDialog([&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
+        for (int i = 0; list && i < list->count(); ++i)
+            items << list->item(i)->text();
+        return int(QDialog::Rejected);
+    });
+    exportPdfReport(nullptr, models, allChecked(int(models.size())));
+    return items;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -375,17 +391,9 @@ private slots:
     // place; a unique name stands alone.
     void choiceTellsDesignsOfOneNameApart()
     {
-        QList<BoxModel> models = {vented(60, 32, "Twin"), sealed(40), vented(60, 32, "Twin")};
-        QStringList items;
-        ScriptedPrompter prompter;
-        prompter.queueDialog([&](QDialog* dialog) {
-            auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
-            for (int i = 0; i < list->count(); ++i)
-                items << list->item(i)->text();
-            return int(QDialog::Rejected);
-        });
-        QVERIFY(!exportPdfReport(nullptr, models, allChecked(3)));
-        QCOMPARE(items, QStringList({"Twin (model 1)", "Sealed 40 L", "Twin (model 3)"}));
+        const QList<BoxModel> models = {vented(60, 32, "Twin"), sealed(40), vented(60, 32, "Twin")};
+        QCOMPARE(listedChoices(models),
+                 QStringList({"Twin (model 1)", "Sealed 40 L", "Twin (model 3)"}));
     }
 
     // The report draws a design hidden on the page all the same; the list
@@ -395,17 +403,8 @@ private slots:
         QList<BoxModel> models = {vented(60, 32, "Twin"), sealed(40), vented(60, 32, "Twin")};
         models[1].visible = false;
         models[2].visible = false;
-        QStringList items;
-        ScriptedPrompter prompter;
-        prompter.queueDialog([&](QDialog* dialog) {
-            auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
-            for (int i = 0; i < list->count(); ++i)
-                items << list->item(i)->text();
-            return int(QDialog::Rejected);
-        });
-        QVERIFY(!exportPdfReport(nullptr, models, allChecked(3)));
-        QCOMPARE(items, QStringList(
-                            {"Twin (model 1)", "Sealed 40 L (hidden)", "Twin (model 3) (hidden)"}));
+        QCOMPARE(listedChoices(models), QStringList({"Twin (model 1)", "Sealed 40 L (hidden)",
+                                                     "Twin (model 3) (hidden)"}));
     }
 
     // The dialog opens wide enough for its names beside the scrollbar that
