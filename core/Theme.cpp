@@ -292,6 +292,12 @@ QListWidget::item:selected {
     color: %ACCENT_LIGHT%;
     border-left: 2px solid %ACCENT%;
 }
+QListWidget#modelChoiceList::item {
+    border: 1px solid transparent;
+}
+QListWidget#modelChoiceList::item:focus {
+    border: 1px solid %ACCENT%;
+}
 
 /* Scrollbars */
 QScrollBar:vertical, QScrollBar:horizontal {

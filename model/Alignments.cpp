@@ -353,17 +353,17 @@ Alignment alignBP6Flat(const BoxModel& m)
 
 namespace {
 
-// Three significant digits in fixed notation, so that a small driver's box
-// keeps its figures: "0.00235", "1.86", "23.5", "235".
+// Three significant digits at every size: plain digits from a thousandth
+// up ("0.00235", "1.86", "235", "4060"), and a power of ten where plain
+// digits would be a row of zeros ("2.35e-4", "2.00e-9", "4.71e9").
 QString threeDigits(double value)
 {
-    // At most nine decimals: a box too small to build still reads as one.
-    int decimals = std::clamp(2 - int(std::floor(std::log10(value))), 0, 9);
-    // A value that rounds up into the next decade needs one decimal less.
-    if (decimals > 0 &&
-        std::abs(QString::number(value, 'f', decimals).toDouble()) >= std::pow(10.0, 3 - decimals))
-        --decimals;
-    return QString::number(value, 'f', decimals);
+    // Rounded once, to three digits, so that 999.7 reads 1000 and 4058 4060.
+    const QString scientific = QString::number(value, 'e', 2);
+    const int e = scientific.mid(scientific.indexOf(QLatin1Char('e')) + 1).toInt();
+    if (e < -3 || e > 5)
+        return scientific.left(scientific.indexOf(QLatin1Char('e')) + 1) + QString::number(e);
+    return QString::number(scientific.toDouble(), 'f', std::max(0, 2 - e));
 }
 
 } // namespace

@@ -271,7 +271,7 @@ double BoxModel::referenceOutput() const
 {
     switch (encType) {
     case EncType::Vented:
-        return hasVentedParams() ? ventedOutput(*this, 1000, 0) : 0;
+        return ventedPassbandOutput(*this);
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
         if (!hasBandpassParams())
@@ -306,6 +306,25 @@ double BoxModel::groupDelayMs(double f) const
     const SystemFigures s = closedFormFigures(*this);
     const double box = secondOrderGroupDelayMs(s.fc, s.Qtc, f);
     return box + hpfGroupDelayMs(hpfOrder, hpfFreq, f);
+}
+
+QString wiringName(int wiringMode)
+{
+    switch (wiringMode) {
+    case Wiring::Parallel:
+        return QStringLiteral("Parallel");
+    case Wiring::Separate:
+        return QStringLiteral("Separate");
+    default:
+        return QStringLiteral("Series");
+    }
+}
+
+QString voiceCoilName(const BoxModel& m)
+{
+    if (!m.isDVC)
+        return QStringLiteral("SVC");
+    return m.dvcWiring == 0 ? QStringLiteral("DVC – Series") : QStringLiteral("DVC – Parallel");
 }
 
 bool PortGroup::operator==(const PortGroup& o) const

@@ -122,7 +122,10 @@ struct BoxModel {
     // SPL in dB at 1 W / 1 m, or a quiet NaN; figures are systemFigures(*this),
     // ref is referenceOutput().
     double smallSignalSplAt(const SystemFigures& figures, double ref, double f) const;
-    // The output a ported design's small-signal SPL is measured against.
+    // The output a ported design's small-signal SPL is measured against: a
+    // vented design's mass-controlled output (ventedPassbandOutput), which
+    // reads refSpl_dB as a closed box's pass band does, wherever its tuning
+    // lies; the peak of a bandpass output from 10 Hz to 1 kHz.
     double referenceOutput() const;
     // Whether the design's subsonic filter is on: an order of 2 or more at a
     // corner above 0 Hz.
@@ -135,6 +138,12 @@ struct BoxModel {
     // the subsonic filter included; NaN for a sealed design without fc or Qtc.
     double groupDelayMs(double f) const;
 };
+
+// The names the enclosure page gives a design's wiring of several drivers,
+// "Series", "Parallel" or "Separate" (any other value reads as series), and
+// its voice coil, "SVC", "DVC – Series" or "DVC – Parallel".
+QString wiringName(int wiringMode);
+QString voiceCoilName(const BoxModel& m);
 
 // Whether two designs give the same curves and figures: every member that
 // forEachDesignField (DesignFields.h) lists as read by a formula is equal,

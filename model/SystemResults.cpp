@@ -102,7 +102,7 @@ SearchedF3 searchedF3(const BoxModel& w)
     if (w.encType == EncType::Vented) {
         if (!w.hasVentedParams())
             return {};
-        const double ref = ventedOutput(w, 1000, 0);
+        const double ref = w.referenceOutput();
         if (!(ref > 0))
             return {};
         return crossingBelow([&](double f) { return ventedOutput(w, f, 0) / ref * filter(f); },

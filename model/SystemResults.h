@@ -46,7 +46,8 @@ double closedBoxF3(double f, double Q);
 // the −3 dB point below the level its curve is referred to nearest the top
 // of the search. For a closed box that is its pass band, and −3 dB its
 // half-power point, as in closedBoxF3, which it is without a filter; for a
-// vented box the output at 1 kHz and 10^(−3/20) of it. Points from the top
+// vented box its mass-controlled output (BoxModel::referenceOutput) and
+// 10^(−3/20) of it. Points from the top
 // of the search down are scanned to the first one below, and the crossing
 // between that point and the one above is bisected. 0 when the inputs are
 // missing. A response already 3 dB down at the top of the search gives that

@@ -148,3 +148,13 @@ double ventedOutput(const BoxModel& model, double f, double P)
 {
     return 2 * pi * f * std::abs(solveVented(model, f, P).radiated());
 }
+
+double ventedPassbandOutput(const BoxModel& model)
+{
+    if (!model.hasVentedParams())
+        return 0;
+    // ω·|cone| with cone = S·B/(R·Zmt + B²) and Zmt → jωM as ω grows.
+    const FoldedDriver d = FoldedDriver::of(model);
+    const double o = d.S * d.B / (d.R * d.M);
+    return std::isfinite(o) && o > 0 ? o : 0;
+}

@@ -32,3 +32,9 @@ VentedResponse solveVented(const BoxModel& model, double f, double P);
 // Radiated volume acceleration per volt, 2π·f·|cone − port|, at the total
 // nominal power P W.
 double ventedOutput(const BoxModel& model, double f, double P);
+
+// The radiated volume acceleration per volt far above every resonance,
+// S·B/(R·M), where the moving mass alone holds the cones: the output that
+// reads η₀'s level, as a closed box's pass band does. 0 when the design
+// fails hasVentedParams.
+double ventedPassbandOutput(const BoxModel& model);

@@ -277,8 +277,12 @@ void EnclosureWidget::onExportPdf()
     options.nameFor = [this](const QList<BoxModel>& chosen) {
         return defaultProjectBaseName(chosen, db);
     };
-    for (int i = 0; i < models.size(); ++i)
-        options.modelIndices.append(i);
+    // "Selected models" starts with the designs the page shows; a hidden one
+    // is one click away, and "All models" takes it too.
+    for (int i = 0; i < models.size(); ++i) {
+        if (models.at(i).visible)
+            options.modelIndices.append(i);
+    }
     options.appliedPowerW = splPowerSpin ? splPowerSpin->value() : 1.0;
     options.perDriver = splPerDriverRadio && splPerDriverRadio->isChecked();
     exportPdfReport(this, models, options);

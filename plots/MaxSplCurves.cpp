@@ -29,8 +29,7 @@ double MaxSplCurves::levelAt(const BoxModel& m, const Design& d, double P, doubl
     const double none = std::numeric_limits<double>::quiet_NaN();
     if (!(P > 0) || !std::isfinite(m.smallSignalSplAt(d.figures, d.reference, f)))
         return none;
-    const double reference =
-        m.encType == EncType::Vented ? ResponseCurves::ventedReference(m, P) : d.bandpassReference;
+    const double reference = m.encType == EncType::Vented ? d.reference : d.bandpassReference;
     return ResponseCurves::boxLevelAt(m, d.figures, d.drive, P, reference, f);
 }
 

@@ -67,11 +67,6 @@ double ResponseCurves::boxLevelAt(const BoxModel& m, const SystemFigures& s,
     return levelsWithGain(m, s, drive, P, reference, f, 0, 1).main;
 }
 
-double ResponseCurves::ventedReference(const BoxModel& m, double P)
-{
-    return ventedOutput(m, 1000, P);
-}
-
 ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
                                                       const SystemFigures& figures,
                                                       const NominalDrive& drive, double P,
@@ -139,7 +134,7 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
         mc.inHover = mc.inRange;
     } else if (m.encType == EncType::Vented) {
         const bool complete = m.hasVentedParams() && s.refSpl_dB > 0;
-        mc.reference = complete ? ventedReference(m, P) : 0;
+        mc.reference = complete ? m.referenceOutput() : 0;
         rangeReference = mc.reference;
         mc.inRange = complete && mc.reference > 0;
         mc.hasCurve = mc.inRange;

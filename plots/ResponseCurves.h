@@ -40,8 +40,9 @@ public:
         bool inHover = false;
         double totalPower = 0; // W, nominal
         NominalDrive drive;
-        double reference = 0;  // vented: output at 1 kHz; bandpass: small-signal peak,
-                               // so that port compression shows as a drop of the passband
+        double reference = 0;  // vented: the mass-controlled output, where the curve reads
+                               // η₀'s level; bandpass: small-signal peak, so that port
+                               // compression shows as a drop of the passband
         SystemFigures figures; // of the model, which its levels and markers read
         QVector<QPointF> main;
         QVector<QPointF> first;
@@ -77,9 +78,6 @@ public:
     // count the power.
     static double boxLevelAt(const BoxModel& model, const SystemFigures& figures,
                              const NominalDrive& drive, double P, double reference, double f);
-    // The reference a vented curve at total nominal power P is levelled
-    // against: the output at 1 kHz at that power.
-    static double ventedReference(const BoxModel& model, double P);
     // The reference level of the ±3 dB lines: sensitivity plus the power.
     static double referenceLevel(const SystemFigures& figures, double P);
     // 10·log10(P), or 0 when there is no power.

@@ -23,7 +23,9 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -46,21 +48,55 @@ constexpr int pdfResolution = 150; // dpi
 constexpr double pageMargin_mm = 20;
 
 // The choice list's text for each model: its name, or its place in the list
-// without one; a name that several models share says which of them it is.
+// without one; a name that several models share says which of them it is,
+// and a model hidden on the page says so, since the report draws it all the
+// same.
 QStringList choiceTexts(const QList<BoxModel>& models)
 {
     QStringList texts;
     for (int i = 0; i < models.size(); ++i) {
         const QString name = models.at(i).name;
+        QString text = name;
         if (name.isEmpty())
-            texts << QStringLiteral("Model %1").arg(i + 1);
+            text = QStringLiteral("Model %1").arg(i + 1);
         else if (std::count_if(models.cbegin(), models.cend(),
                                [&](const BoxModel& m) { return m.name == name; }) > 1)
-            texts << QStringLiteral("%1 (model %2)").arg(name).arg(i + 1);
-        else
-            texts << name;
+            text = QStringLiteral("%1 (model %2)").arg(name).arg(i + 1);
+        if (!models.at(i).visible)
+            text += QStringLiteral(" (hidden)");
+        texts << text;
     }
     return texts;
+}
+
+// The widest a choice's text opens, in characters of the list's font; a
+// longer one is shortened in its middle, and its tooltip gives it whole.
+constexpr int choiceTextChars = 60;
+
+// Fills list with one checkable item per text, each as wide as the list
+// opens, so that it opens without a horizontal scrollbar however long the
+// names.
+void fillChoiceList(QListWidget* list, const QStringList& texts, const QList<int>& checked)
+{
+    // The style sheet's font, which the items are drawn in.
+    list->ensurePolished();
+    const QFontMetrics metrics(list->font());
+    const int widest = metrics.averageCharWidth() * choiceTextChars;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString shown = metrics.elidedText(texts.at(i), Qt::ElideMiddle, widest);
+        auto* item = new QListWidgetItem(shown, list);
+        if (shown != texts.at(i))
+            item->setToolTip(texts.at(i));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(checked.contains(i) ? Qt::Checked : Qt::Unchecked);
+    }
+    // Room for the widest item beside a vertical scrollbar, which ten
+    // designs need.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideMiddle);
+    // The frame holds the style sheet's border and padding.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
 }
 
 // Asks which models go into the report; false when the dialog was cancelled.
@@ -86,12 +122,7 @@ bool chooseModels(QWidget* parent, const QList<BoxModel>& models, bool* all, QLi
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("modelChoiceList"));
     list->setSelectionMode(QAbstractItemView::NoSelection);
-    const QStringList texts = choiceTexts(models);
-    for (int i = 0; i < models.size(); ++i) {
-        auto* item = new QListWidgetItem(texts.at(i), list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(checked->contains(i) ? Qt::Checked : Qt::Unchecked);
-    }
+    fillChoiceList(list, choiceTexts(models), *checked);
     QObject::connect(selectedRadio, &QRadioButton::toggled, list, &QWidget::setEnabled);
     (*all ? allRadio : selectedRadio)->setChecked(true);
     list->setEnabled(!*all);
@@ -268,6 +299,31 @@ bool resultsRunOnToAnotherPage(const QTextDocument& document)
     return false;
 }
 
+// Moves every paragraph of the body that would be cut over two pages onto
+// the next page whole, so that no page holds a lone line of a note. One
+// taller than a page is left to run on.
+void keepParagraphsWhole(QTextDocument& document)
+{
+    const double textHeight = document.pageSize().height() - 2 * document.documentMargin();
+    // Laid out to its end, so that every paragraph has its lines.
+    document.documentLayout()->documentSize();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() < 2 || QTextCursor(block).currentTable())
+            continue;
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        const double top = layout->position().y() + layout->lineAt(0).y();
+        const double foot = layout->position().y() + last.y() + last.height();
+        if (pageOf(document, top) == pageOf(document, foot - 1) || foot - top > textHeight)
+            continue;
+        QTextBlockFormat format;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).mergeBlockFormat(format);
+        // The blocks below move with it; they are read where they now stand.
+        document.documentLayout()->documentSize();
+    }
+}
+
 } // namespace
 
 void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
@@ -312,6 +368,9 @@ void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
         layout.resultsOnNewPage = true;
         document.setHtml(buildReportHtml(options, chosen, layout));
     }
+    // Results longer than a page still run on: their notes then go over
+    // whole, each on the page it ends on.
+    keepParagraphsWhole(document);
 }
 
 bool exportPdfReport(QWidget* parent, const QList<BoxModel>& models, const ReportOptions& options)

@@ -101,14 +101,61 @@ QString displayName(const BoxModel& m)
     return m.name.isEmpty() ? QStringLiteral("(unnamed)") : m.name;
 }
 
+// Text as HTML that wraps within the page however long its words are: the
+// report keeps words whole, so a run of more than breakEvery characters
+// without a space gets a zero-width space after every breakEvery of them,
+// where it may wrap as between words. Shorter words are left as they are.
+QString breakableHtml(const QString& text)
+{
+    constexpr int breakEvery = 12;
+    QString out;
+    out.reserve(text.size() + text.size() / breakEvery);
+    int run = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // never inside a surrogate pair or before a combining mark
+        const bool mayBreak = !c.isLowSurrogate() && !c.isMark();
+        if (c.isSpace()) {
+            run = 0;
+        } else if (run >= breakEvery && mayBreak) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+        out += c;
+        if (!c.isSpace() && mayBreak)
+            ++run;
+    }
+    return out.toHtmlEscaped();
+}
+
 QString modelTag(int index)
 {
     return QStringLiteral("M%1").arg(index + 1);
 }
 
+// The inputs that only some designs use, each with its rows when one of
+// the designs does: two designs that differ in them must not read alike.
+struct OptionalRows {
+    bool addedMass = false;
+    bool subsonic = false;
+    bool wiring = false;     // several drivers
+    bool voiceCoils = false; // a dual voice coil
+
+    explicit OptionalRows(const QList<BoxModel>& models)
+    {
+        for (const BoxModel& m : models) {
+            addedMass = addedMass || m.addedMass_g != 0;
+            subsonic = subsonic || m.hasSubsonicFilter();
+            wiring = wiring || m.numDrivers > 1;
+            voiceCoils = voiceCoils || m.isDVC;
+        }
+    }
+};
+
 // The driver values as stored: one driver, without added mass. The mass
-// the design adds has a row of its own when any design has one.
-QList<ComparisonRow> driverRows(bool withAddedMass)
+// the design adds, the wiring of its drivers and its voice coil have rows
+// of their own when any design has them.
+QList<ComparisonRow> driverRows(const OptionalRows& optional)
 {
     QList<ComparisonRow> rows = {
         {QStringLiteral("fs (Hz)"), [](const BoxModel& m) { return fixed(m.fs, 1); }},
@@ -119,7 +166,7 @@ QList<ComparisonRow> driverRows(bool withAddedMass)
         {QStringLiteral("Re (Ohm)"), [](const BoxModel& m) { return fixed(m.Re, 2); }},
         {QStringLiteral("mms (g)"), [](const BoxModel& m) { return fixed(m.mms_g, 2); }},
     };
-    if (withAddedMass) {
+    if (optional.addedMass) {
         rows += {QStringLiteral("Added mass (g)"),
                  [](const BoxModel& m) { return fixed(m.addedMass_g, 2); }};
     }
@@ -129,6 +176,16 @@ QList<ComparisonRow> driverRows(bool withAddedMass)
         {QStringLiteral("# drivers"),
          [](const BoxModel& m) { return QString::number(m.numDrivers); }},
     };
+    // One driver is wired alike whichever way it is stored.
+    if (optional.wiring) {
+        rows += {QStringLiteral("Wiring"), [](const BoxModel& m) {
+                     return m.numDrivers > 1 ? wiringName(m.wiringMode) : dash;
+                 }};
+    }
+    if (optional.voiceCoils) {
+        rows += {QStringLiteral("Voice coil"),
+                 [](const BoxModel& m) { return voiceCoilName(m).toHtmlEscaped(); }};
+    }
     return rows;
 }
 
@@ -354,7 +411,7 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
 
     const QString title =
         options.baseName.isEmpty() ? QStringLiteral("Corvane Report") : options.baseName;
-    html += QStringLiteral("<h1>") + title.toHtmlEscaped() + QStringLiteral("</h1>");
+    html += QStringLiteral("<h1>") + breakableHtml(title) + QStringLiteral("</h1>");
 
     QStringList names;
     for (const BoxModel& m : chosen)
@@ -362,7 +419,7 @@ QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& cho
     html +=
         QStringLiteral("<div class='meta'>Exported %1 &middot; %2 model(s): %3</div>")
             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                 QString::number(chosen.size()), names.join(QStringLiteral(", ")).toHtmlEscaped());
+                 QString::number(chosen.size()), breakableHtml(names.join(QStringLiteral(", "))));
 
     html += buildLegendTable(chosen);
     // A plot left out is said so, not printed empty with the page's own hint.
@@ -408,12 +465,7 @@ QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowe
                                const ReportLayout& layout)
 {
     const Figures figures = std::make_shared<FigureMemo>();
-    // The inputs that only some designs use get their rows when one does:
-    // two designs that differ in them must not read alike.
-    const bool anyMass = std::any_of(chosen.cbegin(), chosen.cend(),
-                                     [](const BoxModel& m) { return m.addedMass_g != 0; });
-    const bool anySubsonic = std::any_of(chosen.cbegin(), chosen.cend(),
-                                         [](const BoxModel& m) { return m.hasSubsonicFilter(); });
+    const OptionalRows optional(chosen);
     const int perTable = std::max(1, layout.designsPerTable);
     // Each table in parts of at most perTable designs, each part with the
     // same rows, so that a column never gets too narrow for its values.
@@ -424,8 +476,9 @@ QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowe
                                     std::min<int>(chosen.size(), first + perTable));
         return html;
     };
-    return buildLegendTable(chosen) + table(QStringLiteral("Driver T/S"), driverRows(anyMass)) +
-           table(QStringLiteral("Enclosure &amp; Port"), enclosureRows(figures, anySubsonic)) +
+    return buildLegendTable(chosen) + table(QStringLiteral("Driver T/S"), driverRows(optional)) +
+           table(QStringLiteral("Enclosure &amp; Port"),
+                 enclosureRows(figures, optional.subsonic)) +
            (layout.resultsOnNewPage ? QStringLiteral("<div class='pagebreak'></div>") : QString()) +
            table(QStringLiteral("Results & Output"),
                  resultRows(appliedPowerW, perDriver, figures)) +
@@ -460,7 +513,7 @@ QString buildLegendTable(const QList<BoxModel>& models)
         html += QStringLiteral("<tr><td><span style='display:inline-block; width:10pt; "
                                "height:10pt; background:%1;'>&nbsp;&nbsp;&nbsp;&nbsp;</span></td>"
                                "<td><b>%2</b></td><td>%3</td></tr>")
-                    .arg(colour, modelTag(i), displayName(m).toHtmlEscaped());
+                    .arg(colour, modelTag(i), breakableHtml(displayName(m)));
     }
     html += QStringLiteral("</table>");
     return html;

@@ -768,7 +768,9 @@ void TestTheme::applicationSheetSections()
     };
     QCOMPARE(sections, expected);
 
-    const QList<int> rulesPerSection = {3, 3, 8, 8, 5, 4, 4, 5, 6, 3, 8, 9, 7, 4};
+    // the list widgets' rules frame the row of a list of check boxes
+    // that the keyboard is on, which nothing selects
+    const QList<int> rulesPerSection = {3, 3, 8, 8, 5, 4, 6, 5, 6, 3, 8, 9, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);

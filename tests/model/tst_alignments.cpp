@@ -552,6 +552,20 @@ void TestAlignments::closedBoxHints_data()
                              << QStringLiteral("Closed Qtc 0.707: 1.88 L");
     QTest::newRow("Vas 500 L") << EncType::Sealed << 0.4 << 500.0 << 1 << 0.0
                                << QStringLiteral("Closed Qtc 0.707: 235 L");
+    // 8620/2.12406 = 4058.3 L: three digits from a thousand litres up too.
+    QTest::newRow("Vas 8620 L") << EncType::Sealed << 0.4 << 8620.0 << 1 << 0.0
+                                << QStringLiteral("Closed Qtc 0.707: 4060 L");
+    // 2123.2/2.12406 = 999.60 L rounds into the next thousand.
+    QTest::newRow("Vas 2123.2 L") << EncType::Sealed << 0.4 << 2123.2 << 1 << 0.0
+                                  << QStringLiteral("Closed Qtc 0.707: 1000 L");
+    QTest::newRow("Vas 1e10 L") << EncType::Sealed << 0.4 << 1e10 << 1 << 0.0
+                                << QStringLiteral("Closed Qtc 0.707: 4.71e9 L");
+    // Below a thousandth of a litre plain digits would be a row of zeros:
+    // 0.0005/2.12406 = 2.354e-4 L, 4.25e-9/2.12406 = 2.0009e-9 L.
+    QTest::newRow("Vas 0.0005 L") << EncType::Sealed << 0.4 << 0.0005 << 1 << 0.0
+                                  << QStringLiteral("Closed Qtc 0.707: 2.35e-4 L");
+    QTest::newRow("Vas 4.25e-9 L") << EncType::Sealed << 0.4 << 4.25e-9 << 1 << 0.0
+                                   << QStringLiteral("Closed Qtc 0.707: 2.00e-9 L");
     // 10 g on 40 g: Qts·√1.25 = 0.4472, 50/((0.707/0.4472)² − 1) = 33.35 L.
     QTest::newRow("added mass") << EncType::Sealed << 0.4 << 50.0 << 1 << 10.0
                                 << QStringLiteral("Closed Qtc 0.707: 33.4 L");

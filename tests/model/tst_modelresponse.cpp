@@ -445,7 +445,8 @@ private slots:
     }
 
     // Thiele's B4 vented alignment: 3.01 dB down at fs = fb relative to the
-    // level at 1 kHz, where the page's reference sensitivity is measured.
+    // mass-controlled level, the page's reference sensitivity, which 1 kHz
+    // reads far above the tuning.
     void ventedSmallSignalSpl()
     {
         const Driver d = lossFreeDriver(1 / std::sqrt(4 + 2 * std::sqrt(2.0)), 30);

@@ -730,14 +730,15 @@ void TestSystemResults::ventedF3OfThieleB4()
 
 void TestSystemResults::ventedF3AboveFiveHundredHz()
 {
-    // Tuned so high that f₋₃, 3 dB below the output at 1 kHz, lies above
-    // 500 Hz, where the plots still draw it.
+    // Tuned so high that f₋₃, 3 dB below the mass-controlled output
+    // Sd·BL/(Re·Mms) the curve is levelled at, lies above 500 Hz, where the
+    // plots still draw it.
     BoxModel m = ventedBox();
     m.volumeL = 0.2;
     m.fb = 900;
     m.QL = 0.2;
     m.Qms = 0.05;
-    const double ref = ventedOutput(m, 1000, 0);
+    const double ref = 1e-4 * m.Sd_cm2 * m.BL / (m.Re * 1e-3 * m.mms_g);
     const double expected =
         crossingFrom1k([&](double f) { return ventedOutput(m, f, 0) / ref; }, 3);
     QVERIFY2(expected > 500, qPrintable(QString::number(expected)));

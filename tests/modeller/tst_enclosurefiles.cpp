@@ -1030,6 +1030,38 @@ private slots:
         QCOMPARE(prompter.fileRequests.first().dir, QDir::homePath() + "/" + proposed);
     }
 
+    // "Selected models" starts with the designs the page shows; one hidden
+    // there is listed, marked and left unchecked, for "All models" to take.
+    void reportChoiceStartsWithTheShownDesigns()
+    {
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        page.resize(1280, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (int i = 0; i < 3; ++i)
+            click(page, "addModelButton");
+        QListWidget* designs = modelList(page);
+        const QRect rect = designs->visualItemRect(designs->item(1));
+        // a click on the swatch hides the design
+        QTest::mouseClick(designs->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 2, rect.center().y()));
+        QVERIFY(!page.designs().at(1).visible);
+        QList<Qt::CheckState> states;
+        QList<bool> marked;
+        prompter.queueDialog([&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("modelChoiceList"));
+            for (int i = 0; i < list->count(); ++i) {
+                states << list->item(i)->checkState();
+                marked << list->item(i)->text().endsWith(QStringLiteral(" (hidden)"));
+            }
+            return int(QDialog::Rejected);
+        });
+        click(page, "exportPdfButton");
+        QCOMPARE(states, QList<Qt::CheckState>({Qt::Checked, Qt::Unchecked, Qt::Checked}));
+        QCOMPARE(marked, QList<bool>({false, true, false}));
+    }
+
     void elevenDesignsAreTooManyForOneReport()
     {
         ScriptedPrompter prompter;

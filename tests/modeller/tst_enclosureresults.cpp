@@ -245,7 +245,7 @@ private slots:
     }
 
     // Behind a subsonic filter f₋₃ is where the curve as drawn is 3 dB down:
-    // the circuit's output relative to its output at 1 kHz, times the
+    // the circuit's output relative to its mass-controlled output, times the
     // fourth-order Butterworth magnitude 1/√(1 + (fc/f)⁸), read off by a walk
     // of the test's own down from 500 Hz. The grid, the model list, the
     // report and the plot's marker show that one figure.
@@ -260,7 +260,8 @@ private slots:
         m.hpfFreq = 35;
         QVERIFY(loadModel(page, prompter, m));
         const BoxModel shown = plotted(page).at(0);
-        const double ref = ventedOutput(shown, 1000, 0);
+        // the mass-controlled output Sd·BL/(Re·Mms) the curve is levelled at
+        const double ref = 1e-4 * shown.Sd_cm2 * shown.BL / (shown.Re * 1e-3 * shown.mms_g);
         const auto down = [&](double f) {
             return 20 * std::log10(ventedOutput(shown, f, 0) / ref /
                                    std::sqrt(1 + std::pow(35 / f, 8))) +

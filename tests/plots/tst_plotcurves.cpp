@@ -2,10 +2,12 @@
 #include "CurveValues.h"
 #include "GroupDelayCurves.h"
 #include "GroupDelayPlot.h"
+#include "MaxSplCurves.h"
 #include "PlotFixtures.h"
 #include "ResponseCurves.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
+#include "VentedSolver.h"
 
 #include <QApplication>
 
@@ -15,6 +17,7 @@ using namespace CurveValues;
 using namespace PlotFixtures;
 using ModelFixtures::DenseBand;
 using ModelFixtures::denseBand;
+using ModelFixtures::driverWithVas;
 using ModelFixtures::smallHighBandpass;
 using ModelFixtures::twelveInchSixthOrder;
 
@@ -58,6 +61,19 @@ BoxModel thieleB4(double fs)
 {
     const Driver d = lossFreeDriver(1 / (2 * std::cos(pi / 8) + 2 * std::cos(3 * pi / 8)), fs);
     return vented(d, d.VasL() / std::sqrt(2.0), fs, 1e9);
+}
+
+// |G| of Thiele and Small's loss-free vented box at f: the fourth-order
+// high-pass u⁴ / (u⁴ − a2·u² + 1 + j·(a3·u − a1·u³)) with u = f/√(fs·fb),
+// h = fb/fs, a1 = 1/(Qt·√h), a2 = (α + 1 + h²)/h, a3 = √h/Qt. The driver's
+// mechanical loss is part of Qt = Qts; far above, |G| = 1 at the level η₀
+// gives.
+double ventedHighPass(double fs, double fb, double alpha, double Qt, double f)
+{
+    const double h = fb / fs, u = f / std::sqrt(fs * fb);
+    const double a1 = 1 / (Qt * std::sqrt(h)), a2 = (alpha + 1 + h * h) / h, a3 = std::sqrt(h) / Qt;
+    const double re = std::pow(u, 4) - a2 * u * u + 1, im = a3 * u - a1 * std::pow(u, 3);
+    return std::pow(u, 4) / std::sqrt(re * re + im * im);
 }
 
 } // namespace
@@ -290,11 +306,97 @@ private slots:
         }
     }
 
+    // A vented curve stands at its own circuit's level wherever its tuning
+    // lies, as a closed box's does: η₀'s level where only the moving mass
+    // holds the cones, and below that the textbook fourth-order high-pass.
+    // 1 kHz is no reference: a small driver tuned high still rises there.
+    // The maximum-SPL and thermal curves read the same level at their power.
+    // A woofer, flat long before 1 kHz, reads as it did when it was levelled
+    // at 1 kHz.
+    void ventedCurveStandsAtItsCircuitsLevel_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<double>("alpha");  // N·Vas/Vb in the circuit's air
+        QTest::addColumn<double>("lift1k"); // dB the textbook gives at 1 kHz; NaN: not checked
+        QTest::addColumn<bool>("woofer");
+
+        const auto tweeterLike = [](double fs, double fb, int n, int wiring) {
+            const Driver d{driverWithVas(fs, 0.1, 0.5, 3, 6, 20)};
+            BoxModel m = vented(d, 1, fb, 1e9);
+            m.numDrivers = n;
+            m.wiringMode = wiring;
+            return m;
+        };
+        const double none = std::nan("");
+        // Vas 0.1 L as stored; the same compliance in the circuit's air
+        const double vas = Driver{driverWithVas(400, 0.1, 0.5, 3, 6, 20)}.VasL();
+        QTest::newRow("fs 400 Hz in 1 L at 500 Hz")
+            << tweeterLike(400, 500, 1, Wiring::Series) << vas << 1.33 << false;
+        QTest::newRow("fs 300 Hz at 400 Hz")
+            << tweeterLike(300, 400, 1, Wiring::Series) << vas << none << false;
+        QTest::newRow("fs 200 Hz at 220 Hz")
+            << tweeterLike(200, 220, 1, Wiring::Series) << vas << none << false;
+        QTest::newRow("two at 500 Hz in parallel")
+            << tweeterLike(400, 500, 2, Wiring::Parallel) << 2 * vas << none << false;
+        QTest::newRow("two at 500 Hz on separate channels")
+            << tweeterLike(400, 500, 2, Wiring::Separate) << 2 * vas << none << false;
+        const Driver w{ModelFixtures::tenInchWoofer()};
+        QTest::newRow("10-inch woofer, 60 L at 30 Hz")
+            << vented(w, 60, 30, 1e9) << w.VasL() / 60 << none << true;
+        BoxModel series = vented(w, 120, 28, 1e9);
+        series.numDrivers = 2;
+        QTest::newRow("two 10-inch woofers in series, 120 L at 28 Hz")
+            << series << 2 * w.VasL() / 120 << none << true;
+    }
+    void ventedCurveStandsAtItsCircuitsLevel()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(double, alpha);
+        QFETCH(double, lift1k);
+        QFETCH(bool, woofer);
+
+        const double power = 1e-6; // no port compression
+        const double Lp = 10 * std::log10(power);
+        const double fs = model.fs, fb = model.fb;
+        if (std::isfinite(lift1k))
+            COMPARE_NEAR(20 * std::log10(ventedHighPass(fs, fb, alpha, model.Qts, 1000)), lift1k, 0,
+                         0.005);
+        // η₀ = 4π²·fs³·N·Vas/(c³·Qes) of the stored driver, in half space
+        const double c = speedOfSound;
+        const double eta0 = 4 * pi * pi * std::pow(fs, 3) * model.numDrivers * model.Vas_L * 1e-3 /
+                            (c * c * c * model.Qes);
+        const double passband = halfSpaceSensitivity(eta0);
+
+        PlotInputs in;
+        in.power = power;
+        in.models = {model};
+        const ResponseCurves::ModelCurves mc = ResponseCurves::compute(in).models[0];
+        QCOMPARE(mc.main.size(), ResponseCurves::curvePoints);
+        const MaxSplCurves::Design limits = MaxSplCurves::design(model);
+        for (const QPointF& p : mc.main) {
+            const double f = p.x();
+            const double expected =
+                passband + Lp + 20 * std::log10(ventedHighPass(fs, fb, alpha, model.Qts, f));
+            const QByteArray where = QByteArray::number(f);
+            QVERIFY2(std::abs(p.y() - expected) < 0.01, where + ": " + QByteArray::number(p.y()) +
+                                                            " against " +
+                                                            QByteArray::number(expected));
+            COMPARE_NEAR(MaxSplCurves::levelAt(model, limits, power, f), p.y(), 0, 1e-9);
+            if (woofer) {
+                // levelled at 1 kHz, as it was
+                const double at1k = ventedOutput(model, 1000, 0);
+                const double before =
+                    passband + Lp + 20 * std::log10(ventedOutput(model, f, 0) / at1k);
+                QVERIFY2(std::abs(p.y() - before) < 0.02, where);
+            }
+        }
+    }
+
     // The f₋₃ marker stands where the curve as drawn, subsonic filter
     // included, is 3 dB below the level it is referred to: a closed box's
-    // sensitivity (its half-power point, 3.01 dB down), a vented box's level
-    // at 1 kHz, a bandpass's passband level. Read off the 501 points of the
-    // curve, interpolated on a log scale.
+    // sensitivity (its half-power point, 3.01 dB down), a vented box's
+    // mass-controlled level, a bandpass's passband level. Read off the 501
+    // points of the curve, interpolated on a log scale.
     void f3MarkerOnTheDrawnCurve_data()
     {
         QTest::addColumn<BoxModel>("model");

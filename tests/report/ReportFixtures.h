@@ -111,4 +111,20 @@ inline QList<BoxModel> ventedSeries(int n)
     return models;
 }
 
+// n vented boxes of 60 L, each with a slot port of its own width, 1000 mm
+// and narrower, 120.5 mm high; their driver's values disagree, so each has
+// a note under the results.
+inline QList<BoxModel> slotPortSeries(int n)
+{
+    QList<BoxModel> models;
+    for (int i = 0; i < n; ++i) {
+        BoxModel m = vented(60, 32, QStringLiteral("Vented 60 L with a slot port"));
+        m.port.shape = 1;
+        m.port.width_mm = 1000 - 10 * i;
+        m.port.height_mm = 120.5;
+        models.append(m);
+    }
+    return models;
+}
+
 } // namespace ReportFixtures

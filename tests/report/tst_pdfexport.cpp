@@ -1,8 +1,10 @@
+#include "Contrast.h"
 #include "PdfReport.h"
 #include "ReportFixtures.h"
 #include "ReportPlots.h"
 #include "SystemResults.h"
 #include "TestSupport.h"
+#include "Theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,9 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -63,6 +67,22 @@ ReportOptions allChecked(int count, const QString& baseName = QStringLiteral("re
     for (int i = 0; i < count; ++i)
         options.modelIndices << i;
     return options;
+}
+
+// The texts of the choice list the export opens for models, which it then
+// cancels.
+QStringList listedChoices(const QList<BoxModel>& models)
+{
+    QStringList items;
+    ScriptedPrompter prompter;
+    prompter.queueDialog([&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
+        for (int i = 0; list && i < list->count(); ++i)
+            items << list->item(i)->text();
+        return int(QDialog::Rejected);
+    });
+    exportPdfReport(nullptr, models, allChecked(int(models.size())));
+    return items;
 }
 
 QByteArray readAll(const QString& path)
@@ -371,17 +391,96 @@ private slots:
     // place; a unique name stands alone.
     void choiceTellsDesignsOfOneNameApart()
     {
+        const QList<BoxModel> models = {vented(60, 32, "Twin"), sealed(40), vented(60, 32, "Twin")};
+        QCOMPARE(listedChoices(models),
+                 QStringList({"Twin (model 1)", "Sealed 40 L", "Twin (model 3)"}));
+    }
+
+    // The report draws a design hidden on the page all the same; the list
+    // says which those are.
+    void choiceMarksHiddenDesigns()
+    {
         QList<BoxModel> models = {vented(60, 32, "Twin"), sealed(40), vented(60, 32, "Twin")};
-        QStringList items;
+        models[1].visible = false;
+        models[2].visible = false;
+        QCOMPARE(listedChoices(models), QStringList({"Twin (model 1)", "Sealed 40 L (hidden)",
+                                                     "Twin (model 3) (hidden)"}));
+    }
+
+    // The dialog opens wide enough for its names beside the scrollbar that
+    // ten of them need, so no horizontal scrollbar shows; a name too long
+    // for any page is shortened in its middle, whole in its tooltip. The
+    // row the keyboard is on is framed in a colour that reads at 3:1 on the
+    // list, in both themes.
+    void choiceListOpensWithoutHorizontalScrollbar_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dark") << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light);
+    }
+    void choiceListOpensWithoutHorizontalScrollbar()
+    {
+        QFETCH(int, mode);
+        const Theme::Mode before = Theme::instance()->mode();
+        Theme::instance()->setMode(Theme::Mode(mode));
+        Theme::instance()->applyTo(qApp);
+        QList<BoxModel> models;
+        for (int i = 0; i < 10; ++i)
+            models << vented(40 + i, 32,
+                             QStringLiteral("Vellmark S12-D / %1 L / Vented").arg(40 + i));
+        models[3].name = QString(1000, QLatin1Char('W'));
+        models[5].name = models[4].name;
+        models[6].visible = false;
+
+        bool scrollbarShown = true;
+        int overhang = 1;
+        QString shortened, tooltip;
+        double current = 0, other = 100;
         ScriptedPrompter prompter;
         prompter.queueDialog([&](QDialog* dialog) {
             auto* list = dialog->findChild<QListWidget*>("modelChoiceList");
+            dialog->findChild<QRadioButton*>("selectedModelsRadio")->click();
+            dialog->show();
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return int(QDialog::Rejected);
+            scrollbarShown = list->horizontalScrollBar()->isVisible();
+            overhang = list->horizontalScrollBar()->maximum();
             for (int i = 0; i < list->count(); ++i)
-                items << list->item(i)->text();
+                overhang = std::max(overhang, list->visualRect(list->model()->index(i, 0)).right() -
+                                                  list->viewport()->width() + 1);
+            shortened = list->item(3)->text();
+            tooltip = list->item(3)->toolTip();
+
+            list->setFocus();
+            list->setCurrentRow(1);
+            const QImage image = list->viewport()->grab().toImage();
+            const QColor background = Theme::instance()->sunkenBg();
+            // the least contrast along the top edge of a row: its frame
+            const auto edge = [&](int row) {
+                const QRect r = list->visualRect(list->model()->index(row, 0));
+                double least = 21;
+                for (int x = r.left() + 2; x < r.right() - 2; ++x)
+                    least =
+                        std::min(least, Contrast::ratio(image.pixelColor(x, r.top()), background));
+                return least;
+            };
+            current = edge(1);
+            other = edge(2);
+            dialog->hide();
             return int(QDialog::Rejected);
         });
-        QVERIFY(!exportPdfReport(nullptr, models, allChecked(3)));
-        QCOMPARE(items, QStringList({"Twin (model 1)", "Sealed 40 L", "Twin (model 3)"}));
+        QVERIFY(!exportPdfReport(nullptr, models, allChecked(10)));
+        qApp->setStyleSheet(QString());
+        Theme::instance()->setMode(before);
+
+        QVERIFY(!scrollbarShown);
+        QCOMPARE(overhang, 0);
+        QVERIFY2(shortened.size() < 100 && shortened.contains(QChar(0x2026)),
+                 qPrintable(shortened));
+        QCOMPARE(tooltip, models[3].name);
+        QVERIFY2(current >= 3, qPrintable(QString::number(current)));
+        QVERIFY2(other < 1.5, qPrintable(QString::number(other)));
     }
 
     void fileDialogProposesTheBaseNameAtHome_data()
@@ -539,6 +638,98 @@ private slots:
         QCOMPARE(doc.pageCount(), report.pageAt(end) + 1);
     }
 
+    // A note under the results is read whole: none is cut over two pages,
+    // so no page holds a lone line of one, however far the results run.
+    void resultNotesAreNeverCutOverAPage_data()
+    {
+        QTest::addColumn<QList<BoxModel>>("models");
+        QTest::addColumn<bool>("perDriver");
+        QTest::newRow("ten slot ports, per driver") << slotPortSeries(10) << true;
+        QTest::newRow("ten slot ports, total") << slotPortSeries(10) << false;
+        QList<BoxModel> mixed = slotPortSeries(5);
+        mixed << sealed(40) << infiniteBaffle() << bandpass4() << bandpass6() << sealed(30);
+        QTest::newRow("five slot ports and one of every type") << mixed << true;
+        QTest::newRow("ten vented") << ventedSeries(10) << false;
+    }
+    void resultNotesAreNeverCutOverAPage()
+    {
+        QFETCH(QList<BoxModel>, models);
+        QFETCH(bool, perDriver);
+        ReportOptions options;
+        options.appliedPowerW = 100;
+        options.perDriver = perDriver;
+        const LaidOutReport report(models, options);
+        const QTextDocument& doc = report.document;
+        int notes = 0;
+        QVERIFY(doc.pageCount() > 1); // laid out to its end
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* layout = b.layout();
+            if (QTextCursor(b).currentTable() || !layout || layout->lineCount() == 0)
+                continue;
+            const double y = layout->position().y();
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            QVERIFY2(report.pageAt(y + layout->lineAt(0).y()) ==
+                         report.pageAt(y + last.y() + last.height() - 1),
+                     qPrintable(b.text().left(60)));
+            if (b.text().contains(QStringLiteral("Driver values disagree")))
+                ++notes;
+        }
+        // every design's driver disagrees with itself
+        QCOMPARE(notes, int(models.size()));
+    }
+
+    // A name of one unbroken word longer than a line wraps within the page,
+    // in the title, the line of names and both legends, and leaves the
+    // tables their width.
+    void longNamesWrapWithinThePage_data()
+    {
+        QTest::addColumn<QList<BoxModel>>("models");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("times"); // it is printed
+        const QString wide = QString(1000, QLatin1Char('W'));
+        QList<BoxModel> three = threeDesigns();
+        three[1].name = wide;
+        // the line of names and both legends
+        QTest::newRow("one of three") << three << QStringLiteral("report") << wide << 3;
+        QList<BoxModel> ten = slotPortSeries(10);
+        ten[9].name = QStringLiteral("M10-") + QString(996, QLatin1Char('m'));
+        QTest::newRow("the last of ten slot ports")
+            << ten << QStringLiteral("report") << ten[9].name << 3;
+        QTest::newRow("in the title") << threeDesigns() << wide << wide << 1;
+    }
+    void longNamesWrapWithinThePage()
+    {
+        QFETCH(QList<BoxModel>, models);
+        QFETCH(QString, title);
+        QFETCH(QString, word);
+        QFETCH(int, times);
+        ReportOptions options;
+        options.baseName = title;
+        const LaidOutReport report(models, options);
+        const QTextDocument& doc = report.document;
+        const double textWidth = doc.pageSize().width() - 2 * doc.documentMargin();
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            // a plot's image, laid out at the page's width
+            if (b.text() == QString(QChar::ObjectReplacementCharacter))
+                continue;
+            const QTextLayout* layout = b.layout();
+            for (int l = 0; layout && l < layout->lineCount(); ++l)
+                QVERIFY2(layout->lineAt(l).naturalTextWidth() <= textWidth,
+                         qPrintable(b.text().mid(layout->lineAt(l).textStart(), 40)));
+        }
+        // the legends' tables and the comparison's
+        for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+            const double width = doc.documentLayout()->frameBoundingRect(frame).width();
+            if (qobject_cast<QTextTable*>(frame))
+                QVERIFY2(width <= doc.pageSize().width(), qPrintable(QString::number(width)));
+        }
+        // every letter of it is printed, only wrapped
+        QString printed = doc.toPlainText();
+        printed.remove(QChar(0x200B));
+        QCOMPARE(int(printed.count(word)), times);
+    }
+
     // However many designs share a table, no word or value is broken inside:
     // each value keeps to one line of its cell, a name or label wraps only
     // between its words, and the tables keep within the page's width while
@@ -556,19 +747,15 @@ private slots:
         slot.port.height_mm = 40;
         mixed << slot;
         QTest::newRow("ten of every type, per driver") << mixed << true;
-        QList<BoxModel> slotted, bands;
+        QList<BoxModel> bands;
         for (int i = 0; i < 10; ++i) {
-            BoxModel m = slot;
-            m.port.width_mm = 1000 - 10 * i;
-            m.port.height_mm = 120.5;
-            slotted << m;
             BoxModel b = i % 2 ? bandpass4() : bandpass6();
             b.frontPort.shape = 1;
             b.frontPort.width_mm = 888.8;
             b.frontPort.height_mm = 123.4;
             bands << b;
         }
-        QTest::newRow("ten slot ports") << slotted << true;
+        QTest::newRow("ten slot ports") << slotPortSeries(10) << true;
         QTest::newRow("ten bandpasses") << bands << true;
     }
     void wordsAndValuesNeverBreakInTheirCells()

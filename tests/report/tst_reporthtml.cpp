@@ -893,6 +893,46 @@ private slots:
         QVERIFY(rowCells(neither, enclosureTable, "Subsonic corner (Hz)").isEmpty());
     }
 
+    // So are the wiring of several drivers and the voice coil, by the names
+    // the enclosure page gives them: two designs that differ only in them
+    // drive their coils at different voltages and must not read alike. One
+    // driver is wired alike whichever way it is stored.
+    void wiringAndVoiceCoilArePrinted()
+    {
+        const BoxModel one = vented(60, 32, "one");
+        QList<BoxModel> designs{one};
+        for (int wiring : {Wiring::Series, Wiring::Parallel, Wiring::Separate}) {
+            BoxModel two = one;
+            two.numDrivers = 2;
+            two.volumeL = 120;
+            two.wiringMode = wiring;
+            designs << two;
+        }
+        BoxModel dvc = one;
+        dvc.isDVC = true;
+        designs << dvc;
+        dvc.dvcWiring = 1;
+        designs << dvc;
+        const QString html = buildComparativeTables(designs, 1.0);
+        QCOMPARE(rowCells(html, driverTable, "Wiring"),
+                 QStringList({dash, "Series", "Parallel", "Separate", dash, dash}));
+        QCOMPARE(rowCells(html, driverTable, "Voice coil"),
+                 QStringList({"SVC", "SVC", "SVC", "SVC", "DVC – Series", "DVC – Parallel"}));
+        const QStringList labels = rowLabels(html, driverTable);
+        QCOMPARE(labels.mid(labels.indexOf("# drivers")),
+                 QStringList({"# drivers", "Wiring", "Voice coil"}));
+
+        // Each row stands where a design of the report needs it.
+        const QString coils = buildComparativeTables({one, designs.last()}, 1.0);
+        QVERIFY(rowCells(coils, driverTable, "Wiring").isEmpty());
+        QCOMPARE(rowCells(coils, driverTable, "Voice coil"),
+                 QStringList({"SVC", "DVC – Parallel"}));
+        const QString wired = buildComparativeTables({one, designs.at(2)}, 1.0);
+        QCOMPARE(rowCells(wired, driverTable, "Wiring"), QStringList({dash, "Parallel"}));
+        QVERIFY(rowCells(wired, driverTable, "Voice coil").isEmpty());
+        QCOMPARE(rowLabels(buildComparativeTables({one, one}, 1.0), driverTable), driverLabels);
+    }
+
     void reportUsesAppliedPowerInItsTables()
     {
         ReportOptions options;
