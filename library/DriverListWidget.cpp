@@ -327,7 +327,9 @@ QString plural(qsizetype n)
 QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int decimals,
                                   const QString& suffix)
 {
-    auto* spin = new QDoubleSpinBox;
+    // A bound whose text is cleared reads as "any", as a cleared reading
+    // does everywhere; "any" gives way to the first digit typed after a click.
+    auto* spin = new NoScrollSpinBox;
     spin->setRange(0, maximum);
     spin->setDecimals(decimals);
     spin->setSuffix(suffix);
@@ -335,8 +337,6 @@ QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int de
     spin->setSpecialValueText(QStringLiteral("any"));
     spin->setFixedWidth(86);
     spin->setKeyboardTracking(false);
-    // "any" must give way to the first digit typed after a click.
-    selectAllOnFocus(spin);
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, page, [page] { page->refresh(); });
     return spin;
 }

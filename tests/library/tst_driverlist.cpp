@@ -1215,6 +1215,71 @@ private slots:
         QCOMPARE(column(tableOf(w), MakeCol), QStringList{"B"});
     }
 
+    // A bound typed and then cleared reads "any" again once Enter or leaving
+    // the field takes it, on every one of the eight; it never brings back the
+    // number that was deleted.
+    void clearedBoundIsAny_data()
+    {
+        QTest::addColumn<QString>("spinName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("filtered");
+        QTest::addColumn<bool>("byEnter");
+        // drivers: A fs 30 Qts 0.3 Vas 40 L Re 6; B fs 60 Qts 0.5 Vas 80 L Re 8
+        const struct {
+            const char* name;
+            const char* typed;
+            QStringList makes;
+        } rows[] = {
+            {"fsMinSpin", "45", {"B"}},   {"fsMaxSpin", "45", {"A"}},  {"qtsMinSpin", "0.4", {"B"}},
+            {"qtsMaxSpin", "0.4", {"A"}}, {"vasMinSpin", "60", {"B"}}, {"vasMaxSpin", "60", {"A"}},
+            {"reMinSpin", "7", {"B"}},    {"reMaxSpin", "7", {"A"}},
+        };
+        for (const auto& row : rows) {
+            for (const bool enter : {true, false})
+                QTest::addRow("%s, %s", row.name, enter ? "Enter" : "Tab")
+                    << row.name << row.typed << row.makes << enter;
+        }
+    }
+    void clearedBoundIsAny()
+    {
+        QFETCH(QString, spinName);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, filtered);
+        QFETCH(bool, byEnter);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        records[0].Qts = 0.3;
+        records[0].Vas = 0.04;
+        records[0].Re = 6;
+        records[1].Qts = 0.5;
+        records[1].Vas = 0.08;
+        records[1].Re = 8;
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
+        QTableWidget* table = tableOf(w);
+        table->sortItems(MakeCol, Qt::AscendingOrder);
+        QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
+        QVERIFY(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(column(table, MakeCol), filtered);
+
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        if (byEnter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(box->text(), QStringLiteral("any"));
+        QCOMPARE(column(table, MakeCol), (QStringList{"A", "B"}));
+        QVERIFY(!countOf(w).endsWith(QLatin1String("  (filtered)")));
+    }
+
     // A bound that reads "any" is replaced by what the user types after a
     // click or a tab into it.
     void typingReplacesAny_data()
