@@ -250,11 +250,11 @@ void EnclosureWidget::onLoadProject()
 
     QList<BoxModel>& loaded = result.models;
     QList<SystemFigures> figures;
-    const QList<QColor> palette = Theme::instance()->seriesColors();
+    // A design without a colour takes one no other design of the file holds,
+    // as a new design on the page does.
     for (int i = 0; i < loaded.size(); ++i) {
         if (!loaded[i].color.isValid())
-            loaded[i].color =
-                palette.isEmpty() ? QColor(QStringLiteral("#D97706")) : palette[i % palette.size()];
+            loaded[i].color = nextModelColor(loaded);
         figures.append(systemFigures(loaded[i]));
     }
     designList.replaceAll(loaded, figures);

@@ -261,18 +261,22 @@ void EnclosureWidget::fillModelRows()
 
 QColor EnclosureWidget::nextModelColor() const
 {
+    return nextModelColor(designList.designs());
+}
+
+QColor EnclosureWidget::nextModelColor(const QList<BoxModel>& models)
+{
     const QList<QColor> palette = Theme::instance()->seriesColors();
     const int n = palette.size();
     const QColor fallback(QStringLiteral("#D97706"));
-    const QList<BoxModel>& models = designList.designs();
     if (n == 0)
         return fallback;
     // A colour given in the other mode takes its place in the series as
     // well: the plots draw it as this mode's colour of that place.
     for (int i = 0; i < n; ++i) {
-        const bool taken =
-            std::any_of(models.cbegin(), models.cend(),
-                        [&](const BoxModel& m) { return PlotColours::seriesIndex(m.color) == i; });
+        const bool taken = std::any_of(models.cbegin(), models.cend(), [&](const BoxModel& m) {
+            return PlotColours::seriesIndex(m.color) == i;
+        });
         if (!taken)
             return palette[i];
     }
@@ -285,8 +289,11 @@ void EnclosureWidget::chooseModelColor(const QPoint& pos)
     const int row = item ? modelList->row(item) : -1;
     if (row < 0 || row >= designList.size())
         return;
-    const QColor chosen = Prompter::current()->color(this, designList.at(row).color,
-                                                     QStringLiteral("Choose plot colour"));
+    // The dialog opens at the colour the curve is drawn in, which for a colour
+    // given in the other mode is not the stored one.
+    const QColor chosen =
+        Prompter::current()->color(this, PlotColours::designColour(designList.at(row).color, row),
+                                   QStringLiteral("Choose plot colour"));
     if (chosen.isValid())
         designList.setColor(row, chosen);
 }

@@ -161,6 +161,8 @@ private:
     // The rows alone, in the current theme's colours.
     void fillModelRows();
     QColor nextModelColor() const;
+    // The first series colour no design of models holds, in either mode.
+    static QColor nextModelColor(const QList<BoxModel>& models);
     void chooseModelColor(const QPoint& pos);
     void syncModelOrderFromList();
     // The current model, or nullptr when none.

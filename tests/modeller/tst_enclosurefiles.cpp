@@ -4,6 +4,7 @@
 #include "FileFolders.h"
 #include "FullDisk.h"
 #include "PlotBase.h"
+#include "PlotPainting.h"
 #include "SpecialFiles.h"
 #include "SystemResults.h"
 #include "Theme.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -89,6 +91,59 @@ class TestEnclosureFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    // A design of a project stored without a colour takes a series place no
+    // other design of the file holds, whichever mode the others' colours were
+    // given in; the colour dialog opens at the colour a design is drawn in.
+    void colourlessDesignsTakeFreePlaces_data()
+    {
+        QTest::addColumn<int>("storedIn");
+        QTest::addColumn<int>("loadedIn");
+        for (const Theme::Mode stored : {Theme::Dark, Theme::Light})
+            for (const Theme::Mode loaded : {Theme::Dark, Theme::Light})
+                QTest::addRow("stored %s, loaded %s", stored == Theme::Dark ? "dark" : "light",
+                              loaded == Theme::Dark ? "dark" : "light")
+                    << int(stored) << int(loaded);
+    }
+    void colourlessDesignsTakeFreePlaces()
+    {
+        QFETCH(int, storedIn);
+        QFETCH(int, loadedIn);
+        Theme::instance()->setMode(Theme::Mode(loadedIn));
+        const auto restore = qScopeGuard([] { Theme::instance()->setMode(Theme::Dark); });
+        const QList<QColor> stored = Theme::seriesColors(Theme::Mode(storedIn));
+        QList<BoxModel> designs(4);
+        designs[1].color = stored[0];
+        designs[3].color = stored[2];
+        for (int i = 0; i < designs.size(); ++i) {
+            designs[i].autoName = false;
+            designs[i].name = QStringLiteral("D%1").arg(i);
+        }
+        QTemporaryDir dir;
+        struct ColourPrompter : ScriptedPrompter {
+            QColor initial;
+            QColor color(QWidget*, const QColor& shown, const QString&) override
+            {
+                initial = shown;
+                return QColor();
+            }
+        } prompter;
+        EnclosureWidget page(nullptr);
+        prompter.queueFileName(writeFile(dir, QStringLiteral("colours.corvp"),
+                                         QJsonDocument(projectFileToJson(designs)).toJson()));
+        click(page, "loadProjectButton");
+        const QList<BoxModel> loaded = page.designs();
+        QCOMPARE(loaded.size(), 4);
+        QList<int> places;
+        for (const BoxModel& m : loaded)
+            places << PlotColours::seriesIndex(m.color);
+        QCOMPARE(places, (QList<int>{1, 0, 3, 2}));
+
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("modelList"));
+        QVERIFY(list);
+        emit list->customContextMenuRequested(list->visualItemRect(list->item(1)).center());
+        QCOMPARE(prompter.initial.rgba(), PlotColours::designColour(loaded[1].color, 1).rgba());
+    }
+
     void init() { Theme::instance()->setMode(Theme::Dark); }
 
     void projectRoundTrip()
