@@ -178,6 +178,10 @@ void EnclosureWidget::onLoadModel()
         return;
     }
     warnIfNewerFormat(this, result);
+    // The designs on the page are checked against what they took first: the
+    // loaded design's reading of its driver would otherwise stand for theirs,
+    // and a design bound to a row another driver now holds would pass.
+    noticeLibraryChanges();
     settleLoadedDesigns(result.models, result, path);
 
     BoxModel m = result.models.first();

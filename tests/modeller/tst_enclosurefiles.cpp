@@ -434,6 +434,50 @@ private slots:
         QCOMPARE(current(page).driverId, -1);
     }
 
+    // A model loaded for a driver number whose row another program has since
+    // given to another driver: the design already on the page that took the
+    // first driver loses it, and is told of; the loaded one binds to the
+    // driver the row holds now.
+    void loadedModelLeavesThePageBoundAsChecked()
+    {
+        Library library;
+        const int id = library.add(fullDriver(QStringLiteral("Acme"), QStringLiteral("W1")));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        page.addModelForDriver(id);
+        QCOMPARE(current(page).driverId, id);
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("script"));
+            other.setDatabaseName(library.dir.path() + QStringLiteral("/drivers.db"));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(
+                QStringLiteral("UPDATE drivers SET make='Zeta', model='Z9', fs=77 WHERE id=%1")
+                    .arg(id)));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("script"));
+        const DriverRecord zeta = library.db->getDriver(id);
+        QCOMPARE(zeta.make, QStringLiteral("Zeta"));
+
+        BoxModel m = named(QStringLiteral("My box"), EncType::Sealed, 40);
+        m.autoName = false;
+        m.driverId = id;
+        takeDriverValues(m, zeta);
+        QTemporaryDir dir;
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("z.corvm"), QJsonDocument(modelFileToJson(m)).toJson()));
+        click(page, "loadModelButton");
+
+        const QList<BoxModel> designs = page.designs();
+        QCOMPARE(designs.size(), 2);
+        QCOMPARE(designs[0].driverId, -1);
+        QCOMPARE(designs[0].fs, fullDriver(QStringLiteral("Acme"), QStringLiteral("W1")).fs);
+        QCOMPARE(designs[1].driverId, id);
+        QVERIFY2(prompter.titles().contains(QStringLiteral("Library drivers changed")),
+                 qPrintable(prompter.titles().join(", ")));
+    }
+
     // A library that cannot be read is no reason to unbind a design: it
     // keeps its driver and its values, and the page says they went
     // unchecked. A design typed in stays typed in. The design is checked once
