@@ -86,7 +86,8 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
                                       "this page. They keep their own values:")
                            .arg(file),
                        differing);
-    if (result.unreadFields.isEmpty() && unbound.isEmpty() && brought.isEmpty())
+    if (result.unreadFields.isEmpty() && result.missingFields.isEmpty() && unbound.isEmpty() &&
+        brought.isEmpty())
         return false;
 
     QString text =
@@ -94,6 +95,9 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
     if (!result.unreadFields.isEmpty())
         text += QStringLiteral("\n\nValues of the wrong kind, read as their defaults:") +
                 bulletLines(result.unreadFields);
+    if (!result.missingFields.isEmpty())
+        text += QStringLiteral("\n\nValues missing, read as their defaults:") +
+                bulletLines(result.missingFields);
     if (!brought.isEmpty())
         text += QStringLiteral("\n\nValues outside the fields' ranges, brought into them:") +
                 bulletLines(brought);

@@ -230,7 +230,7 @@ private:
     bool saveProject();
     // Unbinds designs from a driver of this library that is not theirs and
     // brings values into the fields' ranges, then tells once what changed and
-    // which values the file held in the wrong kind; tells too of designs that
+    // which values the file lacked or held in the wrong kind; tells too of designs that
     // keep a driver whose values are no longer theirs, or one the library
     // could not be read for. True when a design now differs from the file.
     bool settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
