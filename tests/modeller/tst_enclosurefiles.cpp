@@ -877,6 +877,72 @@ private slots:
         QCOMPARE(page.designs().at(0).volumeL, 20.0);
     }
 
+    // A value past its field is brought into it on loading, and every
+    // message speaks of the value the design keeps, which is what a save
+    // then writes: the load says "fs 50000 → 2000" once, and the comparison
+    // with the library driver says the design holds 2000.
+    void aValuePastItsFieldIsToldAsKept_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("project, library driver") << true << true;
+        QTest::newRow("project, typed-in driver") << true << false;
+        QTest::newRow("model, library driver") << false << true;
+        QTest::newRow("model, typed-in driver") << false << false;
+    }
+    void aValuePastItsFieldIsToldAsKept()
+    {
+        QFETCH(bool, project);
+        QFETCH(bool, bound);
+        Library library;
+        const DriverRecord w8 = fullDriver(QStringLiteral("Acme"), QStringLiteral("W8"));
+        const int id = library.add(w8);
+        BoxModel m = named(QStringLiteral("Loud"), EncType::Sealed, 40);
+        if (bound) {
+            m.driverId = id;
+            takeDriverValues(m, w8);
+        }
+        m.fs = 50000;
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        const QString suffix = project ? QStringLiteral(".corvp") : QStringLiteral(".corvm");
+        const QJsonObject root = project ? projectFileToJson({m}) : modelFileToJson(m);
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("loud") + suffix, QJsonDocument(root).toJson()));
+        click(page, project ? "loadProjectButton" : "loadModelButton");
+
+        const QStringList titles =
+            bound ? QStringList{"Designs changed on loading", "Library drivers changed"}
+                  : QStringList{"Designs changed on loading"};
+        QCOMPARE(prompter.titles(), titles);
+        QVERIFY2(prompter.shown.at(0).text.endsWith(
+                     QStringLiteral("brought into them:\n• design 1 \"Loud\": fs 50000 → 2000")),
+                 qPrintable(prompter.shown.at(0).text));
+        if (bound)
+            QVERIFY2(prompter.shown.at(1).text.contains(
+                         QStringLiteral("• design 1 \"Loud\" (Acme W8): fs 2000 Hz in the "
+                                        "design, 30 Hz in the library\n")),
+                     qPrintable(prompter.shown.at(1).text));
+        for (const ScriptedPrompter::Shown& shown : prompter.shown)
+            QVERIFY2(!shown.text.contains(QStringLiteral("50000 Hz")), qPrintable(shown.text));
+        QCOMPARE(current(page).fs, 2000.0);
+        QCOMPARE(current(page).driverId, bound ? id : -1);
+
+        // What was said is what is saved.
+        const QString saved = dir.filePath(QStringLiteral("saved") + suffix);
+        prompter.queueFileName(saved);
+        click(page, project ? "saveProjectButton" : "saveModelButton");
+        QCOMPARE(prompter.shown.size(), titles.size());
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const FileLoadResult back =
+            project ? readProjectFile(file.readAll()) : readModelFile(file.readAll());
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QCOMPARE(back.models.size(), 1);
+        QCOMPARE(back.models.first().fs, 2000.0);
+    }
+
     // An insertion depth finer than its field, or reaching beyond the tube
     // the tuning gives, is the design's own: the field shows it within the
     // tube, and the project is saved as it was loaded, with no word.
