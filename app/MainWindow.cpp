@@ -11,6 +11,7 @@
 #include "NavIcon.h"
 #include "Prompter.h"
 #include "QuickEntryWidget.h"
+#include "SafeFiles.h"
 #include "ShownDriver.h"
 #include "StoredLayouts.h"
 #include "StoredSettings.h"
@@ -85,6 +86,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     limitToScreen();
 
     db = new DriverDatabase();
+    // Named before opening: a library that failed to open is still the
+    // user's, and no file dialog may hand it out as a file to write over.
+    setLibraryFile(db->path());
     if (!db->open()) {
         // The program carries on: the pages cope with a closed database.
         Prompter::current()->critical(nullptr, QStringLiteral("Database error"),
@@ -110,6 +114,7 @@ MainWindow::~MainWindow()
     db->close();
     delete db;
     db = nullptr;
+    setLibraryFile(QString());
 }
 
 void MainWindow::setupPages()

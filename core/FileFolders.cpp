@@ -1,6 +1,7 @@
 #include "FileFolders.h"
 
 #include "Prompter.h"
+#include "SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,34 @@ QString key(FileKind kind)
         break;
     }
     return QStringLiteral("files/pdfFolder");
+}
+
+// The title each chooser's own errors go under.
+QString errorTitle(FileKind kind, FileUse use)
+{
+    switch (kind) {
+    case FileKind::Csv:
+        return use == FileUse::Read ? QStringLiteral("Import error")
+                                    : QStringLiteral("Export error");
+    case FileKind::Pdf:
+        return QStringLiteral("PDF Export");
+    case FileKind::Model:
+    case FileKind::Project:
+        break;
+    }
+    return use == FileUse::Read ? QStringLiteral("Load error") : QStringLiteral("Save error");
+}
+
+// The path the user chose, or none when it is the driver library: told here,
+// before any caller opens or replaces it.
+QString chosen(QWidget* parent, FileKind kind, FileUse use, const QString& path)
+{
+    if (const QString refused = partOfTheLibrary(path, use); !refused.isEmpty()) {
+        Prompter::current()->critical(parent, errorTitle(kind, use), refused);
+        return QString();
+    }
+    FileFolders::remember(kind, path);
+    return path;
 }
 
 } // namespace
@@ -44,16 +73,14 @@ void FileFolders::remember(FileKind kind, const QString& chosenPath)
 QString FileFolders::openFileName(QWidget* parent, FileKind kind, const QString& caption,
                                   const QString& filter)
 {
-    const QString path = Prompter::current()->openFileName(parent, caption, folder(kind), filter);
-    remember(kind, path);
-    return path;
+    return chosen(parent, kind, FileUse::Read,
+                  Prompter::current()->openFileName(parent, caption, folder(kind), filter));
 }
 
 QString FileFolders::saveFileName(QWidget* parent, FileKind kind, const QString& caption,
                                   const QString& fileName, const QString& filter)
 {
     const QString proposed = QDir(folder(kind)).filePath(fileName);
-    const QString path = Prompter::current()->saveFileName(parent, caption, proposed, filter);
-    remember(kind, path);
-    return path;
+    return chosen(parent, kind, FileUse::Write,
+                  Prompter::current()->saveFileName(parent, caption, proposed, filter));
 }

@@ -19,7 +19,11 @@ QString folder(FileKind kind);
 void remember(FileKind kind, const QString& chosenPath);
 
 // The current prompter's dialogs, started in kind's folder; a chosen path
-// becomes the kind's folder. fileName is the name proposed for saving.
+// becomes the kind's folder. fileName is the name proposed for saving. Every
+// file the user chooses comes through here: a choice that is the driver
+// library or one of its journal files (see partOfTheLibrary) is refused with
+// a message under the title of the chooser's own errors, and none is
+// returned, as when the dialog is cancelled.
 QString openFileName(QWidget* parent, FileKind kind, const QString& caption, const QString& filter);
 QString saveFileName(QWidget* parent, FileKind kind, const QString& caption,
                      const QString& fileName, const QString& filter);

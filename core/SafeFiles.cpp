@@ -1,5 +1,6 @@
 #include "SafeFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,13 +30,66 @@ QString kindOf(mode_t mode)
     return QStringLiteral("a special file");
 }
 
+QString registeredLibrary;
+
+// The names SQLite keeps beside a database: the file, its write-ahead log,
+// the log's shared index and the rollback journal.
+constexpr const char* journalSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+struct FileId {
+    dev_t device = 0;
+    ino_t node = 0;
+    bool operator==(const FileId& o) const { return device == o.device && node == o.node; }
+};
+
+// stat follows links: a link to a file is that file.
+bool idOf(const QString& path, FileId* id)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    *id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+// Where a file written at path would be made: a link that leads nowhere yet
+// is followed to the name it leads to.
+QString madeAt(const QString& path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            break;
+        at = info.symLinkTarget();
+    }
+    return at;
+}
+
+// A folder and a name in it, the folder known by its device and file number
+// so that any path to it counts.
+struct Place {
+    FileId folder;
+    QString name;
+};
+
+bool placeOf(const QString& path, Place* place)
+{
+    const QFileInfo info(path);
+    place->name = info.fileName();
+    return !place->name.isEmpty() && idOf(info.absolutePath(), &place->folder);
+}
+
 } // namespace
 
 bool SafeSaveFile::open(OpenMode flags)
 {
-    if (const QString special = notARegularFile(fileName()); !special.isEmpty()) {
-        setErrorString(special);
-        return false;
+    for (const QString& refused :
+         {notARegularFile(fileName()), partOfTheLibrary(fileName(), FileUse::Write)}) {
+        if (!refused.isEmpty()) {
+            setErrorString(refused);
+            return false;
+        }
     }
     return QSaveFile::open(flags);
 }
@@ -46,9 +100,12 @@ bool commitWhenWritten(QSaveFile& file, QString* reason)
     QString why = file.errorString();
     // Saving can take long enough (a report) for the target to be replaced
     // meanwhile; the rename below would put a plain file in its place.
-    if (const QString special = notARegularFile(file.fileName()); written && !special.isEmpty()) {
-        written = false;
-        why = special;
+    for (const QString& refused :
+         {notARegularFile(file.fileName()), partOfTheLibrary(file.fileName(), FileUse::Write)}) {
+        if (written && !refused.isEmpty()) {
+            written = false;
+            why = refused;
+        }
     }
     // A file system that reserves space late (delayed allocation, network
     // shares) reports a full disk only when the data is written out.
@@ -95,4 +152,57 @@ QString notARegularFile(const QString& path)
         return QString();
     return QStringLiteral("\"%1\" is %2, not a file; it was not opened.")
         .arg(QFileInfo(path).fileName(), kindOf(info.st_mode));
+}
+
+void setLibraryFile(const QString& path)
+{
+    registeredLibrary = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+QString partOfTheLibrary(const QString& path, FileUse use)
+{
+    if (registeredLibrary.isEmpty() || path.isEmpty())
+        return QString();
+    // SQLite names the journals after the database as it finds it, a link
+    // to the library resolved: both spellings count.
+    QStringList libraries{registeredLibrary};
+    if (const QString real = QFileInfo(registeredLibrary).canonicalFilePath();
+        !real.isEmpty() && real != registeredLibrary)
+        libraries << real;
+
+    FileId chosen;
+    const bool exists = idOf(path, &chosen);
+    Place target;
+    const bool placed = placeOf(madeAt(path), &target);
+    QString matched;
+    bool journal = false;
+    for (const QString& library : libraries) {
+        for (const char* suffix : journalSuffixes) {
+            const QString name = library + QLatin1String(suffix);
+            FileId id;
+            Place place;
+            const bool sameFile = exists && idOf(name, &id) && id == chosen;
+            const bool sameName = placed && placeOf(name, &place) &&
+                                  place.folder == target.folder && place.name == target.name;
+            if (matched.isEmpty() && (sameFile || sameName)) {
+                matched = QFileInfo(name).fileName();
+                journal = *suffix != '\0';
+            }
+        }
+    }
+    if (matched.isEmpty())
+        return QString();
+
+    const QString chosenName = QFileInfo(path).fileName();
+    QString what = journal ? QStringLiteral("one of the driver library's journal files")
+                           : QStringLiteral("the driver library");
+    if (chosenName != matched)
+        what += QStringLiteral(" (%1)").arg(matched);
+    if (use == FileUse::Read)
+        return QStringLiteral("\"%1\" is %2, not a file to read; it was not opened.")
+            .arg(chosenName, what);
+    return QStringLiteral("\"%1\" is %2, not a file to save to; %3")
+        .arg(chosenName, what,
+             exists ? QStringLiteral("it was not replaced.")
+                    : QStringLiteral("nothing was written."));
 }

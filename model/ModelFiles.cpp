@@ -292,6 +292,126 @@ QString unreadLine(int place, const BoxModel& m, const QStringList& keys)
         .arg(QString::number(place), m.name, keys.join(QStringLiteral(", ")));
 }
 
+// Keys that hold one value: the current key, then those of the first format.
+const QList<QLatin1String> sameValueKeys[] = {
+    {QLatin1String("encType"), QLatin1String("isVented"), QLatin1String("isInfiniteBaffle")},
+    {QLatin1String("portWalls"), QLatin1String("portSharedWall")},
+};
+
+// Whether obj holds the value of key, under it or under a key of another
+// format for the same value.
+bool holdsValue(const QJsonObject& obj, QLatin1String key)
+{
+    if (obj.contains(key))
+        return true;
+    for (const QList<QLatin1String>& same : sameValueKeys) {
+        if (same.contains(key))
+            return std::any_of(same.begin(), same.end(),
+                               [&](QLatin1String k) { return obj.contains(k); });
+    }
+    return false;
+}
+
+// The keys of every value a design of the current format holds, as the
+// writer writes them.
+QList<QLatin1String> currentKeys()
+{
+    QList<QLatin1String> keys;
+    BoxModel none;
+    forEachDesignField(
+        [&keys](const char* key, FieldRole role, const auto&) {
+            if (role != FieldRole::Unsaved)
+                keys << QLatin1String(key);
+        },
+        none);
+    return keys;
+}
+
+// What a design of the first format (a file without a version) holds: the
+// type as two flags, of which a vented or sealed box needs only the first,
+// the shared wall as a flag, and none of the keys added since.
+const QList<QLatin1String>& firstFormatKeys()
+{
+    static const QList<QLatin1String> keys = [] {
+        QList<QLatin1String> k;
+        for (const char* key : {"name",
+                                "driverId",
+                                "fs",
+                                "Vas_L",
+                                "Qts",
+                                "Qes",
+                                "Qms",
+                                "Re",
+                                "mms_g",
+                                "BL",
+                                "Sd_cm2",
+                                "volumeL",
+                                "isVented",
+                                "fb",
+                                "QL",
+                                "portShape",
+                                "portWidth_mm",
+                                "portHeight_mm",
+                                "portSharedWall",
+                                "numPorts",
+                                "numDrivers",
+                                "autoName",
+                                "color",
+                                "xmax_mm",
+                                "pe_W"})
+            k << QLatin1String(key);
+        return k;
+    }();
+    return keys;
+}
+
+// Whether obj holds any value of a design, under a key of any format: an
+// object without one is no design, whatever else it holds.
+bool holdsADesign(const QJsonObject& obj)
+{
+    static const QList<QLatin1String> keys = [] {
+        QList<QLatin1String> k = currentKeys();
+        for (const QList<QLatin1String>& same : sameValueKeys)
+            k += same;
+        return k;
+    }();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](QLatin1String key) { return obj.contains(key); });
+}
+
+// The keys a design of a file of version holds and obj lacks, in the order
+// the writer writes them.
+QStringList missingKeys(const QJsonObject& obj, int version)
+{
+    static const QList<QLatin1String> current = currentKeys();
+    QStringList missing;
+    for (QLatin1String key : version < 2 ? firstFormatKeys() : current) {
+        if (!holdsValue(obj, key))
+            missing << key;
+    }
+    return missing;
+}
+
+// A value where a design should stand, as a refusal names it.
+QString describedAsDesign(const QJsonValue& v)
+{
+    return v.isObject() ? QStringLiteral("an object without any of a design's keys") : described(v);
+}
+
+// Reads one design of a file and notes what it lacked or held wrongly.
+void readDesign(const QJsonObject& obj, int place, FileLoadResult& result)
+{
+    QStringList unread;
+    QStringList changed;
+    result.models.append(boxModelFromJson(obj, &unread, &changed));
+    result.changedOnReading.append(changed);
+    const BoxModel& m = result.models.last();
+    if (!unread.isEmpty())
+        result.unreadFields << unreadLine(place, m, unread);
+    if (const QStringList missing = missingKeys(obj, result.version); !missing.isEmpty())
+        result.missingFields << unreadLine(place, m, missing);
+}
+
 // A design's name as a message names it, short enough for a message box.
 QString shortName(const QString& name)
 {
@@ -444,16 +564,13 @@ FileLoadResult readModelFile(const QByteArray& bytes)
     if (!parseFileRoot(bytes, "corvm", "model", result, root))
         return result;
     const QJsonValue payload = root.value(QLatin1String("model"));
-    if (!payload.isObject())
+    // Read as a design of defaults, an empty or foreign object would load as
+    // a box nobody drew, and be saved over the file as one.
+    if (!payload.isObject() || !holdsADesign(payload.toObject()))
         return failed(
             QStringLiteral("Its model is %1, not a design; nothing was loaded from the file.")
-                .arg(described(payload)));
-    QStringList unread;
-    QStringList changed;
-    result.models.append(boxModelFromJson(payload.toObject(), &unread, &changed));
-    result.changedOnReading.append(changed);
-    if (!unread.isEmpty())
-        result.unreadFields << unreadLine(1, result.models.first(), unread);
+                .arg(describedAsDesign(payload)));
+    readDesign(payload.toObject(), 1, result);
     result.ok = true;
     return result;
 }
@@ -478,17 +595,13 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
     result.models.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonValue element = list.at(i);
-        // A stray value is damage, not a blank design to be saved over the file.
-        if (!element.isObject())
+        // A stray value, or an object holding nothing of a design, is
+        // damage, not a blank design to be saved over the file.
+        if (!element.isObject() || !holdsADesign(element.toObject()))
             return failed(QStringLiteral("Entry %1 of its list of models is %2, not a design; "
                                          "nothing was loaded from the file.")
-                              .arg(QString::number(i + 1), described(element)));
-        QStringList unread;
-        QStringList changed;
-        result.models.append(boxModelFromJson(element.toObject(), &unread, &changed));
-        result.changedOnReading.append(changed);
-        if (!unread.isEmpty())
-            result.unreadFields << unreadLine(int(i + 1), result.models.last(), unread);
+                              .arg(QString::number(i + 1), describedAsDesign(element)));
+        readDesign(element.toObject(), int(i + 1), result);
     }
     result.ok = true;
     return result;

@@ -33,6 +33,10 @@ struct FileLoadResult {
     // One line per design with values of the wrong kind, which took their
     // defaults: its place in the file, its name and those keys.
     QStringList unreadFields;
+    // The same for the keys a design of the file's format holds but this one
+    // lacks, which took their defaults too. Keys added after the file's
+    // format are not missing.
+    QStringList missingFields;
     // One list per model, in file order: the values read but brought into
     // their ranges (a count below 1, an unknown box type, a name too long, a
     // large-signal value no driver has), one "key old → new" each.

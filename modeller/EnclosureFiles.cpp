@@ -51,10 +51,14 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
         BoxModel& m = loaded[i];
         const QString design =
             QStringLiteral("design %1 \"%2\"").arg(QString::number(i + 1), m.name);
+        // Into the fields first: what the design holds from here on is what
+        // it is compared with its driver by, and what a save writes.
+        const QStringList changed = result.changedOnReading.value(i) + bringIntoFieldRanges(m);
+        if (!changed.isEmpty())
+            brought << design + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
         if (library && m.driverId >= 0) {
             bool read = false;
             const DriverRecord r = db->getDriver(m.driverId, &read);
-            const QString differs = differingDesignLine(i, m, r);
             if (!read) {
                 // What the page read of the driver before says nothing of
                 // what this design holds: the first good read compares them.
@@ -65,15 +69,34 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
                 unbound << design;
             } else {
                 takenDrivers.insert(m.driverId, r);
-                if (!differs.isEmpty())
+                if (const QString differs = differingDesignLine(i, m, r); !differs.isEmpty())
                     differing << differs;
             }
         }
-        const QStringList changed = result.changedOnReading.value(i) + bringIntoFieldRanges(m);
-        if (!changed.isEmpty())
-            brought << design + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
     }
     const QString file = QFileInfo(path).fileName();
+    // What became of the file's values is told before what they are
+    // compared with, so that every later message speaks of the values kept.
+    if (!result.unreadFields.isEmpty() || !result.missingFields.isEmpty() || !unbound.isEmpty() ||
+        !brought.isEmpty()) {
+        QString text =
+            QStringLiteral("Some designs in \"%1\" could not be taken as they were saved:")
+                .arg(file);
+        if (!result.unreadFields.isEmpty())
+            text += QStringLiteral("\n\nValues of the wrong kind, read as their defaults:") +
+                    bulletLines(result.unreadFields);
+        if (!result.missingFields.isEmpty())
+            text += QStringLiteral("\n\nValues missing, read as their defaults:") +
+                    bulletLines(result.missingFields);
+        if (!brought.isEmpty())
+            text += QStringLiteral("\n\nValues outside the fields' ranges, brought into them:") +
+                    bulletLines(brought);
+        if (!unbound.isEmpty())
+            text += QStringLiteral("\n\nDriver not in this library, kept as a manual entry with "
+                                   "its own values:") +
+                    bulletLines(unbound);
+        Prompter::current()->warning(this, QStringLiteral("Designs changed on loading"), text);
+    }
     if (!unread.isEmpty())
         tellLibraryUnreadable(
             QStringLiteral("These designs in \"%1\" keep their library driver and their own "
@@ -86,22 +109,6 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
                                       "this page. They keep their own values:")
                            .arg(file),
                        differing);
-    if (result.unreadFields.isEmpty() && unbound.isEmpty() && brought.isEmpty())
-        return false;
-
-    QString text =
-        QStringLiteral("Some designs in \"%1\" could not be taken as they were saved:").arg(file);
-    if (!result.unreadFields.isEmpty())
-        text += QStringLiteral("\n\nValues of the wrong kind, read as their defaults:") +
-                bulletLines(result.unreadFields);
-    if (!brought.isEmpty())
-        text += QStringLiteral("\n\nValues outside the fields' ranges, brought into them:") +
-                bulletLines(brought);
-    if (!unbound.isEmpty())
-        text += QStringLiteral("\n\nDriver not in this library, kept as a manual entry with "
-                               "its own values:") +
-                bulletLines(unbound);
-    Prompter::current()->warning(this, QStringLiteral("Designs changed on loading"), text);
     return !brought.isEmpty() || !unbound.isEmpty();
 }
 

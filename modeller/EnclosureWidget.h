@@ -228,11 +228,12 @@ private:
 
     // Files (EnclosureFiles.cpp).
     bool saveProject();
-    // Unbinds designs from a driver of this library that is not theirs and
-    // brings values into the fields' ranges, then tells once what changed and
-    // which values the file held in the wrong kind; tells too of designs that
-    // keep a driver whose values are no longer theirs, or one the library
-    // could not be read for. True when a design now differs from the file.
+    // Brings values into the fields' ranges and unbinds designs from a driver
+    // of this library that is not theirs, then tells once what changed and
+    // which values the file lacked or held in the wrong kind; tells after
+    // that of designs that keep a driver whose values (as brought into the
+    // fields) are not its own, or one the library could not be read for.
+    // True when a design now differs from the file.
     bool settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoadResult& result,
                              const QString& path);
     // Asks for a file of the kind and reads it; false, after any message, when

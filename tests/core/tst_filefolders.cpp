@@ -1,8 +1,10 @@
 #include "FileFolders.h"
+#include "SafeFiles.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -72,6 +74,62 @@ private slots:
         used.reset();
         QVERIFY(!QDir(gone).exists());
         QCOMPARE(FileFolders::folder(kind), QDir::homePath());
+    }
+
+    // Every chooser refuses the driver library under the title its own
+    // errors take, says why, and hands back nothing, as a cancel does: no
+    // caller opens or replaces it. The library's folder is not remembered.
+    void theLibraryIsRefused_data()
+    {
+        QTest::addColumn<FileKind>("kind");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("import csv") << FileKind::Csv << false << "Import error";
+        QTest::newRow("export csv") << FileKind::Csv << true << "Export error";
+        QTest::newRow("load model") << FileKind::Model << false << "Load error";
+        QTest::newRow("save model") << FileKind::Model << true << "Save error";
+        QTest::newRow("load project") << FileKind::Project << false << "Load error";
+        QTest::newRow("save project") << FileKind::Project << true << "Save error";
+        QTest::newRow("export pdf") << FileKind::Pdf << true << "PDF Export";
+    }
+    void theLibraryIsRefused()
+    {
+        QFETCH(FileKind, kind);
+        QFETCH(bool, save);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        const QString library = dir.filePath(QStringLiteral("drivers.db"));
+        {
+            QFile file(library);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        setLibraryFile(library);
+        const auto unregister = qScopeGuard([] { setLibraryFile(QString()); });
+
+        ScriptedPrompter prompter;
+        prompter.queueFileName(library);
+        const QString got =
+            save ? FileFolders::saveFileName(nullptr, kind, QStringLiteral("Save"),
+                                             QStringLiteral("name.ext"), QStringLiteral("*"))
+                 : FileFolders::openFileName(nullptr, kind, QStringLiteral("Open"),
+                                             QStringLiteral("*"));
+        QCOMPARE(got, QString());
+        QCOMPARE(prompter.titles(), QStringList{title});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Critical);
+        QCOMPARE(prompter.shown.first().text,
+                 partOfTheLibrary(library, save ? FileUse::Write : FileUse::Read));
+        QVERIFY(!prompter.shown.first().text.isEmpty());
+        QCOMPARE(FileFolders::folder(kind), QDir::homePath());
+
+        // Any other file of the folder is handed on.
+        const QString other = dir.filePath(QStringLiteral("drivers.csv"));
+        prompter.queueFileName(other);
+        QCOMPARE(save ? FileFolders::saveFileName(nullptr, kind, QStringLiteral("Save"),
+                                                  QStringLiteral("name.ext"), QStringLiteral("*"))
+                      : FileFolders::openFileName(nullptr, kind, QStringLiteral("Open"),
+                                                  QStringLiteral("*")),
+                 other);
+        QCOMPARE(prompter.shown.size(), 1);
     }
 };
 

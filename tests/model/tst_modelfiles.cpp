@@ -216,7 +216,7 @@ QByteArray projectOf(int count)
 {
     QByteArray models;
     for (int i = 0; i < count; ++i)
-        models += i ? ",{}" : "{}";
+        models += i ? R"(,{"name":"A"})" : R"({"name":"A"})";
     return "{\"type\":\"corvp\",\"version\":2,\"models\":[" + models + "]}";
 }
 
@@ -691,13 +691,39 @@ private slots:
                               "nothing was loaded from the file.")
             << 1 << 0;
         QTest::newRow("project: a later element refused")
-            << P << QByteArray(R"({"type":"corvp","version":2,"models":[{},{},true]})") << false
+            << P
+            << QByteArray(
+                   R"({"type":"corvp","version":2,"models":[{"name":"A"},{"name":"B"},true]})")
+            << false
             << QStringLiteral("Entry 3 of its list of models is true, not a design; nothing was "
                               "loaded from the file.")
             << 1 << 0;
 
-        QTest::newRow("model: empty model object")
-            << M << modelFileWith("{}") << true << QString() << 2 << 1;
+        // An object holding nothing of a design is no design either, whatever
+        // else it holds.
+        QTest::newRow("model: empty model object refused")
+            << M << modelFileWith("{}") << false
+            << noModel.arg("an object without any of a design's keys") << 1 << 0;
+        QTest::newRow("model: only keys of no design refused")
+            << M << modelFileWith(R"({"zzz":1})") << false
+            << noModel.arg("an object without any of a design's keys") << 1 << 0;
+        QTest::newRow("project: an empty entry refused")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[{"name":"A"},{}]})")
+            << false
+            << QStringLiteral("Entry 2 of its list of models is an object without any of a "
+                              "design's keys, not a design; nothing was loaded from the file.")
+            << 1 << 0;
+        QTest::newRow("project: an entry of no design's keys refused")
+            << P
+            << QByteArray(
+                   R"({"type":"corvp","version":2,"models":[{"zzz":1},{"name":"A","fs":30}]})")
+            << false
+            << QStringLiteral("Entry 1 of its list of models is an object without any of a "
+                              "design's keys, not a design; nothing was loaded from the file.")
+            << 1 << 0;
+        QTest::newRow("model: one key of the first format is a design")
+            << M << QByteArray(R"({"type":"corvm","model":{"portSharedWall":false}})") << true
+            << QString() << 1 << 1;
         QTest::newRow("model: model a number")
             << M << modelFileWith("42") << false << noModel.arg("the number 42") << 1 << 0;
         QTest::newRow("model: model null")
@@ -705,25 +731,27 @@ private slots:
         QTest::newRow("model: model a list")
             << M << modelFileWith("[]") << false << noModel.arg("a list") << 1 << 0;
         QTest::newRow("unknown keys ignored")
-            << M << QByteArray(R"({"extra":[1,2],"type":"corvm","model":{"future":true}})") << true
-            << QString() << 1 << 1;
+            << M
+            << QByteArray(R"({"extra":[1,2],"type":"corvm","model":{"name":"A","future":true}})")
+            << true << QString() << 1 << 1;
 
         QTest::newRow("version absent")
-            << M << QByteArray(R"({"type":"corvm","model":{}})") << true << QString() << 1 << 1;
+            << M << QByteArray(R"({"type":"corvm","model":{"name":"A"}})") << true << QString() << 1
+            << 1;
         // Above this build's version in any form is newer; below it, a
         // fraction is the first format.
         QTest::newRow("version 2.5")
-            << M << QByteArray(R"({"type":"corvm","version":2.5,"model":{}})") << true << QString()
-            << 3 << 1;
+            << M << QByteArray(R"({"type":"corvm","version":2.5,"model":{"name":"A"}})") << true
+            << QString() << 3 << 1;
         QTest::newRow("version 1.5")
-            << M << QByteArray(R"({"type":"corvm","version":1.5,"model":{}})") << true << QString()
-            << 1 << 1;
+            << M << QByteArray(R"({"type":"corvm","version":1.5,"model":{"name":"A"}})") << true
+            << QString() << 1 << 1;
         QTest::newRow("version 1e300")
-            << M << QByteArray(R"({"type":"corvm","version":1e300,"model":{}})") << true
+            << M << QByteArray(R"({"type":"corvm","version":1e300,"model":{"name":"A"}})") << true
             << QString() << 3 << 1;
         QTest::newRow("version as text")
-            << M << QByteArray(R"({"type":"corvm","version":"2","model":{}})") << true << QString()
-            << 2 << 1;
+            << M << QByteArray(R"({"type":"corvm","version":"2","model":{"name":"A"}})") << true
+            << QString() << 2 << 1;
         QTest::newRow("version 3 as text")
             << P << QByteArray(R"({"type":"corvp","version":"3","models":[]})") << true << QString()
             << 3 << 0;
@@ -738,14 +766,14 @@ private slots:
             << P << QByteArray(R"({"type":"corvp","version":[3],"models":[]})") << false
             << badVersion.arg("a list") << 1 << 0;
         QTest::newRow("version 2.0")
-            << M << QByteArray(R"({"type":"corvm","version":2.0,"model":{}})") << true << QString()
-            << 2 << 1;
+            << M << QByteArray(R"({"type":"corvm","version":2.0,"model":{"name":"A"}})") << true
+            << QString() << 2 << 1;
         QTest::newRow("model: version 3")
-            << M << QByteArray(R"({"type":"corvm","version":3,"model":{}})") << true << QString()
-            << 3 << 1;
+            << M << QByteArray(R"({"type":"corvm","version":3,"model":{"name":"A"}})") << true
+            << QString() << 3 << 1;
         QTest::newRow("project: version 3")
-            << P << QByteArray(R"({"type":"corvp","version":3,"models":[{}]})") << true << QString()
-            << 3 << 1;
+            << P << QByteArray(R"({"type":"corvp","version":3,"models":[{"name":"A"}]})") << true
+            << QString() << 3 << 1;
     }
     void readEnvelope()
     {
@@ -766,6 +794,98 @@ private slots:
         QCOMPARE(r.version, version);
         QCOMPARE(r.versionText.isEmpty(), version <= currentFileVersion);
         QCOMPARE(r.models.size(), count);
+    }
+
+    // Keys a design of its file's format holds, absent from it, take their
+    // defaults and are named like wrong kinds; a key standing in under an
+    // older name is not absent, and keys added after the file's format are
+    // not absent from it. What the writer writes lacks nothing.
+    void missingKeysAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("missing");
+        const auto without = [](QStringList keys, int version = 2) {
+            QJsonObject design = boxModelToJson(everyMemberSet());
+            for (const QString& key : keys)
+                design.remove(key);
+            QJsonObject root = modelFileToJson(BoxModel());
+            root.insert(QStringLiteral("model"), design);
+            if (version == 1)
+                root.remove(QStringLiteral("version"));
+            else
+                root.insert(QStringLiteral("version"), version);
+            return indented(root);
+        };
+        const QString name = everyMemberSet().name;
+
+        QTest::newRow("as written")
+            << indented(projectFileToJson({everyMemberSet(), BoxModel()})) << QStringList{};
+        QTest::newRow("project, the second design lacking two")
+            << QByteArray(R"({"type":"corvp","version":2,"models":[)") +
+                   QJsonDocument(boxModelToJson(everyMemberSet())).toJson() + "," +
+                   QJsonDocument([] {
+                       QJsonObject o = boxModelToJson(BoxModel());
+                       o.remove(QStringLiteral("name"));
+                       o.remove(QStringLiteral("volumeL"));
+                       return o;
+                   }())
+                       .toJson() +
+                   "]}"
+            << QStringList{"design 2 \"\": name, volumeL"};
+        QTest::newRow("a value of the wrong kind is not missing")
+            << modelFileWith(R"({"name":"A","fs":"30"})").replace("\"version\":2,", "")
+            << QStringList{"design 1 \"A\": driverId, Vas_L, Qts, Qes, Qms, Re, mms_g, BL, Sd_cm2, "
+                           "volumeL, isVented, fb, QL, portShape, portWidth_mm, portHeight_mm, "
+                           "portSharedWall, numPorts, numDrivers, autoName, color, xmax_mm, pe_W"};
+        QTest::newRow("the type under the first format's flag")
+            << without({"encType", "isInfiniteBaffle"}) << QStringList{};
+        QTest::newRow("the shared wall as the first format's flag") << indented([] {
+            QJsonObject root = modelFileToJson(everyMemberSet());
+            QJsonObject design = root.value(QStringLiteral("model")).toObject();
+            design.remove(QStringLiteral("portWalls"));
+            design.insert(QStringLiteral("portSharedWall"), true);
+            root.insert(QStringLiteral("model"), design);
+            return root;
+        }()) << QStringList{};
+        QTest::newRow("no type under any key")
+            << without({"encType", "isVented", "isInfiniteBaffle"})
+            << QStringList{QStringLiteral("design 1 \"%1\": encType").arg(name)};
+        QTest::newRow("a newer format lacking a key")
+            << without({"hpfFreq", "portFrontFlare"}, 3)
+            << QStringList{QStringLiteral("design 1 \"%1\": portFrontFlare, hpfFreq").arg(name)};
+        QTest::newRow("first format: keys added since are not missing")
+            << without({"encType", "volumeFront_L", "hpfOrder", "hpfFreq", "visible", "wiringMode",
+                        "isDVC", "addedMass_g", "xlim_mm"},
+                       1)
+            << QStringList{};
+        QTest::newRow("first format: its own keys are")
+            << without({"encType", "volumeL", "Qes", "isVented", "isInfiniteBaffle", "color"}, 1)
+            << QStringList{
+                   QStringLiteral("design 1 \"%1\": Qes, volumeL, isVented, color").arg(name)};
+        QTest::newRow("first-format model sample")
+            << sampleFile("legacy_v1.corvm") << QStringList{};
+        QTest::newRow("first-format project sample")
+            << sampleFile("legacy_v1.corvp")
+            << QStringList{
+                   "design 1 \"Open baffle test\": Qes, Qms, mms_g, BL, Sd_cm2, volumeL, fb, QL, "
+                   "portShape, portWidth_mm, portHeight_mm, portSharedWall, numPorts, numDrivers, "
+                   "autoName, xmax_mm, pe_W",
+                   "design 2 \"Closed 20 L\": Qes, Qms, Re, mms_g, BL, Sd_cm2, fb, QL, portShape, "
+                   "portWidth_mm, portHeight_mm, portSharedWall, numPorts, numDrivers, color, "
+                   "xmax_mm, pe_W",
+                   "design 3 \"Ported 30 L\": driverId, Vas_L, Qts, Qes, Qms, Re, mms_g, BL, "
+                   "Sd_cm2, QL, portShape, portHeight_mm, portSharedWall, autoName, color, "
+                   "xmax_mm, pe_W"};
+    }
+    void missingKeysAreNamed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, missing);
+        QVERIFY2(!bytes.isEmpty(), "sample file missing");
+        const FileLoadResult r =
+            bytes.contains("corvp") ? readProjectFile(bytes) : readModelFile(bytes);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.missingFields, missing);
     }
 
     // Values of the wrong kind take their defaults, and the reader names
@@ -857,23 +977,23 @@ private slots:
         VERIFY_SAME(getterFor(member)(model.models.at(0)), expected);
         QCOMPARE(model.changedOnReading, QList<QStringList>{changed});
         // In a project each design has its own list, in file order.
-        const FileLoadResult project =
-            readProjectFile(R"({"type":"corvp","version":2,"models":[{},)" + object + "]}");
+        const FileLoadResult project = readProjectFile(
+            R"({"type":"corvp","version":2,"models":[{"name":"A"},)" + object + "]}");
         QVERIFY2(project.ok, qPrintable(project.error));
         QCOMPARE(project.changedOnReading, (QList<QStringList>{{}, changed}));
     }
 
-    // Every element a reader takes from an empty object holds the defaults of
-    // a new record, but for the automatic name.
-    void emptyObjectGivesDefaults_data()
+    // A design that holds nothing but its empty name takes every other value
+    // from a new record, but for the automatic name.
+    void absentKeysGiveDefaults_data()
     {
         QTest::addColumn<Reader>("reader");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("model {}") << Reader::Model << modelFileWith("{}");
-        QTest::newRow("project element {}")
-            << Reader::Project << QByteArray(R"({"type":"corvp","models":[{}]})");
+        QTest::newRow("model") << Reader::Model << modelFileWith(R"({"name":""})");
+        QTest::newRow("project element")
+            << Reader::Project << QByteArray(R"({"type":"corvp","models":[{"name":""}]})");
     }
-    void emptyObjectGivesDefaults()
+    void absentKeysGiveDefaults()
     {
         QFETCH(Reader, reader);
         QFETCH(QByteArray, bytes);
@@ -924,7 +1044,7 @@ private slots:
             "encType", 1);
         row("legacy flags as text", R"({"isInfiniteBaffle":"true","isVented":"true"})", "encType",
             0);
-        row("no type keys", R"({})", "encType", 0);
+        row("no type keys", R"({"fs":30})", "encType", 0);
 
         row("legacy shared wall", R"({"portSharedWall":true})", "portWalls", 1);
         row("legacy no shared wall", R"({"portSharedWall":false})", "portWalls", 0);
@@ -977,7 +1097,7 @@ private slots:
 
         row("bool as number", R"({"visible":0})", "visible", true);
         row("bool as text", R"({"isDVC":"true"})", "isDVC", false);
-        row("autoName absent", R"({})", "autoName", false);
+        row("autoName absent", R"({"name":"A"})", "autoName", false);
         row("autoName true", R"({"autoName":true})", "autoName", true);
         row("autoName as number", R"({"autoName":1})", "autoName", false);
 
@@ -1095,7 +1215,8 @@ private slots:
         QFETCH(Reader, reader);
         QFETCH(qint64, size);
         QFETCH(bool, ok);
-        const QByteArray file = reader == Reader::Model ? modelFileWith("{}") : projectOf(1);
+        const QByteArray file =
+            reader == Reader::Model ? modelFileWith(R"({"name":"A"})") : projectOf(1);
         const FileLoadResult r = readWith(reader, paddedTo(file, size));
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.models.size(), ok ? 1 : 0);

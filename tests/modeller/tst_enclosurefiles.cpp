@@ -796,6 +796,153 @@ private slots:
         QCOMPARE(page.designs()[0].volumeL, 10000.0);
     }
 
+    // An entry holding nothing of a design is refused as a stray value is:
+    // nothing is loaded, and the page keeps what it had.
+    void entriesWithoutADesignAreRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        const QByteArray good = QJsonDocument(boxModelToJson(named("Good", EncType::Sealed, 20)))
+                                    .toJson(QJsonDocument::Compact);
+        const QString entry = QStringLiteral("Entry %1 of its list of models is an object without "
+                                             "any of a design's keys, not a design; nothing was "
+                                             "loaded from the file.");
+        QTest::newRow("project: {} beside a design")
+            << "loadProjectButton"
+            << "empty.corvp"
+            << R"({"type":"corvp","version":2,"models":[)" + good + ",{}]}" << entry.arg(2);
+        QTest::newRow("project: foreign keys beside a design")
+            << "loadProjectButton"
+            << "foreign.corvp"
+            << R"({"type":"corvp","version":2,"models":[)" + good + R"(,{"zzz":1}]})"
+            << entry.arg(2);
+        QTest::newRow("model: {}")
+            << "loadModelButton"
+            << "empty.corvm" << QByteArray(R"({"type":"corvm","version":2,"model":{}})")
+            << QStringLiteral("Its model is an object without any of a "
+                              "design's keys, not a design; nothing was "
+                              "loaded from the file.");
+    }
+    void entriesWithoutADesignAreRefused()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), EncType::Vented, 30)));
+        const QString status = statusLine(page);
+        prompter.queueFileName(writeFile(dir, file, bytes));
+        click(page, button.toLatin1().constData());
+        QCOMPARE(prompter.titles(), QStringList{"Load error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\"%1\" cannot be loaded.\n%2").arg(file, error));
+        QCOMPARE(page.designs().size(), 1);
+        QCOMPARE(page.designs().first().name, QStringLiteral("Kept"));
+        QCOMPARE(statusLine(page), status);
+    }
+
+    // Values a design lacks take their defaults, and the load says which, as
+    // it says which it held in the wrong kind.
+    void missingValuesAreNamedOnLoading()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QJsonObject lacking = boxModelToJson(named(QStringLiteral("Gone"), EncType::Vented, 55));
+        lacking.remove(QStringLiteral("name"));
+        lacking.remove(QStringLiteral("volumeL"));
+        lacking.insert(QStringLiteral("Qts"), QStringLiteral("0.4"));
+        QJsonObject root = projectFileToJson({named(QStringLiteral("Whole"), EncType::Sealed, 20)});
+        QJsonArray list = root.value(QStringLiteral("models")).toArray();
+        list.append(lacking);
+        root.insert(QStringLiteral("models"), list);
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("lacking.corvp"), QJsonDocument(root).toJson()));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Some designs in \"lacking.corvp\" could not be taken as they "
+                                "were saved:\n\nValues of the wrong kind, read as their "
+                                "defaults:\n• design 2 \"\": Qts\n\nValues missing, read as "
+                                "their defaults:\n• design 2 \"\": name, volumeL"));
+        QCOMPARE(statusLine(page), QStringLiteral("Project loaded: lacking.corvp"));
+        QCOMPARE(page.designs().size(), 2);
+        QCOMPARE(page.designs().at(1).volumeL, 40.0);
+        QCOMPARE(page.designs().at(0).volumeL, 20.0);
+    }
+
+    // A value past its field is brought into it on loading, and every
+    // message speaks of the value the design keeps, which is what a save
+    // then writes: the load says "fs 50000 → 2000" once, and the comparison
+    // with the library driver says the design holds 2000.
+    void aValuePastItsFieldIsToldAsKept_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("project, library driver") << true << true;
+        QTest::newRow("project, typed-in driver") << true << false;
+        QTest::newRow("model, library driver") << false << true;
+        QTest::newRow("model, typed-in driver") << false << false;
+    }
+    void aValuePastItsFieldIsToldAsKept()
+    {
+        QFETCH(bool, project);
+        QFETCH(bool, bound);
+        Library library;
+        const DriverRecord w8 = fullDriver(QStringLiteral("Acme"), QStringLiteral("W8"));
+        const int id = library.add(w8);
+        BoxModel m = named(QStringLiteral("Loud"), EncType::Sealed, 40);
+        if (bound) {
+            m.driverId = id;
+            takeDriverValues(m, w8);
+        }
+        m.fs = 50000;
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(library.db.get());
+        const QString suffix = project ? QStringLiteral(".corvp") : QStringLiteral(".corvm");
+        const QJsonObject root = project ? projectFileToJson({m}) : modelFileToJson(m);
+        prompter.queueFileName(
+            writeFile(dir, QStringLiteral("loud") + suffix, QJsonDocument(root).toJson()));
+        click(page, project ? "loadProjectButton" : "loadModelButton");
+
+        const QStringList titles =
+            bound ? QStringList{"Designs changed on loading", "Library drivers changed"}
+                  : QStringList{"Designs changed on loading"};
+        QCOMPARE(prompter.titles(), titles);
+        QVERIFY2(prompter.shown.at(0).text.endsWith(
+                     QStringLiteral("brought into them:\n• design 1 \"Loud\": fs 50000 → 2000")),
+                 qPrintable(prompter.shown.at(0).text));
+        if (bound)
+            QVERIFY2(prompter.shown.at(1).text.contains(
+                         QStringLiteral("• design 1 \"Loud\" (Acme W8): fs 2000 Hz in the "
+                                        "design, 30 Hz in the library\n")),
+                     qPrintable(prompter.shown.at(1).text));
+        for (const ScriptedPrompter::Shown& shown : prompter.shown)
+            QVERIFY2(!shown.text.contains(QStringLiteral("50000 Hz")), qPrintable(shown.text));
+        QCOMPARE(current(page).fs, 2000.0);
+        QCOMPARE(current(page).driverId, bound ? id : -1);
+
+        // What was said is what is saved.
+        const QString saved = dir.filePath(QStringLiteral("saved") + suffix);
+        prompter.queueFileName(saved);
+        click(page, project ? "saveProjectButton" : "saveModelButton");
+        QCOMPARE(prompter.shown.size(), titles.size());
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const FileLoadResult back =
+            project ? readProjectFile(file.readAll()) : readModelFile(file.readAll());
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QCOMPARE(back.models.size(), 1);
+        QCOMPARE(back.models.first().fs, 2000.0);
+    }
+
     // An insertion depth finer than its field, or reaching beyond the tube
     // the tuning gives, is the design's own: the field shows it within the
     // tube, and the project is saved as it was loaded, with no word.

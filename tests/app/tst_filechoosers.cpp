@@ -1,0 +1,206 @@
+#include "AppFixture.h"
+#include "DriverListWidget.h"
+#include "EnclosureWidget.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace AppFixture;
+
+namespace {
+
+// How the file the user picks reaches the library.
+enum class Way { Itself, SymbolicLink, HardLink, Wal, Shm, Journal };
+
+const QStringList libraryDrivers = {QStringLiteral("W8"), QStringLiteral("T6"),
+                                    QStringLiteral("S12")};
+
+// The digest of each of the files, read by another program: this process
+// holds the library open, and a descriptor of its own on the file would
+// drop SQLite's locks when closed.
+QString digests(const QStringList& paths)
+{
+    QProcess sum;
+    sum.start(QStringLiteral("sha256sum"), paths);
+    if (!sum.waitForFinished(10000) || sum.exitCode() != 0)
+        return QStringLiteral("sha256sum failed: ") +
+               QString::fromLocal8Bit(sum.readAllStandardError());
+    return QString::fromLatin1(sum.readAllStandardOutput());
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                  QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+// Every file dialog of the window refuses the driver library, whatever path
+// leads to it, before the file is opened or replaced: the library keeps
+// every byte and its drivers.
+class TestFileChoosers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        removeDatabase();
+        QList<DriverRecord> drivers;
+        for (const QString& model : libraryDrivers)
+            drivers << driver(QStringLiteral("Acme"), model);
+        QCOMPARE(storeDrivers(drivers).size(), libraryDrivers.size());
+        w = std::make_unique<MainWindow>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // Designs to save and export.
+        auto* enclosure = page<EnclosureWidget>(*w);
+        QVERIFY(click(enclosure, QStringLiteral("addModelButton")));
+        QVERIFY(click(enclosure, QStringLiteral("addModelButton")));
+    }
+    void cleanupTestCase() { w.reset(); }
+
+    void theLibraryIsRefused_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<Way>("way");
+        const struct {
+            const char* name;
+            int page;
+            const char* button;
+            bool writes;
+            const char* title;
+        } choosers[] = {
+            {"Save Model", pageIndex<EnclosureWidget>(), "saveModelButton", true, "Save error"},
+            {"Load Model", pageIndex<EnclosureWidget>(), "loadModelButton", false, "Load error"},
+            {"Save Project", pageIndex<EnclosureWidget>(), "saveProjectButton", true, "Save error"},
+            {"Load Project", pageIndex<EnclosureWidget>(), "loadProjectButton", false,
+             "Load error"},
+            {"Export PDF", pageIndex<EnclosureWidget>(), "exportPdfButton", true, "PDF Export"},
+            {"Export CSV", pageIndex<DriverListWidget>(), "exportButton", true, "Export error"},
+            {"Import CSV", pageIndex<DriverListWidget>(), "importButton", false, "Import error"},
+        };
+        const struct {
+            const char* name;
+            Way way;
+        } ways[] = {{"the library", Way::Itself},
+                    {"a symbolic link to it", Way::SymbolicLink},
+                    {"a hard link to it", Way::HardLink},
+                    {"its -wal", Way::Wal},
+                    {"its -shm", Way::Shm},
+                    {"its -journal, not there", Way::Journal}};
+        for (const auto& chooser : choosers) {
+            for (const auto& way : ways)
+                QTest::addRow("%s: %s", chooser.name, way.name)
+                    << chooser.page << chooser.button << chooser.writes << chooser.title << way.way;
+        }
+    }
+    void theLibraryIsRefused()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, button);
+        QFETCH(bool, writes);
+        QFETCH(QString, title);
+        QFETCH(Way, way);
+        const QString library = databasePath();
+        const QString folder = QFileInfo(library).path();
+        QTemporaryDir elsewhere;
+        QString chosen;
+        switch (way) {
+        case Way::Itself:
+            chosen = library;
+            break;
+        case Way::SymbolicLink:
+            chosen = elsewhere.filePath(QStringLiteral("chosen.file"));
+            QVERIFY(QFile::link(library, chosen));
+            break;
+        case Way::HardLink:
+            // A hard link must share the library's file system.
+            chosen = folder + QStringLiteral("/chosen.file");
+            QCOMPARE(::link(QFile::encodeName(library).constData(),
+                            QFile::encodeName(chosen).constData()),
+                     0);
+            break;
+        case Way::Wal:
+            chosen = library + QStringLiteral("-wal");
+            break;
+        case Way::Shm:
+            chosen = library + QStringLiteral("-shm");
+            break;
+        case Way::Journal:
+            chosen = library + QStringLiteral("-journal");
+            break;
+        }
+        const auto removeHardLink = qScopeGuard([&] {
+            if (way == Way::HardLink)
+                QFile::remove(chosen);
+        });
+        // The write-ahead log holds what is not yet in the file; the shared
+        // index changes under every reader, so it is left out.
+        const QStringList kept{library, library + QStringLiteral("-wal")};
+        const QString before = digests(kept);
+        const QStringList entries = folderEntries(folder);
+
+        QTest::keyClick(w.get(), place == pageIndex<EnclosureWidget>() ? Qt::Key_1 : Qt::Key_2,
+                        Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), place);
+        QWidget* shown = w->pageAt(place);
+        ScriptedPrompter prompter;
+        prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); }); // report choice
+        prompter.queueFileName(chosen);
+        QVERIFY(click(shown, button));
+
+        const QString name = QFileInfo(chosen).fileName();
+        const bool journal = way == Way::Wal || way == Way::Shm || way == Way::Journal;
+        QString what = journal ? QStringLiteral("one of the driver library's journal files")
+                               : QStringLiteral("the driver library");
+        if (way == Way::SymbolicLink || way == Way::HardLink)
+            what += QStringLiteral(" (corvane_drivers.db)");
+        const QString outcome = !writes ? QStringLiteral("not a file to read; it was not opened.")
+                                : way == Way::Journal
+                                    ? QStringLiteral("not a file to save to; nothing was written.")
+                                    : QStringLiteral("not a file to save to; it was not replaced.");
+        QCOMPARE(prompter.titles(), QStringList{title});
+        QCOMPARE(prompter.shown.first().icon, QMessageBox::Critical);
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\"%1\" is %2, %3").arg(name, what, outcome));
+
+        QCOMPARE(digests(kept), before);
+        QCOMPARE(folderEntries(folder), entries);
+        if (way == Way::SymbolicLink)
+            QCOMPARE(QFileInfo(chosen).symLinkTarget(), library);
+        // The library still lists its drivers.
+        QTest::keyClick(w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), libraryDrivers.size());
+    }
+
+    // A file of the library's name in another folder, or a copy of it, is
+    // the user's own file.
+    void otherFilesOfTheNameAreTaken()
+    {
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.filePath(QStringLiteral("corvane_drivers.db-journal"));
+        QTest::keyClick(w.get(), Qt::Key_1, Qt::ControlModifier);
+        ScriptedPrompter prompter;
+        prompter.queueFileName(path);
+        QVERIFY(click(page<EnclosureWidget>(*w), QStringLiteral("saveProjectButton")));
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.titles().join(QLatin1Char(','))));
+        QVERIFY(QFileInfo(path).isFile());
+    }
+
+private:
+    std::unique_ptr<MainWindow> w;
+};
+
+CORVANE_TEST_MAIN(TestFileChoosers)
+#include "tst_filechoosers.moc"
