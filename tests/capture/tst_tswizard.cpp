@@ -861,6 +861,94 @@ private slots:
         }
     }
 
+    // A set-up value the field had to bring into its range, or give back
+    // because it was left empty, is told at the foot of the page as the focus
+    // leaves or on Enter, and Next then stops once with the same words; the
+    // next Next goes on with what the field shows.
+    void setupGoesOnWithWhatItShows_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys"); // over the whole text
+        QTest::addColumn<bool>("enter");   // Enter in the field, else Next clicked
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("note");
+        for (const bool enter : {true, false}) {
+            const char* how = enter ? "Enter" : "Next";
+            QTest::addRow("R_s cleared, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "Backspace" << enter << 28.0
+                << "Series resistor R_s cannot be left empty, so it keeps 28.0 Ω.";
+            QTest::addRow("R_s 0, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "0" << enter << 1.0
+                << "Series resistor R_s takes 1.0 to 1000.0 Ω: 0 is out of range, so it shows "
+                   "1.0 Ω.";
+            QTest::addRow("R_s 2000, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "2000" << enter << 1000.0
+                << "Series resistor R_s takes 1.0 to 1000.0 Ω: 2000 is out of range, so it "
+                   "shows 1000.0 Ω.";
+            QTest::addRow("V cleared, %s", how)
+                << "Applied voltage V:"
+                << "vmeas"
+                << "Backspace" << enter << 2.2
+                << "Applied voltage V cannot be left empty, so it keeps 2.200 V.";
+            QTest::addRow("V 60, %s", how)
+                << "Applied voltage V:"
+                << "vmeas"
+                << "60" << enter << 50.0
+                << "Applied voltage V takes 0.010 to 50.000 V: 60 is out of range, so it shows "
+                   "50.000 V.";
+        }
+    }
+    void setupGoesOnWithWhatItShows()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, enter);
+        QFETCH(double, value);
+        QFETCH(QString, note);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, Setup));
+        QDoubleSpinBox* box = boxFor(w, Setup, label);
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (keys == QLatin1String("Backspace"))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, keys);
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QVERIFY(press(w, QWizard::NextButton));
+
+        QCOMPARE(w.currentId(), int(Setup));
+        COMPARE_NEAR(box->value(), value, 1e-12, 0);
+        QCOMPARE(prompter.titles(), QStringList{"Input error"});
+        QCOMPARE(prompter.shown.at(0).text, note);
+        auto* foot = w.page(Setup)->findChild<QLabel*>(QStringLiteral("wizardFieldNote"));
+        QVERIFY(foot);
+        QVERIFY(foot->isVisible());
+        QCOMPARE(foot->text(), note);
+
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), int(FreeAir));
+        QCOMPARE(prompter.shown.size(), 1);
+        COMPARE_NEAR(w.field(field).toDouble(), value, 1e-12, 0);
+        // The note stays with the page it was made on.
+        QVERIFY(!foot->isVisible());
+    }
+
     // Tab after a page's last field reaches the buttons; whichever has the
     // focus, Enter goes forward, as it does from a field: Back and Cancel
     // never become the button Enter presses, nor take on its look.
