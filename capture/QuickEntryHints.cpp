@@ -51,4 +51,18 @@ QString verifyText(double fs, double fsVerify, const QString& good, const QStrin
              dev >= 0 ? QStringLiteral("+") : QString(), fixed(dev, 2));
 }
 
+QString checkReadingsPresent(const QList<NamedReading>& readings, int* firstMissing)
+{
+    for (int i = 0; i < readings.size(); ++i) {
+        if (!readings.at(i).value) {
+            if (firstMissing)
+                *firstMissing = i;
+            return QStringLiteral("%1 reading is missing").arg(readings.at(i).name);
+        }
+    }
+    if (firstMissing)
+        *firstMissing = -1;
+    return QString();
+}
+
 } // namespace QuickEntryHints
