@@ -1065,6 +1065,55 @@ private slots:
         QCOMPARE(hints(responseTexts), response.isEmpty() ? QStringList() : QStringList{response});
         QCOMPARE(hints(delayTexts), groupDelay.isEmpty() ? QStringList() : QStringList{groupDelay});
     }
+
+    // With no design on the page every plot asks for one, as the SPL plot
+    // does; once there is a design that cannot be drawn, each says what it
+    // needs.
+    void emptyPageAsksForADesign_data()
+    {
+        QTest::addColumn<QString>("plot");
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("lacking"); // a sealed design added with + ADD
+        QTest::newRow("SPL") << "responsePlot"
+                             << "Add a model to see its frequency response."
+                             << "Set fₛ, Qts, Qes, and Vas to see its frequency response.";
+        QTest::newRow("group delay") << "groupDelayPlot"
+                                     << "Add a model to see group delay."
+                                     << "Set fₛ, Qts, Qes, and Vas to see group delay.";
+        QTest::newRow("power / Z") << "voltagePlot"
+                                   << "Add a model to see voltage, current and impedance."
+                                   << "Set Rₑ, BL, mms, and Qms to see voltage, current and "
+                                      "impedance.";
+        QTest::newRow("excursion") << "excursionPlot"
+                                   << "Add a model to see cone excursion."
+                                   << "Set Rₑ, BL, mms, Qms, and Fc to see cone excursion.";
+        QTest::newRow("port velocity")
+            << "portVelocityPlot"
+            << "Add a model to see port velocity."
+            << "Select a ported or bandpass enclosure to see port velocity.";
+        QTest::newRow("max SPL") << "maxSplPlot"
+                                 << "Add a model to see the SPL ceiling."
+                                 << "Set the driver's Xmax (large-signal data) to see the SPL "
+                                    "ceiling.";
+    }
+    void emptyPageAsksForADesign()
+    {
+        QFETCH(QString, plot);
+        QFETCH(QString, empty);
+        QFETCH(QString, lacking);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        auto* widget = page.findChild<PlotBase*>(plot);
+        QVERIFY(widget);
+        QVERIFY(paintedTexts(widget).contains(empty));
+        for (const QString& t : paintedTexts(widget))
+            QVERIFY2(!t.startsWith(QLatin1String("Set ")), qPrintable(t));
+
+        click(page, "addModelButton");
+        const QStringList texts = paintedTexts(widget);
+        QVERIFY2(texts.contains(lacking), qPrintable(texts.join(QLatin1String(" | "))));
+        QVERIFY(!texts.contains(empty));
+    }
 };
 
 CORVANE_TEST_MAIN(TestEnclosurePanels)
