@@ -23,7 +23,7 @@ const QString dash = QStringLiteral("\u2013");
 const QString tooLargeRed =
     QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>");
 const QString tooSmallRed =
-    QStringLiteral("<span style='color:%error%;'>Port too small for this tuning</span>");
+    QStringLiteral("<span style='color:%error%;'>Port too small for fb</span>");
 
 int tubes(const PortGroup& g)
 {

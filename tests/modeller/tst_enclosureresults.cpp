@@ -576,9 +576,9 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("why");
         QTest::newRow("short of its tuning")
-            << 150.0 << 25.0 << 15.0 << 1 << "Port too small for this tuning";
+            << 150.0 << 25.0 << 15.0 << 1 << "Port too small for fb";
         QTest::newRow("200 L at 120 Hz, Ø 50")
-            << 200.0 << 120.0 << 50.0 << 1 << "Port too small for this tuning";
+            << 200.0 << 120.0 << 50.0 << 1 << "Port too small for fb";
         QTest::newRow("air fills the box") << 5.0 << 35.0 << 75.0 << 3 << "Dimensions too large";
     }
     void portThatCannotBeBuiltHasNoHarmonic()
@@ -644,7 +644,7 @@ private slots:
         QVERIFY(loadModel(page, prompter, m));
         spin(page, "boxVolSpin")->setValue(500);
         spin(page, "portFbSpin")->setValue(60);
-        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Port too small for this tuning"));
+        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Port too small for fb"));
         QCOMPARE(spin(page, "portInsertSpin")->value(), 0.0);
         QVERIFY(child<QLabel>(page, "portPerPortValue")->isHidden());
         QCOMPARE(label(page, "portSurfaceValue"), QStringLiteral("–"));

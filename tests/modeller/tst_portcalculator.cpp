@@ -185,7 +185,7 @@ void TestPortCalculator::mainTexts_data()
                        dash,
                        dash,
                        "0 L",
-                       "<span style='color:%error%;'>Port too small for this tuning</span>",
+                       "<span style='color:%error%;'>Port too small for fb</span>",
                        dash,
                        dash}
         << true << false;
@@ -197,7 +197,7 @@ void TestPortCalculator::mainTexts_data()
                        dash,
                        dash,
                        "0 L",
-                       "<span style='color:%error%;'>Port too small for this tuning</span>",
+                       "<span style='color:%error%;'>Port too small for fb</span>",
                        dash,
                        dash}
         << true << false;
@@ -264,7 +264,7 @@ void TestPortCalculator::whyAPortCannotBeBuilt()
     QCOMPARE(f.tooLarge, large);
     QCOMPARE(f.buildable(), !small && !large);
     const QString expected =
-        small ? QStringLiteral("<span style='color:%error%;'>Port too small for this tuning</span>")
+        small   ? QStringLiteral("<span style='color:%error%;'>Port too small for fb</span>")
         : large ? QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>")
                 : QStringLiteral("<b>%1 mm</b>").arg(1000 * Lp, 0, 'f', 0);
     // Both groups word it alike.
@@ -298,7 +298,7 @@ void TestPortCalculator::frontTexts()
     const PortTexts big = frontPortTexts(computePortFigures(500, 60, two), two);
     QCOMPARE(big.length, mainPortTexts(computePortFigures(500, 60, two), two).length);
     QCOMPARE(big.length,
-             QStringLiteral("<span style='color:%error%;'>Port too small for this tuning</span>"));
+             QStringLiteral("<span style='color:%error%;'>Port too small for fb</span>"));
     QCOMPARE(big.perPort, dash);
     QVERIFY(big.perPortShown);
     QCOMPARE(big.airVolume, dash);
