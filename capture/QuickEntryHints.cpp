@@ -1,6 +1,7 @@
 #include "QuickEntryHints.h"
 
 #include "DriverRecord.h"
+#include "NumberText.h"
 
 #include <cmath>
 
@@ -46,9 +47,22 @@ QString verifyColor(double deviation, const QString& good, const QString& bad)
 QString verifyText(double fs, double fsVerify, const QString& good, const QString& bad)
 {
     const double dev = fsDeviation(fs, fsVerify);
-    return QStringLiteral("<span style='color:%1'>%2 Hz  (%3%4 % deviation)</span>")
-        .arg(verifyColor(dev, good, bad), fixed(fsVerify, 2),
-             dev >= 0 ? QStringLiteral("+") : QString(), fixed(dev, 2));
+    return QStringLiteral("<span style='color:%1'>%2 Hz  (%3 % deviation)</span>")
+        .arg(verifyColor(dev, good, bad), fixed(fsVerify, 2), NumberText::signedFixed(dev, 2));
+}
+
+QString checkReadingsPresent(const QList<NamedReading>& readings, int* firstMissing)
+{
+    for (int i = 0; i < readings.size(); ++i) {
+        if (!readings.at(i).value) {
+            if (firstMissing)
+                *firstMissing = i;
+            return QStringLiteral("%1 reading is missing").arg(readings.at(i).name);
+        }
+    }
+    if (firstMissing)
+        *firstMissing = -1;
+    return QString();
 }
 
 } // namespace QuickEntryHints

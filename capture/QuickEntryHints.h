@@ -2,7 +2,10 @@
 
 #include "SweepTargets.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // What the quick-measurement page tells the user while they sweep: the
 // impedances that follow from the voltages read across the driver, and the
@@ -26,5 +29,16 @@ QString verifyColor(double deviation, const QString& good = QStringLiteral("#27a
                     const QString& bad = QStringLiteral("#e74c3c"));
 QString verifyText(double fs, double fsVerify, const QString& good = QStringLiteral("#27ae60"),
                    const QString& bad = QStringLiteral("#e74c3c"));
+
+// A reading of the form by the name the record's checks give it, and what
+// its field shows: nothing while it is empty.
+struct NamedReading {
+    QString name;
+    std::optional<double> value;
+};
+// The first reading still missing, as the text that says so; empty when
+// every one is there. A reading typed as 0 is there: the record's checks
+// word what is wrong with it.
+QString checkReadingsPresent(const QList<NamedReading>& readings, int* firstMissing = nullptr);
 
 } // namespace QuickEntryHints

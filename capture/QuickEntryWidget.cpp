@@ -566,6 +566,38 @@ void QuickEntryWidget::onCalculate()
     // left the last one typed in.
     for (NoScrollSpinBox* box : numberBoxes())
         box->takeReading();
+    const auto refuse = [this](const QString& text, NoScrollSpinBox* box) {
+        statusLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
+        statusLabel->setText(text);
+        if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("quickScroll")))
+            scroll->ensureWidgetVisible(box);
+        box->setFocus(Qt::OtherFocusReason);
+    };
+    // A value a field brought into its range, or gave back, is not what was
+    // typed: the user sees it before it is calculated. Told once, it stands.
+    for (NoScrollSpinBox* box : numberBoxes()) {
+        if (!box->correction().isEmpty()) {
+            refuse(box->takeCorrection(), box);
+            return;
+        }
+    }
+    // In the order of the form, by the names the record's checks use.
+    const std::pair<NoScrollSpinBox*, const char*> named[] = {
+        {reBox, "Re"},           {fsBox, "fs"},
+        {vPeakBox, "V at peak"}, {f1Box, "f1"},
+        {f2Box, "f2"},           {deltaMBox, "Added mass (Δm)"},
+        {foBox, "fo"},           {ddBox, "Piston diameter Dd"},
+        {vZminBox, "V at Zmin"}, {f3Box, "f3"},
+    };
+    QList<QuickEntryHints::NamedReading> readings;
+    for (const auto& [box, name] : named)
+        readings.append({QString::fromUtf8(name), box->reading()});
+    int missing = -1;
+    const QString absent = QuickEntryHints::checkReadingsPresent(readings, &missing);
+    if (!absent.isEmpty()) {
+        refuse(QStringLiteral("Validation error: ") + absent, named[missing].first);
+        return;
+    }
     DriverRecord r = buildRecord();
     QString error;
     if (!r.validate(&error)) {

@@ -9,8 +9,12 @@
 #include "PhysicalPage.h"
 #include "Prompter.h"
 #include "ResultsPage.h"
+#include "Theme.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QStatusTipEvent>
 
 namespace {
 
@@ -51,6 +55,40 @@ TSWizard::TSWizard(QWidget* parent) : QWizard(parent)
         initialFields.insert(QLatin1String(name), field(QLatin1String(name)));
 
     connect(this, &QDialog::accepted, this, &TSWizard::onAccepted);
+    // A note belongs to the page it was made on.
+    connect(this, &QWizard::currentIdChanged, this, [this] {
+        for (QLabel* note : findChildren<QLabel*>(QStringLiteral("wizardFieldNote")))
+            note->hide();
+    });
+}
+
+bool TSWizard::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        showFieldNote(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QWizard::event(event);
+}
+
+void TSWizard::showFieldNote(const QString& note)
+{
+    QWizardPage* page = currentPage();
+    if (!page || !page->layout())
+        return;
+    auto* label = page->findChild<QLabel*>(QStringLiteral("wizardFieldNote"));
+    if (!label) {
+        if (note.isEmpty())
+            return;
+        label = new QLabel;
+        label->setObjectName(QStringLiteral("wizardFieldNote"));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
+        page->layout()->addWidget(label);
+    }
+    label->setText(note);
+    label->setVisible(!note.isEmpty());
 }
 
 bool TSWizard::anythingEntered() const

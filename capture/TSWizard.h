@@ -24,11 +24,17 @@ public:
 signals:
     void recordReady(DriverRecord record);
 
+protected:
+    // A field's note (a value brought into its range) is shown at the foot
+    // of the page, the wizard's status line.
+    bool event(QEvent* event) override;
+
 private slots:
     void onAccepted();
 
 private:
     bool anythingEntered() const;
+    void showFieldNote(const QString& note);
 
     ResultsPage* resultsPage;
     // The fields the user fills in, as the pages start them.

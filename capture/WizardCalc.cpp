@@ -1,6 +1,7 @@
 #include "WizardCalc.h"
 
 #include "DriverRecord.h"
+#include "NumberText.h"
 
 #include <cmath>
 
@@ -10,10 +11,6 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-QString signedFixed(double value, int decimals)
-{
-    return (value >= 0 ? QStringLiteral("+") : QString()) + fixed(value, decimals);
-}
 } // namespace
 
 namespace WizardCalc {
@@ -55,7 +52,7 @@ VerifyLive verifyLive(double fs, double f1, double f2, const QString& good, cons
 QString verifyLiveText(const VerifyLive& live)
 {
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3 %)</span>")
-        .arg(live.color, fixed(live.fv, 2), signedFixed(live.deviation, 1));
+        .arg(live.color, fixed(live.fv, 2), NumberText::signedFixed(live.deviation, 1));
 }
 
 QString physicalTargetText(const Physical& live, const QString& unit, const QString& targetColor)
@@ -77,7 +74,7 @@ QString resultVerifyColor(double deviation, bool lightMode, const QString& error
 QString resultVerifyText(double fsVerify, double deviation, const QString& color)
 {
     return QStringLiteral("<span style='color:%1'>%2 Hz  (%3 % deviation)</span>")
-        .arg(color, fixed(fsVerify, 2), signedFixed(deviation, 2));
+        .arg(color, fixed(fsVerify, 2), NumberText::signedFixed(deviation, 2));
 }
 
 QString checkFreeAir(double Re, double v, double rSeries, double vPeak, double f1, double f2,

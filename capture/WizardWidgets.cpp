@@ -93,7 +93,17 @@ bool readingsEntered(QWidget* page, const QList<ReadingBox>& boxes)
     for (const ReadingBox& r : boxes)
         readings.append({r.name, r.box->takeReading(), r.box->suffix().trimmed()});
     int empty = -1;
-    const QString error = WizardCalc::checkReadingsEntered(readings, &empty);
+    QString error = WizardCalc::checkReadingsEntered(readings, &empty);
+    // A value the field brought into its range, or gave back, is not what
+    // the user typed: they see it before it goes on. Told once, it is what
+    // the next Next takes.
+    for (int i = 0; i < boxes.size() && (empty < 0 || i <= empty); ++i) {
+        if (!boxes.at(i).box->correction().isEmpty()) {
+            error = boxes.at(i).box->takeCorrection();
+            empty = i;
+            break;
+        }
+    }
     if (error.isEmpty())
         return true;
     Prompter::current()->warning(page, QStringLiteral("Input error"), error);

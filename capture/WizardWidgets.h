@@ -39,8 +39,9 @@ struct ReadingBox {
     QString name;
 };
 // On Next: takes what each box shows as its value; false after an "Input
-// error" naming the first box still empty or at 0, which then takes the
-// focus; true when every one holds a reading.
+// error" naming the first box still empty or at 0, or the first whose typed
+// value the box had to bring into its range or give back, which then takes
+// the focus; true when every one holds a reading.
 bool readingsEntered(QWidget* page, const QList<ReadingBox>& boxes);
 
 } // namespace WizardWidgets

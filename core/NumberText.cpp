@@ -30,3 +30,13 @@ QString NumberText::fixed(double v, int decimals)
     const int shown = decimalsFor(v, decimals);
     return shown > mostDecimals ? QString::number(v, 'g', 2) : QString::number(v, 'f', shown);
 }
+
+QString NumberText::signedFixed(double v, int decimals)
+{
+    QString text = QString::number(v, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) &&
+        std::all_of(text.cbegin() + 1, text.cend(),
+                    [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+        text.remove(0, 1);
+    return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text;
+}

@@ -11,4 +11,8 @@ namespace NumberText {
 // The decimals v is written with: decimals, or more for a small value.
 int decimalsFor(double v, int decimals);
 QString fixed(double v, int decimals);
+// v with exactly the decimals given and its sign in front, as a deviation
+// is written: "+1.55", "-3.00". A value that rounds to zero reads as zero,
+// "+0.00", whichever side of it it lies: never "-0.00".
+QString signedFixed(double v, int decimals);
 } // namespace NumberText

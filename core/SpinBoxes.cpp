@@ -1,12 +1,21 @@
 #include "SpinBoxes.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QStatusTipEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -72,7 +81,206 @@ private:
     bool selectOnRelease = false;
 };
 
+// The caption a form gives the field, or the row it stands in, without its
+// colon; empty when it stands in no captioned row.
+QString fieldName(const QWidget* box)
+{
+    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent)
+            break;
+        for (const QFormLayout* form : parent->findChildren<QFormLayout*>()) {
+            const auto* label =
+                qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(w)));
+            if (!label)
+                continue;
+            QString name = label->text();
+            if (Qt::mightBeRichText(name))
+                name.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+            name = name.simplified();
+            while (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name.trimmed();
+        }
+    }
+    return QString();
+}
+
 } // namespace
+
+template <typename Base> RangedSpinBox<Base>::RangedSpinBox(QWidget* parent) : Base(parent)
+{
+    // A note holds until the user types into the field again.
+    QObject::connect(this->lineEdit(), &QLineEdit::textEdited, this,
+                     [this] { m_correction.clear(); });
+}
+
+template <typename Base>
+std::optional<double> RangedSpinBox<Base>::typedNumber(const QString& text) const
+{
+    QString s = text;
+    if (!this->specialValueText().isEmpty() && s == this->specialValueText())
+        return std::nullopt;
+    if (!this->prefix().isEmpty() && s.startsWith(this->prefix()))
+        s.remove(0, this->prefix().size());
+    if (!this->suffix().isEmpty() && s.endsWith(this->suffix()))
+        s.chop(this->suffix().size());
+    s = s.trimmed();
+    const QLocale l = this->locale();
+    s.remove(l.groupSeparator());
+    // Digits with a sign and a decimal point at most, and no more decimals
+    // than the field shows: those it refuses as they are typed.
+    int decimals = 0;
+    if constexpr (std::is_same_v<Base, QDoubleSpinBox>)
+        decimals = this->decimals();
+    const QString point = l.decimalPoint();
+    const qsizetype at = s.indexOf(point);
+    const QString whole = at < 0 ? s : s.left(at);
+    const QString fraction = at < 0 ? QString() : s.mid(at + point.size());
+    if (at >= 0 && decimals == 0)
+        return std::nullopt;
+    if (fraction.size() > decimals)
+        return std::nullopt;
+    const QString sign = l.negativeSign();
+    const QString plus = l.positiveSign();
+    QString digits = whole;
+    if (digits.startsWith(sign))
+        digits.remove(0, sign.size());
+    else if (digits.startsWith(plus))
+        digits.remove(0, plus.size());
+    const auto allDigits = [](const QString& part) {
+        return std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    if (digits.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    if (!allDigits(digits) || !allDigits(fraction))
+        return std::nullopt;
+    bool ok = false;
+    const double v = l.toDouble(s, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+template <typename Base>
+QValidator::State RangedSpinBox<Base>::validate(QString& input, int& pos) const
+{
+    const QValidator::State state = Base::validate(input, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    // A number past the range can still be typed; the field brings it back
+    // when it takes it.
+    const std::optional<double> v = typedNumber(input);
+    return v && (*v < this->minimum() || *v > this->maximum()) ? QValidator::Intermediate : state;
+}
+
+template <typename Base> void RangedSpinBox<Base>::fixup(QString& input) const
+{
+    const std::optional<double> v = typedNumber(input);
+    if (v && (*v < this->minimum() || *v > this->maximum())) {
+        const auto limit = *v < this->minimum() ? this->minimum() : this->maximum();
+        input = this->prefix() + this->textFromValue(limit) + this->suffix();
+        return;
+    }
+    Base::fixup(input);
+}
+
+template <typename Base> std::optional<QString> RangedSpinBox<Base>::untakenText() const
+{
+    QString text = this->lineEdit()->displayText();
+    int pos = this->lineEdit()->cursorPosition();
+    const QString shown = text;
+    if (validate(text, pos) == QValidator::Acceptable)
+        return std::nullopt;
+    return shown;
+}
+
+template <typename Base> std::optional<double> RangedSpinBox<Base>::leastShown() const
+{
+    if (!this->specialValueText().isEmpty())
+        return std::nullopt;
+    return double(this->minimum());
+}
+
+template <typename Base>
+void RangedSpinBox<Base>::tellCorrection(const std::optional<QString>& before)
+{
+    const QString shown = this->lineEdit()->displayText();
+    if (!before || *before == shown)
+        return;
+    const bool leftEmpty = !this->specialValueText().isEmpty() && shown == this->specialValueText();
+    const std::optional<double> typed = typedNumber(*before);
+    QString name = fieldName(this);
+    if (name.isEmpty())
+        name = QStringLiteral("The field");
+    QString note;
+    if (typed) {
+        const QString top = this->textFromValue(this->maximum()) + this->suffix();
+        const std::optional<double> least = leastShown();
+        const QString range =
+            least ? QStringLiteral("%1%2 to %3")
+                        .arg(this->prefix(), this->textFromValue(decltype(this->value())(*least)),
+                             this->prefix() + top)
+                  : QStringLiteral("up to %1").arg(this->prefix() + top);
+        QString typedText = *before;
+        if (!this->prefix().isEmpty() && typedText.startsWith(this->prefix()))
+            typedText.remove(0, this->prefix().size());
+        if (!this->suffix().isEmpty() && typedText.endsWith(this->suffix()))
+            typedText.chop(this->suffix().size());
+        note = QStringLiteral("%1 takes %2: %3 is out of range, so %4.")
+                   .arg(name, range, typedText.trimmed(),
+                        leftEmpty ? QStringLiteral("it is left empty")
+                                  : QStringLiteral("it shows %1").arg(shown));
+    } else if (!leftEmpty) {
+        note = QStringLiteral("%1 cannot be left empty, so it keeps %2.").arg(name, shown);
+    }
+    // Clearing a field that has a mark for "not set" is what the user meant.
+    if (note.isEmpty())
+        return;
+    m_correction = note;
+    QStatusTipEvent tip(note);
+    QCoreApplication::sendEvent(this, &tip);
+}
+
+template <typename Base> QString RangedSpinBox<Base>::takeCorrection()
+{
+    return std::exchange(m_correction, QString());
+}
+
+template <typename Base> void RangedSpinBox<Base>::interpretAndTell()
+{
+    const std::optional<QString> before = untakenText();
+    this->interpretText();
+    tellCorrection(before);
+}
+
+template <typename Base> void RangedSpinBox<Base>::stepBy(int steps)
+{
+    const std::optional<QString> before = untakenText();
+    Base::stepBy(steps);
+    tellCorrection(before);
+}
+
+template <typename Base> void RangedSpinBox<Base>::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Enter && event->key() != Qt::Key_Return) {
+        Base::keyPressEvent(event);
+        return;
+    }
+    const std::optional<QString> before = untakenText();
+    Base::keyPressEvent(event);
+    tellCorrection(before);
+}
+
+template <typename Base> void RangedSpinBox<Base>::focusOutEvent(QFocusEvent* event)
+{
+    const std::optional<QString> before = untakenText();
+    Base::focusOutEvent(event);
+    tellCorrection(before);
+}
+
+template class RangedSpinBox<QDoubleSpinBox>;
+template class RangedSpinBox<QSpinBox>;
 
 void selectAllOnFocus(QAbstractSpinBox* box)
 {
@@ -80,7 +288,7 @@ void selectAllOnFocus(QAbstractSpinBox* box)
         new SelectAllOnFocus(box);
 }
 
-NoScrollSpinBox::NoScrollSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+NoScrollSpinBox::NoScrollSpinBox(QWidget* parent) : RangedSpinBox<QDoubleSpinBox>(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     selectAllOnFocus(this);
@@ -101,12 +309,13 @@ QValidator::State NoScrollSpinBox::validate(QString& input, int& pos) const
 {
     // The line edit's own validator takes the mark; the box's interpretation
     // must too, or a text fixed up to it would not be taken.
-    return showsMark(input) ? QValidator::Acceptable : QDoubleSpinBox::validate(input, pos);
+    return showsMark(input) ? QValidator::Acceptable
+                            : RangedSpinBox<QDoubleSpinBox>::validate(input, pos);
 }
 
 void NoScrollSpinBox::fixup(QString& input) const
 {
-    QDoubleSpinBox::fixup(input);
+    RangedSpinBox<QDoubleSpinBox>::fixup(input);
     int pos = 0;
     if (!specialValueText().isEmpty() && validate(input, pos) != QValidator::Acceptable)
         input = specialValueText();
@@ -128,35 +337,44 @@ bool NoScrollSpinBox::takes(QString& text) const
 
 std::optional<double> NoScrollSpinBox::reading() const
 {
-    if (zeroTyped)
-        return 0.0;
-    QString text = lineEdit()->displayText();
-    if (!takes(text) || showsMark(text))
+    const QString shown = lineEdit()->displayText();
+    if (showsMark(shown))
+        return zeroTyped ? std::optional<double>(0.0) : std::nullopt;
+    QString text = shown;
+    if (!takes(text))
         return std::nullopt;
-    return valueFromText(text);
+    const double v = valueFromText(text);
+    // A text the box takes at its minimum shows as the mark: only a zero
+    // typed is a reading there.
+    if (!specialValueText().isEmpty() && v == minimum() &&
+        !holdsZero(shown, prefix(), suffix(), locale()))
+        return std::nullopt;
+    return v;
 }
 
 std::optional<double> NoScrollSpinBox::takeReading()
 {
     QString text = lineEdit()->displayText();
     if (takes(text))
-        interpretText();
+        interpretAndTell();
     return reading();
 }
 
-NoScrollIntSpinBox::NoScrollIntSpinBox(QWidget* parent) : QSpinBox(parent)
+NoScrollIntSpinBox::NoScrollIntSpinBox(QWidget* parent) : RangedSpinBox<QSpinBox>(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     selectAllOnFocus(this);
 }
 
-WheelWhenFocusedSpinBox::WheelWhenFocusedSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+WheelWhenFocusedSpinBox::WheelWhenFocusedSpinBox(QWidget* parent)
+    : RangedSpinBox<QDoubleSpinBox>(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     selectAllOnFocus(this);
 }
 
-WheelWhenFocusedIntSpinBox::WheelWhenFocusedIntSpinBox(QWidget* parent) : QSpinBox(parent)
+WheelWhenFocusedIntSpinBox::WheelWhenFocusedIntSpinBox(QWidget* parent)
+    : RangedSpinBox<QSpinBox>(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     selectAllOnFocus(this);
@@ -198,6 +416,8 @@ UnsetSpinBox::UnsetSpinBox(double least, double max, QWidget* parent)
 
 void UnsetSpinBox::stepBy(int steps)
 {
+    // A step goes from what the text shows, brought into the range first.
+    interpretAndTell();
     const double v = value();
     if (steps > 0 && v < m_least)
         setValue(m_least);

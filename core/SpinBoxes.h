@@ -7,6 +7,50 @@
 
 class QAbstractSpinBox;
 
+// What every number field below does with a value past its range: it lets
+// the digits be typed instead of dropping them, and on Enter, on leaving the
+// field or on a step it shows the nearest end of the range and tells the
+// user so, naming the field by the caption of its form row and the range it
+// takes. A field without a mark for "not set" that is left empty shows its
+// value again, and tells that too. The note goes up to the window as a
+// status tip: a main window shows it in its status bar. Digits past the
+// field's decimals are still refused as they are typed.
+template <typename Base> class RangedSpinBox : public Base {
+public:
+    explicit RangedSpinBox(QWidget* parent = nullptr);
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void stepBy(int steps) override;
+
+    // The note of the last correction the field made to what was typed,
+    // until the user types into it again; empty when there is none.
+    QString correction() const { return m_correction; }
+    // The same, forgotten once asked for.
+    QString takeCorrection();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Takes the text as Enter does and tells of a correction.
+    void interpretAndTell();
+    // The least value the field holds besides its "not set" mark; none when
+    // the mark is its minimum and every value above it counts.
+    virtual std::optional<double> leastShown() const;
+
+private:
+    // The number the text holds, as typed, when it holds one at all.
+    std::optional<double> typedNumber(const QString& text) const;
+    // The text as it stands when it is one the field does not take as it is.
+    std::optional<QString> untakenText() const;
+    void tellCorrection(const std::optional<QString>& before);
+
+    QString m_correction;
+};
+
+extern template class RangedSpinBox<QDoubleSpinBox>;
+extern template class RangedSpinBox<QSpinBox>;
+
 // Number fields that decide what the mouse wheel does. A wheel event they do
 // not take is ignored, so it travels on and a surrounding scroll area scrolls.
 // All four take focus by tab and click only: with the base class's wheel
@@ -20,14 +64,15 @@ class QAbstractSpinBox;
 // with a mark for "not set" (its special value text) at that mark when it is
 // interpreted, on Enter or on leaving the field, instead of bringing back the
 // value it had before. A box without such a mark cannot be empty: there the
-// value it keeps comes back into view.
-class NoScrollSpinBox : public QDoubleSpinBox {
+// value it keeps comes back into view, and the user is told.
+class NoScrollSpinBox : public RangedSpinBox<QDoubleSpinBox> {
 public:
     explicit NoScrollSpinBox(QWidget* parent = nullptr);
 
-    // The number the field shows: none while its text holds none the box
-    // takes, or shows the "not set" mark. A zero the user typed stays a zero
-    // after the box shows it as that mark.
+    // The number the field takes for what it shows: none while its text
+    // holds none the box takes, or shows the "not set" mark; a number past
+    // the range is the end of it the box brings it to. A zero the user typed
+    // stays a zero after the box shows it as that mark.
     std::optional<double> reading() const;
     // Takes the text as the value, as Enter does, and returns the reading.
     std::optional<double> takeReading();
@@ -59,11 +104,14 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
+protected:
+    std::optional<double> leastShown() const override { return m_least; }
+
 private:
     double m_least;
 };
 
-class NoScrollIntSpinBox : public QSpinBox {
+class NoScrollIntSpinBox : public RangedSpinBox<QSpinBox> {
 public:
     explicit NoScrollIntSpinBox(QWidget* parent = nullptr);
 
@@ -72,7 +120,7 @@ protected:
 };
 
 // Takes the wheel only while it has the keyboard focus.
-class WheelWhenFocusedSpinBox : public QDoubleSpinBox {
+class WheelWhenFocusedSpinBox : public RangedSpinBox<QDoubleSpinBox> {
 public:
     explicit WheelWhenFocusedSpinBox(QWidget* parent = nullptr);
 
@@ -80,7 +128,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
-class WheelWhenFocusedIntSpinBox : public QSpinBox {
+class WheelWhenFocusedIntSpinBox : public RangedSpinBox<QSpinBox> {
 public:
     explicit WheelWhenFocusedIntSpinBox(QWidget* parent = nullptr);
 

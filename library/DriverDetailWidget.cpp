@@ -1,6 +1,7 @@
 #include "DriverDetailWidget.h"
 
 #include "EnclosureUse.h"
+#include "NumberText.h"
 #include "Theme.h"
 
 #include <QFormLayout>
@@ -453,10 +454,9 @@ void DriverDetailWidget::setDriver(const DriverRecord& r)
         const Theme* theme = Theme::instance();
         const QString colour =
             (std::fabs(d) < 3 ? theme->successText() : theme->error()).name(QColor::HexRgb);
-        fsVerifyLabel->setText(QStringLiteral("<span style='color:%1'>%2  (%3%4 %)</span>")
-                                   .arg(colour, QString::number(r.fs_verify, 'f', 2),
-                                        d >= 0 ? QStringLiteral("+") : QString(),
-                                        QString::number(d, 'f', 2)));
+        fsVerifyLabel->setText(
+            QStringLiteral("<span style='color:%1'>%2  (%3 %)</span>")
+                .arg(colour, QString::number(r.fs_verify, 'f', 2), NumberText::signedFixed(d, 2)));
     } else {
         fsVerifyLabel->setText(dash);
     }

@@ -18,10 +18,12 @@ constexpr double flushEndFactor = 0.732;
 constexpr double insertedEndFactor = 0.8216;
 
 const QString dash = QStringLiteral("\u2013");
-// The page's error colour, which the page fills in for its mode.
-// One text for a port too large for its box, whichever port it is.
+// The page's error colour, which the page fills in for its mode. One text
+// for each reason a port cannot be built, whichever port it is.
 const QString tooLargeRed =
     QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>");
+const QString tooSmallRed =
+    QStringLiteral("<span style='color:%error%;'>Port too small for fb</span>");
 
 int tubes(const PortGroup& g)
 {
@@ -41,7 +43,7 @@ double shownDepth(const PortFigures& f, const PortGroup& g)
 
 QString surfaceText(const PortFigures& f, const PortGroup& g)
 {
-    if (f.tooLarge)
+    if (!f.buildable())
         return dash;
     QString text = QStringLiteral("%1 cm²").arg(fixed(f.surface_cm2, 1));
     if (g.extraSurfArea_cm2 > 0)
@@ -66,6 +68,10 @@ QString harmonicText(const PortFigures& f)
 
 QString lengthText(const PortFigures& f)
 {
+    if (f.tooSmall)
+        return tooSmallRed;
+    if (f.tooLarge)
+        return tooLargeRed;
     return QStringLiteral("<b>%1 mm</b>").arg(fixed(f.length_mm, 0));
 }
 
@@ -136,10 +142,13 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
 
     const double Lp = Leff - f.endCorrection_m;
     // A tube is cut only when it reaches its tuning and its air leaves some
-    // of the chamber it tunes.
-    f.tooLarge = !(Lp > 0) || !(Sp * N * Lp * 1000 < volumeL);
+    // of the chamber it tunes. Leff grows with the square of the bore and the
+    // end corrections with the bore, so a tube shorter than nothing wants a
+    // wider bore (or more of them).
+    f.tooSmall = !(Lp > 0);
+    f.tooLarge = !f.tooSmall && !(Sp * N * Lp * 1000 < volumeL);
     f.length_mm = 1000 * Lp;
-    if (!f.tooLarge) {
+    if (f.buildable()) {
         f.surface_cm2 = perimeter * Lp * 1e4 + g.extraSurfArea_cm2;
         f.airVolume_L = Sp * N * Lp * 1000;
     }
@@ -152,14 +161,14 @@ PortFigures computePortFigures(double volumeL, double fbHz, const PortGroup& g)
     }
     // Open–open pipe: the second resonance is c / Leff, twice the first. A
     // tube that cannot be built has no pipe to resonate.
-    f.harmonicHz = Leff > 0 && !f.tooLarge ? c / Leff : 0;
+    f.harmonicHz = Leff > 0 && f.buildable() ? c / Leff : 0;
     return f;
 }
 
 InsertionLimit insertionLimit(const PortFigures& f, double depth_mm)
 {
     InsertionLimit l;
-    l.maximum_mm = f.computed && !f.tooLarge ? f.length_mm : 0;
+    l.maximum_mm = f.computed && f.buildable() ? f.length_mm : 0;
     l.shownDepth_mm = std::min(depth_mm, l.maximum_mm);
     if (std::isnan(l.shownDepth_mm))
         l.shownDepth_mm = 0;
@@ -182,14 +191,13 @@ PortTexts mainPortTexts(const PortFigures& f, const PortGroup& g)
     PortTexts t;
     t.area = QStringLiteral("%1 cm²").arg(fixed(1e4 * f.area_m2, 1));
     t.surface = surfaceText(f, g);
-    t.airVolume = f.tooLarge ? dash : QStringLiteral("%1 L").arg(fixed(f.airVolume_L, 3));
+    t.airVolume = !f.buildable() ? dash : QStringLiteral("%1 L").arg(fixed(f.airVolume_L, 3));
     writeBoxVolume(t, f, g);
-    if (f.tooLarge) {
-        t.length = tooLargeRed;
+    t.length = lengthText(f);
+    if (!f.buildable()) {
         t.perPort = dash;
         t.perPortShown = false;
     } else {
-        t.length = lengthText(f);
         t.perPortShown = g.count > 1;
         t.perPort = t.perPortShown ? QStringLiteral("%1 mm each").arg(fixed(f.length_mm, 0)) : dash;
     }
@@ -203,14 +211,15 @@ PortTexts frontPortTexts(const PortFigures& f, const PortGroup& g)
         return blankPortTexts();
     PortTexts t;
     t.area = QStringLiteral("%1 cm²").arg(fixed(1e4 * f.area_m2, 1));
-    t.airVolume = f.tooLarge ? dash : QStringLiteral("%1 L").arg(fixed(f.airVolume_L, 3));
+    t.airVolume = !f.buildable() ? dash : QStringLiteral("%1 L").arg(fixed(f.airVolume_L, 3));
     t.perPortShown = true;
-    t.perPort =
-        g.count > 1 && !f.tooLarge ? QStringLiteral("%1 mm each").arg(fixed(f.length_mm, 0)) : dash;
+    t.perPort = g.count > 1 && f.buildable()
+                    ? QStringLiteral("%1 mm each").arg(fixed(f.length_mm, 0))
+                    : dash;
     t.harmonic = harmonicText(f);
     t.surface = surfaceText(f, g);
     writeBoxVolume(t, f, g);
-    t.length = f.tooLarge ? tooLargeRed : lengthText(f);
+    t.length = lengthText(f);
     return t;
 }
 

@@ -29,12 +29,16 @@ struct PortFigures {
     double effectiveLength_m = 0;
     double endCorrection_m = 0;
     double length_mm = 0;   // physical tube length
-    bool tooLarge = false;  // cannot be built: the end corrections exceed the effective
-                            // length, or the tubes' air fills the chamber
+    bool tooSmall = false;  // the bore is too narrow for the tuning: its end corrections
+                            // alone exceed the effective length, so no tube is left
+    bool tooLarge = false;  // the tubes' air would fill the chamber
     double surface_cm2 = 0; // one tube, bracing area included
     double airVolume_L = 0; // all tubes
     double boxVolume_L = 0; // what round tubes take up inside the box
     double harmonicHz = 0;  // second pipe resonance c / Leff; 0 without a tube to cut
+
+    // A tube that can be cut to reach the tuning.
+    bool buildable() const { return !tooSmall && !tooLarge; }
 };
 // Sizes group g for a chamber of volumeL litres tuned to fbHz at the current
 // speed of sound. The insertion depth enters the round-port end correction
@@ -65,8 +69,9 @@ struct PortTexts {
     bool perPortShown = false;
     QString harmonic;
 };
-// Texts of the main group and of the front group of a sixth-order bandpass,
-// which words a port that does not fit differently.
+// Texts of the main group and of the front group of a sixth-order bandpass.
+// A port that cannot be built says why: too small a bore for the tuning, or
+// too much tube for the box.
 PortTexts mainPortTexts(const PortFigures& f, const PortGroup& g);
 PortTexts frontPortTexts(const PortFigures& f, const PortGroup& g);
 // Every read-out blank, for a design without a port to size.

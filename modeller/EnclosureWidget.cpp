@@ -411,6 +411,15 @@ bool EnclosureWidget::eventFilter(QObject* watched, QEvent* event)
                 return spin && watched == spin->findChild<QLineEdit*>();
             });
         if (onTsField) {
+            // Only a design taken from the library has a record its typed
+            // values could be thought to change.
+            const BoxModel* m = currentModel();
+            const bool fromLibrary = m && m->driverId >= 0 && db && db->isOpen() &&
+                                     db->getDriver(m->driverId).id == m->driverId;
+            if (!fromLibrary) {
+                unlockDriverParams();
+                return true;
+            }
             const auto answer = Prompter::current()->message(
                 this, QMessageBox::Warning, QStringLiteral("Edit T/S Parameters"),
                 QStringLiteral("You are about to manually override the Thiele/Small "

@@ -58,6 +58,8 @@ void ExcursionPlot::paintAxes(QPainter& p, const QRectF& r) const
 
 QString ExcursionPlot::emptyStateHint() const
 {
+    if (models.isEmpty())
+        return QStringLiteral("Add a model to see cone excursion.");
     return QStringLiteral("Set R\u2091, BL, mms, Qms, and Fc to see cone excursion.");
 }
 

@@ -50,6 +50,8 @@ void MaxSplPlot::paintAxes(QPainter& p, const QRectF& r) const
 
 QString MaxSplPlot::emptyStateHint() const
 {
+    if (models.isEmpty())
+        return QStringLiteral("Add a model to see the SPL ceiling.");
     return QStringLiteral("Set the driver's Xmax (large-signal data) to see the SPL ceiling.");
 }
 

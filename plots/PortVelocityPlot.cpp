@@ -72,6 +72,8 @@ void PortVelocityPlot::paintAxes(QPainter& p, const QRectF& r) const
 
 QString PortVelocityPlot::emptyStateHint() const
 {
+    if (models.isEmpty())
+        return QStringLiteral("Add a model to see port velocity.");
     return QStringLiteral("Select a ported or bandpass enclosure to see port velocity.");
 }
 

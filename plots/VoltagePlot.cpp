@@ -101,6 +101,8 @@ void VoltagePlot::paintAxes(QPainter& p, const QRectF& r) const
 
 QString VoltagePlot::emptyStateHint() const
 {
+    if (models.isEmpty())
+        return QStringLiteral("Add a model to see voltage, current and impedance.");
     return QStringLiteral("Set R\u2091, BL, mms, and Qms to see voltage, current and impedance.");
 }
 

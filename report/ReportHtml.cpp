@@ -213,11 +213,13 @@ QString portSizeText(const ReportedPort& p)
 }
 
 // The length to cut, rounded as the PORT tab shows it; a tube that cannot
-// reach the tuning is said so rather than given a length.
+// be built is said so, and why, rather than given a length.
 QString portLengthText(const ReportedPort& p)
 {
     if (!p.applies || !p.figures.computed)
         return dash;
+    if (p.figures.tooSmall)
+        return QStringLiteral("Too small");
     return p.figures.tooLarge ? QStringLiteral("Too large") : fixed(p.figures.length_mm, 0);
 }
 

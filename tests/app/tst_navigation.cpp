@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QListWidget>
 #include <QPointer>
@@ -382,6 +383,62 @@ private slots:
                                                    Theme::instance()->typedText()}));
         auto* refresh = w->findChild<QPushButton*>(QStringLiteral("refreshButton"));
         QVERIFY(refresh->styleSheet().contains(sheetColor(Theme::instance()->inputBg())));
+    }
+
+    // A value typed past a field's range, on any page, is brought to the
+    // nearest end of it as the user presses Enter, and the window's status
+    // bar names the field and its range.
+    void fieldPastItsRangeIsToldInTheStatusBar_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("quick fs") << int(Quick) << "quickFs"
+                                  << "18000"
+                                  << "2000.00 Hz"
+                                  << "fₛ – free-air resonance takes up to 2000.00 Hz: 18000 is out "
+                                     "of range, so it shows 2000.00 Hz.";
+        QTest::newRow("datasheet fs") << int(Datasheet) << "fsBox"
+                                      << "99999"
+                                      << "2000.00 Hz"
+                                      << "fₛ – free-air resonance takes up to 2000.00 Hz: 99999 is "
+                                         "out of range, so it shows 2000.00 Hz.";
+        QTest::newRow("box volume")
+            << int(Enclosure) << "boxVolSpin"
+            << "0.5"
+            << "1.00 L"
+            << "BOX VOL takes 1.00 to 10000.00 L: 0.5 is out of range, so it shows 1.00 L.";
+    }
+    void fieldPastItsRangeIsToldInTheStatusBar()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, note);
+        ScriptedPrompter prompter;
+        Window w;
+        const Qt::Key keyOf[] = {Qt::Key_1, Qt::Key_2, Qt::Key_0, Qt::Key_3, Qt::Key_4};
+        QTest::keyClick(w.w.get(), keyOf[page], Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), page);
+        if (page == Enclosure)
+            QVERIFY(click(AppFixture::page<EnclosureWidget>(*w), QStringLiteral("addModelButton")));
+        auto* box = w->findChild<QDoubleSpinBox*>(field);
+        QVERIFY(box);
+        for (QWidget* up = box->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up))
+                scroll->ensureWidgetVisible(box);
+        }
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, keys);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(w->statusBar()->currentMessage(), note);
+        QVERIFY(prompter.shown.isEmpty());
     }
 
     // One driver's whole road: measured on the quick page, reviewed and saved

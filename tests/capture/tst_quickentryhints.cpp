@@ -248,6 +248,17 @@ void TestQuickEntryHints::verifyText_data()
     QTest::newRow("on resonance")
         << 50.0 << 50.0
         << QStringLiteral("<span style='color:#27ae60'>50.00 Hz  (+0.00 % deviation)</span>");
+    // (49.999 − 50)·100/50 = −0.002 %: it shows as the zero it rounds to,
+    // never as "-0.00"; −0.006 % still shows its sign.
+    QTest::newRow("a hair low")
+        << 50.0 << 49.999
+        << QStringLiteral("<span style='color:#27ae60'>50.00 Hz  (+0.00 % deviation)</span>");
+    QTest::newRow("a hair high")
+        << 50.0 << 50.001
+        << QStringLiteral("<span style='color:#27ae60'>50.00 Hz  (+0.00 % deviation)</span>");
+    QTest::newRow("just low enough to show")
+        << 50.0 << 49.997
+        << QStringLiteral("<span style='color:#27ae60'>50.00 Hz  (-0.01 % deviation)</span>");
     QTest::newRow("above, within limit")
         << 40.0 << std::sqrt(30.0 * 55.0)
         << QStringLiteral("<span style='color:#27ae60'>40.62 Hz  (+1.55 % deviation)</span>");

@@ -185,6 +185,8 @@ private slots:
     void tabLeavesTheDate();
     void shownReadingIsCalculated_data();
     void shownReadingIsCalculated();
+    void pastRangeStopsCalculateOnce_data();
+    void pastRangeStopsCalculateOnce();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -561,7 +563,7 @@ void TestQuickEntryWidget::invalidEntry_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty form") << false << QStringList() << "Re must be > 0 Ω";
+    QTest::newRow("empty form") << false << QStringList() << "Re reading is missing";
     QTest::newRow("peak at the applied voltage")
         << true << QStringList{"quickVPeak=1"} << "Zmax must be > Re";
     QTest::newRow("peak below Re") << true << QStringList{"quickVPeak=0.05"} << "Zmax must be > Re";
@@ -693,7 +695,7 @@ void TestQuickEntryWidget::clearFormResetsPage()
     QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(labelText(page.get(), "quickStatus"),
-             QStringLiteral("Validation error: Re must be > 0 Ω"));
+             QStringLiteral("Validation error: Re reading is missing"));
 }
 
 // In the dark mode the page's red and green would not read on its panels:
@@ -809,10 +811,11 @@ void TestQuickEntryWidget::tabLeavesTheDate()
 CORVANE_TEST_MAIN(TestQuickEntryWidget)
 #include "tst_quickentrywidget.moc"
 
-// Calculate takes what a field shows: a reading typed and then cleared, or
-// an entry the box refuses, is empty and a zero is 0, both refused as the
-// check of an empty reading words it; the deleted number never comes back.
-// Whether the focus left the field for the button or not.
+// Calculate takes what a field shows: a reading typed and then cleared is
+// missing, and said so; a zero is 0, refused by the record's check; a
+// negative entry is out of the field's range, which is named, and leaves
+// the field empty. The deleted number never comes back. Whether the focus
+// left the field for the button or not.
 void TestQuickEntryWidget::shownReadingIsCalculated_data()
 {
     QTest::addColumn<QString>("name");
@@ -821,16 +824,33 @@ void TestQuickEntryWidget::shownReadingIsCalculated_data()
     QTest::addColumn<QString>("message");
     const struct {
         const char* name;
-        const char* message;
-    } fields[] = {{"quickRe", "Re must be > 0 Ω"},
-                  {"quickF2", "f2 must be > 0 Hz"},
-                  {"quickDeltaM", "Added mass (Δm) must be > 0 g"},
-                  {"quickFo", "fo must be > 0 Hz"}};
+        const char* missing;
+        const char* zero;
+        const char* negative;
+    } fields[] = {
+        {"quickRe", "Validation error: Re reading is missing", "Validation error: Re must be > 0 Ω",
+         "Rₑ – voice coil DC resistance takes up to 200.000 Ω: -3 is out of range, so it is left "
+         "empty."},
+        {"quickF2", "Validation error: f2 reading is missing",
+         "Validation error: f2 must be > 0 Hz",
+         "f₂ – upper side frequency (Z = Z₂) takes up to 2000.00 Hz: -3 is out of range, so it is "
+         "left empty."},
+        {"quickDeltaM", "Validation error: Added mass (Δm) reading is missing",
+         "Validation error: Added mass (Δm) must be > 0 g",
+         "Δm – added mass (plasticine) takes up to 500.00 g: -3 is out of range, so it is left "
+         "empty."},
+        {"quickFo", "Validation error: fo reading is missing",
+         "Validation error: fo must be > 0 Hz",
+         "f₀ – resonance with mass takes up to 2000.00 Hz: -3 is out of range, so it is left "
+         "empty."},
+    };
     for (const auto& f : fields) {
-        for (const char* keys : {"Backspace", "-3", "0"}) {
+        const std::pair<const char*, const char*> cases[] = {
+            {"Backspace", f.missing}, {"-3", f.negative}, {"0", f.zero}};
+        for (const auto& [keys, message] : cases) {
             for (const bool clicked : {true, false})
                 QTest::addRow("%s, %s, %s", f.name, keys, clicked ? "clicked" : "focus kept")
-                    << f.name << keys << clicked << f.message;
+                    << f.name << keys << clicked << QString::fromUtf8(message);
         }
     }
 }
@@ -865,7 +885,107 @@ void TestQuickEntryWidget::shownReadingIsCalculated()
     }
 
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(labelText(page.get(), "quickStatus"), QStringLiteral("Validation error: ") + message);
+    QCOMPARE(labelText(page.get(), "quickStatus"), message);
     QCOMPARE(box->text(), QStringLiteral("—"));
     QCOMPARE(box->value(), 0.0);
+    // A field told of, missing or brought into range, is the one to mend.
+    if (keys != QLatin1String("0"))
+        QVERIFY(box->hasFocus());
+}
+
+// Digits past a field's range are typed as they are; on Enter, or as the
+// focus leaves for the button, the field shows the nearest end of its range
+// (a set-up field left empty its value), and Calculate stops once with the
+// note that says so, in the page's status. The next Calculate takes what the
+// field shows.
+void TestQuickEntryWidget::pastRangeStopsCalculateOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keys"); // over the whole text
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("emitsAfter"); // the reference set with the field as shown
+    QTest::addColumn<bool>("withReturn"); // Return in the field, else Calculate clicked from it
+
+    const struct {
+        const char* tag;
+        const char* name;
+        const char* keys;
+        const char* shown;
+        const char* note;
+        bool emitsAfter;
+    } rows[] = {
+        {"fs 18000", "quickFs", "18000", "2000.00 Hz",
+         "fₛ – free-air resonance takes up to 2000.00 Hz: 18000 is out of range, so it shows "
+         "2000.00 Hz.",
+         false},
+        {"Re 250", "quickRe", "250", "200.000 Ω",
+         "Rₑ – voice coil DC resistance takes up to 200.000 Ω: 250 is out of range, so it shows "
+         "200.000 Ω.",
+         false},
+        {"f3 250000", "quickF3", "250000", "100000 Hz",
+         "f₃ – frequency at Zmin + 3 dB takes up to 100000 Hz: 250000 is out of range, so it "
+         "shows 100000 Hz.",
+         true},
+        {"Rs 0", "quickRSeries", "0", "1.0 Ω",
+         "Series resistor R_s takes 1.0 to 1000.0 Ω: 0 is out of range, so it shows 1.0 Ω.", false},
+        {"Rs cleared", "quickRSeries", "Backspace", "60.0 Ω",
+         "Series resistor R_s cannot be left empty, so it keeps 60.0 Ω.", true},
+        {"V 60", "quickVApplied", "60", "50.000 V",
+         "Applied voltage V takes 0.010 to 50.000 V: 60 is out of range, so it shows 50.000 V.",
+         false},
+    };
+    for (const auto& r : rows) {
+        for (const bool withReturn : {true, false})
+            QTest::addRow("%s, %s", r.tag, withReturn ? "Return" : "clicked")
+                << r.name << r.keys << QString::fromUtf8(r.shown) << QString::fromUtf8(r.note)
+                << r.emitsAfter << withReturn;
+    }
+}
+
+void TestQuickEntryWidget::pastRangeStopsCalculateOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    QFETCH(bool, emitsAfter);
+    QFETCH(bool, withReturn);
+    auto page = makePage();
+    QVERIFY(page);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QVERIFY(enter(page.get(), referenceWoofer));
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    QVERIFY(box);
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (keys == QLatin1String("Backspace")) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(box, keys);
+        // Every digit stands until the field takes the text.
+        QVERIFY2(box->text().startsWith(keys), qPrintable(box->text()));
+    }
+    if (withReturn)
+        QTest::keyClick(box, Qt::Key_Return);
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(labelText(page.get(), "quickStatus"), note);
+    QVERIFY(box->hasFocus());
+
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(spy.count(), emitsAfter ? 1 : 0);
+    QVERIFY(labelText(page.get(), "quickStatus") != note);
+    if (emitsAfter) {
+        COMPARE_NEAR(spy.at(0).at(0).value<DriverRecord>().*(name == QLatin1String("quickF3")
+                                                                 ? &DriverRecord::f3
+                                                                 : &DriverRecord::r_series),
+                     box->value(), 0, 0);
+    }
 }

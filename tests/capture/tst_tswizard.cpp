@@ -723,50 +723,92 @@ private slots:
     }
 
     // What a field shows is the reading Next and Enter go on with: a reading
-    // typed and then cleared, an entry the box refuses and a zero stop the
-    // page as an empty field would, with the field left showing what it
-    // holds, and the page does not move on.
+    // typed and then cleared and a zero stop the page as an empty field
+    // would, and an entry past the box's range names the range, with the
+    // field left showing what it holds, and the page does not move on. A
+    // set-up box cannot be empty: leaving it, or Enter, shows its value
+    // again and says so, and a zero there is below its range.
     void shownReadingStopsNext_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("keys"); // after the reading was typed and Ctrl+A pressed
         QTest::addColumn<QString>("how");  // "Enter" in the field, "Next" clicked, or "next()"
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown"); // what the field shows after; empty for "—"
         struct Field {
             int page;
             const char* field;
             const char* label;
             const char* name;
             const char* unit;
-            bool reading; // a reading box, which can be left empty
+            const char* range;
+            const char* typed; // 45.9 as the field shows it
         };
-        const Field fields[] = {
-            {DCResistance, "Re", "Rₑ  (DC resistance):", "Rₑ (DC resistance)", "Ω", true},
-            {Setup, "rs", "Series resistor R_s:", "Series resistor R_s", "Ω", false},
-            {Setup, "vmeas", "Applied voltage V:", "Applied voltage V", "V", false},
-            {FreeAir, "fs", "fₛ  – resonance:", "fₛ (resonance)", "Hz", true},
-            {FreeAir, "f2", "f₂  – upper side:", "f₂ (upper side)", "Hz", true},
-            {AddedMass, "deltaM_g", "Δm  – added mass:", "Δm (added mass)", "g", true},
-            {AddedMass, "fo", "f₀  – shifted resonance:", "f₀ (shifted resonance)", "Hz", true},
-            {Physical, "Dd_mm", "Dᵈ  – piston diameter:", "Dᵈ (piston diameter)", "mm", true},
+        const Field readings[] = {
+            {DCResistance, "Re", "Rₑ  (DC resistance):", "Rₑ (DC resistance)", "Ω",
+             "0.100 to 200.000 Ω", ""},
+            {FreeAir, "fs", "fₛ  – resonance:", "fₛ (resonance)", "Hz", "1.00 to 2000.00 Hz", ""},
+            {FreeAir, "f2", "f₂  – upper side:", "f₂ (upper side)", "Hz", "1.00 to 2000.00 Hz", ""},
+            {AddedMass, "deltaM_g", "Δm  – added mass:", "Δm (added mass)", "g", "0.10 to 500.00 g",
+             ""},
+            {AddedMass, "fo", "f₀  – shifted resonance:", "f₀ (shifted resonance)", "Hz",
+             "1.00 to 2000.00 Hz", ""},
+            {Physical, "Dd_mm", "Dᵈ  – piston diameter:", "Dᵈ (piston diameter)", "mm",
+             "10.0 to 800.0 mm", ""},
         };
-        for (const Field& f : fields) {
-            for (const char* keys : {"Backspace", "-3", "0"}) {
-                // A set-up box never takes a sign: "-3" types 3, which is a value.
-                if (!f.reading && qstrcmp(keys, "-3") == 0)
-                    continue;
-                // A set-up box cannot be empty: leaving it, or Enter, shows
-                // its value again, which then is what goes on. Only a Next
-                // that does not take the focus from it finds it empty.
-                const QList<const char*> hows =
-                    f.reading ? QList<const char*>{"Enter", "Next"} : QList<const char*>{"next()"};
-                for (const char* how : hows)
+        const auto caption = [](const char* label) {
+            QString c = QString::fromUtf8(label).simplified();
+            c.chop(1);
+            return c;
+        };
+        for (const Field& f : readings) {
+            const QString empty =
+                QString::fromUtf8(f.name) +
+                QStringLiteral(" is still empty. Enter the reading before going on.");
+            const QString zero = QStringLiteral("%1 must be > 0 %2.")
+                                     .arg(QString::fromUtf8(f.name), QString::fromUtf8(f.unit));
+            const QString negative = QStringLiteral("%1 takes %2: -3 is out of range, so it is "
+                                                    "left empty.")
+                                         .arg(caption(f.label), QString::fromUtf8(f.range));
+            const std::pair<const char*, QString> cases[] = {
+                {"Backspace", empty}, {"-3", negative}, {"0", zero}};
+            for (const auto& [keys, message] : cases) {
+                for (const char* how : {"Enter", "Next"})
                     QTest::addRow("%s, %s, %s", f.field, keys, how)
-                        << f.page << f.field << f.label << f.name << f.unit << keys << how;
+                        << f.page << f.field << f.label << keys << how << message << QString();
             }
+        }
+        const Field setup[] = {
+            {Setup, "rs", "Series resistor R_s:", "Series resistor R_s", "Ω", "1.0 to 1000.0 Ω",
+             "45.9 Ω"},
+            {Setup, "vmeas", "Applied voltage V:", "Applied voltage V", "V", "0.010 to 50.000 V",
+             "45.900 V"},
+        };
+        for (const Field& f : setup) {
+            const QString name = QString::fromUtf8(f.name);
+            const QString least = QString::fromUtf8(f.range).section(QLatin1Char(' '), 0, 0) +
+                                  QLatin1Char(' ') + QString::fromUtf8(f.unit);
+            const QString zero = QStringLiteral("%1 takes %2: 0 is out of range, so it shows %3.")
+                                     .arg(name, QString::fromUtf8(f.range), least);
+            // Only a Next that does not take the focus from it finds it empty.
+            QTest::addRow("%s, Backspace, next()", f.field)
+                << f.page << f.field << f.label << "Backspace"
+                << "next()"
+                << name + QStringLiteral(" is still empty. Enter the reading before going on.")
+                << QString();
+            for (const char* how : {"Enter", "Next"}) {
+                QTest::addRow("%s, Backspace, %s", f.field, how)
+                    << f.page << f.field << f.label << "Backspace" << how
+                    << QStringLiteral("%1 cannot be left empty, so it keeps %2.")
+                           .arg(name, QString::fromUtf8(f.typed))
+                    << QString::fromUtf8(f.typed);
+            }
+            // A set-up box never takes a sign: "-3" types 3, which is a value.
+            for (const char* how : {"Enter", "Next", "next()"})
+                QTest::addRow("%s, 0, %s", f.field, how)
+                    << f.page << f.field << f.label << "0" << how << zero << least;
         }
     }
     void shownReadingStopsNext()
@@ -774,10 +816,10 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, field);
         QFETCH(QString, label);
-        QFETCH(QString, name);
-        QFETCH(QString, unit);
         QFETCH(QString, keys);
         QFETCH(QString, how);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
         ScriptedPrompter prompter;
         TSWizard w;
         setValidFields(w);
@@ -805,20 +847,106 @@ private slots:
         QCOMPARE(w.currentId(), page);
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Input error"));
-        QCOMPARE(prompter.shown.at(0).text,
-                 keys == QLatin1String("0")
-                     ? name + QStringLiteral(" must be > 0 ") + unit + QLatin1Char('.')
-                     : name +
-                           QStringLiteral(" is still empty. Enter the reading before going on."));
-        // Never the 45.9 the user deleted.
-        QVERIFY2(!box->text().contains(QStringLiteral("45.9")), qPrintable(box->text()));
+        QCOMPARE(prompter.shown.at(0).text, message);
         if (box->minimum() == 0) {
+            // Never the 45.9 the user deleted.
+            QVERIFY2(!box->text().contains(QStringLiteral("45.9")), qPrintable(box->text()));
             QCOMPARE(w.field(field).toDouble(), 0.0);
             // Left, the field shows itself empty.
             w.button(QWizard::BackButton)->setFocus(Qt::TabFocusReason);
             QCOMPARE(box->text(), QStringLiteral("—"));
             QCOMPARE(w.field(field).toDouble(), 0.0);
+        } else if (!shown.isEmpty()) {
+            QCOMPARE(box->text(), shown);
         }
+    }
+
+    // A set-up value the field had to bring into its range, or give back
+    // because it was left empty, is told at the foot of the page as the focus
+    // leaves or on Enter, and Next then stops once with the same words; the
+    // next Next goes on with what the field shows.
+    void setupGoesOnWithWhatItShows_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys"); // over the whole text
+        QTest::addColumn<bool>("enter");   // Enter in the field, else Next clicked
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("note");
+        for (const bool enter : {true, false}) {
+            const char* how = enter ? "Enter" : "Next";
+            QTest::addRow("R_s cleared, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "Backspace" << enter << 28.0
+                << "Series resistor R_s cannot be left empty, so it keeps 28.0 Ω.";
+            QTest::addRow("R_s 0, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "0" << enter << 1.0
+                << "Series resistor R_s takes 1.0 to 1000.0 Ω: 0 is out of range, so it shows "
+                   "1.0 Ω.";
+            QTest::addRow("R_s 2000, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "2000" << enter << 1000.0
+                << "Series resistor R_s takes 1.0 to 1000.0 Ω: 2000 is out of range, so it "
+                   "shows 1000.0 Ω.";
+            QTest::addRow("V cleared, %s", how)
+                << "Applied voltage V:"
+                << "vmeas"
+                << "Backspace" << enter << 2.2
+                << "Applied voltage V cannot be left empty, so it keeps 2.200 V.";
+            QTest::addRow("V 60, %s", how)
+                << "Applied voltage V:"
+                << "vmeas"
+                << "60" << enter << 50.0
+                << "Applied voltage V takes 0.010 to 50.000 V: 60 is out of range, so it shows "
+                   "50.000 V.";
+        }
+    }
+    void setupGoesOnWithWhatItShows()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, enter);
+        QFETCH(double, value);
+        QFETCH(QString, note);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, Setup));
+        QDoubleSpinBox* box = boxFor(w, Setup, label);
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (keys == QLatin1String("Backspace"))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, keys);
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QVERIFY(press(w, QWizard::NextButton));
+
+        QCOMPARE(w.currentId(), int(Setup));
+        COMPARE_NEAR(box->value(), value, 1e-12, 0);
+        QCOMPARE(prompter.titles(), QStringList{"Input error"});
+        QCOMPARE(prompter.shown.at(0).text, note);
+        auto* foot = w.page(Setup)->findChild<QLabel*>(QStringLiteral("wizardFieldNote"));
+        QVERIFY(foot);
+        QVERIFY(foot->isVisible());
+        QCOMPARE(foot->text(), note);
+
+        QVERIFY(press(w, QWizard::NextButton));
+        QCOMPARE(w.currentId(), int(FreeAir));
+        QCOMPARE(prompter.shown.size(), 1);
+        COMPARE_NEAR(w.field(field).toDouble(), value, 1e-12, 0);
+        // The note stays with the page it was made on.
+        QVERIFY(!foot->isVisible());
     }
 
     // Tab after a page's last field reaches the buttons; whichever has the

@@ -156,6 +156,10 @@ private slots:
         QTest::newRow("far below")
             << 60.0 << 50.0 << 50.0
             << QStringLiteral("<span style='color:#e67e22'>50.00 Hz  (-16.7 %)</span>");
+        // (49.99 − 50)/50 = −0.02 %: zero at one decimal, not "-0.0".
+        QTest::newRow("a hair low reads zero")
+            << 50.0 << 49.99 << 49.99
+            << QStringLiteral("<span style='color:#27ae60'>49.99 Hz  (+0.0 %)</span>");
     }
     void verifyLive()
     {
@@ -260,6 +264,9 @@ private slots:
                                                      << "97.00 Hz  (-3.00 %";
         QTest::newRow("no resonance: green") << 0.0 << 50.0 << false << "#86EFAC"
                                              << "50.00 Hz  (+0.00 %";
+        // −0.002 % shows as the zero it rounds to.
+        QTest::newRow("a hair low reads zero") << 50.0 << 49.999 << true << "#15803D"
+                                               << "50.00 Hz  (+0.00 %";
     }
     void resultVerify()
     {

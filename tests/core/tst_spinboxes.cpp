@@ -2,11 +2,14 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -148,6 +151,9 @@ private slots:
     void dragSelectionIsKept();
     void readingIsWhatTheFieldShows_data();
     void readingIsWhatTheFieldShows();
+    void pastRangeIsShownAndTold_data();
+    void pastRangeIsShownAndTold();
+    void noteHoldsUntilTheUserTypes();
 };
 
 void TestSpinBoxes::wheel_data()
@@ -380,10 +386,14 @@ void TestSpinBoxes::readingIsWhatTheFieldShows_data()
     }
     QTest::newRow("least 0.1, 0.05") << "least 0.1"
                                      << "0.05" << false << 0.1 << "0.100 Ω" << 0.1;
+    // Past the range the reading is the end of it the box shows once it
+    // takes the text.
+    for (const char* kind : {"marked", "least 0.1", "set-up"})
+        QTest::addRow("%s, 500", kind) << kind << "500" << false << 200.0 << "200.000 Ω" << 200.0;
     QTest::newRow("set-up, cleared") << "set-up"
                                      << "Backspace" << true << 0.0 << "5.900 Ω" << 5.9;
     QTest::newRow("set-up, 0") << "set-up"
-                               << "0" << false << 0.0 << "5.900 Ω" << 5.9;
+                               << "0" << false << 1.0 << "1.000 Ω" << 1.0;
 }
 
 void TestSpinBoxes::readingIsWhatTheFieldShows()
@@ -426,10 +436,187 @@ void TestSpinBoxes::readingIsWhatTheFieldShows()
     QTest::keyClick(box.get(), Qt::Key_Return);
     QCOMPARE(box->text(), afterEnter);
     COMPARE_NEAR(box->value(), valueAfterEnter, 1e-12, 0);
-    if (kind != QLatin1String("set-up")) {
-        // The reading holds through Enter: none, the zero, or the number.
-        QCOMPARE(box->reading().has_value(), !empty);
-        if (!empty)
-            COMPARE_NEAR(*box->reading(), reading, 1e-12, 0);
+    // The reading holds through Enter: none, the zero, or the number; a
+    // set-up box shows its value again where it was left empty.
+    QCOMPARE(box->reading().has_value(), !empty || kind == QLatin1String("set-up"));
+    if (!empty)
+        COMPARE_NEAR(*box->reading(), reading, 1e-12, 0);
+    else if (kind == QLatin1String("set-up"))
+        COMPARE_NEAR(*box->reading(), valueAfterEnter, 1e-12, 0);
+}
+
+namespace {
+
+// A main window whose form holds the box, captioned "Front fb:", range 10
+// to 100 Hz with one decimal where it has decimals, at 50, above a second
+// field that takes the focus from it.
+struct FormWindow {
+    std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
+    QAbstractSpinBox* box = nullptr;
+    QLineEdit* other = nullptr;
+
+    FormWindow(const QString& kind, bool inForm = true)
+    {
+        auto* central = new QWidget;
+        auto* form = new QFormLayout(central);
+        box = makeBox(kind);
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(box)) {
+            d->setDecimals(1);
+            d->setRange(10, 100);
+            d->setSuffix(QStringLiteral(" Hz"));
+            d->setValue(50);
+        } else if (auto* i = qobject_cast<QSpinBox*>(box)) {
+            i->setRange(10, 100);
+            i->setSuffix(QStringLiteral(" Hz"));
+            i->setValue(50);
+        }
+        other = new QLineEdit;
+        if (inForm)
+            form->addRow(QStringLiteral("Front fb:"), box);
+        else
+            form->addRow(box);
+        form->addRow(QStringLiteral("Other:"), other);
+        window->setCentralWidget(central);
+        window->statusBar()->clearMessage();
+        window->show();
+        QApplication::setActiveWindow(window.get());
     }
+};
+
+QString correctionOf(QAbstractSpinBox* box)
+{
+    if (auto* d = dynamic_cast<RangedSpinBox<QDoubleSpinBox>*>(box))
+        return d->correction();
+    if (auto* i = dynamic_cast<RangedSpinBox<QSpinBox>*>(box))
+        return i->correction();
+    return QStringLiteral("<no ranged box>");
+}
+
+} // namespace
+
+// Digits past a field's range are typed, not dropped; on Enter, on leaving
+// the field or on a step the field shows the nearest end of its range and
+// the window's status bar says so, naming the field by its caption. A field
+// without a "not set" mark left empty shows its value again, and says that.
+// Within the range nothing is said; decimals beyond the field's are still
+// refused as they are typed.
+void TestSpinBoxes::pastRangeIsShownAndTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("keys");  // over the whole text; "Backspace" clears it
+    QTest::addColumn<QString>("how");   // "Enter", "Tab" to the next field, "Up" or "wheel"
+    QTest::addColumn<QString>("typed"); // the number the text shows before it is taken
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+
+    const QString range = QStringLiteral("Front fb takes %1 to %2 Hz: %3 is out of range, so it "
+                                         "shows %4 Hz.");
+    for (const char* kind : kinds) {
+        const bool real = QByteArray(kind).contains("SpinBox") && !QByteArray(kind).contains("Int");
+        const auto n = [real](double v) {
+            return real ? QString::number(v, 'f', 1) : QString::number(v, 'f', 0);
+        };
+        const QString name = QString::fromLatin1(kind);
+        QStringList hows = {"Enter", "Tab", "Up"};
+        if (name.startsWith(QLatin1String("WheelWhenFocused")))
+            hows << "wheel";
+        for (const QString& how : hows) {
+            QTest::addRow("%s, 6000, %s", kind, qPrintable(how))
+                << name << "6000" << how << "6000" << 100.0 << n(100) + " Hz"
+                << range.arg(n(10), n(100), "6000", n(100));
+        }
+        QTest::addRow("%s, 5, Enter", kind)
+            << name << "5"
+            << "Enter"
+            << "5" << 10.0 << n(10) + " Hz" << range.arg(n(10), n(100), "5", n(10));
+        QTest::addRow("%s, 5, Tab", kind)
+            << name << "5"
+            << "Tab"
+            << "5" << 10.0 << n(10) + " Hz" << range.arg(n(10), n(100), "5", n(10));
+        QTest::addRow("%s, 75, Enter", kind) << name << "75"
+                                             << "Enter"
+                                             << "75" << 75.0 << n(75) + " Hz" << QString();
+        QTest::addRow("%s, cleared, Enter", kind)
+            << name << "Backspace"
+            << "Enter" << QString() << 50.0 << n(50) + " Hz"
+            << QStringLiteral("Front fb cannot be left empty, so it keeps %1 Hz.").arg(n(50));
+        QTest::addRow("%s, cleared, Tab", kind)
+            << name << "Backspace"
+            << "Tab" << QString() << 50.0 << n(50) + " Hz"
+            << QStringLiteral("Front fb cannot be left empty, so it keeps %1 Hz.").arg(n(50));
+        if (real)
+            QTest::addRow("%s, 12.345, Enter", kind) << name << "12.345"
+                                                     << "Enter"
+                                                     << "12.3" << 12.3 << "12.3 Hz" << QString();
+    }
+}
+
+void TestSpinBoxes::pastRangeIsShownAndTold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, keys);
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+
+    FormWindow w(kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.box->hasFocus());
+    QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+    if (keys == QLatin1String("Backspace"))
+        QTest::keyClick(w.box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(w.box, keys);
+    QCOMPARE(editOf(w.box)->displayText(), typed + " Hz");
+
+    if (how == QLatin1String("Enter"))
+        QTest::keyClick(w.box, Qt::Key_Return);
+    else if (how == QLatin1String("Tab"))
+        QTest::keyClick(w.box, Qt::Key_Tab);
+    else if (how == QLatin1String("Up"))
+        QTest::keyClick(w.box, Qt::Key_Up);
+    else
+        wheelDownOver(w.box);
+
+    QCOMPARE(w.box->text(), shown);
+    COMPARE_NEAR(valueOf(w.box), value, 1e-12, 0);
+    QCOMPARE(correctionOf(w.box), note);
+    QCOMPARE(w.window->statusBar()->currentMessage(), note);
+}
+
+// A field outside a captioned row is "the field"; its note holds until the
+// user types into it again, or is taken once.
+void TestSpinBoxes::noteHoldsUntilTheUserTypes()
+{
+    FormWindow w(QStringLiteral("NoScrollSpinBox"), false);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    auto* box = static_cast<NoScrollSpinBox*>(w.box);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("600"));
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString note = QStringLiteral(
+        "The field takes 10.0 to 100.0 Hz: 600 is out of range, so it shows 100.0 Hz.");
+    QCOMPARE(box->correction(), note);
+    QCOMPARE(box->takeCorrection(), note);
+    QCOMPARE(box->correction(), QString());
+
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("600"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->correction(), note);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QCOMPARE(box->correction(), QString());
+    // Nothing was corrected: Enter says nothing new.
+    w.window->statusBar()->clearMessage();
+    QTest::keyClicks(box, QStringLiteral("0"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), 20.0);
+    QCOMPARE(box->correction(), QString());
+    QCOMPARE(w.window->statusBar()->currentMessage(), QString());
 }

@@ -226,6 +226,8 @@ private slots:
         };
         // the theme's error colours: dark #FCA5A5, light #B91C1C
         QTest::newRow("no deviation") << 0 << 50.0 << 50.0 << span(green, "50.00  (+0.00 %)");
+        // (49.999 − 50)/50 = −0.002 %, which shows as zero, not as "-0.00".
+        QTest::newRow("a hair low") << 0 << 50.0 << 49.999 << span(green, "50.00  (+0.00 %)");
         QTest::newRow("-2.5 % is green") << 0 << 50.0 << 48.75 << span(green, "48.75  (-2.50 %)");
         QTest::newRow("+2.9 % is green") << 0 << 50.0 << 51.45 << span(green, "51.45  (+2.90 %)");
         QTest::newRow("+3 % is an error")

@@ -594,8 +594,9 @@ private slots:
         QVERIFY(!shown(page, "closedBoxHint"));
         QVERIFY(!shown(page, "addedMassHint"));
 
-        prompter.queueButton(QMessageBox::Ok);
+        // A design typed in has no library record to warn of.
         QTest::mouseDClick(spin(page, "fsSpin")->findChild<QLineEdit*>(), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList());
         typeInto(spin(page, "qtsSpin"), QStringLiteral("0.4"));
         QVERIFY(!shown(page, "closedBoxHint")); // needs Vas too
         typeInto(spin(page, "vasSpin"), QStringLiteral("50"));
@@ -620,7 +621,6 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         addModel(page);
-        prompter.queueButton(QMessageBox::Ok);
         QDoubleSpinBox* fs = spin(page, "fsSpin");
         QTest::mouseDClick(fs->findChild<QLineEdit*>(), Qt::LeftButton);
         fs->stepBy(1);
@@ -638,36 +638,71 @@ private slots:
         QCOMPARE(current(page).fs, 42.0);
     }
 
-    // The Thiele/Small fields come up locked; a double click asks first.
+    // The Thiele/Small fields come up locked. A double click on one asks
+    // first where the design holds a library driver's values, whose record
+    // typing does not change; a design typed in, or whose driver the library
+    // no longer holds, has no record to warn of and unlocks at once.
+    void lock_data()
+    {
+        QTest::addColumn<QString>("design"); // "library", "typed in" or "driver deleted"
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("library driver") << "library" << true;
+        QTest::newRow("typed in") << "typed in" << false;
+        QTest::newRow("driver deleted") << "driver deleted" << false;
+    }
     void lock()
     {
+        QFETCH(QString, design);
+        QFETCH(bool, asks);
+        Library lib;
+        DriverRecord r = fullDriver(QStringLiteral("Acme"), QStringLiteral("W8"));
+        r.Qts = 0.4;
+        const int id = lib.add(r);
         ScriptedPrompter prompter;
-        EnclosureWidget page(nullptr);
+        EnclosureWidget page(lib.db.get());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        BoxModel m = tunedModel(EncType::Sealed);
-        m.Qts = 0.4;
-        QVERIFY(loadModel(page, prompter, m));
+        if (design == QLatin1String("typed in")) {
+            BoxModel m = tunedModel(EncType::Sealed);
+            m.Qts = 0.4;
+            QVERIFY(loadModel(page, prompter, m));
+        } else {
+            page.addModelForDriver(id);
+            if (design == QLatin1String("driver deleted")) {
+                QVERIFY(lib.db->deleteDriver(id));
+                page.refreshDriverList();
+            }
+        }
+        QCOMPARE(current(page).Qts, 0.4);
+        prompter.shown.clear();
         QDoubleSpinBox* qts = spin(page, "qtsSpin");
         QVERIFY(qts->isReadOnly());
         typeInto(qts, QStringLiteral("0.55"));
         QCOMPARE(current(page).Qts, 0.4);
 
         QLineEdit* edit = qts->findChild<QLineEdit*>();
-        prompter.queueButton(QMessageBox::Cancel);
+        if (asks) {
+            prompter.queueButton(QMessageBox::Cancel);
+            QTest::mouseDClick(edit, Qt::LeftButton);
+            QCOMPARE(prompter.titles(), QStringList{"Edit T/S Parameters"});
+            QCOMPARE(prompter.shown.first().text,
+                     QStringLiteral("You are about to manually override the Thiele/Small "
+                                    "parameters.\nThis will not update the driver database "
+                                    "record.\n\nAllow editing?"));
+            QVERIFY(qts->isReadOnly());
+            prompter.queueButton(QMessageBox::Ok);
+        }
         QTest::mouseDClick(edit, Qt::LeftButton);
-        QCOMPARE(prompter.titles(), QStringList{"Edit T/S Parameters"});
-        QVERIFY(qts->isReadOnly());
-
-        prompter.queueButton(QMessageBox::Ok);
-        QTest::mouseDClick(edit, Qt::LeftButton);
+        const QStringList asked =
+            asks ? QStringList{"Edit T/S Parameters", "Edit T/S Parameters"} : QStringList();
+        QCOMPARE(prompter.titles(), asked);
         QVERIFY(!qts->isReadOnly());
         QVERIFY(!spin(page, "sdSpin")->isReadOnly());
         typeInto(qts, QStringLiteral("0.55"));
         QCOMPARE(current(page).Qts, 0.55);
 
         // Showing a model locks them again.
-        QVERIFY(loadModel(page, prompter, m));
+        QVERIFY(loadModel(page, prompter, tunedModel(EncType::Vented)));
         QVERIFY(qts->isReadOnly());
     }
 
@@ -1064,6 +1099,55 @@ private slots:
         };
         QCOMPARE(hints(responseTexts), response.isEmpty() ? QStringList() : QStringList{response});
         QCOMPARE(hints(delayTexts), groupDelay.isEmpty() ? QStringList() : QStringList{groupDelay});
+    }
+
+    // With no design on the page every plot asks for one, as the SPL plot
+    // does; once there is a design that cannot be drawn, each says what it
+    // needs.
+    void emptyPageAsksForADesign_data()
+    {
+        QTest::addColumn<QString>("plot");
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("lacking"); // a sealed design added with + ADD
+        QTest::newRow("SPL") << "responsePlot"
+                             << "Add a model to see its frequency response."
+                             << "Set fₛ, Qts, Qes, and Vas to see its frequency response.";
+        QTest::newRow("group delay") << "groupDelayPlot"
+                                     << "Add a model to see group delay."
+                                     << "Set fₛ, Qts, Qes, and Vas to see group delay.";
+        QTest::newRow("power / Z") << "voltagePlot"
+                                   << "Add a model to see voltage, current and impedance."
+                                   << "Set Rₑ, BL, mms, and Qms to see voltage, current and "
+                                      "impedance.";
+        QTest::newRow("excursion") << "excursionPlot"
+                                   << "Add a model to see cone excursion."
+                                   << "Set Rₑ, BL, mms, Qms, and Fc to see cone excursion.";
+        QTest::newRow("port velocity")
+            << "portVelocityPlot"
+            << "Add a model to see port velocity."
+            << "Select a ported or bandpass enclosure to see port velocity.";
+        QTest::newRow("max SPL") << "maxSplPlot"
+                                 << "Add a model to see the SPL ceiling."
+                                 << "Set the driver's Xmax (large-signal data) to see the SPL "
+                                    "ceiling.";
+    }
+    void emptyPageAsksForADesign()
+    {
+        QFETCH(QString, plot);
+        QFETCH(QString, empty);
+        QFETCH(QString, lacking);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        auto* widget = page.findChild<PlotBase*>(plot);
+        QVERIFY(widget);
+        QVERIFY(paintedTexts(widget).contains(empty));
+        for (const QString& t : paintedTexts(widget))
+            QVERIFY2(!t.startsWith(QLatin1String("Set ")), qPrintable(t));
+
+        click(page, "addModelButton");
+        const QStringList texts = paintedTexts(widget);
+        QVERIFY2(texts.contains(lacking), qPrintable(texts.join(QLatin1String(" | "))));
+        QVERIFY(!texts.contains(empty));
     }
 };
 

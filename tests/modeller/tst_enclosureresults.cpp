@@ -574,8 +574,12 @@ private slots:
         QTest::addColumn<double>("fb");
         QTest::addColumn<double>("diameter");
         QTest::addColumn<int>("count");
-        QTest::newRow("short of its tuning") << 150.0 << 25.0 << 15.0 << 1;
-        QTest::newRow("air fills the box") << 5.0 << 35.0 << 75.0 << 3;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("short of its tuning")
+            << 150.0 << 25.0 << 15.0 << 1 << "Port too small for fb";
+        QTest::newRow("200 L at 120 Hz, Ø 50")
+            << 200.0 << 120.0 << 50.0 << 1 << "Port too small for fb";
+        QTest::newRow("air fills the box") << 5.0 << 35.0 << 75.0 << 3 << "Dimensions too large";
     }
     void portThatCannotBeBuiltHasNoHarmonic()
     {
@@ -583,6 +587,7 @@ private slots:
         QFETCH(double, fb);
         QFETCH(double, diameter);
         QFETCH(int, count);
+        QFETCH(QString, why);
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
         BoxModel m = designFor(EncType::Vented);
@@ -592,7 +597,7 @@ private slots:
         m.port.count = count;
         QVERIFY(loadModel(page, prompter, m));
         QCOMPARE(label(page, "portAirVolValue"), QStringLiteral("–"));
-        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
+        QCOMPARE(label(page, "portLengthValue"), why);
         QCOMPARE(label(page, "portHarmonicValue"), QStringLiteral("–"));
         QCOMPARE(systemFigures(current(page)).f2H, 0.0);
         // In the error colour of the mode shown, which reads on the page
@@ -639,7 +644,7 @@ private slots:
         QVERIFY(loadModel(page, prompter, m));
         spin(page, "boxVolSpin")->setValue(500);
         spin(page, "portFbSpin")->setValue(60);
-        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Dimensions too large"));
+        QCOMPARE(label(page, "portLengthValue"), QStringLiteral("Port too small for fb"));
         QCOMPARE(spin(page, "portInsertSpin")->value(), 0.0);
         QVERIFY(child<QLabel>(page, "portPerPortValue")->isHidden());
         QCOMPARE(label(page, "portSurfaceValue"), QStringLiteral("–"));

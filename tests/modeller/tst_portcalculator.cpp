@@ -55,6 +55,8 @@ private slots:
     void workedExamples();
     void mainTexts_data();
     void mainTexts();
+    void whyAPortCannotBeBuilt_data();
+    void whyAPortCannotBeBuilt();
     void frontTexts();
     void blankTexts();
     void wallsClamped_data();
@@ -85,7 +87,7 @@ void TestPortCalculator::workedExamples_data()
     QTest::addColumn<double>("airVolume_L");
     QTest::addColumn<double>("surface_cm2");
     QTest::addColumn<double>("boxVolume_L");
-    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<bool>("tooSmall");
 
     // 50 L at 35 Hz, c = 344 m/s, one Ø 75 mm tube flush with the baffle:
     // Sp = π·0.0375² = 44.18 cm²; Leff = Sp·c² / ((2π·35)²·0.05)
@@ -104,7 +106,7 @@ void TestPortCalculator::workedExamples_data()
     QTest::newRow("100 × 50, one wall") << 50.0 << 35.0 << slot(100, 50, 1) << 50.0 << 244.7 << 65.6
                                         << 179.1 << 0.896 << 537.4 << 0.0 << false;
     // 500 L at 60 Hz: Leff = 0.0044179·118336 / (142122·0.5) = 7.36 mm,
-    // far below the 54.9 mm of end correction.
+    // far below the 54.9 mm of end correction: the bore is too small.
     QTest::newRow("500 L at 60 Hz") << 500.0 << 60.0 << roundTube(75) << 44.18 << 7.36 << 54.9
                                     << 7.36 - 54.9 << 0.0 << 0.0 << 0.0 << true;
     // Two tubes: twice the area, twice Leff = 432.4 mm, the same ends per
@@ -126,11 +128,12 @@ void TestPortCalculator::workedExamples()
     QFETCH(double, airVolume_L);
     QFETCH(double, surface_cm2);
     QFETCH(double, boxVolume_L);
-    QFETCH(bool, tooLarge);
+    QFETCH(bool, tooSmall);
 
     const PortFigures f = computePortFigures(volumeL, fb, group);
     QVERIFY(f.computed);
-    QCOMPARE(f.tooLarge, tooLarge);
+    QCOMPARE(f.tooSmall, tooSmall);
+    QVERIFY(!f.tooLarge);
     COMPARE_NEAR(1e4 * f.area_m2, area_cm2, 1e-3, 0);
     COMPARE_NEAR(1e3 * f.effectiveLength_m, Leff_mm, 2e-3, 0);
     // The length found tunes the chamber back to fb.
@@ -143,7 +146,7 @@ void TestPortCalculator::workedExamples()
     COMPARE_NEAR(f.boxVolume_L, boxVolume_L, 0, 1e-3);
     // Open–open pipe: the second resonance is c/Leff (≈ 1.59 kHz for 216 mm);
     // a tube that cannot be built has none.
-    COMPARE_NEAR(f.harmonicHz, tooLarge ? 0.0 : speedOfSound / (Leff_mm / 1000), 2e-3, 0);
+    COMPARE_NEAR(f.harmonicHz, tooSmall ? 0.0 : speedOfSound / (Leff_mm / 1000), 2e-3, 0);
 }
 
 void TestPortCalculator::mainTexts_data()
@@ -182,7 +185,7 @@ void TestPortCalculator::mainTexts_data()
                        dash,
                        dash,
                        "0 L",
-                       "<span style='color:%error%;'>Dimensions too large</span>",
+                       "<span style='color:%error%;'>Port too small for fb</span>",
                        dash,
                        dash}
         << true << false;
@@ -194,10 +197,80 @@ void TestPortCalculator::mainTexts_data()
                        dash,
                        dash,
                        "0 L",
+                       "<span style='color:%error%;'>Port too small for fb</span>",
+                       dash,
+                       dash}
+        << true << false;
+    // Three Ø 75 mm tubes that tune 5 L to 35 Hz hold 85 L of air.
+    QTest::newRow("5 L at 35 Hz, three Ø 75")
+        << 5.0 << 35.0 << roundTube(75, 3)
+        << QStringList{"44.2 cm²",
+                       dash,
+                       dash,
+                       "0 L",
                        "<span style='color:%error%;'>Dimensions too large</span>",
                        dash,
                        dash}
         << true << false;
+}
+
+// Why a port cannot be built, worked out here: Helmholtz gives the acoustic
+// length Leff = N·Sp·c²/(ω²·Vb), and the tube is Leff less 0.732·D of end
+// correction for a flush round tube. Leff grows with D² and the correction
+// with D, so a tube shorter than nothing wants a wider bore; a tube whose air
+// would fill the box is too large for it.
+void TestPortCalculator::whyAPortCannotBeBuilt_data()
+{
+    QTest::addColumn<double>("volumeL");
+    QTest::addColumn<double>("fb");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("verdict"); // "fits", "too small" or "too large"
+    // Leff = π·0.025²·c² / ((2π·120)²·0.2) = 2.0 mm against 36.6 mm of ends.
+    QTest::newRow("200 L at 120 Hz, Ø 50") << 200.0 << 120.0 << 50.0 << 1 << "too small";
+    QTest::newRow("150 L at 25 Hz, Ø 15") << 150.0 << 25.0 << 15.0 << 1 << "too small";
+    // The same box and tuning through a wider bore: Leff = 62.8 mm, ends 36.6 mm.
+    QTest::newRow("150 L at 25 Hz, Ø 50") << 150.0 << 25.0 << 50.0 << 1 << "fits";
+    QTest::newRow("500 L at 60 Hz, Ø 75") << 500.0 << 60.0 << 75.0 << 1 << "too small";
+    QTest::newRow("5 L at 35 Hz, three Ø 75") << 5.0 << 35.0 << 75.0 << 3 << "too large";
+}
+
+void TestPortCalculator::whyAPortCannotBeBuilt()
+{
+    QFETCH(double, volumeL);
+    QFETCH(double, fb);
+    QFETCH(double, diameter);
+    QFETCH(int, count);
+    QFETCH(QString, verdict);
+
+    const double c = speedOfSound;
+    const double D = diameter / 1000;
+    const double Sp = pi * D * D / 4;
+    const double w = 2 * pi * fb;
+    const double Leff = count * Sp * c * c / (w * w * volumeL * 1e-3);
+    const double Lp = Leff - 0.732 * D;
+    const bool small = Lp <= 0;
+    const bool large = !small && count * Sp * Lp * 1000 >= volumeL;
+    QCOMPARE(small   ? QStringLiteral("too small")
+             : large ? QStringLiteral("too large")
+                     : "fits",
+             verdict);
+
+    const PortGroup g = roundTube(diameter, count);
+    const PortFigures f = computePortFigures(volumeL, fb, g);
+    COMPARE_NEAR(f.effectiveLength_m, Leff, 1e-9, 0);
+    COMPARE_NEAR(f.length_mm, 1000 * Lp, 1e-9, 1e-9);
+    QCOMPARE(f.tooSmall, small);
+    QCOMPARE(f.tooLarge, large);
+    QCOMPARE(f.buildable(), !small && !large);
+    const QString expected =
+        small   ? QStringLiteral("<span style='color:%error%;'>Port too small for fb</span>")
+        : large ? QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>")
+                : QStringLiteral("<b>%1 mm</b>").arg(1000 * Lp, 0, 'f', 0);
+    // Both groups word it alike.
+    QCOMPARE(mainPortTexts(f, g).length, expected);
+    QCOMPARE(frontPortTexts(f, g).length, expected);
+    QCOMPARE(insertionLimit(f, 10).maximum_mm, f.buildable() ? 1000 * Lp : 0.0);
 }
 
 void TestPortCalculator::mainTexts()
@@ -225,7 +298,7 @@ void TestPortCalculator::frontTexts()
     const PortTexts big = frontPortTexts(computePortFigures(500, 60, two), two);
     QCOMPARE(big.length, mainPortTexts(computePortFigures(500, 60, two), two).length);
     QCOMPARE(big.length,
-             QStringLiteral("<span style='color:%error%;'>Dimensions too large</span>"));
+             QStringLiteral("<span style='color:%error%;'>Port too small for fb</span>"));
     QCOMPARE(big.perPort, dash);
     QVERIFY(big.perPortShown);
     QCOMPARE(big.airVolume, dash);
@@ -319,7 +392,9 @@ void TestPortCalculator::unsizable()
         QCOMPARE(t.length, dash);
         QCOMPARE(t.area, dash);
     } else {
-        QVERIFY(f.tooLarge);
+        // No bore is too small a bore for any tuning.
+        QVERIFY(f.tooSmall);
+        QVERIFY(!f.buildable());
     }
 }
 
@@ -363,6 +438,7 @@ void TestPortCalculator::airMustFitTheChamber()
 
     const PortFigures f = computePortFigures(volumeL, fb, group);
     QCOMPARE(f.tooLarge, !fits);
+    QVERIFY(!f.tooSmall);
     COMPARE_NEAR(f.effectiveLength_m, Leff, 1e-9, 0);
     const PortTexts t = mainPortTexts(f, group);
     const PortTexts front = frontPortTexts(f, group);
@@ -399,7 +475,7 @@ void TestPortCalculator::insertion_data()
     QTest::newRow("within") << 50.0 << 35.0 << 50.0 << 159.2 << 50.0 << 31;
     // Reaching past the inner end: the whole correction, 216.2 − 61.6 mm.
     QTest::newRow("beyond") << 50.0 << 35.0 << 400.0 << 154.6 << 154.6 << 100;
-    QTest::newRow("too large") << 500.0 << 60.0 << 50.0 << 0.0 << 0.0 << 0;
+    QTest::newRow("too small a bore") << 500.0 << 60.0 << 50.0 << 0.0 << 0.0 << 0;
 }
 
 void TestPortCalculator::insertion()

@@ -458,16 +458,16 @@ private slots:
                  QStringList{QString::number(c / Leff, 'f', 1)});
     }
 
-    // A tube too narrow for its tuning has no length; the report says so
-    // instead of giving a negative one, and a design without a port shows
-    // none.
+    // A tube too narrow for its tuning has no length; the report says it is
+    // too small instead of giving a negative one, and a design without a
+    // port shows none.
     void portThatCannotReachItsTuningIsSaid()
     {
         BoxModel narrow = vented(10, 60, "Narrow");
         narrow.port.width_mm = 10;
         const QString html = buildComparativeTables({narrow, sealed(40), bandpass4()}, 1.0);
         QCOMPARE(rowCells(html, enclosureTable, "Port length (mm)"),
-                 QStringList({"Too large", dash, dash}));
+                 QStringList({"Too small", dash, dash}));
         QCOMPARE(rowCells(html, enclosureTable, "Front port length (mm)").mid(0, 2),
                  QStringList({dash, dash}));
     }
@@ -491,7 +491,7 @@ private slots:
         const double w = 2 * pi * 32;
         const double Leff = pi * 0.05 * 0.05 * c * c / (w * w * 0.060);
         const QStringList lengths = rowCells(html, enclosureTable, "Port length (mm)");
-        QCOMPARE(lengths.first(), QStringLiteral("Too large"));
+        QCOMPARE(lengths.first(), QStringLiteral("Too small"));
         QCOMPARE(lengths.last(), QStringLiteral("Too large"));
         QCOMPARE(rowCells(html, enclosureTable, "2nd harmonic (Hz)"),
                  QStringList({dash, QString::number(c / Leff, 'f', 1), dash}));
