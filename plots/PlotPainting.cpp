@@ -58,6 +58,22 @@ double textWidth(const RowStyle& s, double columnWidth)
     return columnWidth - s.indent - s.lineLength - 4;
 }
 
+// A dashed or dotted sample as Qt's pattern of a line this wide, a dash four
+// pen widths on and two off, a dot one on and two off, in squares of whole
+// pixels, so that every pixel of it takes its colour whole; antialiased, a
+// thin dot falls between pixels and fades.
+void paintPattern(QPainter* painter, const QColor& colour, Qt::PenStyle style, double lineWidth,
+                  double left, double middle, double length)
+{
+    const int width = std::max(1, int(std::lround(lineWidth)));
+    const int on = style == Qt::DotLine ? width : 4 * width;
+    const int off = 2 * width;
+    const int top = int(std::floor(middle - width / 2.0 + 0.5));
+    const int end = int(left + length);
+    for (int x = int(left); x < end; x += on + off)
+        painter->fillRect(QRect(x, top, std::min(on, end - x), width), colour);
+}
+
 } // namespace
 
 namespace {
@@ -348,8 +364,12 @@ void paintLegend(QPainter* painter, const LegendLayout& legend)
         const QColor colour = PlotColours::curvePenColour(e.color, e.active, e.sub);
         const double lineY = std::floor(rowTop + 6) + 0.5;
         const double lineLeft = std::round(x0 + s.indent);
-        painter->setPen(QPen(colour, s.lineWidth, e.penStyle, Qt::FlatCap));
-        painter->drawLine(QPointF(lineLeft, lineY), QPointF(lineLeft + s.lineLength, lineY));
+        if (e.penStyle == Qt::DotLine || e.penStyle == Qt::DashLine) {
+            paintPattern(painter, colour, e.penStyle, s.lineWidth, lineLeft, lineY, s.lineLength);
+        } else {
+            painter->setPen(QPen(colour, s.lineWidth, e.penStyle, Qt::FlatCap));
+            painter->drawLine(QPointF(lineLeft, lineY), QPointF(lineLeft + s.lineLength, lineY));
+        }
 
         painter->setFont(s.font);
         painter->setPen(s.text);

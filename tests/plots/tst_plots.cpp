@@ -1837,6 +1837,93 @@ private slots:
         QToolTip::hideText();
     }
 
+    // Every pixel of a dashed or dotted legend sample, the key rows' too,
+    // reads at 3:1 on the legend, in both themes, highlighted or not; the
+    // dots and dashes stand apart as the curve's pattern has them.
+    void patternedSamplesRead_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("highlight");
+        const std::pair<Kind, const char*> patterned[] = {{Kind::Response, "response"},
+                                                          {Kind::Voltage, "voltage"},
+                                                          {Kind::Excursion, "excursion"},
+                                                          {Kind::PortVelocity, "ports"},
+                                                          {Kind::MaxSpl, "max SPL"}};
+        for (const auto& [kind, name] : patterned)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                for (const int highlight : {0, 1, 2, -1})
+                    QTest::addRow("%s, %s, %d", name, mode == Theme::Dark ? "dark" : "light",
+                                  highlight)
+                        << kind << int(mode) << highlight;
+    }
+    void patternedSamplesRead()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(int, highlight);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        QList<BoxModel> designs = threeDesigns();
+        for (BoxModel& m : designs)
+            m.xlim_mm = 9;
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, highlight);
+        const QImage image = render(plot.get());
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        const QColor bg = Theme::instance()->plotBg();
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        int checked = 0;
+        for (const LayoutRecorder::Item& it : device.engine.items) {
+            if (it.fill || !legend.contains(it.box.center().toPoint()))
+                continue;
+            const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&](const auto& e) {
+                return shownAs(e.name, it.text);
+            });
+            if (entry == entries.cend() || entry->penStyle == Qt::SolidLine)
+                continue;
+            // The sample: the row's strip left of its text, as long as the
+            // sample is drawn.
+            const int right = int(std::floor(it.box.left())) - 2;
+            const int left = right - (entry->sub ? 16 : 20) - 2;
+            QList<int> runs; // lengths of the painted runs along the strip
+            int run = 0;
+            int painted = 0;
+            for (int x = left; x <= right; ++x) {
+                bool any = false;
+                for (int y = int(it.box.top()); y <= int(it.box.bottom()); ++y) {
+                    const QColor p = image.pixelColor(x, y);
+                    if (p.rgb() == bg.rgb())
+                        continue;
+                    any = true;
+                    ++painted;
+                    QVERIFY2(Contrast::ratio(p, bg) >= PlotColours::curveContrast,
+                             qPrintable(QStringLiteral("\"%1\" sample at %2,%3: %4 on %5, %6")
+                                            .arg(it.text)
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(p.name(), bg.name())
+                                            .arg(Contrast::ratio(p, bg))));
+                }
+                if (any) {
+                    ++run;
+                } else if (run > 0) {
+                    runs.append(run);
+                    run = 0;
+                }
+            }
+            if (run > 0)
+                runs.append(run);
+            QVERIFY2(runs.size() >= (entry->penStyle == Qt::DotLine ? 3 : 2), qPrintable(it.text));
+            QVERIFY(painted > 0);
+            ++checked;
+        }
+        QVERIFY(checked >= 1);
+    }
+
     // Each of a page's twelve designs (and so each of a report's ten) is
     // drawn in a colour of its own: as its curve lands on the plot, opaque
     // when highlighted and translucent when not, every two designs lie a
