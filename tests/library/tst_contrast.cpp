@@ -4,7 +4,9 @@
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
+#include "EnclosureWidget.h"
 #include "ImpedanceDiagram.h"
+#include "MainWindow.h"
 #include "QuickEntryWidget.h"
 #include "TSWizard.h"
 #include "TestSupport.h"
@@ -14,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -226,6 +230,104 @@ QStringList auditTable(QTableWidget* table, const QString& where)
     return findings;
 }
 
+// The rectangle a widget covers in its window, as the window paints it.
+QImage paintedArea(QWidget* w)
+{
+    QWidget* window = w->window();
+    return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
+}
+
+// Every label's text as its pixels read on what lies behind them, taken from
+// the window painted with the text and without it: the plain text, and in a
+// rich text each part written in a colour of its own. Disabled labels are
+// exempt, as WCAG has it.
+QStringList auditLabelPixels(QWidget* root, const QString& where)
+{
+    QStringList findings;
+    QCoreApplication::processEvents();
+    const QRegularExpression named(QStringLiteral("color\\s*:\\s*#[0-9a-fA-F]{3,6}"));
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || !label->isEnabled() || label->visibleRegion().isEmpty())
+            continue;
+        const QString text = label->text();
+        // Words and figures; a lone dash or dot that stands for no value is
+        // one thin stroke that no colour lays on a pixel whole.
+        if (!text.contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))))
+            continue;
+        const QImage with = paintedArea(label);
+        const auto withText = [&](const QString& shown) {
+            label->setText(shown);
+            const QImage image = paintedArea(label);
+            label->setText(text);
+            return image;
+        };
+        const QImage without = withText(QString());
+        QList<QPair<QString, QImage>> parts;
+        if (isRich(label)) {
+            const QString plainOnly =
+                QString(text).replace(named, QStringLiteral("color:transparent"));
+            parts.append({QStringLiteral("its text"), withText(plainOnly)});
+            if (named.match(text).hasMatch())
+                parts.append({QStringLiteral("its coloured parts"),
+                              withText(QStringLiteral("<span style='color:transparent'>") + text +
+                                       QStringLiteral("</span>"))});
+        } else {
+            parts.append({QStringLiteral("its text"), with});
+        }
+        for (const auto& [part, image] : parts) {
+            // A rich text with no such part, or a label hidden under another.
+            if (image == without)
+                continue;
+            const double ratio = Contrast::paintedRatio(image, without);
+            if (ratio < minimumRatio)
+                findings << QStringLiteral("%1: label %2 \"%3\", %4: %5 as painted")
+                                .arg(where, label->objectName(), text.left(60), part,
+                                     QString::number(ratio, 'f', 2));
+        }
+    }
+    return findings;
+}
+
+// Every button's icon on the button as painted: its strongest pixel, laid on
+// the button's own background, at 3:1 or more.
+QStringList auditIcons(QWidget* root, const QString& where)
+{
+    QStringList findings;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(root) || !button->isEnabled() || button->icon().isNull() ||
+            button->visibleRegion().isEmpty())
+            continue;
+        const QImage painted = paintedArea(button);
+        const QColor bg = backgroundIn(painted, painted.rect());
+        QImage icon(button->iconSize(), QImage::Format_ARGB32_Premultiplied);
+        icon.fill(bg);
+        {
+            QPainter p(&icon);
+            const QIcon::State state = button->isChecked() ? QIcon::On : QIcon::Off;
+            button->icon().paint(&p, icon.rect(), Qt::AlignCenter, QIcon::Normal, state);
+        }
+        QImage plain(icon.size(), icon.format());
+        plain.fill(bg);
+        const double ratio = Contrast::paintedRatio(icon, plain);
+        if (ratio < Contrast::minimumIconRatio)
+            findings << QStringLiteral("%1: icon of %2 \"%3\" on %4: %5")
+                            .arg(where, button->objectName(), button->text(), bg.name(),
+                                 QString::number(ratio, 'f', 2));
+    }
+    return findings;
+}
+
+// A colour laid on a background at coverage, as a painter blends the edge
+// pixels of a stroke, 8 bits a channel.
+QColor covering(const QColor& colour, const QColor& background, double coverage)
+{
+    const auto mix = [&](int c, int b) {
+        return int(std::lround(coverage * c + (1 - coverage) * b));
+    };
+    return QColor(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
+                  mix(colour.blue(), background.blue()));
+}
+
 DriverRecord sampleDriver(const QString& model)
 {
     DriverRecord r;
@@ -273,6 +375,10 @@ private slots:
     void pages();
     void impedanceSketch_data();
     void impedanceSketch();
+    void paintedTexts_data();
+    void paintedTexts();
+    void smallTexts_data();
+    void smallTexts();
     void placeholders_data();
     void placeholders();
 };
@@ -574,6 +680,136 @@ void TestContrast::impedanceSketch()
     // Not the light sketch on a dark page.
     if (mode == Theme::Dark)
         QVERIFY(Contrast::luminance(image.pixelColor(2, 2)) < 0.05);
+}
+
+// The texts and icons as their pixels read, not by the colours asked for:
+// every label at 4.5:1, every icon at 3:1, in both themes. The main window
+// shows its sidebar and the enclosure page with a design on it.
+void TestContrast::paintedTexts_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("page");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* page :
+             {"main window", "list", "detail", "compare", "quick", "datasheet", "filters"})
+            QTest::addRow("%s, %s", modeName(mode), page) << mode << QString::fromLatin1(page);
+}
+
+void TestContrast::paintedTexts()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, page);
+    Theme* theme = Theme::instance();
+    theme->setMode(mode);
+    theme->applyTo(qApp);
+
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+    QList<DriverRecord> stored = {sampleDriver(QStringLiteral("W8")),
+                                  sampleDriver(QStringLiteral("T6"))};
+    for (DriverRecord& r : stored)
+        QVERIFY(db.saveDriver(r));
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<QWidget> window;
+    if (page == QLatin1String("main window")) {
+        // The window opens the library in the test's home, alone.
+        db.close();
+        DriverRecord r = stored.first();
+        r.id = -1;
+        {
+            DriverDatabase library;
+            QVERIFY(library.open());
+            QVERIFY(library.saveDriver(r));
+        }
+        auto* main = new MainWindow;
+        window.reset(main);
+        auto* enclosure = main->findChild<EnclosureWidget*>();
+        QVERIFY(enclosure);
+        enclosure->refreshDriverList();
+        enclosure->addModelForDriver(r.id);
+        QVERIFY(!enclosure->designs().isEmpty());
+    } else if (page == QLatin1String("compare")) {
+        window.reset(new CompareDialog(stored));
+    } else {
+        QWidget* shown = nullptr;
+        if (page == QLatin1String("list") || page == QLatin1String("filters"))
+            shown = new DriverListWidget(&db);
+        else if (page == QLatin1String("detail")) {
+            auto* detail = new DriverDetailWidget;
+            detail->setDriver(stored.first());
+            connect(detail, &DriverDetailWidget::useRequested, this, [] {});
+            shown = detail;
+        } else if (page == QLatin1String("quick"))
+            shown = new QuickEntryWidget(&db);
+        else
+            shown = new DatasheetEntryWidget(&db);
+        auto* host = new QMainWindow;
+        auto* stack = new QStackedWidget;
+        stack->addWidget(shown);
+        host->setCentralWidget(stack);
+        window.reset(host);
+    }
+    window->resize(1400, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (page == QLatin1String("filters"))
+        window->findChild<QPushButton*>(QStringLiteral("filterButton"))->click();
+    if (page == QLatin1String("list") || page == QLatin1String("filters")) {
+        // A search typed: its clear button shows.
+        auto* search = window->findChild<QLineEdit*>(QStringLiteral("searchEdit"));
+        QVERIFY(search);
+        search->setText(QStringLiteral("W"));
+    }
+
+    QStringList findings = auditLabelPixels(window.get(), page);
+    findings += auditIcons(window.get(), page);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+// The colours of the small texts (captions, statuses and the list's legend
+// at 8 to 8.5 pt, units) on every surface they are set on, as the thin
+// strokes of small glyphs paint them: at 84 % of the colour, the most of a
+// pixel such a stroke was measured to cover in the list's legend word and
+// the enclosure page's voice-coil line, they still read at 4.5:1; and the
+// labels' colour reads more strongly than the captions' on each.
+void TestContrast::smallTexts_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("labels");
+    QTest::addColumn<QColor>("background");
+    using Getter = QColor (Theme::*)() const;
+    const std::pair<Getter, const char*> surfaces[] = {{&Theme::pageBg, "page"},
+                                                       {&Theme::panelBg, "panel"},
+                                                       {&Theme::sunkenBg, "sunken"},
+                                                       {&Theme::inputBg, "input"},
+                                                       {&Theme::inputBgFocus, "focused input"},
+                                                       {&Theme::statusbarBg, "status bar"},
+                                                       {&Theme::sidebarBg, "sidebar"}};
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
+        Theme::instance()->setMode(mode);
+        const Theme* t = Theme::instance();
+        for (const auto& [surface, name] : surfaces) {
+            QTest::addRow("%s, captions on %s", modeName(mode), name)
+                << t->textMuted() << t->textSecondary() << (t->*surface)();
+            QTest::addRow("%s, units on %s", modeName(mode), name)
+                << t->textUnit() << t->textSecondary() << (t->*surface)();
+        }
+    }
+}
+
+void TestContrast::smallTexts()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, labels);
+    QFETCH(QColor, background);
+    const QColor stroke = covering(text, background, 0.84);
+    QVERIFY2(contrast(stroke, background) >= minimumRatio,
+             qPrintable(describe(stroke, background) + QStringLiteral(" of ") + text.name()));
+    QVERIFY2(contrast(labels, background) > contrast(text, background),
+             qPrintable(describe(labels, background) + QStringLiteral(" vs ") +
+                        describe(text, background)));
 }
 
 CORVANE_TEST_MAIN(TestContrast)
