@@ -86,6 +86,9 @@ QColor pick(Theme::Mode mode, const char* light, const char* dark)
     return QColor::fromString(QLatin1String(mode == Theme::Light ? light : dark));
 }
 
+// A progress bar's fill takes the accent and the text over it the on-accent
+// colour, the rest of its text the primary one.
+//
 // Each section opens with a comment; rule order decides between rules of
 // equal specificity, so keep it.
 const char applicationTemplate[] = R"css(/* Surfaces */
@@ -391,6 +394,12 @@ QStatusBar {
     font-family: "IBM Plex Mono", monospace;
     font-size: 8.5pt;
     border-top: 1px solid %BORDER%;
+}
+QProgressBar {
+    background: %INPUT_BG%;
+    color: %TEXT_PRIMARY%;
+    selection-background-color: %ACCENT%;
+    selection-color: %TEXT_ON_ACCENT%;
 }
 QMenuBar {
     background: %STATUSBAR_BG%;

@@ -25,6 +25,8 @@
 #include <QMainWindow>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -377,6 +379,8 @@ private slots:
     void impedanceSketch();
     void paintedTexts_data();
     void paintedTexts();
+    void progressText_data();
+    void progressText();
     void smallTexts_data();
     void smallTexts();
     void placeholders_data();
@@ -766,6 +770,49 @@ void TestContrast::paintedTexts()
     QStringList findings = auditLabelPixels(window.get(), page);
     findings += auditIcons(window.get(), page);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+// The percentage on the import's progress bar, as painted, over the filled
+// part of the bar, the empty part, and half of each.
+void TestContrast::progressText_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<int>("value"); // of 1000
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const int value : {1000, 0, 500})
+            QTest::addRow("%s, %d %%", modeName(mode), value / 10) << mode << value;
+}
+
+void TestContrast::progressText()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(int, value);
+    Theme::instance()->setMode(mode);
+    Theme::instance()->applyTo(qApp);
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // As the prompter's progress shows it.
+    QProgressDialog dialog(QStringLiteral("Importing drivers…"), QStringLiteral("Cancel"), 0, 1000,
+                           &window);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(value);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* bar = dialog.findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QVERIFY(bar->isTextVisible());
+    const QImage with = paintedArea(bar);
+    bar->setTextVisible(false);
+    const QImage without = paintedArea(bar);
+    bar->setTextVisible(true);
+    QVERIFY(with != without);
+    const double ratio = Contrast::paintedRatio(with, without);
+    QVERIFY2(ratio >= minimumRatio, qPrintable(QString::number(ratio, 'f', 2)));
 }
 
 // The colours of the small texts (captions, statuses and the list's legend
