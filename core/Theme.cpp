@@ -86,8 +86,10 @@ QColor pick(Theme::Mode mode, const char* light, const char* dark)
     return QColor::fromString(QLatin1String(mode == Theme::Light ? light : dark));
 }
 
-// A progress bar's fill takes the accent and the text over it the on-accent
-// colour, the rest of its text the primary one.
+// Dialog buttons show no standard icons: the style's dark glyphs would not
+// read on a dark theme's buttons. A progress bar's fill takes the accent and
+// the text over it the on-accent colour, the rest of its text the primary
+// one.
 //
 // Each section opens with a comment; rule order decides between rules of
 // equal specificity, so keep it.
@@ -188,6 +190,9 @@ QComboBox QAbstractItemView {
 }
 
 /* Buttons — outline default, filled amber for primary */
+QDialogButtonBox {
+    dialogbuttonbox-buttons-have-icons: 0;
+}
 QPushButton {
     background: transparent;
     color: %TEXT_PRIMARY%;

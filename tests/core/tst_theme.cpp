@@ -770,7 +770,7 @@ void TestTheme::applicationSheetSections()
 
     // the list widgets' rules frame the row of a list of check boxes
     // that the keyboard is on, which nothing selects
-    const QList<int> rulesPerSection = {3, 3, 8, 8, 5, 4, 6, 5, 6, 3, 9, 9, 7, 4};
+    const QList<int> rulesPerSection = {3, 3, 8, 9, 5, 4, 6, 5, 6, 3, 9, 9, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);
@@ -817,6 +817,7 @@ void TestTheme::applicationSheetRules_data()
          "\"IBM Plex Sans\", \"Helvetica Neue\", \"Liberation Sans\", sans-serif"},
         {"QWidget", "color", "%text%"},
         {"QWidget", "background", "transparent"},
+        {"QDialogButtonBox", "dialogbuttonbox-buttons-have-icons", "0"},
         {"QProgressBar", "color", "%text%"},
         {"QProgressBar", "selection-background-color", "%accent%"},
         {"QProgressBar", "selection-color", "%onAccent%"},

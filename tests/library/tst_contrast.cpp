@@ -1,3 +1,4 @@
+#include "AdvancedSettingsDialog.h"
 #include "CompareDialog.h"
 #include "Contrast.h"
 #include "DatasheetEntryWidget.h"
@@ -27,11 +28,14 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -330,6 +334,19 @@ QColor covering(const QColor& colour, const QColor& background, double coverage)
                   mix(colour.blue(), background.blue()));
 }
 
+// A desktop whose dialog buttons carry the style's standard icons.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 DriverRecord sampleDriver(const QString& model)
 {
     DriverRecord r;
@@ -383,6 +400,8 @@ private slots:
     void progressText();
     void smallTexts_data();
     void smallTexts();
+    void dialogButtonIcons_data();
+    void dialogButtonIcons();
     void placeholders_data();
     void placeholders();
 };
@@ -857,6 +876,47 @@ void TestContrast::smallTexts()
     QVERIFY2(contrast(labels, background) > contrast(text, background),
              qPrintable(describe(labels, background) + QStringLiteral(" vs ") +
                         describe(text, background)));
+}
+
+// Where the desktop gives dialog buttons icons, no button of the program's
+// dialogs shows one that does not read on it: in both themes.
+void TestContrast::dialogButtonIcons_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("dialog");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* dialog : {"compare", "settings", "progress"})
+            QTest::addRow("%s, %s", modeName(mode), dialog) << mode << QString::fromLatin1(dialog);
+}
+
+void TestContrast::dialogButtonIcons()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, dialog);
+    // The program's own style again afterwards.
+    const auto restore = qScopeGuard([] {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        Theme::instance()->applyTo(qApp);
+    });
+    QApplication::setStyle(new IconButtonsStyle);
+    Theme::instance()->setMode(mode);
+    Theme::instance()->applyTo(qApp);
+
+    std::unique_ptr<QDialog> shown;
+    if (dialog == QLatin1String("compare"))
+        shown = std::make_unique<CompareDialog>(QList<DriverRecord>{
+            sampleDriver(QStringLiteral("W8")), sampleDriver(QStringLiteral("T6"))});
+    else if (dialog == QLatin1String("settings"))
+        shown = std::make_unique<AdvancedSettingsDialog>(AirConditions(), PlotRanges());
+    else
+        shown = std::make_unique<QProgressDialog>(QStringLiteral("Importing drivers…"),
+                                                  QStringLiteral("Cancel"), 0, 1000);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QList<QAbstractButton*> buttons = shown->findChildren<QAbstractButton*>();
+    QVERIFY(!buttons.isEmpty());
+    const QStringList findings = auditIcons(shown.get(), dialog);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 
 CORVANE_TEST_MAIN(TestContrast)
