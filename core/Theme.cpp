@@ -680,14 +680,15 @@ QColor Theme::plotText() const
     return pick(m_mode, "#1F1B14", "#E8E1D3");
 }
 // Tick labels stand on the page, the hint and the legend on the plot: each
-// text reads at 4.5:1 on both, the hint a step fainter than the ticks.
+// text reads at 4.5:1 on both, the hint a step fainter than the ticks; as
+// small text, where its thin strokes cover no pixel whole too.
 QColor Theme::plotTickText() const
 {
-    return pick(m_mode, "#5C5448", "#A19C90");
+    return pick(m_mode, "#4F483E", "#ABA69B");
 }
 QColor Theme::plotHint() const
 {
-    return pick(m_mode, "#6F6753", "#8E8A80");
+    return pick(m_mode, "#595343", "#9D9A91");
 }
 QColor Theme::plotLegendBg() const
 {

@@ -835,7 +835,8 @@ void TestContrast::progressText()
 }
 
 // The colours of the small texts (captions, statuses and the list's legend
-// at 8 to 8.5 pt, units) on every surface they are set on, as the thin
+// at 8 to 8.5 pt, units, the plots' ticks and hints) on every surface they
+// are set on, as the thin
 // strokes of small glyphs paint them: at 84 % of the colour, the most of a
 // pixel such a stroke was measured to cover in the list's legend word and
 // the enclosure page's voice-coil line, they still read at 4.5:1; and the
@@ -861,6 +862,16 @@ void TestContrast::smallTexts_data()
                 << t->textMuted() << t->textSecondary() << (t->*surface)();
             QTest::addRow("%s, units on %s", modeName(mode), name)
                 << t->textUnit() << t->textSecondary() << (t->*surface)();
+        }
+        // A plot's tick labels, legend rows and outer axis labels, the
+        // stronger plot text as their labels.
+        const std::pair<Getter, const char*> plotSurfaces[] = {
+            {&Theme::plotBg, "plot"}, {&Theme::pageBg, "page"}, {&Theme::plotLegendBg, "read-out"}};
+        for (const auto& [surface, name] : plotSurfaces) {
+            QTest::addRow("%s, plot ticks on %s", modeName(mode), name)
+                << t->plotTickText() << t->plotText() << (t->*surface)();
+            QTest::addRow("%s, plot hints on %s", modeName(mode), name)
+                << t->plotHint() << t->plotTickText() << (t->*surface)();
         }
     }
 }
