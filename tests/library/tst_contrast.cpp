@@ -17,7 +17,6 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
@@ -33,7 +32,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTableWidget>
@@ -256,9 +254,7 @@ QStringList auditLabelPixels(QWidget* root, const QString& where)
         if (!label->isVisibleTo(root) || !label->isEnabled() || label->visibleRegion().isEmpty())
             continue;
         const QString text = label->text();
-        // Words and figures; a lone dash or dot that stands for no value is
-        // one thin stroke that no colour lays on a pixel whole.
-        if (!text.contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))))
+        if (text.trimmed().isEmpty())
             continue;
         const QImage with = paintedArea(label);
         const auto withText = [&](const QString& shown) {
