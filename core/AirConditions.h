@@ -1,8 +1,13 @@
 #pragma once
 
 // Speed of sound in m/s in humid air: temperature in °C, relative humidity in
-// percent, pressure in hPa. A pure formula: a pressure of 0 or a temperature
-// at or below −273.15 °C gives no finite result.
+// percent, pressure in hPa. Cramer's formula (1993) with his saturation
+// pressure, enhancement factor and 314 ppm of carbon dioxide. He fitted it
+// for 0 to 30 °C, 75 to 102 kPa and up to 6 % water vapour; beyond that, over
+// the whole of the settings' ranges, the same polynomial is used as it
+// stands: it stays smooth and within 0.5 % of ideal-gas humid air there. No
+// finite result (NaN) for a pressure of 0 or less or a temperature at or
+// below −273.15 °C.
 double speedOfSoundFromAir(double temperatureC, double humidityPct, double pressureHPa);
 
 // The air the enclosure models work in, with the defaults and the ranges the

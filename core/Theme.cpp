@@ -25,15 +25,18 @@ struct Slot {
 
 // Slot order is the order of paletteColors, expand and the live switch.
 // Every text colour reads at 4.5:1 or more on every surface it is set on
-// (WCAG contrast), and so does the on-accent text on the accent fills.
+// (WCAG contrast), and so does the on-accent text on the accent fills. The
+// colours of small text (muted captions and statuses at 8 to 8.5 pt, units)
+// keep 4.5:1 where a thin stroke covers no pixel whole, at 84 % of its
+// colour, and the labels stay a step stronger than them.
 const Slot slots_[] = {
     {"%page%", "#F4EFE3", "#0E1116"},     {"%panel%", "#FBF8EE", "#161A21"},
     {"%sunken%", "#ECE5D2", "#14181F"},   {"%inputFocus%", "#FFFFFF", "#1E2530"},
     {"%input%", "#FFFDF6", "#1A1F28"},    {"%statusbar%", "#E8E0CB", "#0A0C10"},
     {"%border2%", "#A89E83", "#3A4150"},  {"%border%", "#CFC6AE", "#262C36"},
-    {"%grid%", "#E1D9C2", "#262C36"},     {"%text2%", "#5C5448", "#BAB3A4"},
-    {"%text%", "#1F1B14", "#E8E1D3"},     {"%muted%", "#696251", "#948F83"},
-    {"%disabled%", "#B5AC95", "#5A5A5A"}, {"%unit%", "#6D6557", "#918B81"},
+    {"%grid%", "#E1D9C2", "#262C36"},     {"%text2%", "#433D33", "#BAB3A4"},
+    {"%text%", "#1F1B14", "#E8E1D3"},     {"%muted%", "#4F493D", "#A4A095"},
+    {"%disabled%", "#B5AC95", "#5A5A5A"}, {"%unit%", "#524B41", "#A6A197"},
     {"%onAccent%", "#FBF8EE", "#0E1116"}, {"%accentHov%", "#A25905", "#F59E0B"},
     {"%accentLt%", "#8C3F06", "#F5C887"}, {"%accentPr%", "#7C3D08", "#CB5E0A"},
     {"%accent%", "#A14A08", "#D97706"},   {"%error%", "#B91C1C", "#FCA5A5"},
@@ -83,6 +86,11 @@ QColor pick(Theme::Mode mode, const char* light, const char* dark)
     return QColor::fromString(QLatin1String(mode == Theme::Light ? light : dark));
 }
 
+// Dialog buttons show no standard icons: the style's dark glyphs would not
+// read on a dark theme's buttons. A progress bar's fill takes the accent and
+// the text over it the on-accent colour, the rest of its text the primary
+// one.
+//
 // Each section opens with a comment; rule order decides between rules of
 // equal specificity, so keep it.
 const char applicationTemplate[] = R"css(/* Surfaces */
@@ -182,6 +190,9 @@ QComboBox QAbstractItemView {
 }
 
 /* Buttons — outline default, filled amber for primary */
+QDialogButtonBox {
+    dialogbuttonbox-buttons-have-icons: 0;
+}
 QPushButton {
     background: transparent;
     color: %TEXT_PRIMARY%;
@@ -388,6 +399,12 @@ QStatusBar {
     font-family: "IBM Plex Mono", monospace;
     font-size: 8.5pt;
     border-top: 1px solid %BORDER%;
+}
+QProgressBar {
+    background: %INPUT_BG%;
+    color: %TEXT_PRIMARY%;
+    selection-background-color: %ACCENT%;
+    selection-color: %TEXT_ON_ACCENT%;
 }
 QMenuBar {
     background: %STATUSBAR_BG%;
@@ -663,14 +680,15 @@ QColor Theme::plotText() const
     return pick(m_mode, "#1F1B14", "#E8E1D3");
 }
 // Tick labels stand on the page, the hint and the legend on the plot: each
-// text reads at 4.5:1 on both, the hint a step fainter than the ticks.
+// text reads at 4.5:1 on both, the hint a step fainter than the ticks; as
+// small text, where its thin strokes cover no pixel whole too.
 QColor Theme::plotTickText() const
 {
-    return pick(m_mode, "#5C5448", "#A19C90");
+    return pick(m_mode, "#4F483E", "#ABA69B");
 }
 QColor Theme::plotHint() const
 {
-    return pick(m_mode, "#6F6753", "#8E8A80");
+    return pick(m_mode, "#595343", "#9D9A91");
 }
 QColor Theme::plotLegendBg() const
 {

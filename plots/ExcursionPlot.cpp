@@ -98,9 +98,19 @@ void ExcursionPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highligh
     p.restore();
 }
 
+QList<QPolygonF> ExcursionPlot::drawnCurves(const QRectF& r) const
+{
+    const ExcursionCurves& data = curves();
+    QList<QPolygonF> lines;
+    for (const ExcursionCurves::ModelCurves& mc : data.models)
+        if (mc.admitted)
+            lines.append(curvePolyline(r, mc.curve, data.axis.min, data.axis.max));
+    return lines;
+}
+
 void ExcursionPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    drawLegend(&p, r, legendEntries(), true);
+    paintLegend(&p, placedLegend(r, legendEntries(), true));
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -69,6 +69,16 @@ void GroupDelayPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlig
     p.restore();
 }
 
+QList<QPolygonF> GroupDelayPlot::drawnCurves(const QRectF& r) const
+{
+    const GroupDelayCurves& data = curves();
+    QList<QPolygonF> lines;
+    for (const GroupDelayCurves::ModelCurves& mc : data.models)
+        if (mc.admitted)
+            lines.append(curvePolyline(r, mc.curve, data.axis.min, data.axis.max));
+    return lines;
+}
+
 void GroupDelayPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, false);
@@ -77,6 +87,6 @@ void GroupDelayPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 void GroupDelayPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    drawLegend(&p, r, legendEntries(), true);
+    paintLegend(&p, placedLegend(r, legendEntries(), true));
     paintHoverReadout(p, r, hoverEntries());
 }

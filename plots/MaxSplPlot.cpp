@@ -75,6 +75,19 @@ void MaxSplPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted
     p.restore();
 }
 
+QList<QPolygonF> MaxSplPlot::drawnCurves(const QRectF& r) const
+{
+    const MaxSplCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
+    QList<QPolygonF> lines;
+    for (const MaxSplCurve& c : data.curves) {
+        lines.append(curvePolyline(r, c.limitCurve, a.min, a.max));
+        if (!c.thermalCurve.isEmpty())
+            lines.append(curvePolyline(r, c.thermalCurve, a.min, a.max));
+    }
+    return lines;
+}
+
 void MaxSplPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, false);
@@ -83,6 +96,6 @@ void MaxSplPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 void MaxSplPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    drawLegend(&p, r, legendEntries(), true);
+    paintLegend(&p, placedLegend(r, legendEntries(), true));
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -21,6 +21,7 @@ protected:
     QString emptyStateHint() const override;
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
+    QList<QPolygonF> drawnCurves(const QRectF& r) const override;
 
 private:
     // The curves of the highlighted design, or of all the others.

@@ -4,9 +4,11 @@
 #include "Theme.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +214,55 @@ void PlotBase::leaveEvent(QEvent* event)
     hoverFrequency = -1;
     update();
     QWidget::leaveEvent(event);
+}
+
+bool PlotBase::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int i = legendRowAt(shownLegend, help->pos());
+        const LegendLayout::Place* place = i >= 0 ? &shownLegend.places[i] : nullptr;
+        if (place && place->row >= 0 && place->text != shownLegend.entries[place->row].name) {
+            const QRect row =
+                QRectF(place->left, place->top, shownLegend.columnWidth, place->height)
+                    .toAlignedRect();
+            QToolTip::showText(help->globalPos(), shownLegend.entries[place->row].name, this, row);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+LegendLayout PlotBase::placedLegend(const QRectF& r, const QList<LegendEntry>& entries,
+                                    bool preferRight) const
+{
+    const LegendLayout laidOut = layoutLegend(r, entries, preferRight);
+    if (laidOut.places.isEmpty()) {
+        shownLegend = laidOut;
+        return laidOut;
+    }
+    const double c = speedOfSound.value();
+    LegendPlace& last = legendPlace;
+    if (!(last.valid && last.models == modelsVersion && last.power == powerVersion &&
+          last.range == rangeVersion && last.speedOfSound == c && last.plot == r &&
+          last.size == laidOut.box.size() && last.preferRight == preferRight)) {
+        const QList<QRectF> places = legendPlaces(r, laidOut.box.size(), preferRight);
+        const int best = leastCovering(places, drawnCurves(r));
+        last = {modelsVersion,
+                powerVersion,
+                rangeVersion,
+                c,
+                r,
+                laidOut.box.size(),
+                preferRight,
+                best >= 0 ? places[best].topLeft() : laidOut.box.topLeft(),
+                true};
+    }
+    shownLegend = movedLegend(laidOut, last.topLeft);
+    return shownLegend;
 }
 
 void PlotBase::setRightMargin(double margin)

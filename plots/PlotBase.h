@@ -82,6 +82,8 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // A legend row's whole name as its tooltip, where the row shows it cut.
+    bool event(QEvent* event) override;
 
     void setRightMargin(double margin);
 
@@ -94,6 +96,14 @@ protected:
     // The model's plot colour, or a series colour when it has none, as it
     // is drawn: made to read on this plot's background.
     QColor modelColor(int index) const;
+    // Every curve the plot draws, as the polyline it is stroked along.
+    virtual QList<QPolygonF> drawnCurves(const QRectF& r) const = 0;
+    // The legend of these rows where it covers the least of the curves: in
+    // a top corner, the right one first when preferRight, else a bottom
+    // one. The place is kept while the curves and the legend's size stay.
+    LegendLayout placedLegend(const QRectF& r, const QList<LegendEntry>& entries,
+                              bool preferRight) const;
+
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;
     // The power and its mode, as every model's curves read them.
@@ -173,6 +183,21 @@ private:
     // What the layer would show, recorded: the paint commands and the pixel
     // grid they would land on.
     QByteArray paintLayerKey(const QRectF& r, QImage::Format format, qreal dpr) const;
+
+    // Where the legend was last placed, and for what: the curves' inputs,
+    // the plot rectangle and the legend's size.
+    struct LegendPlace {
+        quint64 models = 0, power = 0, range = 0;
+        double speedOfSound = 0;
+        QRectF plot;
+        QSizeF size;
+        bool preferRight = true;
+        QPointF topLeft;
+        bool valid = false;
+    };
+    mutable LegendPlace legendPlace;
+    // The legend as last painted, for its tooltips.
+    mutable LegendLayout shownLegend;
 
     bool layerEnabled = true;
     QImage layer;

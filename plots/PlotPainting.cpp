@@ -49,6 +49,31 @@ RowStyle rowStyle(const LegendEntry& e)
     return {0, 20, 16, 1.5, t->plotTickText(), defaultFamilyFont(8)};
 }
 
+// What a name may take of a row, in the font's average characters.
+constexpr double maxNameCharacters = 36;
+
+// The room a row's name has in a column.
+double textWidth(const RowStyle& s, double columnWidth)
+{
+    return columnWidth - s.indent - s.lineLength - 4;
+}
+
+// A dashed or dotted sample as Qt's pattern of a line this wide, a dash four
+// pen widths on and two off, a dot one on and two off, in squares of whole
+// pixels, so that every pixel of it takes its colour whole; antialiased, a
+// thin dot falls between pixels and fades.
+void paintPattern(QPainter* painter, const QColor& colour, Qt::PenStyle style, double lineWidth,
+                  double left, double middle, double length)
+{
+    const int width = std::max(1, int(std::lround(lineWidth)));
+    const int on = style == Qt::DotLine ? width : 4 * width;
+    const int off = 2 * width;
+    const int top = int(std::floor(middle - width / 2.0 + 0.5));
+    const int end = int(left + length);
+    for (int x = int(left); x < end; x += on + off)
+        painter->fillRect(QRect(x, top, std::min(on, end - x), width), colour);
+}
+
 } // namespace
 
 namespace {
@@ -123,8 +148,13 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
     double widest = 0;
     for (const LegendEntry& e : entries) {
         styles.append(rowStyle(e));
-        const double advance = QFontMetricsF(styles.last().font).horizontalAdvance(e.name);
-        widest = std::max(widest, advance + (e.sub ? 28 : 24));
+        const RowStyle& s = styles.last();
+        const QFontMetricsF fm(s.font);
+        // A long name is cut to as much as tells designs apart; its whole
+        // name is the row's tooltip.
+        const double advance =
+            std::min(fm.horizontalAdvance(e.name), maxNameCharacters * fm.averageCharWidth());
+        widest = std::max(widest, advance + s.indent + s.lineLength + 4);
     }
 
     // The legend keeps inside the plot: 8 px below its top and above its
@@ -192,8 +222,14 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
     for (const LegendPlace& place : places) {
         const double rowHeight = place.row < 0 ? 16 : styles[place.row].height;
         height = std::max(height, place.top + rowHeight);
-        legend.places.append(
-            {place.row, left + place.column * (columnWidth + gap), top + place.top});
+        QString text = QStringLiteral("+%1 more").arg(more);
+        if (place.row >= 0) {
+            const RowStyle& s = styles[place.row];
+            text = QFontMetricsF(s.font).elidedText(entries[place.row].name, Qt::ElideMiddle,
+                                                    std::max(0.0, textWidth(s, columnWidth)));
+        }
+        legend.places.append({place.row, left + place.column * (columnWidth + gap), top + place.top,
+                              rowHeight, text});
     }
     legend.entries = entries;
     legend.columnWidth = columnWidth;
@@ -202,6 +238,98 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
     // plot.
     legend.box = QRectF(left - 4, top - 4, blockWidth + 8, height + 8);
     return legend;
+}
+
+LegendLayout movedLegend(const LegendLayout& legend, const QPointF& topLeft)
+{
+    LegendLayout moved = legend;
+    const QPointF by = topLeft - legend.box.topLeft();
+    moved.box.translate(by);
+    for (LegendLayout::Place& place : moved.places) {
+        place.left += by.x();
+        place.top += by.y();
+    }
+    return moved;
+}
+
+QList<QRectF> legendPlaces(const QRectF& plotRect, const QSizeF& size, bool alignRight)
+{
+    // The backing keeps 4 px inside the plot's top, left and bottom, and
+    // 2 px inside its right edge, as layoutLegend puts it.
+    const double left = plotRect.left() + 4;
+    const double right = plotRect.right() - 2 - size.width();
+    const double top = plotRect.top() + 4;
+    const double bottom = std::max(top, plotRect.bottom() - 4 - size.height());
+    const double first = alignRight ? right : left;
+    const double second = alignRight ? left : right;
+    QList<QRectF> places;
+    for (const double y : {top, bottom})
+        for (const double x : {first, second}) {
+            const QRectF place(QPointF(x, y), size);
+            if (!places.contains(place))
+                places.append(place);
+        }
+    return places;
+}
+
+double lengthInside(const QRectF& box, const QList<QPolygonF>& lines)
+{
+    double total = 0;
+    for (const QPolygonF& line : lines) {
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            const QPointF a = line[i];
+            const QPointF b = line[i + 1];
+            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+                std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+                continue;
+            // Liang–Barsky: the part t0..t1 of a→b that lies inside the box.
+            const double dx = b.x() - a.x();
+            const double dy = b.y() - a.y();
+            const double p[4] = {-dx, dx, -dy, dy};
+            const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                                 box.bottom() - a.y()};
+            double t0 = 0, t1 = 1;
+            bool inside = true;
+            for (int k = 0; k < 4 && inside; ++k) {
+                if (p[k] == 0) {
+                    inside = q[k] >= 0;
+                    continue;
+                }
+                const double t = q[k] / p[k];
+                if (p[k] < 0)
+                    t0 = std::max(t0, t);
+                else
+                    t1 = std::min(t1, t);
+            }
+            if (inside && t1 > t0)
+                total += (t1 - t0) * std::hypot(dx, dy);
+        }
+    }
+    return total;
+}
+
+int leastCovering(const QList<QRectF>& places, const QList<QPolygonF>& lines)
+{
+    int best = -1;
+    double least = 0;
+    for (int i = 0; i < places.size(); ++i) {
+        const double covered = lengthInside(places[i], lines);
+        if (best < 0 || covered < least) {
+            best = i;
+            least = covered;
+        }
+    }
+    return best;
+}
+
+int legendRowAt(const LegendLayout& legend, const QPointF& pos)
+{
+    for (int i = 0; i < legend.places.size(); ++i) {
+        const LegendLayout::Place& place = legend.places[i];
+        if (QRectF(place.left, place.top, legend.columnWidth, place.height).contains(pos))
+            return i;
+    }
+    return -1;
 }
 
 void paintLegend(QPainter* painter, const LegendLayout& legend)
@@ -225,7 +353,7 @@ void paintLegend(QPainter* painter, const LegendLayout& legend)
             painter->setFont(s.font);
             painter->setPen(s.text);
             painter->drawText(QRectF(x0, rowTop, columnWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                              QStringLiteral("+%1 more").arg(legend.more));
+                              place.text);
             continue;
         }
         const LegendEntry& e = legend.entries[place.row];
@@ -233,27 +361,23 @@ void paintLegend(QPainter* painter, const LegendLayout& legend)
         // The curve's own pen colour, on the middle of a pixel row and
         // between whole pixels, so that the sample's pixels take its colour
         // whole, as the curve's do where it covers them.
-        painter->setPen(QPen(PlotColours::curvePenColour(e.color, e.active, e.sub), s.lineWidth,
-                             e.penStyle, Qt::FlatCap));
+        const QColor colour = PlotColours::curvePenColour(e.color, e.active, e.sub);
         const double lineY = std::floor(rowTop + 6) + 0.5;
         const double lineLeft = std::round(x0 + s.indent);
-        painter->drawLine(QPointF(lineLeft, lineY), QPointF(lineLeft + s.lineLength, lineY));
+        if (e.penStyle == Qt::DotLine || e.penStyle == Qt::DashLine) {
+            paintPattern(painter, colour, e.penStyle, s.lineWidth, lineLeft, lineY, s.lineLength);
+        } else {
+            painter->setPen(QPen(colour, s.lineWidth, e.penStyle, Qt::FlatCap));
+            painter->drawLine(QPointF(lineLeft, lineY), QPointF(lineLeft + s.lineLength, lineY));
+        }
 
-        const double textWidth = columnWidth - s.indent - s.lineLength - 4;
-        const QString text =
-            QFontMetricsF(s.font).elidedText(e.name, Qt::ElideMiddle, std::max(0.0, textWidth));
         painter->setFont(s.font);
         painter->setPen(s.text);
-        painter->drawText(QRectF(x0 + s.indent + s.lineLength + 4, rowTop, textWidth, s.height),
-                          Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(
+            QRectF(x0 + s.indent + s.lineLength + 4, rowTop, textWidth(s, columnWidth), s.height),
+            Qt::AlignLeft | Qt::AlignVCenter, place.text);
     }
     painter->restore();
-}
-
-void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
-                bool alignRight)
-{
-    paintLegend(painter, layoutLegend(plotRect, entries, alignRight));
 }
 
 namespace {
@@ -544,8 +668,7 @@ QColor textColour(const QColor& colour)
 {
     const QColor bg = Theme::instance()->plotBg();
     // Judged again once opaque: the blend to 8 bits may take it just under.
-    return Theme::readableOn(onPlot(Theme::readableOn(colour, bg, textContrast)), bg,
-                             textContrast);
+    return Theme::readableOn(onPlot(Theme::readableOn(colour, bg, textContrast)), bg, textContrast);
 }
 
 QColor curveAsDrawn(const QColor& stored, int index, bool highlighted)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -62,12 +63,16 @@ struct HoverEntry {
 };
 
 // The legend in a top corner of the plot rectangle, laid out: its backing
-// (empty when it has no rows) and where each row goes.
+// (empty when it has no rows) and where each row goes, with the text it
+// shows: its entry's name, cut in the middle where it is longer than a
+// column holds.
 struct LegendLayout {
     struct Place {
         int row = -1; // entry index, -1 for the "+N more" row
         double left = 0;
         double top = 0;
+        double height = 0;
+        QString text;
     };
     QList<LegendEntry> entries;
     QList<Place> places;
@@ -77,11 +82,24 @@ struct LegendLayout {
 };
 LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entries,
                           bool alignRight);
+// The same legend, rows and all, with its backing's top left corner at
+// topLeft.
+LegendLayout movedLegend(const LegendLayout& legend, const QPointF& topLeft);
+// Where a legend's backing of this size may stand in the plot, as far from
+// its edges as the top corner layoutLegend gives: the top corner on the
+// preferred side, the other top corner, then the bottom corners in the same
+// order.
+QList<QRectF> legendPlaces(const QRectF& plotRect, const QSizeF& size, bool alignRight);
+// How much of lines (polylines in pixels) runs inside box, in pixels.
+double lengthInside(const QRectF& box, const QList<QPolygonF>& lines);
+// The index of the place that covers the least of lines, the first of those
+// that cover alike; -1 when there is none.
+int leastCovering(const QList<QRectF>& places, const QList<QPolygonF>& lines);
+// The index in legend.places of the row under pos, -1 for none.
+int legendRowAt(const LegendLayout& legend, const QPointF& pos);
 // The backing, then each row: a sample of the line as the curve is drawn,
 // and the name.
 void paintLegend(QPainter* painter, const LegendLayout& legend);
-void drawLegend(QPainter* painter, const QRectF& plotRect, const QList<LegendEntry>& entries,
-                bool alignRight);
 
 // The rectangles the legend and the labels already painted on a plot take,
 // so that each further label goes where it covers none of them.

@@ -94,6 +94,15 @@ void PortVelocityPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highl
     p.restore();
 }
 
+QList<QPolygonF> PortVelocityPlot::drawnCurves(const QRectF& r) const
+{
+    const PortVelocityCurves& data = curves();
+    QList<QPolygonF> lines;
+    for (const PortCurve& c : data.curves)
+        lines.append(curvePolyline(r, c.curve, data.axis.min, data.axis.max));
+    return lines;
+}
+
 void PortVelocityPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, false);
@@ -105,7 +114,7 @@ void PortVelocityPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) c
     // The limits' labels go over the curves, on a backing, and keep off the
     // legend.
     const PlotScale::Axis& a = curves().axis;
-    const LegendLayout legend = layoutLegend(r, legendEntries(), true);
+    const LegendLayout legend = placedLegend(r, legendEntries(), true);
     LabelSpace space(r);
     space.take(legend.box);
     for (double L : limitLines()) {

@@ -109,6 +109,25 @@ void ResponsePlot::paintModelCurves(QPainter& p, const QRectF& r, int i) const
                 subCurvePen(c, hl, vented ? Qt::DotLine : Qt::DashLine));
 }
 
+QList<QPolygonF> ResponsePlot::drawnCurves(const QRectF& r) const
+{
+    const ResponseCurves& data = curves();
+    const PlotScale::Axis& a = data.axis;
+    QList<QPolygonF> lines;
+    for (int i = 0; i < models.size(); ++i) {
+        const ResponseCurves::ModelCurves& mc = data.models[i];
+        if (!mc.hasCurve)
+            continue;
+        lines.append(curvePolyline(r, mc.main, a.min, a.max));
+        const EncType type = models[i].encType;
+        if (type != EncType::Vented && type != EncType::Bandpass6)
+            continue;
+        lines.append(curvePolyline(r, mc.first, a.min, a.max));
+        lines.append(curvePolyline(r, mc.second, a.min, a.max));
+    }
+    return lines;
+}
+
 void ResponsePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     p.save();
@@ -132,7 +151,7 @@ void ResponsePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 
     // The legend is laid out first so that the labels keep off it, and
     // painted over the marker lines.
-    const LegendLayout legend = layoutLegend(r, legendEntries(), true);
+    const LegendLayout legend = placedLegend(r, legendEntries(), true);
     LabelSpace space(r);
     space.take(legend.box);
     paintMarkers(p, r, space);

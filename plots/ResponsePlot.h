@@ -24,6 +24,7 @@ protected:
     QString emptyStateHint() const override;
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
+    QList<QPolygonF> drawnCurves(const QRectF& r) const override;
 
 private:
     void paintModelCurves(QPainter& p, const QRectF& r, int index) const;

@@ -119,7 +119,7 @@ void VoltagePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
         const QString label = QStringLiteral("R\u2091");
         // Clear of the legend painted over it later.
         LabelSpace space(r);
-        space.take(layoutLegend(r, legendEntries(), false).box);
+        space.take(placedLegend(r, legendEntries(), false).box);
         const QRectF box =
             levelLabelBox(space, QSizeF(QFontMetricsF(small).horizontalAdvance(label) + 2, 12),
                           y - 13, Qt::AlignRight);
@@ -155,9 +155,23 @@ void VoltagePlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighte
     p.restore();
 }
 
+QList<QPolygonF> VoltagePlot::drawnCurves(const QRectF& r) const
+{
+    const VoltageCurves& data = curves();
+    QList<QPolygonF> lines;
+    for (const VoltageCurves::ModelCurves& mc : data.models) {
+        if (!mc.admitted)
+            continue;
+        lines.append(curvePolyline(r, mc.voltage, data.voltage.min, data.voltage.max));
+        lines.append(curvePolyline(r, mc.current, 0, data.current.max));
+        lines.append(curvePolyline(r, mc.impedance, 0, data.impedance.max));
+    }
+    return lines;
+}
+
 void VoltagePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    drawLegend(&p, r, legendEntries(), false);
+    paintLegend(&p, placedLegend(r, legendEntries(), false));
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -1,3 +1,4 @@
+#include "AirConditions.h"
 #include "AppFixture.h"
 #include "EnclosureWidget.h"
 #include "MainWindow.h"
@@ -29,15 +30,6 @@ Q_DECLARE_METATYPE(PlotRanges)
 using namespace AppFixture;
 
 namespace {
-
-// c = 331.3·√(T/273.15 K)·√(1 + 0.032·h), h the mole fraction of water
-// vapour, with the saturation pressure over water of Buck's relation.
-double closedForm(double T, double RH, double P)
-{
-    const double psat = 611.657 * std::exp(17.502 * T / (240.97 + T));
-    const double h = psat * RH / 100 / (P * 100);
-    return 331.3 * std::sqrt((T + 273.15) / 273.15) * std::sqrt(1 + 0.032 * h);
-}
 
 PlotRanges ranges(std::initializer_list<std::pair<std::optional<double> PlotRanges::*, double>> set)
 {
@@ -238,7 +230,7 @@ private slots:
         speedOfSound = 300.0;
 
         Window w;
-        COMPARE_NEAR(speedOfSound.value(), closedForm(T, RH, P), 1e-12, 0);
+        COMPARE_NEAR(speedOfSound.value(), speedOfSoundFromAir(T, RH, P), 1e-12, 0);
         QVERIFY(std::isfinite(speedOfSound.value()));
         const PlotRanges got = w.enclosure()->plotRanges();
         QVERIFY2(got == expected, qPrintable(describe(got) + " vs " + describe(expected)));
@@ -261,7 +253,7 @@ private slots:
                     QCOMPARE(child<QDoubleSpinBox>(d, "pressureSpin")->text(),
                              QStringLiteral("1013.25 hPa"));
                     QCOMPARE(child<QLabel>(d, "ResultValue")->text(),
-                             QStringLiteral("%1 m/s").arg(closedForm(20, 50, 1013.25), 0, 'f', 2));
+                             QStringLiteral("343.99 m/s")); // Cramer's formula
                     QVERIFY(child<QRadioButton>(d, "themeDark")->isChecked());
                     QVERIFY(!child<QRadioButton>(d, "themeLight")->isChecked());
                     const struct {
@@ -310,22 +302,23 @@ private slots:
             return runShown(d, [](QDialog* d) {
                 typeValue(d, "temperatureSpin", QStringLiteral("0"));
                 typeValue(d, "humiditySpin", QStringLiteral("0"));
-                // Dry air at 0 °C: 331.30 m/s at any pressure.
+                // Dry air at 0 °C and 1013.25 hPa: Cramer's 331.45 m/s.
                 [&] {
-                    QCOMPARE(child<QLabel>(d, "ResultValue")->text(), QStringLiteral("331.30 m/s"));
+                    QCOMPARE(child<QLabel>(d, "ResultValue")->text(), QStringLiteral("331.45 m/s"));
                 }();
                 typeValue(d, "temperatureSpin", QStringLiteral("60"));
                 typeValue(d, "humiditySpin", QStringLiteral("100"));
                 typeValue(d, "pressureSpin", QStringLiteral("800"));
                 [&] {
-                    QCOMPARE(child<QLabel>(d, "ResultValue")->text(),
-                             QStringLiteral("%1 m/s").arg(closedForm(60, 100, 800), 0, 'f', 2));
+                    QCOMPARE(
+                        child<QLabel>(d, "ResultValue")->text(),
+                        QStringLiteral("%1 m/s").arg(speedOfSoundFromAir(60, 100, 800), 0, 'f', 2));
                 }();
                 return pressCancel(d);
             });
         });
         w.openSettings();
-        QCOMPARE(speedOfSound.value(), closedForm(20, 50, 1013.25));
+        QCOMPARE(speedOfSound.value(), speedOfSoundFromAir(20, 50, 1013.25));
     }
 
     // OK stores the air, applies the speed, reports it and fixes the ranges.
@@ -349,8 +342,8 @@ private slots:
         });
         w.openSettings();
 
-        const double c = closedForm(25, 40, 1000);
-        COMPARE_NEAR(c, 346.3, 0, 0.3); // "about 346 m/s"
+        const double c = speedOfSoundFromAir(25, 40, 1000);
+        COMPARE_NEAR(c, 347.0, 0, 0.1); // Cramer's formula: about 347 m/s
         COMPARE_NEAR(speedOfSound.value(), c, 1e-12, 0);
         QCOMPARE(
             w->statusBar()->currentMessage(),
@@ -660,10 +653,8 @@ private slots:
             });
         });
         w.openSettings();
-        QCOMPARE(shown, (QStringList{
-                            QStringLiteral("20.0 °C"), QStringLiteral("50 %"),
-                            QStringLiteral("1013.25 hPa"),
-                            QStringLiteral("%1 m/s").arg(closedForm(20, 50, 1013.25), 0, 'f', 2)}));
+        QCOMPARE(shown, (QStringList{QStringLiteral("20.0 °C"), QStringLiteral("50 %"),
+                                     QStringLiteral("1013.25 hPa"), QStringLiteral("343.99 m/s")}));
         // Unchecked and disabled, the values left as they were.
         QVERIFY(!spl.checked && !spl.enabled);
         QCOMPARE(spl.min, 50.0);
@@ -674,7 +665,7 @@ private slots:
             QCOMPARE(settings.value("env/temperatureC").toDouble(), 20.0);
             QCOMPARE(settings.value("env/pressureHPa").toDouble(), 1013.25);
             QVERIFY(!settings.contains("plot/splMin"));
-            COMPARE_NEAR(speedOfSound.value(), closedForm(20, 50, 1013.25), 1e-12, 0);
+            COMPARE_NEAR(speedOfSound.value(), speedOfSoundFromAir(20, 50, 1013.25), 1e-12, 0);
             QVERIFY(w.enclosure()->plotRanges() == PlotRanges());
         } else {
             QCOMPARE(settings.value("env/temperatureC").toDouble(), 30.0);

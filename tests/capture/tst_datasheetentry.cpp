@@ -1663,8 +1663,10 @@ void TestDatasheetEntry::displacementLabel()
     QFETCH(double, saved);
     auto* label = child<QLabel>("VdLabel");
     // In the theme's muted colour, of the light mode here.
+    QCOMPARE(Theme::instance()->mode(), Theme::Light);
     const QString prompt =
-        QStringLiteral("<i style='color:#696251;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>");
+        QStringLiteral("<i style='color:%1;'>Enter Sᵈ (or Dᵈ) and Xmax to compute Vd</i>")
+            .arg(Theme::instance()->textMuted().name());
     QCOMPARE(label->text(), prompt);
     if (stored) {
         DriverRecord r = everyMemberSet();

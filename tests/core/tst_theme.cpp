@@ -40,9 +40,9 @@ const PaletteEntry palette[] = {
     {"%sunken%", "#ece5d2", "#14181f"},   {"%inputFocus%", "#ffffff", "#1e2530"},
     {"%input%", "#fffdf6", "#1a1f28"},    {"%statusbar%", "#e8e0cb", "#0a0c10"},
     {"%border2%", "#a89e83", "#3a4150"},  {"%border%", "#cfc6ae", "#262c36"},
-    {"%grid%", "#e1d9c2", "#262c36"},     {"%text2%", "#5c5448", "#bab3a4"},
-    {"%text%", "#1f1b14", "#e8e1d3"},     {"%muted%", "#696251", "#948f83"},
-    {"%disabled%", "#b5ac95", "#5a5a5a"}, {"%unit%", "#6d6557", "#918b81"},
+    {"%grid%", "#e1d9c2", "#262c36"},     {"%text2%", "#433d33", "#bab3a4"},
+    {"%text%", "#1f1b14", "#e8e1d3"},     {"%muted%", "#4f493d", "#a4a095"},
+    {"%disabled%", "#b5ac95", "#5a5a5a"}, {"%unit%", "#524b41", "#a6a197"},
     {"%onAccent%", "#fbf8ee", "#0e1116"}, {"%accentHov%", "#a25905", "#f59e0b"},
     {"%accentLt%", "#8c3f06", "#f5c887"}, {"%accentPr%", "#7c3d08", "#cb5e0a"},
     {"%accent%", "#a14a08", "#d97706"},   {"%error%", "#b91c1c", "#fca5a5"},
@@ -66,11 +66,11 @@ const Getter getterTable[] = {
     {"borderStrong", &Theme::borderStrong, "#a89e83", "#3a4150"},
     {"border", &Theme::border, "#cfc6ae", "#262c36"},
     {"grid", &Theme::grid, "#e1d9c2", "#262c36"},
-    {"textSecondary", &Theme::textSecondary, "#5c5448", "#bab3a4"},
+    {"textSecondary", &Theme::textSecondary, "#433d33", "#bab3a4"},
     {"textPrimary", &Theme::textPrimary, "#1f1b14", "#e8e1d3"},
-    {"textMuted", &Theme::textMuted, "#696251", "#948f83"},
+    {"textMuted", &Theme::textMuted, "#4f493d", "#a4a095"},
     {"textDisabled", &Theme::textDisabled, "#b5ac95", "#5a5a5a"},
-    {"textUnit", &Theme::textUnit, "#6d6557", "#918b81"},
+    {"textUnit", &Theme::textUnit, "#524b41", "#a6a197"},
     {"textOnAccent", &Theme::textOnAccent, "#fbf8ee", "#0e1116"},
     {"accentHover", &Theme::accentHover, "#a25905", "#f59e0b"},
     {"accentLight", &Theme::accentLight, "#8c3f06", "#f5c887"},
@@ -81,8 +81,8 @@ const Getter getterTable[] = {
     {"plotBg", &Theme::plotBg, "#fffdf6", "#14181f"},
     {"sidebarBg", &Theme::sidebarBg, "#e8e0cb", "#0a0c10"},
     {"plotText", &Theme::plotText, "#1f1b14", "#e8e1d3"},
-    {"plotTickText", &Theme::plotTickText, "#5c5448", "#a19c90"},
-    {"plotHint", &Theme::plotHint, "#6f6753", "#8e8a80"},
+    {"plotTickText", &Theme::plotTickText, "#4f483e", "#aba69b"},
+    {"plotHint", &Theme::plotHint, "#595343", "#9d9a91"},
     {"plotLegendBg", &Theme::plotLegendBg, "#fbf8ee", "#1a1f28"},
     {"successText", &Theme::successText, "#137237", "#86efac"},
     {"calculatedText", &Theme::calculatedText, "#166897", "#4aa3d8"},
@@ -375,7 +375,7 @@ void TestTheme::expand_data()
         QTest::addRow("%s shared prefixes", m)
             << mode << QStringLiteral("%text%%text2% %input%%inputFocus% %border%%border2%")
             << (mode == Theme::Light
-                    ? QStringLiteral("#1f1b14#5c5448 #fffdf6#ffffff #cfc6ae#a89e83")
+                    ? QStringLiteral("#1f1b14#433d33 #fffdf6#ffffff #cfc6ae#a89e83")
                     : QStringLiteral("#e8e1d3#bab3a4 #1a1f28#1e2530 #262c36#3a4150"));
         QTest::addRow("%s no tokens", m)
             << mode << QStringLiteral("%TEXT_PRIMARY% %Accent% %ACCENT% %success% %1 100% %%")
@@ -770,7 +770,7 @@ void TestTheme::applicationSheetSections()
 
     // the list widgets' rules frame the row of a list of check boxes
     // that the keyboard is on, which nothing selects
-    const QList<int> rulesPerSection = {3, 3, 8, 8, 5, 4, 6, 5, 6, 3, 8, 9, 7, 4};
+    const QList<int> rulesPerSection = {3, 3, 8, 9, 5, 4, 6, 5, 6, 3, 9, 9, 7, 4};
     QList<int> counted(expected.size(), 0);
     for (const Rule& rule : rules) {
         const qsizetype at = expected.indexOf(rule.section);
@@ -817,6 +817,10 @@ void TestTheme::applicationSheetRules_data()
          "\"IBM Plex Sans\", \"Helvetica Neue\", \"Liberation Sans\", sans-serif"},
         {"QWidget", "color", "%text%"},
         {"QWidget", "background", "transparent"},
+        {"QDialogButtonBox", "dialogbuttonbox-buttons-have-icons", "0"},
+        {"QProgressBar", "color", "%text%"},
+        {"QProgressBar", "selection-background-color", "%accent%"},
+        {"QProgressBar", "selection-color", "%onAccent%"},
         {"QMainWindow, QDialog", "background", "%page%"},
         {"QStackedWidget > QWidget, QSplitter, QScrollArea, QScrollArea > QWidget > QWidget",
          "background", "%page%"},

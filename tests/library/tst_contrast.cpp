@@ -1,10 +1,13 @@
+#include "AdvancedSettingsDialog.h"
 #include "CompareDialog.h"
 #include "Contrast.h"
 #include "DatasheetEntryWidget.h"
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
+#include "EnclosureWidget.h"
 #include "ImpedanceDiagram.h"
+#include "MainWindow.h"
 #include "QuickEntryWidget.h"
 #include "TSWizard.h"
 #include "TestSupport.h"
@@ -22,10 +25,15 @@
 #include <QMainWindow>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -226,6 +234,115 @@ QStringList auditTable(QTableWidget* table, const QString& where)
     return findings;
 }
 
+// The rectangle a widget covers in its window, as the window paints it.
+QImage paintedArea(QWidget* w)
+{
+    QWidget* window = w->window();
+    return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
+}
+
+// Every label's text as its pixels read on what lies behind them, taken from
+// the window painted with the text and without it: the plain text, and in a
+// rich text each part written in a colour of its own. Disabled labels are
+// exempt, as WCAG has it.
+QStringList auditLabelPixels(QWidget* root, const QString& where)
+{
+    QStringList findings;
+    QCoreApplication::processEvents();
+    const QRegularExpression named(QStringLiteral("color\\s*:\\s*#[0-9a-fA-F]{3,6}"));
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || !label->isEnabled() || label->visibleRegion().isEmpty())
+            continue;
+        const QString text = label->text();
+        if (text.trimmed().isEmpty())
+            continue;
+        const QImage with = paintedArea(label);
+        const auto withText = [&](const QString& shown) {
+            label->setText(shown);
+            const QImage image = paintedArea(label);
+            label->setText(text);
+            return image;
+        };
+        const QImage without = withText(QString());
+        QList<QPair<QString, QImage>> parts;
+        if (isRich(label)) {
+            const QString plainOnly =
+                QString(text).replace(named, QStringLiteral("color:transparent"));
+            parts.append({QStringLiteral("its text"), withText(plainOnly)});
+            if (named.match(text).hasMatch())
+                parts.append({QStringLiteral("its coloured parts"),
+                              withText(QStringLiteral("<span style='color:transparent'>") + text +
+                                       QStringLiteral("</span>"))});
+        } else {
+            parts.append({QStringLiteral("its text"), with});
+        }
+        for (const auto& [part, image] : parts) {
+            // A rich text with no such part, or a label hidden under another.
+            if (image == without)
+                continue;
+            const double ratio = Contrast::paintedRatio(image, without);
+            if (ratio < minimumRatio)
+                findings << QStringLiteral("%1: label %2 \"%3\", %4: %5 as painted")
+                                .arg(where, label->objectName(), text.left(60), part,
+                                     QString::number(ratio, 'f', 2));
+        }
+    }
+    return findings;
+}
+
+// Every button's icon on the button as painted: its strongest pixel, laid on
+// the button's own background, at 3:1 or more.
+QStringList auditIcons(QWidget* root, const QString& where)
+{
+    QStringList findings;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(root) || !button->isEnabled() || button->icon().isNull() ||
+            button->visibleRegion().isEmpty())
+            continue;
+        const QImage painted = paintedArea(button);
+        const QColor bg = backgroundIn(painted, painted.rect());
+        QImage icon(button->iconSize(), QImage::Format_ARGB32_Premultiplied);
+        icon.fill(bg);
+        {
+            QPainter p(&icon);
+            const QIcon::State state = button->isChecked() ? QIcon::On : QIcon::Off;
+            button->icon().paint(&p, icon.rect(), Qt::AlignCenter, QIcon::Normal, state);
+        }
+        QImage plain(icon.size(), icon.format());
+        plain.fill(bg);
+        const double ratio = Contrast::paintedRatio(icon, plain);
+        if (ratio < Contrast::minimumIconRatio)
+            findings << QStringLiteral("%1: icon of %2 \"%3\" on %4: %5")
+                            .arg(where, button->objectName(), button->text(), bg.name(),
+                                 QString::number(ratio, 'f', 2));
+    }
+    return findings;
+}
+
+// A colour laid on a background at coverage, as a painter blends the edge
+// pixels of a stroke, 8 bits a channel.
+QColor covering(const QColor& colour, const QColor& background, double coverage)
+{
+    const auto mix = [&](int c, int b) {
+        return int(std::lround(coverage * c + (1 - coverage) * b));
+    };
+    return QColor(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
+                  mix(colour.blue(), background.blue()));
+}
+
+// A desktop whose dialog buttons carry the style's standard icons.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 DriverRecord sampleDriver(const QString& model)
 {
     DriverRecord r;
@@ -273,6 +390,14 @@ private slots:
     void pages();
     void impedanceSketch_data();
     void impedanceSketch();
+    void paintedTexts_data();
+    void paintedTexts();
+    void progressText_data();
+    void progressText();
+    void smallTexts_data();
+    void smallTexts();
+    void dialogButtonIcons_data();
+    void dialogButtonIcons();
     void placeholders_data();
     void placeholders();
 };
@@ -574,6 +699,231 @@ void TestContrast::impedanceSketch()
     // Not the light sketch on a dark page.
     if (mode == Theme::Dark)
         QVERIFY(Contrast::luminance(image.pixelColor(2, 2)) < 0.05);
+}
+
+// The texts and icons as their pixels read, not by the colours asked for:
+// every label at 4.5:1, every icon at 3:1, in both themes. The main window
+// shows its sidebar and the enclosure page with a design on it.
+void TestContrast::paintedTexts_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("page");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* page :
+             {"main window", "list", "detail", "compare", "quick", "datasheet", "filters"})
+            QTest::addRow("%s, %s", modeName(mode), page) << mode << QString::fromLatin1(page);
+}
+
+void TestContrast::paintedTexts()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, page);
+    Theme* theme = Theme::instance();
+    theme->setMode(mode);
+    theme->applyTo(qApp);
+
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+    QList<DriverRecord> stored = {sampleDriver(QStringLiteral("W8")),
+                                  sampleDriver(QStringLiteral("T6"))};
+    for (DriverRecord& r : stored)
+        QVERIFY(db.saveDriver(r));
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<QWidget> window;
+    if (page == QLatin1String("main window")) {
+        // The window opens the library in the test's home, alone.
+        db.close();
+        DriverRecord r = stored.first();
+        r.id = -1;
+        {
+            DriverDatabase library;
+            QVERIFY(library.open());
+            QVERIFY(library.saveDriver(r));
+        }
+        auto* main = new MainWindow;
+        window.reset(main);
+        auto* enclosure = main->findChild<EnclosureWidget*>();
+        QVERIFY(enclosure);
+        enclosure->refreshDriverList();
+        enclosure->addModelForDriver(r.id);
+        QVERIFY(!enclosure->designs().isEmpty());
+    } else if (page == QLatin1String("compare")) {
+        window.reset(new CompareDialog(stored));
+    } else {
+        QWidget* shown = nullptr;
+        if (page == QLatin1String("list") || page == QLatin1String("filters"))
+            shown = new DriverListWidget(&db);
+        else if (page == QLatin1String("detail")) {
+            auto* detail = new DriverDetailWidget;
+            detail->setDriver(stored.first());
+            connect(detail, &DriverDetailWidget::useRequested, this, [] {});
+            shown = detail;
+        } else if (page == QLatin1String("quick"))
+            shown = new QuickEntryWidget(&db);
+        else
+            shown = new DatasheetEntryWidget(&db);
+        auto* host = new QMainWindow;
+        auto* stack = new QStackedWidget;
+        stack->addWidget(shown);
+        host->setCentralWidget(stack);
+        window.reset(host);
+    }
+    window->resize(1400, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (page == QLatin1String("filters"))
+        window->findChild<QPushButton*>(QStringLiteral("filterButton"))->click();
+    if (page == QLatin1String("list") || page == QLatin1String("filters")) {
+        // A search typed: its clear button shows.
+        auto* search = window->findChild<QLineEdit*>(QStringLiteral("searchEdit"));
+        QVERIFY(search);
+        search->setText(QStringLiteral("W"));
+    }
+
+    QStringList findings = auditLabelPixels(window.get(), page);
+    findings += auditIcons(window.get(), page);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+// The percentage on the import's progress bar, as painted, over the filled
+// part of the bar, the empty part, and half of each.
+void TestContrast::progressText_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<int>("value"); // of 1000
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const int value : {1000, 0, 500})
+            QTest::addRow("%s, %d %%", modeName(mode), value / 10) << mode << value;
+}
+
+void TestContrast::progressText()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(int, value);
+    Theme::instance()->setMode(mode);
+    Theme::instance()->applyTo(qApp);
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // As the prompter's progress shows it.
+    QProgressDialog dialog(QStringLiteral("Importing drivers…"), QStringLiteral("Cancel"), 0, 1000,
+                           &window);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(value);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* bar = dialog.findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QVERIFY(bar->isTextVisible());
+    const QImage with = paintedArea(bar);
+    bar->setTextVisible(false);
+    const QImage without = paintedArea(bar);
+    bar->setTextVisible(true);
+    QVERIFY(with != without);
+    const double ratio = Contrast::paintedRatio(with, without);
+    QVERIFY2(ratio >= minimumRatio, qPrintable(QString::number(ratio, 'f', 2)));
+}
+
+// The colours of the small texts (captions, statuses and the list's legend
+// at 8 to 8.5 pt, units, the plots' ticks and hints) on every surface they
+// are set on, as the thin
+// strokes of small glyphs paint them: at 84 % of the colour, the most of a
+// pixel such a stroke was measured to cover in the list's legend word and
+// the enclosure page's voice-coil line, they still read at 4.5:1; and the
+// labels' colour reads more strongly than the captions' on each.
+void TestContrast::smallTexts_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("labels");
+    QTest::addColumn<QColor>("background");
+    using Getter = QColor (Theme::*)() const;
+    const std::pair<Getter, const char*> surfaces[] = {{&Theme::pageBg, "page"},
+                                                       {&Theme::panelBg, "panel"},
+                                                       {&Theme::sunkenBg, "sunken"},
+                                                       {&Theme::inputBg, "input"},
+                                                       {&Theme::inputBgFocus, "focused input"},
+                                                       {&Theme::statusbarBg, "status bar"},
+                                                       {&Theme::sidebarBg, "sidebar"}};
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
+        Theme::instance()->setMode(mode);
+        const Theme* t = Theme::instance();
+        for (const auto& [surface, name] : surfaces) {
+            QTest::addRow("%s, captions on %s", modeName(mode), name)
+                << t->textMuted() << t->textSecondary() << (t->*surface)();
+            QTest::addRow("%s, units on %s", modeName(mode), name)
+                << t->textUnit() << t->textSecondary() << (t->*surface)();
+        }
+        // A plot's tick labels, legend rows and outer axis labels, the
+        // stronger plot text as their labels.
+        const std::pair<Getter, const char*> plotSurfaces[] = {
+            {&Theme::plotBg, "plot"}, {&Theme::pageBg, "page"}, {&Theme::plotLegendBg, "read-out"}};
+        for (const auto& [surface, name] : plotSurfaces) {
+            QTest::addRow("%s, plot ticks on %s", modeName(mode), name)
+                << t->plotTickText() << t->plotText() << (t->*surface)();
+            QTest::addRow("%s, plot hints on %s", modeName(mode), name)
+                << t->plotHint() << t->plotTickText() << (t->*surface)();
+        }
+    }
+}
+
+void TestContrast::smallTexts()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, labels);
+    QFETCH(QColor, background);
+    const QColor stroke = covering(text, background, 0.84);
+    QVERIFY2(contrast(stroke, background) >= minimumRatio,
+             qPrintable(describe(stroke, background) + QStringLiteral(" of ") + text.name()));
+    QVERIFY2(contrast(labels, background) > contrast(text, background),
+             qPrintable(describe(labels, background) + QStringLiteral(" vs ") +
+                        describe(text, background)));
+}
+
+// Where the desktop gives dialog buttons icons, no button of the program's
+// dialogs shows one that does not read on it: in both themes.
+void TestContrast::dialogButtonIcons_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("dialog");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* dialog : {"compare", "settings", "progress"})
+            QTest::addRow("%s, %s", modeName(mode), dialog) << mode << QString::fromLatin1(dialog);
+}
+
+void TestContrast::dialogButtonIcons()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, dialog);
+    // The program's own style again afterwards.
+    const auto restore = qScopeGuard([] {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        Theme::instance()->applyTo(qApp);
+    });
+    QApplication::setStyle(new IconButtonsStyle);
+    Theme::instance()->setMode(mode);
+    Theme::instance()->applyTo(qApp);
+
+    std::unique_ptr<QDialog> shown;
+    if (dialog == QLatin1String("compare"))
+        shown = std::make_unique<CompareDialog>(QList<DriverRecord>{
+            sampleDriver(QStringLiteral("W8")), sampleDriver(QStringLiteral("T6"))});
+    else if (dialog == QLatin1String("settings"))
+        shown = std::make_unique<AdvancedSettingsDialog>(AirConditions(), PlotRanges());
+    else
+        shown = std::make_unique<QProgressDialog>(QStringLiteral("Importing drivers…"),
+                                                  QStringLiteral("Cancel"), 0, 1000);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QList<QAbstractButton*> buttons = shown->findChildren<QAbstractButton*>();
+    QVERIFY(!buttons.isEmpty());
+    const QStringList findings = auditIcons(shown.get(), dialog);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 
 CORVANE_TEST_MAIN(TestContrast)

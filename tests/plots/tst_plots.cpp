@@ -14,16 +14,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace PlotFixtures;
@@ -458,7 +461,8 @@ public:
     void drawLines(const QLineF* lines, int count) override
     {
         for (int i = 0; i < count; ++i)
-            drawn.append({painter()->transform().map(lines[i]), painter()->pen(), int(items.size())});
+            drawn.append(
+                {painter()->transform().map(lines[i]), painter()->pen(), int(items.size())});
     }
     QList<Line> drawn;
 };
@@ -467,8 +471,7 @@ public:
 bool shownAs(const QString& name, const QString& text)
 {
     const QStringList ends = text.split(QChar(0x2026));
-    return text == name ||
-           (ends.size() == 2 && name.startsWith(ends[0]) && name.endsWith(ends[1]));
+    return text == name || (ends.size() == 2 && name.startsWith(ends[0]) && name.endsWith(ends[1]));
 }
 
 // The legend's backing as painted: the last fill before its first row's
@@ -478,10 +481,10 @@ QRect legendBackingOf(const PlotBase* plot, const LayoutRecorder& painted)
     const QList<LegendEntry> entries = legendEntriesOf(plot);
     const QList<LayoutRecorder::Item>& items = painted.items;
     for (int i = 0; i < items.size(); ++i) {
-        const bool row = !items[i].fill && std::any_of(entries.cbegin(), entries.cend(),
-                                                       [&](const LegendEntry& e) {
-                                                           return shownAs(e.name, items[i].text);
-                                                       });
+        const bool row = !items[i].fill &&
+                         std::any_of(entries.cbegin(), entries.cend(), [&](const LegendEntry& e) {
+                             return shownAs(e.name, items[i].text);
+                         });
         if (!row)
             continue;
         for (int b = i - 1; b >= 0; --b)
@@ -537,6 +540,32 @@ QColor opaque(QColor c)
     return c;
 }
 
+// A design that peaks high up the plot: a 1-inch driver (fs 400 Hz, 0.8 g,
+// Sd 7 cm²) in a vented box tuned to 450 Hz, and the 4-inch one in a
+// fourth-order bandpass tuned to 1 kHz.
+BoxModel highVented()
+{
+    Driver d;
+    d.fs = 400;
+    d.Qes = 0.6;
+    d.Qms = 3;
+    d.Re = 6;
+    d.mms_g = 0.8;
+    d.Sd_cm2 = 7;
+    BoxModel m = vented(d, 2 * d.VasL(), 450);
+    m.name = QStringLiteral("Tweeter vented");
+    m.port.width_mm = 20;
+    return m;
+}
+
+BoxModel tweeterBandpass()
+{
+    BoxModel m = ModelFixtures::smallHighBandpass(1000);
+    m.name = QStringLiteral("Tweeter BP4");
+    m.color = QColor(0x20, 0x60, 0xc0);
+    return m;
+}
+
 // n designs of the four kinds in turn, the vented one first, each named at
 // length.
 QList<BoxModel> manyDesigns(int n, bool allVented)
@@ -560,6 +589,7 @@ QList<BoxModel> manyDesigns(int n, bool allVented)
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(LayerChange)
+Q_DECLARE_METATYPE(BoxModel)
 
 class TestPlots : public QObject {
     Q_OBJECT
@@ -1494,7 +1524,11 @@ private slots:
         const QRect r = plot->plotRect().toRect();
         const QColor plotBg = Theme::instance()->plotBg();
         const auto where = [](const QRectF& b) {
-            return QStringLiteral("%1,%2 %3×%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+            return QStringLiteral("%1,%2 %3×%4")
+                .arg(b.x())
+                .arg(b.y())
+                .arg(b.width())
+                .arg(b.height());
         };
 
         const QRect legend = legendBackingOf(plot.get(), device.engine);
@@ -1594,15 +1628,300 @@ private slots:
                     const QColor p = image.pixelColor(x, y);
                     strongest = std::max(strongest, Contrast::ratio(p, bg));
                     QVERIFY2(betweenColours(p, bg, ink),
-                             qPrintable(QStringLiteral("\"%1\" at %2: %3 is neither %4 nor %5")
-                                            .arg(t.text, where(t.box), p.name(), bg.name(),
-                                                 ink.name())));
+                             qPrintable(
+                                 QStringLiteral("\"%1\" at %2: %3 is neither %4 nor %5")
+                                     .arg(t.text, where(t.box), p.name(), bg.name(), ink.name())));
                 }
             QVERIFY2(strongest >= Contrast::minimumRatio,
                      qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4")
                                     .arg(t.text, ink.name(), bg.name())
                                     .arg(strongest)));
         }
+    }
+
+    // How much of a polyline runs inside a box, worked out by hand for the
+    // box (0, 0)–(10, 10); and the place that covers least, the first of
+    // equals.
+    void lengthInsideABox_data()
+    {
+        QTest::addColumn<QPolygonF>("line");
+        QTest::addColumn<double>("inside");
+        QTest::newRow("across") << QPolygonF({{-5, 5}, {15, 5}}) << 10.0;
+        QTest::newRow("diagonal through the corners")
+            << QPolygonF({{-5, -5}, {15, 15}}) << 10 * std::sqrt(2.0);
+        QTest::newRow("down through it") << QPolygonF({{5, -10}, {5, 20}}) << 10.0;
+        QTest::newRow("wholly inside") << QPolygonF({{2, 2}, {4, 6}}) << std::sqrt(20.0);
+        QTest::newRow("in and out again") << QPolygonF({{-10, 5}, {5, 5}, {5, 20}}) << 10.0;
+        QTest::newRow("past a corner") << QPolygonF({{8, -4}, {14, 2}}) << 0.0;
+        QTest::newRow("outside") << QPolygonF({{20, 0}, {30, 10}}) << 0.0;
+        QTest::newRow("one point") << QPolygonF({{5, 5}}) << 0.0;
+    }
+    void lengthInsideABox()
+    {
+        QFETCH(QPolygonF, line);
+        QFETCH(double, inside);
+        const QRectF box(0, 0, 10, 10);
+        COMPARE_NEAR(lengthInside(box, {line}), inside, 1e-12, 1e-12);
+        COMPARE_NEAR(lengthInside(box, {line, line}), 2 * inside, 1e-12, 1e-12);
+        const QList<QRectF> places = {box, QRectF(100, 100, 10, 10), QRectF(200, 0, 10, 10)};
+        QCOMPARE(leastCovering(places, {line}), inside > 0 ? 1 : 0);
+    }
+
+    // The places a legend may take keep it inside the plot as the top right
+    // corner does, the preferred side first, the top before the bottom.
+    void legendPlaces_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right first") << true;
+        QTest::newRow("left first") << false;
+    }
+    void legendPlaces()
+    {
+        QFETCH(bool, right);
+        const QRectF plot(60, 10, 800, 250);
+        const QSizeF size(150, 60);
+        const QList<QRectF> places = ::legendPlaces(plot, size, right);
+        const QRectF topRight(plot.right() - 2 - 150, plot.top() + 4, 150, 60);
+        const QRectF topLeft(plot.left() + 4, plot.top() + 4, 150, 60);
+        const QRectF bottomRight(topRight.left(), plot.bottom() - 4 - 60, 150, 60);
+        const QRectF bottomLeft(topLeft.left(), bottomRight.top(), 150, 60);
+        const QList<QRectF> expected =
+            right ? QList<QRectF>{topRight, topLeft, bottomRight, bottomLeft}
+                  : QList<QRectF>{topLeft, topRight, bottomLeft, bottomRight};
+        QCOMPARE(places, expected);
+        // The corner the legend is laid out in is the first place.
+        const LegendLayout laidOut = layoutLegend(
+            plot,
+            {LegendEntry{QColor(Qt::red), QStringLiteral("Sealed 40 L"), Qt::SolidLine, true}},
+            right);
+        QCOMPARE(::legendPlaces(plot, laidOut.box.size(), right).first(), laidOut.box);
+        // A legend as high as the plot has one row of places.
+        QCOMPARE(::legendPlaces(plot, QSizeF(150, 242), right).size(), 2);
+    }
+
+    // A design whose response peaks in the plot's top right corner keeps its
+    // peak in sight: the legend stands where it covers the least of the
+    // curves, on the page and in the report, in both themes.
+    void legendKeepsOffThePeak_data()
+    {
+        QTest::addColumn<BoxModel>("design");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("highlight");
+        const std::pair<BoxModel, const char*> designs[] = {{highVented(), "vented fs 400 Hz"},
+                                                            {tweeterBandpass(), "BP4 at 1 kHz"}};
+        for (const auto& [design, name] : designs)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                for (const int highlight : {0, -1})
+                    QTest::addRow("%s, %s, %s", name, mode == Theme::Dark ? "dark" : "light",
+                                  highlight < 0 ? "report" : "page")
+                        << design << int(mode) << highlight;
+    }
+    void legendKeepsOffThePeak()
+    {
+        QFETCH(BoxModel, design);
+        QFETCH(int, mode);
+        QFETCH(int, highlight);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        ResponsePlot plot;
+        plot.resize(880, 300);
+        plot.setModels({design}, highlight);
+        const QRectF r = plot.plotRect();
+        const ResponseCurves& data = plot.curves();
+        const QVector<QPointF>& main = data.models[0].main;
+        QVERIFY(!main.isEmpty());
+        QPointF top(0, -std::numeric_limits<double>::infinity());
+        for (const QPointF& pt : main)
+            if (std::isfinite(pt.y()) && pt.y() > top.y())
+                top = pt;
+        const QPointF peak(PlotScale::frequencyToX(r, top.x()),
+                           PlotScale::valueToY(r, top.y(), data.axis.min, data.axis.max));
+        // The peak's stretch of curve, 20 px either side.
+        QList<QPointF> stretch;
+        for (const QPointF& pt : main) {
+            const double x = PlotScale::frequencyToX(r, pt.x());
+            if (std::abs(x - peak.x()) <= 20 && std::isfinite(pt.y()))
+                stretch.append({x, PlotScale::valueToY(r, pt.y(), data.axis.min, data.axis.max)});
+        }
+        // A legend in the top right corner would stand over it.
+        const QRectF corner = layoutLegend(r, plot.legendEntries(), true).box;
+        QVERIFY2(
+            std::any_of(stretch.cbegin(), stretch.cend(),
+                        [&](const QPointF& at) { return corner.contains(at); }),
+            qPrintable(
+                QStringLiteral("peak at %1,%2, %3 Hz").arg(peak.x()).arg(peak.y()).arg(top.x())));
+
+        const QImage image = render(&plot);
+        keep(image, QStringLiteral("peak-") + QString::fromLatin1(QTest::currentDataTag())
+                                                  .replace(QLatin1String(", "), "-")
+                                                  .replace(' ', '_'));
+        RecordingPaintDevice<LayoutRecorder> device(plot.size());
+        plot.render(&device);
+        const QRect legend = legendBackingOf(&plot, device.engine);
+        QVERIFY(!legend.isEmpty());
+        QVERIFY(r.contains(legend));
+        for (const QPointF& at : stretch)
+            QVERIFY2(!QRectF(legend).adjusted(-2, -2, 2, 2).contains(at),
+                     qPrintable(QStringLiteral("curve at %1,%2 under the legend at %3,%4")
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(legend.x())
+                                    .arg(legend.y())));
+    }
+
+    // A design named at great length keeps the legend narrow: the name is
+    // cut in the middle, and the whole of it is the row's tooltip; a name
+    // shown whole has none.
+    void longNameIsCutWithItsTooltip_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        for (const auto& [kind, name] : kinds)
+            QTest::newRow(name) << kind;
+    }
+    void longNameIsCutWithItsTooltip()
+    {
+        QFETCH(Kind, kind);
+        QList<BoxModel> designs = threeDesigns();
+        QString longName;
+        for (int i = 0; longName.size() < 200; ++i)
+            longName += QStringLiteral("Design %1 for the living room, ").arg(i);
+        longName.truncate(200);
+        designs[1].name = longName;
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, 1);
+        plot->show();
+        QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRectF r = plot->plotRect();
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        // Well inside the 45 % of the width a legend's column may take.
+        QVERIFY2(legend.width() <= 0.36 * r.width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(r.width())));
+
+        // Each row's text as painted, and what hovering it shows: the rows
+        // shown whole first, while no tooltip has been shown.
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        QList<std::pair<QString, QPoint>> whole, cut;
+        for (const LayoutRecorder::Item& it : device.engine.items) {
+            if (it.fill || !legend.contains(it.box.center().toPoint()))
+                continue;
+            const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&](const auto& e) {
+                return shownAs(e.name, it.text);
+            });
+            if (entry == entries.cend())
+                continue;
+            if (entry->name == longName) {
+                QVERIFY(it.text != longName);
+                QVERIFY(it.text.contains(QChar(0x2026)));
+                cut.append({it.text, it.box.center().toPoint()});
+            } else {
+                QCOMPARE(it.text, entry->name);
+                whole.append({it.text, it.box.center().toPoint()});
+            }
+        }
+        QVERIFY(!whole.isEmpty());
+        QCOMPARE(cut.size(), 1);
+        const auto hover = [&](const QPoint& at) {
+            QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
+            QApplication::sendEvent(plot.get(), &help);
+        };
+        for (const auto& [text, at] : whole) {
+            hover(at);
+            QVERIFY2(!QToolTip::isVisible(), qPrintable(text));
+        }
+        hover(cut.first().second);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), longName);
+        QToolTip::hideText();
+    }
+
+    // Every pixel of a dashed or dotted legend sample, the key rows' too,
+    // reads at 3:1 on the legend, in both themes, highlighted or not; the
+    // dots and dashes stand apart as the curve's pattern has them.
+    void patternedSamplesRead_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("highlight");
+        const std::pair<Kind, const char*> patterned[] = {{Kind::Response, "response"},
+                                                          {Kind::Voltage, "voltage"},
+                                                          {Kind::Excursion, "excursion"},
+                                                          {Kind::PortVelocity, "ports"},
+                                                          {Kind::MaxSpl, "max SPL"}};
+        for (const auto& [kind, name] : patterned)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                for (const int highlight : {0, 1, 2, -1})
+                    QTest::addRow("%s, %s, %d", name, mode == Theme::Dark ? "dark" : "light",
+                                  highlight)
+                        << kind << int(mode) << highlight;
+    }
+    void patternedSamplesRead()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, mode);
+        QFETCH(int, highlight);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        QList<BoxModel> designs = threeDesigns();
+        for (BoxModel& m : designs)
+            m.xlim_mm = 9;
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, highlight);
+        const QImage image = render(plot.get());
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        const QColor bg = Theme::instance()->plotBg();
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        int checked = 0;
+        for (const LayoutRecorder::Item& it : device.engine.items) {
+            if (it.fill || !legend.contains(it.box.center().toPoint()))
+                continue;
+            const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&](const auto& e) {
+                return shownAs(e.name, it.text);
+            });
+            if (entry == entries.cend() || entry->penStyle == Qt::SolidLine)
+                continue;
+            // The sample: the row's strip left of its text, as long as the
+            // sample is drawn.
+            const int right = int(std::floor(it.box.left())) - 2;
+            const int left = right - (entry->sub ? 16 : 20) - 2;
+            QList<int> runs; // lengths of the painted runs along the strip
+            int run = 0;
+            int painted = 0;
+            for (int x = left; x <= right; ++x) {
+                bool any = false;
+                for (int y = int(it.box.top()); y <= int(it.box.bottom()); ++y) {
+                    const QColor p = image.pixelColor(x, y);
+                    if (p.rgb() == bg.rgb())
+                        continue;
+                    any = true;
+                    ++painted;
+                    QVERIFY2(Contrast::ratio(p, bg) >= PlotColours::curveContrast,
+                             qPrintable(QStringLiteral("\"%1\" sample at %2,%3: %4 on %5, %6")
+                                            .arg(it.text)
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(p.name(), bg.name())
+                                            .arg(Contrast::ratio(p, bg))));
+                }
+                if (any) {
+                    ++run;
+                } else if (run > 0) {
+                    runs.append(run);
+                    run = 0;
+                }
+            }
+            if (run > 0)
+                runs.append(run);
+            QVERIFY2(runs.size() >= (entry->penStyle == Qt::DotLine ? 3 : 2), qPrintable(it.text));
+            QVERIFY(painted > 0);
+            ++checked;
+        }
+        QVERIFY(checked >= 1);
     }
 
     // Each of a page's twelve designs (and so each of a report's ten) is

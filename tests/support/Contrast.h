@@ -54,4 +54,27 @@ inline QColor backgroundIn(const QImage& image, const QRect& rect)
     return QColor(best);
 }
 
+// How what was painted into with reads on the surface without shows, the
+// same rectangle painted without it: the strongest contrast of any pixel of
+// with against the same pixel of without; 1 where the two are alike. Thin
+// and small glyphs land on few pixels whole, so this is what a reader sees
+// of them, not the colour they were asked for.
+inline double paintedRatio(const QImage& with, const QImage& without)
+{
+    double best = 1;
+    const int w = std::min(with.width(), without.width());
+    const int h = std::min(with.height(), without.height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = with.pixel(x, y);
+            const QRgb b = without.pixel(x, y);
+            if (a != b)
+                best = std::max(best, ratio(QColor(a), QColor(b)));
+        }
+    return best;
+}
+
+// The least ratio an icon, or any other graphic that is no text, needs.
+constexpr double minimumIconRatio = 3.0;
+
 } // namespace Contrast
