@@ -615,8 +615,12 @@ void DatasheetEntryWidget::showTitle()
                                     : QStringLiteral("New Entry – T/S Parameters from Datasheet"));
 }
 
-void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
+void DatasheetEntryWidget::loadRecord(const DriverRecord& given)
 {
+    // A value that is not a number is shown and kept as not set: a number
+    // box would show its limit for it, and a save would store that limit.
+    DriverRecord record = given;
+    clearNonNumbers(record);
     clearForm();
     editId = record.id;
     showTitle();
@@ -715,12 +719,13 @@ void DatasheetEntryWidget::numbersInto(DriverRecord& r) const
     // A diameter or area that changed fills in the other when it is empty;
     // Vd follows the area and Xmax once either changed. A driver stored with
     // only one of them, or with a Vd of its own, keeps them as they are.
-    if (r.Dd != baseRecord.Dd || r.Sd != baseRecord.Sd) {
+    if (!sameStoredValue(r.Dd, baseRecord.Dd) || !sameStoredValue(r.Sd, baseRecord.Sd)) {
         const PistonGeometry piston = PistonGeometry::fromForm(r.Dd, r.Sd, 0);
         r.Dd = piston.Dd;
         r.Sd = piston.Sd;
     }
-    if (displacementArea(r) != displacementArea(baseRecord) || r.Xmax != baseRecord.Xmax)
+    if (!sameStoredValue(displacementArea(r), displacementArea(baseRecord)) ||
+        !sameStoredValue(r.Xmax, baseRecord.Xmax))
         r.Vd = PistonGeometry::fromForm(r.Dd, r.Sd, r.Xmax).Vd;
 }
 

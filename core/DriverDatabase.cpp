@@ -129,9 +129,18 @@ QString driverLabel(const DriverRecord& record)
     return label.isEmpty() ? QStringLiteral("unnamed driver") : label;
 }
 
-// Column positions of one result set, looked up once instead of per value;
-// -1 for a column the file lacks. Names match as SQLite matches them,
-// ignoring the case of ASCII letters only.
+// A number as stored. A NULL, and anything that is not a finite number (a
+// text such as 'nan' or 'n/a' that another tool left in a REAL column, a
+// blob, an infinity), reads as ifNull: the value is not set, so every page
+// shows and keeps it as not set, and the cell itself is left as it is until
+// that value is changed.
+double storedNumber(const QVariant& value, double ifNull)
+{
+    bool ok = false;
+    const double v = value.isNull() ? 0 : value.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : ifNull;
+}
+
 // One value read from the database into its member.
 void store(DriverRecord& r, const Member& member, const QVariant& value)
 {
@@ -144,15 +153,7 @@ void store(DriverRecord& r, const Member& member, const QVariant& value)
                    [&](int DriverRecord::*m) { r.*m = value.toInt(); },
                    [&](bool DriverRecord::*m) { r.*m = value.toLongLong() != 0; },
                    [&](qint64 DriverRecord::*m) { r.*m = value.toLongLong(); },
-                   [&](double DriverRecord::*m) {
-                       // Only a NULL written elsewhere gets here (rows kept
-                       // from before the column carry its default); the
-                       // series resistor must not read as a short circuit.
-                       if (m == &DriverRecord::r_series && value.isNull())
-                           r.r_series = 50.0;
-                       else
-                           r.*m = value.toDouble();
-                   },
+                   [&](double DriverRecord::*m) { r.*m = storedNumber(value, unsetNumber(m)); },
                },
                member);
 }
@@ -1160,9 +1161,9 @@ QList<DriverSummary> DriverDatabase::driverSummaries(bool* ok) const
         r.id = query.value(0).toInt();
         r.make = query.value(1).toString();
         r.model = query.value(2).toString();
-        r.fs = query.value(3).toDouble();
-        r.Qts = query.value(4).toDouble();
-        r.Vas = query.value(5).toDouble();
+        r.fs = storedNumber(query.value(3), 0);
+        r.Qts = storedNumber(query.value(4), 0);
+        r.Vas = storedNumber(query.value(5), 0);
         list.append(r);
     }
     if (query.lastError().isValid())

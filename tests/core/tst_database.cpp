@@ -1,5 +1,6 @@
 #include "DamagedLibrary.h"
 #include "DriverDatabase.h"
+#include "SqliteShell.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -1456,10 +1457,24 @@ private slots:
             << "v_meas = NULL" << 0.0 << 47.0 << 6.0 << QDate(2020, 1, 2);
         QTest::newRow("r_series NULL reads 50")
             << "r_series = NULL" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
-        QTest::newRow("text in r_series reads 0")
-            << "r_series = 'abc'" << 2.0 << 0.0 << 6.0 << QDate(2020, 1, 2);
+        // What is not a number reads as not set, as a NULL does: the series
+        // resistor as its 50 Ω, not as a short circuit.
+        QTest::newRow("text in r_series reads 50")
+            << "r_series = 'abc'" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
+        QTest::newRow("nan in r_series reads 50")
+            << "r_series = 'nan'" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
         QTest::newRow("text in Re reads 0")
             << "Re = 'six'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("nan in Re reads 0")
+            << "Re = 'nan'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("infinity in Re reads 0")
+            << "Re = 9e999" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("inf text in Re reads 0")
+            << "Re = '-inf'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("blob in Re reads 0")
+            << "Re = x'00ff'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("number as text in Re reads it")
+            << "Re = CAST('7.5' AS TEXT)" << 2.0 << 47.0 << 7.5 << QDate(2020, 1, 2);
         QTest::newRow("date not ISO reads null")
             << "date_measured = '02.01.2020'" << 2.0 << 47.0 << 6.0 << QDate();
     }
@@ -1852,6 +1867,72 @@ private slots:
         // Nothing is left half done: the next write goes through.
         DriverRecord again = named("Next", "One");
         QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
+    }
+
+    // A REAL cell that another tool left holding what is no finite number
+    // reads as not set, as a NULL does. It equals itself, so a save that
+    // checks the row against the one read succeeds at once, and the cell
+    // keeps its bytes while its value is not edited.
+    void numberCellThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("cell"); // as SQL writes it
+        QTest::addColumn<double>("read");
+        QTest::newRow("'nan' in Qms") << "Qms"
+                                      << "'nan'" << 0.0;
+        QTest::newRow("'NaN' in fs") << "fs"
+                                     << "'NaN'" << 0.0;
+        QTest::newRow("'n/a' in Qms") << "Qms"
+                                      << "'n/a'" << 0.0;
+        QTest::newRow("'inf' in Vas") << "Vas"
+                                      << "'inf'" << 0.0;
+        QTest::newRow("infinity in Qms") << "Qms"
+                                         << "9e999" << 0.0;
+        QTest::newRow("blob in Qes") << "Qes"
+                                     << "x'7ff8000000000000'" << 0.0;
+        QTest::newRow("'nan' in r_series") << "r_series"
+                                           << "'nan'" << 50.0;
+        QTest::newRow("17 digits in Qms") << "Qms"
+                                          << "4.1234567890123457" << 4.1234567890123457;
+    }
+    void numberCellThatIsNoNumber()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, cell);
+        QFETCH(double, read);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord r = named("Acme", "W8");
+        r.Qms = 4.5;
+        r.Qes = 0.5;
+        r.Qts = 0.45;
+        r.Vas = 0.05;
+        r.notes = QStringLiteral("before");
+        QVERIFY(db.saveDriver(r));
+        QCOMPARE(SqliteShell::run(file(),
+                                  QStringLiteral("UPDATE drivers SET %1 = %2;").arg(column, cell)),
+                 QString());
+        const QString stored =
+            QStringLiteral("SELECT typeof(%1), quote(%1) FROM drivers;").arg(column);
+        const QString cellBefore = SqliteShell::query(file(), stored);
+
+        const DriverRecord asRead = db.getDriver(r.id);
+        const int at = driverColumnNamed(column.toStdString());
+        QVERIFY(at >= 0);
+        COMPARE_NEAR(asRead.*std::get<double DriverRecord::*>(driverColumns[at].member), read, 0,
+                     0);
+        QVERIFY(db.getDriver(r.id) == asRead);
+        if (column == "fs" || column == "Vas") {
+            const DriverSummary summary = db.driverSummaries().value(0);
+            COMPARE_NEAR(column == "fs" ? summary.fs : summary.Vas, 0, 0, 0);
+        }
+
+        DriverRecord edited = asRead;
+        edited.notes = QStringLiteral("after");
+        QCOMPARE(int(db.saveDriverIfUnchanged(edited, asRead, changedColumns(asRead, edited))),
+                 int(DriverDatabase::CheckedSave::Saved));
+        QCOMPARE(SqliteShell::query(file(), stored), cellBefore);
+        QCOMPARE(SqliteShell::query(file(), "SELECT notes FROM drivers;"), QStringLiteral("after"));
     }
 
     // A delete that removes no row is no success (a trigger of another tool
