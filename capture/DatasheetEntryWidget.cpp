@@ -840,7 +840,7 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                     return failed();
                 break;
             }
-            const ChangedElsewhere choice = askAboutChange(record);
+            const ChangedElsewhere choice = askAboutChange(record, changedColumns(asRead, current));
             if (choice == ChangedElsewhere::Reload) {
                 loadRecord(current);
                 savedTone = NoSave;
@@ -880,16 +880,19 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
 }
 
 DatasheetEntryWidget::ChangedElsewhere
-DatasheetEntryWidget::askAboutChange(const DriverRecord& record)
+DatasheetEntryWidget::askAboutChange(const DriverRecord& record, const DriverColumnSet& differing)
 {
     QMessageBox box(this);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Driver changed elsewhere"));
     // Names are shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
+    // What differs tells an edit from another driver of the same make and
+    // model put under the number, which an Overwrite would merge into.
     box.setText(QStringLiteral("%1 %2 was changed in the library after it was opened here, "
-                               "perhaps in another window of the program.")
-                    .arg(record.make, record.model));
+                               "perhaps in another window of the program. These values differ "
+                               "from the ones opened here: %3.")
+                    .arg(record.make, record.model, driverColumnLabels(differing)));
     box.setInformativeText(
         QStringLiteral("Reload shows the driver as it is stored now and drops your changes. "
                        "Overwrite stores your changes in place of the other ones."));

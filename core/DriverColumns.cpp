@@ -1,5 +1,7 @@
 #include "DriverColumns.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,27 @@ const QString& valueOf(const DriverRecord& r, DriverColumn::RequiredText text)
 {
     return r.*text.member;
 }
+
+// What a message calls a column, where its name would not do.
+struct ColumnLabel {
+    const char* column;
+    const char* label;
+};
+
+constexpr ColumnLabel columnLabels[] = {
+    {"date_measured", "date"},
+    {"measured_by", "measured by"},
+    {"v_meas", "applied voltage"},
+    {"r_series", "series resistor"},
+    {"voltage_mode", "voltage format"},
+    {"delta_m", "Δm"},
+    {"fs_verify", "√f₁f₂"},
+    {"spl", "SPL"},
+    {"is_dvc", "voice coil"},
+    {"dvc_wiring", "DVC wiring"},
+    {"field_origins", "value colours"},
+    {"user_entered_fields", "value colours"},
+};
 
 } // namespace
 
@@ -63,4 +86,21 @@ void clearNonNumbers(DriverRecord& r)
                 r.** number = unsetNumber(*number);
         }
     }
+}
+
+QString driverColumnLabels(const DriverColumnSet& columns)
+{
+    QStringList labels;
+    for (int i = 0; i < driverColumnCount; ++i) {
+        if (!columns.test(i))
+            continue;
+        QString label = QString::fromLatin1(driverColumns[i].name);
+        for (const ColumnLabel& l : columnLabels) {
+            if (qstrcmp(l.column, driverColumns[i].name) == 0)
+                label = QString::fromUtf8(l.label);
+        }
+        if (!labels.contains(label))
+            labels << label;
+    }
+    return labels.join(QStringLiteral(", "));
 }

@@ -115,3 +115,7 @@ constexpr int driverColumnNamed(std::string_view name)
 
 // The columns of the names, each of which must be one.
 DriverColumnSet driverColumnsNamed(std::initializer_list<std::string_view> names);
+
+// The columns as a message names them ("fs, Qts, date"), in the table's
+// order; the two value-colour sets are one name.
+QString driverColumnLabels(const DriverColumnSet& columns);

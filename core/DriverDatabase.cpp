@@ -141,6 +141,16 @@ double storedNumber(const QVariant& value, double ifNull)
     return ok && std::isfinite(v) ? v : ifNull;
 }
 
+// A driver seen as no more than its name under id.
+SeenDriver seenByName(int id, const QString& make, const QString& model)
+{
+    SeenDriver seen;
+    seen.record.id = id;
+    seen.record.make = make;
+    seen.record.model = model;
+    return seen;
+}
+
 // One value read from the database into its member.
 void store(DriverRecord& r, const Member& member, const QVariant& value)
 {
@@ -857,14 +867,17 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
         return result;
     };
-    const DriverLookup lookup = readDriverForAction(record.id, asRead.make, asRead.model);
+    // Every column counts: the row must be exactly the one read.
+    SeenDriver seen{asRead, DriverColumnSet().set()};
+    seen.record.id = record.id;
+    const DriverLookup lookup = readDriverForAction(seen);
     if (lookup.found == DriverLookup::Found::Failed)
         return abandon(CheckedSave::Failed);
-    const bool same = lookup.found == DriverLookup::Found::Same;
-    if (!same || lookup.record != asRead) {
+    if (lookup.found != DriverLookup::Found::Same) {
         if (current)
             *current = lookup.record;
-        return abandon(same ? CheckedSave::Changed : CheckedSave::Gone);
+        return abandon(lookup.found == DriverLookup::Found::Changed ? CheckedSave::Changed
+                                                                    : CheckedSave::Gone);
     }
     // Nothing to write is no failure: the row is as the user left it.
     if (written.any()) {
@@ -898,6 +911,12 @@ bool DriverDatabase::deleteDriver(int id)
 
 DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, const QString& model)
 {
+    return deleteDriverIfSame(seenByName(id, make, model));
+}
+
+DriverLookup DriverDatabase::deleteDriverIfSame(const SeenDriver& seen)
+{
+    const int id = seen.record.id;
     const auto failed = [this](DriverLookup lookup) {
         lookup.found = DriverLookup::Found::Failed;
         lookup.error = error;
@@ -917,7 +936,7 @@ DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, con
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
         return lookup;
     };
-    const DriverLookup lookup = readDriverForAction(id, make, model);
+    const DriverLookup lookup = readDriverForAction(seen);
     if (lookup.found != DriverLookup::Found::Same)
         return abandon(lookup);
     QSqlQuery query(connection);
@@ -1044,21 +1063,41 @@ bool DriverDatabase::readFailed(const QString& why) const
     return false;
 }
 
+DriverLookup lookUpSeen(const DriverRecord& now, const SeenDriver& seen)
+{
+    static const DriverColumnSet name = driverColumnsNamed({"make", "model"});
+    DriverLookup lookup;
+    lookup.record = now;
+    const DriverColumnSet changed = changedColumns(now, seen.record);
+    if (now.id < 0 || now.id != seen.record.id) {
+        lookup.found = DriverLookup::Found::Gone;
+    } else if ((changed & name).any()) {
+        lookup.found = DriverLookup::Found::Replaced;
+    } else {
+        lookup.differing = changed & seen.shown;
+        lookup.found =
+            lookup.differing.any() ? DriverLookup::Found::Changed : DriverLookup::Found::Same;
+    }
+    return lookup;
+}
+
+DriverLookup DriverDatabase::readDriverForAction(const SeenDriver& seen) const
+{
+    bool read = false;
+    const DriverRecord now = getDriver(seen.record.id, &read);
+    if (!read) {
+        DriverLookup failed;
+        failed.record = now;
+        failed.error = error;
+        return failed;
+    }
+    return lookUpSeen(now, seen);
+}
+
 DriverLookup DriverDatabase::readDriverForAction(int id, const QString& make,
                                                  const QString& model) const
 {
-    DriverLookup lookup;
-    bool read = false;
-    lookup.record = getDriver(id, &read);
-    if (!read)
-        lookup.error = error;
-    else if (lookup.record.id != id)
-        lookup.found = DriverLookup::Found::Gone;
-    else if (lookup.record.make != make || lookup.record.model != model)
-        lookup.found = DriverLookup::Found::Replaced;
-    else
-        lookup.found = DriverLookup::Found::Same;
-    return lookup;
+    return readDriverForAction(seenByName(id, make, model));
 }
 
 DriverRecord DriverDatabase::getDriver(int id, bool* ok) const

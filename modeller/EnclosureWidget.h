@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "DesignList.h"
+#include "DriverDatabase.h"
 #include "DriverRecord.h"
 #include "FieldBinding.h"
 #include "PlotRanges.h"
@@ -17,8 +18,6 @@
 
 struct Alignment;
 class DiagramView;
-class DriverDatabase;
-struct DriverLookup;
 struct FileLoadResult;
 class ExcursionPlot;
 class GroupDelayPlot;
@@ -80,6 +79,8 @@ public:
     // Appends a model for a stored driver with make, model and positive fs,
     // Qts and Vas, and makes it current; any other id adds nothing.
     void addModelForDriver(int driverId);
+    // The same for the driver as read already, its id included.
+    void addModelForDriver(const DriverRecord& record);
     // Makes c (m/s) the speed of sound of the whole modeller and refigures
     // every design; anything but a finite value above 0 is ignored.
     void setSpeedOfSound(double c);
@@ -204,13 +205,13 @@ private:
                             const QStringList& unbound = {});
     // A read of the library failed: what that leaves undone, and why.
     void tellLibraryUnreadable(const QString& consequence);
-    // The library driver id read for an action on it, while its row still
-    // holds the driver the page shows under id; otherwise the user is told,
+    // The library driver read for an action on it, while its row still
+    // holds the driver the page showed as seen; otherwise the user is told,
     // and the driver choice shows the library as it is.
-    DriverLookup readChosenDriver(int id, const std::pair<QString, QString>& shown);
-    // The make and model the page shows for the library driver id: its item
-    // in the driver choice, else as a design last took it.
-    std::pair<QString, QString> shownDriverName(int id) const;
+    DriverLookup readChosenDriver(const SeenDriver& seen);
+    // The library driver id as the page shows it: its item in the driver
+    // choice, else as a design last took it.
+    SeenDriver shownDriver(int id) const;
 
     // Results, plots and power (EnclosureResults.cpp).
     void computeResults(int row);
@@ -368,9 +369,9 @@ private:
 
     QList<FieldBinding> fields;
     QList<int> driverIds;
-    // The make and model each item of the driver choice shows, as read: an
-    // action on the item checks that its row still holds that driver.
-    QList<std::pair<QString, QString>> driverNames;
+    // What each item of the driver choice shows, as read: an action on the
+    // item checks that its row still holds that driver.
+    QList<DriverSummary> driverShown;
     // Each library driver a design is bound to, as last read: a later read
     // that differs means the driver was edited since.
     QHash<int, DriverRecord> takenDrivers;

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "NavIcon.h"
 #include "QuickEntryWidget.h"
+#include "SqliteShell.h"
 #include "TSWizard.h"
 #include "TestSupport.h"
 #include "Theme.h"
@@ -746,6 +747,76 @@ private slots:
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         const bool deletedElsewhere = elsewhere.startsWith(QLatin1String("DELETE"));
         QCOMPARE(driverTable(*w)->rowCount(), deletedElsewhere ? 1 : 2);
+    }
+
+    // Two samples of "Acme W2", fs 40 and fs 99; the detail view shows one,
+    // then the sqlite3 shell, as another program, puts each sample's fs under
+    // the other's id (an import of them in the other order does that), before
+    // the action or while the delete question is open. Edit, Use for
+    // Enclosure and Delete act on neither: the list shows the library as it
+    // is and the user is told what differs.
+    void detailActsOnTheValuesShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("duringQuestion");
+        for (const char* action : {"editButton", "useButton", "deleteButton"})
+            QTest::newRow(action) << action << false;
+        QTest::newRow("deleteButton, during the question") << "deleteButton" << true;
+    }
+    void detailActsOnTheValuesShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, duringQuestion);
+        storeDrivers({driver(QStringLiteral("Acme"), QStringLiteral("W2"), 40),
+                      driver(QStringLiteral("Acme"), QStringLiteral("W2"), 99)});
+        const QString swap = QStringLiteral("UPDATE drivers SET fs = CASE fs WHEN 40 THEN 99 ELSE "
+                                            "40 END;");
+        // Swaps the samples as the delete question is asked, then answers.
+        class SwappingPrompter : public ScriptedPrompter {
+        public:
+            QString sql;
+            QString error = QStringLiteral("not asked");
+            QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override
+            {
+                if (title == QLatin1String("Delete driver") && !sql.isEmpty())
+                    error = SqliteShell::run(AppFixture::databasePath(), sql);
+                return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+            }
+        } prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("W2")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        auto* detail = page<DriverDetailWidget>(*w);
+        const int id = detail->shownDriver().id;
+        if (duringQuestion) {
+            prompter.sql = swap;
+            prompter.queueButton(QMessageBox::Yes);
+        } else {
+            QCOMPARE(SqliteShell::run(AppFixture::databasePath(), swap), QString());
+        }
+        QVERIFY(click(detail, action));
+
+        if (duringQuestion)
+            QCOMPARE(prompter.error, QString());
+        QCOMPARE(prompter.titles(), duringQuestion
+                                        ? QStringList({"Delete driver", "Driver changed"})
+                                        : QStringList{"Driver changed"});
+        QCOMPARE(prompter.shown.last().text,
+                 QStringLiteral("\u201CAcme W2\u201D (id=%1) is no longer as this view found it: "
+                                "another window or program changed its fs, or put another driver "
+                                "of that make and model under its number, since the view was "
+                                "read. Nothing was changed. The list now shows the library as it "
+                                "is; select the driver again.")
+                     .arg(id));
+        QCOMPARE(currentPage(*w), int(List));
+        QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
+        QCOMPARE(driverTable(*w)->rowCount(), 2);
+        QCOMPARE(SqliteShell::query(AppFixture::databasePath(), "SELECT count(*) FROM drivers;"),
+                 QStringLiteral("2"));
     }
 
     // A driver typed on the datasheet page with one value typed and one

@@ -264,6 +264,7 @@ private slots:
     void saveOfADriverChangedElsewhere();
     void saveOfADriverReplacedElsewhere_data();
     void saveOfADriverReplacedElsewhere();
+    void sameNameSampleSwappedInIsNamedBeforeOverwrite();
     void cellThatIsNoNumberIsShownAndKeptAsNotSet_data();
     void cellThatIsNoNumberIsShownAndKeptAsNotSet();
     void overwriteOverACellThatIsNoNumberAsksOnce();
@@ -652,7 +653,8 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere()
     if (!choice.isEmpty())
         QCOMPARE(asked, QStringList({"Driver changed elsewhere",
                                      "Acme W8 was changed in the library after it was opened "
-                                     "here, perhaps in another window of the program."}));
+                                     "here, perhaps in another window of the program. These "
+                                     "values differ from the ones opened here: fs."}));
     QVERIFY(prompter.shown.isEmpty());
     const DriverRecord stored = db->getDriver(r.id);
     QCOMPARE(stored.fs, storedFs);
@@ -830,6 +832,51 @@ void TestDatasheetEntry::failedSaveChangesNothing()
     QCOMPARE(label->styleSheet(), Theme::expand(QStringLiteral("color:%error%;")));
     page->clearForm();
     QCOMPARE(label->text(), QString());
+}
+
+// Two samples of one driver, fs 40 and fs 99; another program imports them
+// over the library in the other order while the page has the first open.
+// The save's question names what differs, so an Overwrite does not merge
+// the edit into the other sample unseen; Cancel leaves both as they are.
+void TestDatasheetEntry::sameNameSampleSwappedInIsNamedBeforeOverwrite()
+{
+    DriverRecord first;
+    first.make = QStringLiteral("Acme");
+    first.model = QStringLiteral("W2");
+    first.fs = 40;
+    first.Qts = 0.38;
+    DriverRecord second = first;
+    second.fs = 99;
+    second.Qts = 0.5;
+    QVERIFY(db->saveDriver(first));
+    QVERIFY(db->saveDriver(second));
+    page->loadRecord(db->getDriver(first.id));
+    QCOMPARE(SqliteShell::run(db->path(),
+                              "BEGIN; CREATE TEMP TABLE old AS SELECT * FROM drivers; DELETE FROM "
+                              "drivers; DELETE FROM sqlite_sequence; INSERT INTO drivers (make, "
+                              "model, fs, Qts) SELECT make, model, fs, Qts FROM old ORDER BY id "
+                              "DESC; COMMIT;"),
+             QString());
+
+    ScriptedPrompter prompter;
+    QStringList asked;
+    prompter.queueDialog([&asked](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked << box->windowTitle() << box->text();
+        box->button(QMessageBox::Cancel)->click();
+        return box->result();
+    });
+    type(child<QLineEdit>("sourceEdit"), QStringLiteral("edited here"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(asked, QStringList({"Driver changed elsewhere",
+                                 "Acme W2 was changed in the library after it was opened here, "
+                                 "perhaps in another window of the program. These values differ "
+                                 "from the ones opened here: fs, Qts."}));
+    QCOMPARE(SqliteShell::query(db->path(),
+                                "SELECT id, fs, Qts, quote(measured_by) FROM drivers ORDER BY id;"),
+             QStringLiteral("1|99.0|0.5|NULL\n2|40.0|0.38|NULL"));
 }
 
 // Another tool left a REAL cell holding what is no number. The page shows

@@ -1869,6 +1869,86 @@ private slots:
         QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
     }
 
+    // Two samples of one make and model, and another program that changes
+    // the library behind the program's back (the sqlite3 shell): an action
+    // goes ahead only while the row holds the values that were shown, and
+    // the delete deletes nothing else.
+    void actionOnTheDriverSeenChecksItsValues_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // SQL the shell runs
+        QTest::addColumn<QStringList>("shown"); // the columns seen, beside make and model
+        QTest::addColumn<int>("found");
+        QTest::addColumn<QString>("differing");
+        using F = DriverLookup::Found;
+        const QStringList listed = {"fs", "Qts", "Vas", "date_measured", "measured_by"};
+        // An import that overwrites the library with the same drivers, the
+        // samples in the other order.
+        const QString swapped = QStringLiteral(
+            "BEGIN; CREATE TEMP TABLE old AS SELECT * FROM drivers; DELETE FROM drivers; "
+            "DELETE FROM sqlite_sequence; INSERT INTO drivers (make, model, fs, Qts, Vas, "
+            "date_measured, measured_by, notes) SELECT make, model, fs, Qts, Vas, date_measured, "
+            "measured_by, notes FROM old ORDER BY id DESC; COMMIT;");
+        QTest::newRow("unchanged") << "" << listed << int(F::Same) << "";
+        QTest::newRow("samples swapped") << swapped << listed << int(F::Changed) << "date, fs";
+        QTest::newRow("samples swapped, seen by name alone")
+            << swapped << QStringList() << int(F::Same) << "";
+        QTest::newRow("a value not shown edited")
+            << "UPDATE drivers SET notes = 'later', Qms = 3 WHERE id = 1;" << listed << int(F::Same)
+            << "";
+        QTest::newRow("a value shown edited")
+            << "UPDATE drivers SET Qts = 0.41 WHERE id = 1;" << listed << int(F::Changed) << "Qts";
+        QTest::newRow("a text shown edited")
+            << "UPDATE drivers SET measured_by = 'lab 2' WHERE id = 1;" << listed << int(F::Changed)
+            << "measured by";
+        QTest::newRow("the same value written again")
+            << "UPDATE drivers SET fs = 40.0, measured_by = 'lab' WHERE id = 1;" << listed
+            << int(F::Same) << "";
+        QTest::newRow("renamed") << "UPDATE drivers SET model = 'W2b' WHERE id = 1;" << listed
+                                 << int(F::Replaced) << "";
+        QTest::newRow("deleted") << "DELETE FROM drivers WHERE id = 1;" << listed << int(F::Gone)
+                                 << "";
+    }
+    void actionOnTheDriverSeenChecksItsValues()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QStringList, shown);
+        QFETCH(int, found);
+        QFETCH(QString, differing);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Acme", "W2", "lab", QDate(2021, 3, 4));
+        DriverRecord second = named("Acme", "W2", "lab", QDate(2022, 5, 6));
+        first.Qts = second.Qts = 0.4;
+        first.Vas = second.Vas = 0.05;
+        second.fs = 99;
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(db.saveDriver(second));
+        QCOMPARE(first.id, 1);
+        if (!elsewhere.isEmpty())
+            QCOMPARE(SqliteShell::run(file(), elsewhere), QString());
+
+        SeenDriver seen{first, {}};
+        for (const QString& column : shown)
+            seen.shown.set(driverColumnNamed(column.toStdString()));
+        const DriverLookup read = db.readDriverForAction(seen);
+        QCOMPARE(int(read.found), found);
+        QCOMPARE(driverColumnLabels(read.differing), differing);
+        QVERIFY(read.error.isEmpty());
+
+        const QString before = SqliteShell::query(file(), "SELECT * FROM drivers ORDER BY id;");
+        const DriverLookup deleted = db.deleteDriverIfSame(seen);
+        QCOMPARE(int(deleted.found), found);
+        const QString after = SqliteShell::query(file(), "SELECT * FROM drivers ORDER BY id;");
+        if (found == int(DriverLookup::Found::Same)) {
+            QCOMPARE(SqliteShell::query(file(), "SELECT count(*) FROM drivers WHERE id = 1;"),
+                     QStringLiteral("0"));
+            QCOMPARE(SqliteShell::query(file(), "SELECT count(*) FROM drivers;"),
+                     QStringLiteral("1"));
+        } else {
+            QCOMPARE(after, before);
+        }
+    }
+
     // A REAL cell that another tool left holding what is no finite number
     // reads as not set, as a NULL does. It equals itself, so a save that
     // checks the row against the one read succeeds at once, and the cell
