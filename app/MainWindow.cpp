@@ -194,6 +194,11 @@ QWidget* MainWindow::pageAt(int index)
         datasheetPage = new DatasheetEntryWidget(db, stack);
         connect(datasheetPage, &DatasheetEntryWidget::driverSaved, this,
                 &MainWindow::onDriverSaved);
+        // A driver renamed here stays the one its designs took.
+        connect(datasheetPage, &DatasheetEntryWidget::driverEdited, this,
+                [this](const DriverRecord& asRead, const DriverRecord& stored) {
+                    enclosurePage->noteDriverEdited(asRead, stored);
+                });
         page = datasheetPage;
         break;
     default:

@@ -809,6 +809,8 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     };
     if (!db)
         return failed();
+    // The row as it was just before this save wrote over it, when it did.
+    std::optional<DriverRecord> overwritten;
     if (record.id < 0) {
         if (!db->saveDriver(record))
             return failed();
@@ -824,8 +826,10 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
             // the page cannot show as stored, and one changed elsewhere.
             const DriverDatabase::CheckedSave result = db->saveDriverIfUnchanged(
                 record, asRead, changedColumns(baseRecord, record), &current);
-            if (result == DriverDatabase::CheckedSave::Saved)
+            if (result == DriverDatabase::CheckedSave::Saved) {
+                overwritten = asRead;
                 break;
+            }
             if (result == DriverDatabase::CheckedSave::Failed)
                 return failed();
             // The driver was deleted, or its number now holds another (an
@@ -876,6 +880,10 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     setStatus(savedStyle(), (asNew ? QStringLiteral("Saved as new: %1 %2  (id=%3)")
                                    : QStringLiteral("Saved: %1 %2  (id=%3)"))
                                 .arg(record.make, record.model, id));
+    // Told first: the receivers of driverSaved read the library again, and
+    // a driver renamed here is still the one its designs took.
+    if (overwritten)
+        emit driverEdited(*overwritten, now);
     emit driverSaved(record.id);
 }
 

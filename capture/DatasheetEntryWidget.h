@@ -39,6 +39,9 @@ public:
 
 signals:
     void driverSaved(int id);
+    // Sent before driverSaved when a save wrote over a stored driver: its
+    // row as it was before (asRead) and as it is now, perhaps renamed.
+    void driverEdited(const DriverRecord& asRead, const DriverRecord& stored);
 
 private slots:
     void onSave();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 // One column of the drivers table and the DriverRecord member it holds.
@@ -109,6 +110,22 @@ constexpr int driverColumnNamed(std::string_view name)
     for (int i = 0; i < driverColumnCount; ++i) {
         if (name == driverColumns[i].name)
             return i;
+    }
+    return -1;
+}
+
+// The place in driverColumns of the column that holds member; -1 for none.
+template <class T> int driverColumnOf(T DriverRecord::*member)
+{
+    for (int i = 0; i < driverColumnCount; ++i) {
+        const auto& m = driverColumns[i].member;
+        if (const auto* plain = std::get_if<T DriverRecord::*>(&m); plain && *plain == member)
+            return i;
+        if constexpr (std::is_same_v<T, QString>) {
+            if (const auto* text = std::get_if<DriverColumn::RequiredText>(&m);
+                text && text->member == member)
+                return i;
+        }
     }
     return -1;
 }

@@ -243,6 +243,22 @@ void EnclosureWidget::refreshDriverList()
     noticeLibraryChanges();
 }
 
+void EnclosureWidget::noteDriverEdited(const DriverRecord& asRead, const DriverRecord& stored)
+{
+    const auto taken = takenDrivers.find(stored.id);
+    if (taken == takenDrivers.end() || stored.id != asRead.id)
+        return;
+    // Only the driver the designs took, by the check of every action on a
+    // driver: not one that another program put under its id before.
+    if (lookUpSeen(asRead, SeenDriver{*taken, DriverColumnSet()}).found !=
+        DriverLookup::Found::Same)
+        return;
+    if (taken->make != stored.make || taken->model != stored.model)
+        renamedHere.insert(stored.id);
+    taken->make = stored.make;
+    taken->model = stored.model;
+}
+
 void EnclosureWidget::noticeLibraryChanges()
 {
     if (!db || !db->isOpen())
@@ -251,6 +267,7 @@ void EnclosureWidget::noticeLibraryChanges()
     QSet<int> unread;
     QStringList lines;
     QStringList unbound;
+    QList<int> renamed;
     for (int i = 0; i < designList.size(); ++i) {
         BoxModel& m = designList.design(i);
         if (m.driverId < 0)
@@ -276,18 +293,25 @@ void EnclosureWidget::noticeLibraryChanges()
             m.driverId = -1;
             continue;
         }
+        // A name made from the driver's names the driver as renamed here, so
+        // the design still names its driver when it is saved.
+        if (renamedHere.contains(m.driverId) && m.autoName) {
+            const QString before = m.name;
+            updateAutoName(m);
+            if (m.name != before)
+                renamed << i;
+        }
         // A driver read before counts once it has changed; one that could
         // not be read when its design came is checked when it first is.
-        if (taken) {
-            BoxModel before;
-            takeDriverValues(before, *taken);
-            if (driverValueDifferences(before, r).isEmpty())
-                continue;
-        }
+        if (taken && !takenValuesChanged(*taken, r))
+            continue;
         if (const QString line = differingDesignLine(i, m, r); !line.isEmpty())
             lines << line;
     }
     takenDrivers = now;
+    renamedHere.clear();
+    for (int row : renamed)
+        designList.changed(row);
     if (!unbound.isEmpty()) {
         designList.setModified(true);
         if (const BoxModel* current = currentModel(); current && current->driverId < 0) {

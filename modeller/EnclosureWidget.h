@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <utility>
@@ -81,6 +82,10 @@ public:
     void addModelForDriver(int driverId);
     // The same for the driver as read already, its id included.
     void addModelForDriver(const DriverRecord& record);
+    // This program saved stored over the library row it had read as asRead:
+    // a driver the designs took as asRead stays theirs under its new name,
+    // and the next reading of the library tells them of its changed values.
+    void noteDriverEdited(const DriverRecord& asRead, const DriverRecord& stored);
     // Makes c (m/s) the speed of sound of the whole modeller and refigures
     // every design; anything but a finite value above 0 is ignored.
     void setSpeedOfSound(double c);
@@ -375,6 +380,9 @@ private:
     // Each library driver a design is bound to, as last read: a later read
     // that differs means the driver was edited since.
     QHash<int, DriverRecord> takenDrivers;
+    // Drivers this program renamed since the last reading of the library:
+    // their designs' automatic names follow.
+    QSet<int> renamedHere;
     PlotRanges ranges;
     // The status line shows a success, in its mode's colour.
     bool fileStatusSuccess = false;

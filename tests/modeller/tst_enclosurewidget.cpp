@@ -460,17 +460,19 @@ private slots:
     }
 
     // A replacing import starts the library's ids at 1 again, so a design's
-    // id may come to name another driver; or the driver is deleted. The
-    // design then loses its driver, keeps its values and its name, and the
-    // page says so once. A driver renamed in the library is still the
-    // design's.
+    // id may come to name another driver; or the driver is deleted, or
+    // renamed elsewhere, which to the user is another driver. The design
+    // then loses its driver, keeps its values and its name, and the page says
+    // so once. A driver this program renamed is still the design's, and its
+    // automatic name follows.
     void libraryNoLongerHoldsTheDesignsDriver_data()
     {
         QTest::addColumn<QString>("change"); // of the design's library driver
         QTest::addColumn<bool>("kept");
         QTest::newRow("its id given to another driver") << "replaced" << false;
         QTest::newRow("deleted") << "deleted" << false;
-        QTest::newRow("renamed") << "renamed" << true;
+        QTest::newRow("renamed elsewhere") << "renamed" << false;
+        QTest::newRow("renamed here") << "renamed here" << true;
     }
     void libraryNoLongerHoldsTheDesignsDriver()
     {
@@ -489,15 +491,21 @@ private slots:
             QCOMPARE(lib.add(driver("Zeta", "Z1", 45, 0.35, 0.02)), id);
         } else if (change == QLatin1String("deleted")) {
             QVERIFY(lib.db->deleteDriver(id));
+        } else if (change == QLatin1String("renamed")) {
+            QCOMPARE(SqliteShell::run(lib.db->path(), "UPDATE drivers SET model = 'W8 mk2';"),
+                     QString());
         } else {
-            DriverRecord renamed = lib.db->getDriver(id);
+            const DriverRecord before = lib.db->getDriver(id);
+            DriverRecord renamed = before;
             renamed.model = QStringLiteral("W8 mk2");
             QVERIFY(lib.db->saveDriver(renamed));
+            page.noteDriverEdited(before, renamed);
         }
         page.refreshDriverList();
         QCOMPARE(current(page).driverId, kept ? id : -1);
         QVERIFY(sameAcoustics(current(page), took));
-        QCOMPARE(current(page).name, took.name);
+        QCOMPARE(current(page).name,
+                 kept ? QStringLiteral("Acme W8 mk2 / 40 L / sealed") : took.name);
         QCOMPARE(combo(page, "driverCombo")->currentIndex() == 0, !kept);
         QCOMPARE(child<QPushButton>(page, "viewParamsButton")->isEnabled(), kept);
         if (kept) {
