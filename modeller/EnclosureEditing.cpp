@@ -253,7 +253,8 @@ void EnclosureWidget::noteDriverEdited(const DriverRecord& asRead, const DriverR
     if (lookUpSeen(asRead, SeenDriver{*taken, DriverColumnSet()}).found !=
         DriverLookup::Found::Same)
         return;
-    if (taken->make != stored.make || taken->model != stored.model)
+    if (lookUpSeen(stored, SeenDriver{*taken, DriverColumnSet()}).found ==
+        DriverLookup::Found::Replaced)
         renamedHere.insert(stored.id);
     taken->make = stored.make;
     taken->model = stored.model;
