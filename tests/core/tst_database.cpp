@@ -25,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -299,67 +301,35 @@ QString text(qint64 v)
     return QString::number(v);
 }
 
-// Names the first member that differs, empty when all agree. Doubles must come
-// back bit for bit: SQLite keeps eight-byte reals.
+// Names the first member that differs, empty when all agree, by the one
+// equality of stored values: doubles must come back bit for bit, as SQLite
+// keeps eight-byte reals.
 QString firstDifference(const DriverRecord& a, const DriverRecord& e)
 {
-#define CHECK_MEMBER(m)                                                                            \
-    if (!(a.m == e.m))                                                                             \
-        return QStringLiteral(#m ": got %1, expected %2").arg(text(a.m), text(e.m));
-#define CHECK_NUMBER(m)                                                                            \
-    if (!TestSupport::near(a.m, e.m, 0.0, 0.0))                                                    \
-        return QStringLiteral(#m ": got %1, expected %2").arg(text(a.m), text(e.m));
-#define CHECK_INT(m)                                                                               \
-    if (a.m != e.m)                                                                                \
-        return QStringLiteral(#m ": got %1, expected %2").arg(text(qint64(a.m)), text(qint64(e.m)));
-    CHECK_INT(id)
-    CHECK_MEMBER(make)
-    CHECK_MEMBER(model)
-    CHECK_MEMBER(date_measured)
-    CHECK_MEMBER(measured_by)
-    CHECK_MEMBER(notes)
-    CHECK_NUMBER(v_meas)
-    CHECK_NUMBER(r_series)
-    CHECK_INT(voltage_mode)
-    CHECK_NUMBER(Re)
-    CHECK_NUMBER(fs)
-    CHECK_NUMBER(Zmax)
-    CHECK_NUMBER(f1)
-    CHECK_NUMBER(f2)
-    CHECK_NUMBER(delta_m)
-    CHECK_NUMBER(fo)
-    CHECK_NUMBER(Dd)
-    CHECK_NUMBER(Zmin)
-    CHECK_NUMBER(f3)
-    CHECK_NUMBER(Z12)
-    CHECK_NUMBER(fs_verify)
-    CHECK_NUMBER(R0)
-    CHECK_NUMBER(Qms)
-    CHECK_NUMBER(Qes)
-    CHECK_NUMBER(Qts)
-    CHECK_NUMBER(mms)
-    CHECK_NUMBER(Rms)
-    CHECK_NUMBER(BL)
-    CHECK_NUMBER(Cms)
-    CHECK_NUMBER(Sd)
-    CHECK_NUMBER(Vas)
-    CHECK_NUMBER(Le)
-    CHECK_NUMBER(Znom)
-    CHECK_NUMBER(fLe)
-    CHECK_NUMBER(KLe)
-    CHECK_NUMBER(Xmax)
-    CHECK_NUMBER(Xlim)
-    CHECK_NUMBER(Pe)
-    CHECK_NUMBER(Hg)
-    CHECK_NUMBER(Vd)
-    CHECK_NUMBER(spl)
-    CHECK_INT(is_dvc)
-    CHECK_INT(dvc_wiring)
-    CHECK_INT(field_origins)
-    CHECK_INT(user_entered_fields)
-#undef CHECK_MEMBER
-#undef CHECK_NUMBER
-#undef CHECK_INT
+    if (a.id != e.id)
+        return QStringLiteral("id: got %1, expected %2").arg(a.id).arg(e.id);
+    const DriverColumnSet changed = changedColumns(a, e);
+    for (int i = 0; i < driverColumnCount; ++i) {
+        if (!changed.test(i))
+            continue;
+        const auto shown = [i](const DriverRecord& r) {
+            return std::visit(
+                [&r](auto m) {
+                    using M = decltype(m);
+                    if constexpr (std::is_same_v<M, DriverColumn::RequiredText>)
+                        return text(r.*m.member);
+                    else if constexpr (std::is_same_v<M, QString DriverRecord::*> ||
+                                       std::is_same_v<M, QDate DriverRecord::*> ||
+                                       std::is_same_v<M, double DriverRecord::*>)
+                        return text(r.*m);
+                    else
+                        return text(qint64(r.*m));
+                },
+                driverColumns[i].member);
+        };
+        return QStringLiteral("%1: got %2, expected %3")
+            .arg(QLatin1String(driverColumns[i].name), shown(a), shown(e));
+    }
     return QString();
 }
 
