@@ -82,8 +82,9 @@ void clearNonNumbers(DriverRecord& r)
 {
     for (const DriverColumn& column : driverColumns) {
         if (const auto* number = std::get_if<double DriverRecord::*>(&column.member)) {
-            if (!std::isfinite(r.**number))
-                r.** number = unsetNumber(*number);
+            double& value = r.*(*number);
+            if (!std::isfinite(value))
+                value = unsetNumber(*number);
         }
     }
 }

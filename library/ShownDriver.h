@@ -18,7 +18,8 @@ enum class DriverShownIn {
 
 // The columns of a driver where shows: the list its table's columns and
 // value colours, the view every value but the voice coil and the value
-// colours, the choice the make, model, fs, Qts and Vas of its items.
+// colours, the choice what it reads of its items (make, model, fs, Qts and
+// the Vas that makes a driver one it lists).
 DriverColumnSet shownColumns(DriverShownIn where);
 // record as where shows it: the driver an action from there is on.
 SeenDriver seenIn(DriverShownIn where, const DriverRecord& record);
