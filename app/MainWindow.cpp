@@ -199,6 +199,11 @@ QWidget* MainWindow::pageAt(int index)
         datasheetPage = new DatasheetEntryWidget(db, stack);
         connect(datasheetPage, &DatasheetEntryWidget::driverSaved, this,
                 &MainWindow::onDriverSaved);
+        // A driver renamed here stays the one its designs took.
+        connect(datasheetPage, &DatasheetEntryWidget::driverEdited, this,
+                [this](const DriverRecord& asRead, const DriverRecord& stored) {
+                    enclosurePage->noteDriverEdited(asRead, stored);
+                });
         page = datasheetPage;
         break;
     default:
@@ -693,6 +698,7 @@ void MainWindow::onEditRequested(int id)
 void MainWindow::onDeleteRequested(int id)
 {
     DriverRecord record;
+    const SeenDriver seen = detailSeen(id);
     if (!readDetailDriver(id, &record))
         return;
     const QString name = QStringLiteral("%1 %2").arg(record.make, record.model);
@@ -707,8 +713,9 @@ void MainWindow::onDeleteRequested(int id)
                                       QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::No) != QMessageBox::Yes)
         return;
-    // The row may have changed while the question was open.
-    const DriverLookup deleted = db->deleteDriverIfSame(id, record.make, record.model);
+    // The row may have changed while the question was open: only the
+    // driver the view showed is deleted.
+    const DriverLookup deleted = db->deleteDriverIfSame(seen);
     if (deleted.found == DriverLookup::Found::Failed) {
         // The driver is still stored, so its view stays as it is.
         Prompter::current()->critical(this, QStringLiteral("Database error"),
@@ -721,11 +728,17 @@ void MainWindow::onDeleteRequested(int id)
         leaveDetail();
 }
 
+SeenDriver MainWindow::detailSeen(int id)
+{
+    SeenDriver seen = seenIn(DriverShownIn::Detail, driverDetail()->shownDriver());
+    seen.record.id = id;
+    return seen;
+}
+
 bool MainWindow::readDetailDriver(int id, DriverRecord* record)
 {
-    const DriverRecord shown = driverDetail()->shownDriver();
-    const DriverLookup found = readShownDriver(this, *db, id, shown.make, shown.model,
-                                               DriverShownIn::Detail, [this] { leaveDetail(); });
+    const DriverLookup found = readShownDriver(this, *db, detailSeen(id), DriverShownIn::Detail,
+                                               [this] { leaveDetail(); });
     if (found.found != DriverLookup::Found::Same)
         return false;
     if (record)
@@ -751,8 +764,16 @@ void MainWindow::showAbout()
 
 void MainWindow::onUseDriverRequested(int id)
 {
+    // Read before the driver choice is refreshed, which may tell of the
+    // designs' drivers and wait on the user: the driver used is the one the
+    // list or the view has just found as it showed it.
+    bool read = false;
+    const DriverRecord record = db->getDriver(id, &read);
     enclosurePage->refreshDriverList();
-    enclosurePage->addModelForDriver(id);
+    if (read)
+        enclosurePage->addModelForDriver(record);
+    else
+        enclosurePage->addModelForDriver(id);
     stack->setCurrentIndex(EnclosurePage);
 }
 

@@ -17,6 +17,7 @@ class QSettings;
 class QSplitter;
 class QStackedWidget;
 class QuickEntryWidget;
+struct SeenDriver;
 
 // The one top-level window: a sidebar beside a stack of pages. It owns the
 // run's driver database and hands the pages a plain pointer to it; pages
@@ -78,9 +79,12 @@ private:
     void toggleSidebar();
     void syncNavChecks();
     // The driver of id as stored, while the row still holds the driver the
-    // detail view shows; otherwise the user is told, and after "Driver not
-    // found" the list shows the library as it is.
+    // detail view shows, with the values it shows; otherwise the user is
+    // told, and after "Driver not found" or "Driver changed" the list shows
+    // the library as it is.
     bool readDetailDriver(int id, DriverRecord* record = nullptr);
+    // The driver the detail view shows, under id, as it shows it.
+    SeenDriver detailSeen(int id);
     // The detail view's driver is gone: the list shows the library instead.
     void leaveDetail();
 

@@ -615,8 +615,12 @@ void DatasheetEntryWidget::showTitle()
                                     : QStringLiteral("New Entry – T/S Parameters from Datasheet"));
 }
 
-void DatasheetEntryWidget::loadRecord(const DriverRecord& record)
+void DatasheetEntryWidget::loadRecord(const DriverRecord& given)
 {
+    // A value that is not a number is shown and kept as not set: a number
+    // box would show its limit for it, and a save would store that limit.
+    DriverRecord record = given;
+    clearNonNumbers(record);
     clearForm();
     editId = record.id;
     showTitle();
@@ -715,12 +719,13 @@ void DatasheetEntryWidget::numbersInto(DriverRecord& r) const
     // A diameter or area that changed fills in the other when it is empty;
     // Vd follows the area and Xmax once either changed. A driver stored with
     // only one of them, or with a Vd of its own, keeps them as they are.
-    if (r.Dd != baseRecord.Dd || r.Sd != baseRecord.Sd) {
+    if (!sameStoredValue(r.Dd, baseRecord.Dd) || !sameStoredValue(r.Sd, baseRecord.Sd)) {
         const PistonGeometry piston = PistonGeometry::fromForm(r.Dd, r.Sd, 0);
         r.Dd = piston.Dd;
         r.Sd = piston.Sd;
     }
-    if (displacementArea(r) != displacementArea(baseRecord) || r.Xmax != baseRecord.Xmax)
+    if (!sameStoredValue(displacementArea(r), displacementArea(baseRecord)) ||
+        !sameStoredValue(r.Xmax, baseRecord.Xmax))
         r.Vd = PistonGeometry::fromForm(r.Dd, r.Sd, r.Xmax).Vd;
 }
 
@@ -804,6 +809,8 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     };
     if (!db)
         return failed();
+    // The row as it was just before this save wrote over it, when it did.
+    std::optional<DriverRecord> overwritten;
     if (record.id < 0) {
         if (!db->saveDriver(record))
             return failed();
@@ -819,8 +826,10 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
             // the page cannot show as stored, and one changed elsewhere.
             const DriverDatabase::CheckedSave result = db->saveDriverIfUnchanged(
                 record, asRead, changedColumns(baseRecord, record), &current);
-            if (result == DriverDatabase::CheckedSave::Saved)
+            if (result == DriverDatabase::CheckedSave::Saved) {
+                overwritten = asRead;
                 break;
+            }
             if (result == DriverDatabase::CheckedSave::Failed)
                 return failed();
             // The driver was deleted, or its number now holds another (an
@@ -835,7 +844,7 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                     return failed();
                 break;
             }
-            const ChangedElsewhere choice = askAboutChange(record);
+            const ChangedElsewhere choice = askAboutChange(record, changedColumns(asRead, current));
             if (choice == ChangedElsewhere::Reload) {
                 loadRecord(current);
                 savedTone = NoSave;
@@ -871,20 +880,27 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
     setStatus(savedStyle(), (asNew ? QStringLiteral("Saved as new: %1 %2  (id=%3)")
                                    : QStringLiteral("Saved: %1 %2  (id=%3)"))
                                 .arg(record.make, record.model, id));
+    // Told first: the receivers of driverSaved read the library again, and
+    // a driver renamed here is still the one its designs took.
+    if (overwritten)
+        emit driverEdited(*overwritten, now);
     emit driverSaved(record.id);
 }
 
 DatasheetEntryWidget::ChangedElsewhere
-DatasheetEntryWidget::askAboutChange(const DriverRecord& record)
+DatasheetEntryWidget::askAboutChange(const DriverRecord& record, const DriverColumnSet& differing)
 {
     QMessageBox box(this);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Driver changed elsewhere"));
     // Names are shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
+    // What differs tells an edit from another driver of the same make and
+    // model put under the number, which an Overwrite would merge into.
     box.setText(QStringLiteral("%1 %2 was changed in the library after it was opened here, "
-                               "perhaps in another window of the program.")
-                    .arg(record.make, record.model));
+                               "perhaps in another window of the program. These values differ "
+                               "from the ones opened here: %3.")
+                    .arg(record.make, record.model, driverColumnLabels(differing)));
     box.setInformativeText(
         QStringLiteral("Reload shows the driver as it is stored now and drops your changes. "
                        "Overwrite stores your changes in place of the other ones."));

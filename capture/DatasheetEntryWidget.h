@@ -3,6 +3,7 @@
 #include "DatasheetInputs.h"
 #include "DatasheetIntegrity.h"
 #include "DatasheetLimits.h"
+#include "DriverColumns.h"
 #include "DriverRecord.h"
 
 #include <QWidget>
@@ -38,6 +39,9 @@ public:
 
 signals:
     void driverSaved(int id);
+    // Sent before driverSaved when a save wrote over a stored driver: its
+    // row as it was before (asRead) and as it is now, perhaps renamed.
+    void driverEdited(const DriverRecord& asRead, const DriverRecord& stored);
 
 private slots:
     void onSave();
@@ -108,9 +112,9 @@ private:
     void rememberShownTexts();
     void saveRecord(bool asNew);
     // What the user chose when the driver being saved was changed in the
-    // library after it was loaded here.
+    // library after it was loaded here, in the differing columns.
     enum class ChangedElsewhere { Reload, Overwrite, KeepEditing };
-    ChangedElsewhere askAboutChange(const DriverRecord& record);
+    ChangedElsewhere askAboutChange(const DriverRecord& record, const DriverColumnSet& differing);
     // Asks, when the driver read as asRead is gone and its number now holds
     // current (a default record when none), whether to store the edit as a
     // new driver.

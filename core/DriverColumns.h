@@ -3,7 +3,10 @@
 #include "DriverRecord.h"
 
 #include <bitset>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 
 // One column of the drivers table and the DriverRecord member it holds.
@@ -79,7 +82,57 @@ inline constexpr int driverColumnCount = int(std::size(driverColumns));
 // Columns by their place in driverColumns: the ones a save writes.
 using DriverColumnSet = std::bitset<driverColumnCount>;
 
-// The columns whose members differ between a and b. Numbers compare by
-// value (NaN never equals itself), texts by their characters: a null text
-// equals an empty one, as the table stores them alike.
+// The one equality of stored values, which every comparison of records goes
+// through: numbers bit for bit (a NaN equals itself, 0 and −0 differ), so
+// that no value can differ from itself and a check of what was read can
+// always succeed; texts by their characters, a null text equal to an empty
+// one, as the table stores them alike; dates by day, all invalid ones alike.
+bool sameStoredValue(double a, double b);
+template <class T> bool sameStoredValue(const T& a, const T& b)
+{
+    return a == b;
+}
+
+// The columns whose members differ between a and b, by sameStoredValue.
 DriverColumnSet changedColumns(const DriverRecord& a, const DriverRecord& b);
+
+// What a number column that holds no number reads as: 0, "not set"; but
+// the series resistor reads as its 50 Ω, never as a short circuit.
+double unsetNumber(double DriverRecord::*member);
+// Sets every number of r that is not finite to unsetNumber: a value that is
+// not a number is kept as not set, never as a field's limit or a NaN that
+// no save can store.
+void clearNonNumbers(DriverRecord& r);
+
+// The place of the column of name in driverColumns; -1 for none.
+constexpr int driverColumnNamed(std::string_view name)
+{
+    for (int i = 0; i < driverColumnCount; ++i) {
+        if (name == driverColumns[i].name)
+            return i;
+    }
+    return -1;
+}
+
+// The place in driverColumns of the column that holds member; -1 for none.
+template <class T> int driverColumnOf(T DriverRecord::*member)
+{
+    for (int i = 0; i < driverColumnCount; ++i) {
+        const auto& m = driverColumns[i].member;
+        if (const auto* plain = std::get_if<T DriverRecord::*>(&m); plain && *plain == member)
+            return i;
+        if constexpr (std::is_same_v<T, QString>) {
+            if (const auto* text = std::get_if<DriverColumn::RequiredText>(&m);
+                text && text->member == member)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// The columns of the names, each of which must be one.
+DriverColumnSet driverColumnsNamed(std::initializer_list<std::string_view> names);
+
+// The columns as a message names them ("fs, Qts, date"), in the table's
+// order; the two value-colour sets are one name.
+QString driverColumnLabels(const DriverColumnSet& columns);

@@ -129,9 +129,28 @@ QString driverLabel(const DriverRecord& record)
     return label.isEmpty() ? QStringLiteral("unnamed driver") : label;
 }
 
-// Column positions of one result set, looked up once instead of per value;
-// -1 for a column the file lacks. Names match as SQLite matches them,
-// ignoring the case of ASCII letters only.
+// A number as stored. A NULL, and anything that is not a finite number (a
+// text such as 'nan' or 'n/a' that another tool left in a REAL column, a
+// blob, an infinity), reads as ifNull: the value is not set, so every page
+// shows and keeps it as not set, and the cell itself is left as it is until
+// that value is changed.
+double storedNumber(const QVariant& value, double ifNull)
+{
+    bool ok = false;
+    const double v = value.isNull() ? 0 : value.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : ifNull;
+}
+
+// A driver seen as no more than its name under id.
+SeenDriver seenByName(int id, const QString& make, const QString& model)
+{
+    SeenDriver seen;
+    seen.record.id = id;
+    seen.record.make = make;
+    seen.record.model = model;
+    return seen;
+}
+
 // One value read from the database into its member.
 void store(DriverRecord& r, const Member& member, const QVariant& value)
 {
@@ -144,15 +163,7 @@ void store(DriverRecord& r, const Member& member, const QVariant& value)
                    [&](int DriverRecord::*m) { r.*m = value.toInt(); },
                    [&](bool DriverRecord::*m) { r.*m = value.toLongLong() != 0; },
                    [&](qint64 DriverRecord::*m) { r.*m = value.toLongLong(); },
-                   [&](double DriverRecord::*m) {
-                       // Only a NULL written elsewhere gets here (rows kept
-                       // from before the column carry its default); the
-                       // series resistor must not read as a short circuit.
-                       if (m == &DriverRecord::r_series && value.isNull())
-                           r.r_series = 50.0;
-                       else
-                           r.*m = value.toDouble();
-                   },
+                   [&](double DriverRecord::*m) { r.*m = storedNumber(value, unsetNumber(m)); },
                },
                member);
 }
@@ -856,14 +867,17 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
         return result;
     };
-    const DriverLookup lookup = readDriverForAction(record.id, asRead.make, asRead.model);
+    // Every column counts: the row must be exactly the one read.
+    SeenDriver seen{asRead, DriverColumnSet().set()};
+    seen.record.id = record.id;
+    const DriverLookup lookup = readDriverForAction(seen);
     if (lookup.found == DriverLookup::Found::Failed)
         return abandon(CheckedSave::Failed);
-    const bool same = lookup.found == DriverLookup::Found::Same;
-    if (!same || lookup.record != asRead) {
+    if (lookup.found != DriverLookup::Found::Same) {
         if (current)
             *current = lookup.record;
-        return abandon(same ? CheckedSave::Changed : CheckedSave::Gone);
+        return abandon(lookup.found == DriverLookup::Found::Changed ? CheckedSave::Changed
+                                                                    : CheckedSave::Gone);
     }
     // Nothing to write is no failure: the row is as the user left it.
     if (written.any()) {
@@ -897,6 +911,12 @@ bool DriverDatabase::deleteDriver(int id)
 
 DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, const QString& model)
 {
+    return deleteDriverIfSame(seenByName(id, make, model));
+}
+
+DriverLookup DriverDatabase::deleteDriverIfSame(const SeenDriver& seen)
+{
+    const int id = seen.record.id;
     const auto failed = [this](DriverLookup lookup) {
         lookup.found = DriverLookup::Found::Failed;
         lookup.error = error;
@@ -916,7 +936,7 @@ DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, con
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
         return lookup;
     };
-    const DriverLookup lookup = readDriverForAction(id, make, model);
+    const DriverLookup lookup = readDriverForAction(seen);
     if (lookup.found != DriverLookup::Found::Same)
         return abandon(lookup);
     QSqlQuery query(connection);
@@ -1043,21 +1063,41 @@ bool DriverDatabase::readFailed(const QString& why) const
     return false;
 }
 
+DriverLookup lookUpSeen(const DriverRecord& now, const SeenDriver& seen)
+{
+    static const DriverColumnSet name = driverColumnsNamed({"make", "model"});
+    DriverLookup lookup;
+    lookup.record = now;
+    const DriverColumnSet changed = changedColumns(now, seen.record);
+    if (now.id < 0 || now.id != seen.record.id) {
+        lookup.found = DriverLookup::Found::Gone;
+    } else if ((changed & name).any()) {
+        lookup.found = DriverLookup::Found::Replaced;
+    } else {
+        lookup.differing = changed & seen.shown;
+        lookup.found =
+            lookup.differing.any() ? DriverLookup::Found::Changed : DriverLookup::Found::Same;
+    }
+    return lookup;
+}
+
+DriverLookup DriverDatabase::readDriverForAction(const SeenDriver& seen) const
+{
+    bool read = false;
+    const DriverRecord now = getDriver(seen.record.id, &read);
+    if (!read) {
+        DriverLookup failed;
+        failed.record = now;
+        failed.error = error;
+        return failed;
+    }
+    return lookUpSeen(now, seen);
+}
+
 DriverLookup DriverDatabase::readDriverForAction(int id, const QString& make,
                                                  const QString& model) const
 {
-    DriverLookup lookup;
-    bool read = false;
-    lookup.record = getDriver(id, &read);
-    if (!read)
-        lookup.error = error;
-    else if (lookup.record.id != id)
-        lookup.found = DriverLookup::Found::Gone;
-    else if (lookup.record.make != make || lookup.record.model != model)
-        lookup.found = DriverLookup::Found::Replaced;
-    else
-        lookup.found = DriverLookup::Found::Same;
-    return lookup;
+    return readDriverForAction(seenByName(id, make, model));
 }
 
 DriverRecord DriverDatabase::getDriver(int id, bool* ok) const
@@ -1160,9 +1200,9 @@ QList<DriverSummary> DriverDatabase::driverSummaries(bool* ok) const
         r.id = query.value(0).toInt();
         r.make = query.value(1).toString();
         r.model = query.value(2).toString();
-        r.fs = query.value(3).toDouble();
-        r.Qts = query.value(4).toDouble();
-        r.Vas = query.value(5).toDouble();
+        r.fs = storedNumber(query.value(3), 0);
+        r.Qts = storedNumber(query.value(4), 0);
+        r.Vas = storedNumber(query.value(5), 0);
         list.append(r);
     }
     if (query.lastError().isValid())

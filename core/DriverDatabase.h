@@ -21,20 +21,39 @@ struct DriverSummary {
     double Vas = 0; // m³
 };
 
+// A driver as a list, a view or a choice showed it: the row as it was read
+// then (its id included), of which the shown columns are what the user saw.
+// Its make and model always count, as they name it.
+struct SeenDriver {
+    DriverRecord record;
+    DriverColumnSet shown;
+};
+
 // What the row of an id holds for an action on the driver the user saw under
 // that id: a list, a view or a choice read earlier may show a driver that
-// another window or program has since deleted, replaced or renamed.
+// another window or program has since deleted, replaced, renamed or changed.
+// The library may hold two drivers of one make and model (two samples), and
+// an import that overwrites it may put either under an id.
 struct DriverLookup {
     enum class Found {
-        Same,     // the driver the user saw, whatever its values are now
+        Same,     // the driver the user saw, with the values it was shown with
+        Changed,  // that make and model with other values than shown: changed
+                  // elsewhere, or another driver of that make and model
         Gone,     // no row has the id
         Replaced, // a driver of another make or model: replaced, or renamed
         Failed,   // the library could not be read (or, deleting, written)
     };
     Found found = Found::Failed;
-    DriverRecord record; // the row as stored now; a default record when none was read
-    QString error;       // why, when Failed
+    DriverRecord record;       // the row as stored now; a default record when none was read
+    QString error;             // why, when Failed
+    DriverColumnSet differing; // when Changed: the shown columns that differ
 };
+
+// The one check of what now, the row read under seen's id (a default record
+// when none is), is to the driver seen there. Columns compare by
+// sameStoredValue. Every action on a driver by its id goes through it, and so
+// does the enclosure page's rule for whether a design still has its driver.
+DriverLookup lookUpSeen(const DriverRecord& now, const SeenDriver& seen);
 
 // The driver library: one SQLite file with the table `drivers`, one row per
 // DriverRecord. One instance per run; the connection name is fixed, so only
@@ -89,10 +108,12 @@ public:
     bool saveDriver(DriverRecord& record);
     // True also when no row has the id.
     bool deleteDriver(int id);
-    // Deletes the row of id only while it still holds the driver the user saw
-    // as make and model (see readDriverForAction); the check and the delete
-    // are one transaction. Same when the row was deleted; anything else
-    // deleted nothing.
+    // Deletes the row of seen's id only while it still holds the driver the
+    // user saw (see readDriverForAction); the check and the delete are one
+    // transaction. Same when the row was deleted; anything else deleted
+    // nothing.
+    DriverLookup deleteDriverIfSame(const SeenDriver& seen);
+    // The same for a driver seen only as make and model.
     DriverLookup deleteDriverIfSame(int id, const QString& make, const QString& model);
     // Deletes every row and restarts the id counter at 1, in one transaction.
     bool clearAll();
@@ -129,10 +150,14 @@ public:
 
     // The row with that id, or a default record (id -1) when there is none.
     DriverRecord getDriver(int id, bool* ok = nullptr) const;
-    // The row of id read for an action on the driver the user saw there as
-    // make and model: whether the row still holds it. A driver renamed
-    // elsewhere counts as replaced, since the user acts on the name shown;
-    // its values may have changed, as an edit changes them.
+    // The row of seen's id read for an action on the driver the user saw
+    // there: whether the row still holds it, by lookUpSeen. A driver renamed
+    // elsewhere counts as replaced, since the user acts on the name shown; one
+    // whose shown values differ from the row's counts as changed, as the user
+    // acts on the driver those values showed.
+    DriverLookup readDriverForAction(const SeenDriver& seen) const;
+    // The same for a driver seen only as make and model: its values may have
+    // changed, as an edit changes them.
     DriverLookup readDriverForAction(int id, const QString& make, const QString& model) const;
     // Newest measurement date first, undated last; ties by make, then model.
     QList<DriverRecord> allDrivers(bool* ok = nullptr) const;

@@ -774,11 +774,12 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
 
         // Warnings of a row left out name no cell that is stored.
         const qsizetype warningsBefore = result.warnings.size();
+        // An empty date cell is a driver without a date, as the export
+        // writes one: it stays undated rather than taking today's date.
         const QString dateText = cellAt(dateAt).trimmed();
         r.date_measured = QDate::fromString(dateText, dateFormat);
-        if (!r.date_measured.isValid()) {
-            if (!dateText.isEmpty())
-                result.warnings.append({line, QStringLiteral("date"), dateText});
+        if (!r.date_measured.isValid() && !dateText.isEmpty()) {
+            result.warnings.append({line, QStringLiteral("date"), dateText});
             r.date_measured = QDate::currentDate();
         }
 

@@ -11,7 +11,8 @@
 class QTextStream;
 
 // One cell of a driver CSV file that was not taken as it stands but imported
-// as empty (0 for a number, today for a date).
+// as empty (0 for a number), or for a date that cannot be read, as today. An
+// empty date cell is no such cell: it imports as no date.
 struct CsvWarning {
     enum Problem {
         Unreadable,   // not a number, not a date, or not finite

@@ -61,7 +61,7 @@ struct ListedDriver {
     QString model;
     QString date;
     QString measuredBy;
-    double numbers[ColumnCount - FsCol] = {}; // as shown: fs, Qts, Vas in L, BL, Re
+    double numbers[ColumnCount - FsCol] = {}; // as stored: fs, Qts, Vas in m³, BL, Re
     qint64 origins = 0;
     qint64 typed = 0;
 };
@@ -76,11 +76,36 @@ ListedDriver listedDriver(const DriverRecord& r)
     d.model = r.model;
     d.date = r.date_measured.isValid() ? r.date_measured.toString(Qt::ISODate) : QString();
     d.measuredBy = r.measured_by;
-    const double numbers[] = {r.fs, r.Qts, r.Vas * 1000, r.BL, r.Re};
+    const double numbers[] = {r.fs, r.Qts, r.Vas, r.BL, r.Re};
     std::copy(std::begin(numbers), std::end(numbers), d.numbers);
     d.origins = r.field_origins;
     d.typed = r.user_entered_fields;
     return d;
+}
+
+// The row as the list shows it, which an action on it checks the library
+// against: every member the row keeps, as it was read.
+SeenDriver seenRow(const ListedDriver& d)
+{
+    DriverRecord r;
+    r.id = d.id;
+    r.make = d.make;
+    r.model = d.model;
+    r.date_measured = QDate::fromString(d.date, Qt::ISODate);
+    r.measured_by = d.measuredBy;
+    double* const members[] = {&r.fs, &r.Qts, &r.Vas, &r.BL, &r.Re};
+    for (size_t i = 0; i < std::size(members); ++i)
+        *members[i] = d.numbers[i];
+    r.field_origins = d.origins;
+    r.user_entered_fields = d.typed;
+    return seenIn(DriverShownIn::List, r);
+}
+
+// The number a number column shows of a row, in the column's unit.
+double shownNumber(const ListedDriver& d, int column)
+{
+    constexpr double perStored[ColumnCount - FsCol] = {1, 1, 1000, 1, 1};
+    return d.numbers[column - FsCol] * perStored[column - FsCol];
 }
 
 // A value not entered is stored as 0 (and a value that is not a number
@@ -122,7 +147,7 @@ const QString& rowText(const ListedDriver& d, int column)
 // ordering, so it sorts first instead.
 double sortKey(const ListedDriver& d, int column)
 {
-    const double v = d.numbers[column - FsCol];
+    const double v = shownNumber(d, column);
     return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
 }
 
@@ -199,7 +224,7 @@ private:
     static constexpr int decimals[ColumnCount - FsCol] = {1, 3, 2, 2, 2};
 
     bool isNumber() const { return column >= FsCol; }
-    double number() const { return row->numbers[column - FsCol]; }
+    double number() const { return shownNumber(*row, column); }
     // A value that is there takes the colour of where it came from; fs is
     // always typed.
     QVariant foreground() const
@@ -718,7 +743,7 @@ void DriverListWidget::sizeColumns()
             continue;
         for (size_t row = 0; row < listed.size(); ++row) {
             const ListedDriver& d = listed[row];
-            const qreal w = column >= FsCol ? estimate.number(d.numbers[column - FsCol],
+            const qreal w = column >= FsCol ? estimate.number(shownNumber(d, column),
                                                               DriverCell::decimalsOf(column))
                                             : estimate.text(rowText(d, column));
             widths[row] = {w, int(row)};
@@ -817,26 +842,30 @@ void DriverListWidget::onSelectionChanged()
     compareButton->setEnabled(rows >= 2 && rows <= 4);
 }
 
-bool DriverListWidget::readShownDriver(int id, DriverRecord* record)
+bool DriverListWidget::readShownDriver(int id, DriverRecord* record, SeenDriver* seen)
 {
     if (!db)
         return false;
     // Another window may have replaced the library since the list was read:
     // an import that overwrites it numbers the drivers from 1 again, so the
-    // row's id can now hold another driver, or none.
+    // row's id can now hold another driver, or none, or another sample of
+    // the same make and model.
     const auto shown = std::find_if(listed.begin(), listed.end(),
                                     [id](const ListedDriver& d) { return d.id == id; });
-    const QString make = shown != listed.end() ? shown->make : QString();
-    const QString model = shown != listed.end() ? shown->model : QString();
+    const SeenDriver row = shown != listed.end() ? seenRow(*shown) : SeenDriver();
     // A driver not listed has no name the row could still hold.
-    const DriverLookup found = shown == listed.end()
-                                   ? DriverLookup{DriverLookup::Found::Gone, {}, {}}
-                                   : db->readDriverForAction(id, make, model);
-    if (!tellShownDriverLookup(this, found, make, model, DriverShownIn::List,
+    DriverLookup found;
+    if (shown == listed.end())
+        found.found = DriverLookup::Found::Gone;
+    else
+        found = db->readDriverForAction(row);
+    if (!tellShownDriverLookup(this, found, row.record.make, row.record.model, DriverShownIn::List,
                                [this] { refresh(); }))
         return false;
     if (record)
         *record = found.record;
+    if (seen)
+        *seen = row;
     return true;
 }
 
@@ -863,7 +892,8 @@ void DriverListWidget::onDeleteClicked()
 {
     const int id = selectedDriverId();
     DriverRecord record;
-    if (id < 0 || !readShownDriver(id, &record))
+    SeenDriver seen;
+    if (id < 0 || !readShownDriver(id, &record, &seen))
         return;
     const QString question = QStringLiteral("Delete  %1 %2  (id=%3)?  This cannot be undone.")
                                  .arg(record.make, record.model, QString::number(id));
@@ -873,7 +903,7 @@ void DriverListWidget::onDeleteClicked()
                                       QMessageBox::No) != QMessageBox::Yes)
         return;
     // The row may have changed while the question was open.
-    const DriverLookup deleted = db->deleteDriverIfSame(id, record.make, record.model);
+    const DriverLookup deleted = db->deleteDriverIfSame(seen);
     if (deleted.found == DriverLookup::Found::Failed) {
         Prompter::current()->critical(this, QStringLiteral("Database error"), deleted.error);
         return;

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 struct ListedDriver;
+struct SeenDriver;
 
 // The nine column headers of the driver table. A plain string list, so it can
 // be built before the application object exists.
@@ -71,9 +72,11 @@ private:
     void applyCountStyle();
     int selectedDriverId() const;
     // Reads the driver of id into *record (when given), but only while it is
-    // still the driver the list shows; otherwise says it is gone (or that
-    // the library cannot be read), refreshes the list and returns false.
-    bool readShownDriver(int id, DriverRecord* record = nullptr);
+    // still the driver the list shows, with the values it shows; *seen (when
+    // given) receives the row as shown. Otherwise says it is gone or changed
+    // (or that the library cannot be read), refreshes the list and returns
+    // false.
+    bool readShownDriver(int id, DriverRecord* record = nullptr, SeenDriver* seen = nullptr);
     QList<int> selectedDriverIds() const;
 
     FilterBounds currentFilter() const;

@@ -39,12 +39,45 @@ const Place& placeOf(DriverShownIn where)
 
 } // namespace
 
-DriverLookup readShownDriver(QWidget* parent, const DriverDatabase& db, int id, const QString& make,
-                             const QString& model, DriverShownIn where,
-                             const std::function<void()>& showLibrary)
+DriverColumnSet shownColumns(DriverShownIn where)
 {
-    const DriverLookup found = db.readDriverForAction(id, make, model);
-    tellShownDriverLookup(parent, found, make, model, where, showLibrary);
+    switch (where) {
+    case DriverShownIn::List:
+        // What DriverDatabase::readTableDrivers reads for the table.
+        return driverColumnsNamed({"make", "model", "date_measured", "measured_by", "fs", "Qts",
+                                   "Vas", "BL", "Re", "field_origins", "user_entered_fields"});
+    case DriverShownIn::Detail:
+        return DriverColumnSet().set() &
+               ~driverColumnsNamed(
+                   {"is_dvc", "dvc_wiring", "field_origins", "user_entered_fields"});
+    case DriverShownIn::Choice:
+        break;
+    }
+    return driverColumnsNamed({"make", "model", "fs", "Qts", "Vas"});
+}
+
+SeenDriver seenIn(DriverShownIn where, const DriverRecord& record)
+{
+    return {record, shownColumns(where)};
+}
+
+SeenDriver seenInChoice(const DriverSummary& summary)
+{
+    DriverRecord r;
+    r.id = summary.id;
+    r.make = summary.make;
+    r.model = summary.model;
+    r.fs = summary.fs;
+    r.Qts = summary.Qts;
+    r.Vas = summary.Vas;
+    return seenIn(DriverShownIn::Choice, r);
+}
+
+DriverLookup readShownDriver(QWidget* parent, const DriverDatabase& db, const SeenDriver& seen,
+                             DriverShownIn where, const std::function<void()>& showLibrary)
+{
+    const DriverLookup found = db.readDriverForAction(seen);
+    tellShownDriverLookup(parent, found, seen.record.make, seen.record.model, where, showLibrary);
     return found;
 }
 
@@ -60,6 +93,7 @@ bool tellShownDriverLookup(QWidget* parent, const DriverLookup& found, const QSt
         Prompter::current()->critical(parent, QString::fromUtf8(place.unreadable),
                                       QString::fromUtf8(place.unreadableText).arg(found.error));
         return false;
+    case DriverLookup::Found::Changed:
     case DriverLookup::Found::Gone:
     case DriverLookup::Found::Replaced:
         break;
@@ -67,15 +101,28 @@ bool tellShownDriverLookup(QWidget* parent, const DriverLookup& found, const QSt
     if (showLibrary)
         showLibrary();
     const QString name = QStringLiteral("%1 %2").arg(make, model).simplified();
+    const QString quoted =
+        name.isEmpty() ? QStringLiteral("The driver") : QStringLiteral("\u201C%1\u201D").arg(name);
+    // Two drivers may share a make and model: what differs tells the user
+    // that the row holds another driver than the one acted on.
+    if (found.found == DriverLookup::Found::Changed) {
+        Prompter::current()->warning(
+            parent, QStringLiteral("Driver changed"),
+            QStringLiteral("%1 (id=%2) is no longer as %3: another window or program changed its "
+                           "%4, or put another driver of that make and model under its number, "
+                           "since %5. Nothing was changed. %6")
+                .arg(quoted, QString::number(found.record.id), QString::fromUtf8(place.foundIt),
+                     driverColumnLabels(found.differing), QString::fromUtf8(place.readWhen),
+                     QString::fromUtf8(place.nowShown)));
+        return false;
+    }
     // One substitution pass, so a name holding "%2" is shown as it is.
     Prompter::current()->warning(
         parent, QStringLiteral("Driver not found"),
         QStringLiteral("%1 is no longer where %2: another window or program deleted, replaced or "
                        "renamed it since %3 (an import that overwrites the library numbers its "
                        "drivers anew). Nothing was changed. %4")
-            .arg(name.isEmpty() ? QStringLiteral("The driver")
-                                : QStringLiteral("\u201C%1\u201D").arg(name),
-                 QString::fromUtf8(place.foundIt), QString::fromUtf8(place.readWhen),
+            .arg(quoted, QString::fromUtf8(place.foundIt), QString::fromUtf8(place.readWhen),
                  QString::fromUtf8(place.nowShown)));
     return false;
 }

@@ -80,6 +80,19 @@ void takeDriverValues(BoxModel& m, const DriverRecord& r)
     m.dvcWiring = r.dvc_wiring;
 }
 
+bool takenValuesChanged(const DriverRecord& before, const DriverRecord& now)
+{
+    static const DriverColumnSet taken = [] {
+        DriverColumnSet set;
+        for (const TakenValue& v : takenValues)
+            set.set(driverColumnOf(v.library));
+        set.set(driverColumnOf(&DriverRecord::is_dvc));
+        set.set(driverColumnOf(&DriverRecord::dvc_wiring));
+        return set;
+    }();
+    return (changedColumns(before, now) & taken).any();
+}
+
 QStringList driverValueDifferences(const BoxModel& m, const DriverRecord& r)
 {
     QStringList out;
@@ -115,14 +128,21 @@ DriverBinding driverBinding(const BoxModel& m, const DriverRecord& now, const Dr
 {
     if (!now.isValid())
         return DriverBinding::Gone;
-    // A driver renamed in the library, or edited, is still the design's;
-    // one that changed both its name and its values since is another.
+    // The one check of every action on a driver, on its name: a driver
+    // edited since is still the design's, one renamed elsewhere is another,
+    // as the user knows it by its name.
     if (taken) {
-        BoxModel took;
-        takeDriverValues(took, *taken);
-        const bool renamed = taken->make != now.make || taken->model != now.model;
-        return renamed && !driverValueDifferences(took, now).isEmpty() ? DriverBinding::Another
-                                                                       : DriverBinding::Kept;
+        switch (lookUpSeen(now, SeenDriver{*taken, DriverColumnSet()}).found) {
+        case DriverLookup::Found::Same:
+        case DriverLookup::Found::Changed:
+            return DriverBinding::Kept;
+        case DriverLookup::Found::Gone:
+            return DriverBinding::Gone;
+        case DriverLookup::Found::Replaced:
+        case DriverLookup::Found::Failed:
+            break;
+        }
+        return DriverBinding::Another;
     }
     return !driverValueDifferences(m, now).isEmpty() && namesAnotherDriver(m, now)
                ? DriverBinding::Another

@@ -12,6 +12,10 @@
 
 void takeDriverValues(BoxModel& m, const DriverRecord& r);
 
+// Whether two reads of a driver differ in a value a design takes from it,
+// by the one equality of stored values (sameStoredValue).
+bool takenValuesChanged(const DriverRecord& before, const DriverRecord& now);
+
 // The taken values in which m differs from r, one text each, such as
 // "Vas 50.434 L in the design, 60 L in the library"; empty when m holds what
 // r gives.
@@ -24,9 +28,11 @@ QString differingDesignLine(int row, const BoxModel& m, const DriverRecord& r);
 
 // What becomes of a design bound to a library driver once the driver is read
 // as now. taken is the driver as the design took it, when the page read it
-// then: another driver has another name and other values than taken. A
-// design file names its driver by id alone: then another driver has other
-// values than the design, whose automatic name names another driver.
+// then, under the name this program last gave it: another driver has another
+// name than taken, by the check of every action on a driver
+// (DriverDatabase's lookUpSeen). A design file names its driver by id alone:
+// then another driver has other values than the design, whose automatic name
+// names another driver.
 enum class DriverBinding {
     Kept,    // still the design's driver, whatever its values
     Gone,    // the id names no driver

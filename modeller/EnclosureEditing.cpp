@@ -212,10 +212,10 @@ void EnclosureWidget::refreshDriverList()
 
         driverCombo->clear();
         driverIds.clear();
-        driverNames.clear();
+        driverShown.clear();
         driverCombo->addItem(QStringLiteral("(manual entry)"));
         driverIds.append(-1);
-        driverNames.append(std::pair<QString, QString>());
+        driverShown.append(DriverSummary());
         bool read = true;
         if (db && db->isOpen()) {
             // All in one insertion: a combo box takes one item at a time slowly.
@@ -225,7 +225,7 @@ void EnclosureWidget::refreshDriverList()
                     continue;
                 texts.append(driverItemText(r));
                 driverIds.append(r.id);
-                driverNames.append({r.make, r.model});
+                driverShown.append(r);
             }
             driverCombo->addItems(texts);
         }
@@ -243,6 +243,23 @@ void EnclosureWidget::refreshDriverList()
     noticeLibraryChanges();
 }
 
+void EnclosureWidget::noteDriverEdited(const DriverRecord& asRead, const DriverRecord& stored)
+{
+    const auto taken = takenDrivers.find(stored.id);
+    if (taken == takenDrivers.end() || stored.id != asRead.id)
+        return;
+    // Only the driver the designs took, by the check of every action on a
+    // driver: not one that another program put under its id before.
+    if (lookUpSeen(asRead, SeenDriver{*taken, DriverColumnSet()}).found !=
+        DriverLookup::Found::Same)
+        return;
+    if (lookUpSeen(stored, SeenDriver{*taken, DriverColumnSet()}).found ==
+        DriverLookup::Found::Replaced)
+        renamedHere.insert(stored.id);
+    taken->make = stored.make;
+    taken->model = stored.model;
+}
+
 void EnclosureWidget::noticeLibraryChanges()
 {
     if (!db || !db->isOpen())
@@ -251,6 +268,7 @@ void EnclosureWidget::noticeLibraryChanges()
     QSet<int> unread;
     QStringList lines;
     QStringList unbound;
+    QList<int> renamed;
     for (int i = 0; i < designList.size(); ++i) {
         BoxModel& m = designList.design(i);
         if (m.driverId < 0)
@@ -276,18 +294,25 @@ void EnclosureWidget::noticeLibraryChanges()
             m.driverId = -1;
             continue;
         }
+        // A name made from the driver's names the driver as renamed here, so
+        // the design still names its driver when it is saved.
+        if (renamedHere.contains(m.driverId) && m.autoName) {
+            const QString before = m.name;
+            updateAutoName(m);
+            if (m.name != before)
+                renamed << i;
+        }
         // A driver read before counts once it has changed; one that could
         // not be read when its design came is checked when it first is.
-        if (taken) {
-            BoxModel before;
-            takeDriverValues(before, *taken);
-            if (driverValueDifferences(before, r).isEmpty())
-                continue;
-        }
+        if (taken && !takenValuesChanged(*taken, r))
+            continue;
         if (const QString line = differingDesignLine(i, m, r); !line.isEmpty())
             lines << line;
     }
     takenDrivers = now;
+    renamedHere.clear();
+    for (int row : renamed)
+        designList.changed(row);
     if (!unbound.isEmpty()) {
         designList.setModified(true);
         if (const BoxModel* current = currentModel(); current && current->driverId < 0) {
@@ -329,9 +354,9 @@ void EnclosureWidget::tellLibraryUnreadable(const QString& consequence)
                                      .arg(consequence, db ? db->lastError() : QString()));
 }
 
-DriverLookup EnclosureWidget::readChosenDriver(int id, const std::pair<QString, QString>& shown)
+DriverLookup EnclosureWidget::readChosenDriver(const SeenDriver& seen)
 {
-    const DriverLookup found = db->readDriverForAction(id, shown.first, shown.second);
+    const DriverLookup found = db->readDriverForAction(seen);
     if (found.found == DriverLookup::Found::Same)
         return found;
     // The design, if any, keeps its driver and values; so does the choice.
@@ -340,20 +365,24 @@ DriverLookup EnclosureWidget::readChosenDriver(int id, const std::pair<QString, 
         const QSignalBlocker blocker(driverCombo);
         driverCombo->setCurrentIndex(std::max(0, int(driverIds.indexOf(m ? m->driverId : -1))));
     }
-    tellShownDriverLookup(this, found, shown.first, shown.second, DriverShownIn::Choice);
+    tellShownDriverLookup(this, found, seen.record.make, seen.record.model, DriverShownIn::Choice);
     // Told after the message, what the designs' drivers became.
     if (found.found != DriverLookup::Found::Failed)
         refreshDriverList();
     return found;
 }
 
-std::pair<QString, QString> EnclosureWidget::shownDriverName(int id) const
+SeenDriver EnclosureWidget::shownDriver(int id) const
 {
     if (const int item = driverIds.indexOf(id); item >= 0)
-        return driverNames[item];
+        return seenInChoice(driverShown[item]);
     const auto taken = takenDrivers.constFind(id);
-    return taken != takenDrivers.cend() ? std::pair(taken->make, taken->model)
-                                        : std::pair<QString, QString>();
+    if (taken != takenDrivers.cend())
+        return seenIn(DriverShownIn::Choice, *taken);
+    // Nothing shown of it: only the id, which no driver passes for.
+    DriverSummary none;
+    none.id = id;
+    return seenInChoice(none);
 }
 
 void EnclosureWidget::onDriverChanged(int index)
@@ -363,7 +392,7 @@ void EnclosureWidget::onDriverChanged(int index)
     const int id = driverIds[index];
     DriverRecord r;
     if (id >= 0 && db) {
-        const DriverLookup found = readChosenDriver(id, driverNames[index]);
+        const DriverLookup found = readChosenDriver(seenInChoice(driverShown[index]));
         if (found.found != DriverLookup::Found::Same)
             return;
         r = found.record;
@@ -408,7 +437,7 @@ void EnclosureWidget::onResetToDriver()
     // A design that holds its driver's values already stays as it is, and
     // so does the project: the fields are only shown and locked again.
     if (db) {
-        const DriverLookup found = readChosenDriver(m->driverId, driverNames[item]);
+        const DriverLookup found = readChosenDriver(seenInChoice(driverShown[item]));
         if (found.found != DriverLookup::Found::Same)
             return;
         const DriverRecord& r = found.record;
@@ -428,7 +457,7 @@ void EnclosureWidget::onViewDriverParams()
     const BoxModel* m = currentModel();
     if (!m || m->driverId < 0 || !db)
         return;
-    const DriverLookup found = readChosenDriver(m->driverId, shownDriverName(m->driverId));
+    const DriverLookup found = readChosenDriver(shownDriver(m->driverId));
     if (found.found != DriverLookup::Found::Same)
         return;
     const DriverRecord& record = found.record;
@@ -443,7 +472,8 @@ void EnclosureWidget::onViewDriverParams()
     connect(detail, &DriverDetailWidget::editRequested, this, [this, &dialog, &record](int id) {
         dialog.accept();
         // The dialog may have stayed open while the row changed.
-        if (readChosenDriver(id, {record.make, record.model}).found == DriverLookup::Found::Same)
+        if (readChosenDriver(seenIn(DriverShownIn::Detail, record)).found ==
+            DriverLookup::Found::Same)
             emit editDriverRequested(id);
     });
     auto* close = new QPushButton(QStringLiteral("Close"));

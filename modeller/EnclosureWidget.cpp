@@ -334,13 +334,18 @@ void EnclosureWidget::addModelForDriver(int driverId)
         tellLibraryUnreadable(QStringLiteral("No design was added for the driver."));
         return;
     }
-    if (!isUsableForEnclosure(r))
+    addModelForDriver(r);
+}
+
+void EnclosureWidget::addModelForDriver(const DriverRecord& r)
+{
+    if (r.id < 0 || !isUsableForEnclosure(r))
         return;
-    takenDrivers.insert(driverId, r);
+    takenDrivers.insert(r.id, r);
 
     BoxModel m;
     m.color = nextModelColor();
-    m.driverId = driverId;
+    m.driverId = r.id;
     takeDriverValues(m, r);
     updateAutoName(m);
     insertDesign(designList.size(), m);

@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "DesignList.h"
+#include "DriverDatabase.h"
 #include "DriverRecord.h"
 #include "FieldBinding.h"
 #include "PlotRanges.h"
@@ -11,14 +12,13 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <utility>
 
 struct Alignment;
 class DiagramView;
-class DriverDatabase;
-struct DriverLookup;
 struct FileLoadResult;
 class ExcursionPlot;
 class GroupDelayPlot;
@@ -80,6 +80,12 @@ public:
     // Appends a model for a stored driver with make, model and positive fs,
     // Qts and Vas, and makes it current; any other id adds nothing.
     void addModelForDriver(int driverId);
+    // The same for the driver as read already, its id included.
+    void addModelForDriver(const DriverRecord& record);
+    // This program saved stored over the library row it had read as asRead:
+    // a driver the designs took as asRead stays theirs under its new name,
+    // and the next reading of the library tells them of its changed values.
+    void noteDriverEdited(const DriverRecord& asRead, const DriverRecord& stored);
     // Makes c (m/s) the speed of sound of the whole modeller and refigures
     // every design; anything but a finite value above 0 is ignored.
     void setSpeedOfSound(double c);
@@ -204,13 +210,13 @@ private:
                             const QStringList& unbound = {});
     // A read of the library failed: what that leaves undone, and why.
     void tellLibraryUnreadable(const QString& consequence);
-    // The library driver id read for an action on it, while its row still
-    // holds the driver the page shows under id; otherwise the user is told,
+    // The library driver read for an action on it, while its row still
+    // holds the driver the page showed as seen; otherwise the user is told,
     // and the driver choice shows the library as it is.
-    DriverLookup readChosenDriver(int id, const std::pair<QString, QString>& shown);
-    // The make and model the page shows for the library driver id: its item
-    // in the driver choice, else as a design last took it.
-    std::pair<QString, QString> shownDriverName(int id) const;
+    DriverLookup readChosenDriver(const SeenDriver& seen);
+    // The library driver id as the page shows it: its item in the driver
+    // choice, else as a design last took it.
+    SeenDriver shownDriver(int id) const;
 
     // Results, plots and power (EnclosureResults.cpp).
     void computeResults(int row);
@@ -369,12 +375,15 @@ private:
 
     QList<FieldBinding> fields;
     QList<int> driverIds;
-    // The make and model each item of the driver choice shows, as read: an
-    // action on the item checks that its row still holds that driver.
-    QList<std::pair<QString, QString>> driverNames;
+    // What each item of the driver choice shows, as read: an action on the
+    // item checks that its row still holds that driver.
+    QList<DriverSummary> driverShown;
     // Each library driver a design is bound to, as last read: a later read
     // that differs means the driver was edited since.
     QHash<int, DriverRecord> takenDrivers;
+    // Drivers this program renamed since the last reading of the library:
+    // their designs' automatic names follow.
+    QSet<int> renamedHere;
     PlotRanges ranges;
     // The status line shows a success, in its mode's colour.
     bool fileStatusSuccess = false;

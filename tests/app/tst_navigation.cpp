@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "NavIcon.h"
 #include "QuickEntryWidget.h"
+#include "SqliteShell.h"
 #include "TSWizard.h"
 #include "TestSupport.h"
 #include "Theme.h"
@@ -607,6 +608,90 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
     }
 
+    // A design took "Acme W1"; then the driver is renamed, its fs changed,
+    // or both. Saved so on this program's datasheet page, the driver stays
+    // the design's: its automatic name follows the new name, and a changed
+    // value is told as any edit is. Renamed by another program (the sqlite3
+    // shell), the id names another driver to the design, which keeps its
+    // values as a manual entry, as for every action on a driver.
+    void ownEditKeepsTheDesignsDriver_data()
+    {
+        QTest::addColumn<bool>("here");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("fs"); // "" when left as it is
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("renamed here") << true << "W1b"
+                                      << "" << true;
+        QTest::newRow("fs changed here") << true << "W1"
+                                         << "45" << true;
+        QTest::newRow("renamed and fs changed here") << true << "W1b"
+                                                     << "45" << true;
+        QTest::newRow("renamed elsewhere") << false << "W1b"
+                                           << "" << false;
+        QTest::newRow("renamed and fs changed elsewhere") << false << "W1b"
+                                                          << "45" << false;
+    }
+    void ownEditKeepsTheDesignsDriver()
+    {
+        QFETCH(bool, here);
+        QFETCH(QString, model);
+        QFETCH(QString, fs);
+        QFETCH(bool, bound);
+        const QList<int> ids = storeDrivers({driver(QStringLiteral("Acme"), QStringLiteral("W1"))});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* enclosure = page<EnclosureWidget>(*w);
+        enclosure->addModelForDriver(ids.first());
+        const BoxModel took = enclosure->designs().first();
+        QCOMPARE(took.name, QStringLiteral("Acme W1 / 40 L / sealed"));
+        if (here) {
+            emit enclosure->editDriverRequested(ids.first());
+            QCOMPARE(currentPage(*w), int(Datasheet));
+            auto* datasheet = page<DatasheetEntryWidget>(*w);
+            QStringList entries = {QStringLiteral("modelEdit=") + model};
+            if (!fs.isEmpty())
+                entries << QStringLiteral("fsBox=") + fs;
+            QVERIFY(enter(datasheet, entries));
+            QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        } else {
+            QCOMPARE(
+                SqliteShell::run(
+                    AppFixture::databasePath(),
+                    QStringLiteral("UPDATE drivers SET model = '%1'%2;")
+                        .arg(model, fs.isEmpty() ? QString() : QStringLiteral(", fs = ") + fs)),
+                QString());
+            QTest::keyClick(w.w.get(), Qt::Key_1, Qt::ControlModifier);
+        }
+
+        const BoxModel design = enclosure->designs().first();
+        QCOMPARE(design.driverId, bound ? ids.first() : -1);
+        QVERIFY(sameAcoustics(design, took));
+        QCOMPARE(design.name,
+                 bound ? QStringLiteral("Acme %1 / 40 L / sealed").arg(model) : took.name);
+        const QString unbound = QStringLiteral(
+            "These designs' library drivers were deleted, or their ids now name other drivers. "
+            "They are kept as manual entries with their own values:\n• design 1 \"Acme W1 / 40 L "
+            "/ sealed\"");
+        const QString told = prompter.shown.isEmpty() ? QString() : prompter.shown.first().text;
+        if (!bound)
+            QCOMPARE(told, unbound);
+        else if (fs.isEmpty())
+            QCOMPARE(prompter.titles(), QStringList());
+        else
+            QCOMPARE(told,
+                     QStringLiteral("These designs hold other values than their library drivers, "
+                                    "which were changed after the designs took them. They keep "
+                                    "their own values:\n• design 1 \"Acme %1 / 40 L / sealed\" "
+                                    "(Acme %1): fs 40 Hz in the design, 45 Hz in the library\n\n"
+                                    "Reset, on the DRIVER tab of the design shown, takes the "
+                                    "library's values.")
+                         .arg(model));
+        QCOMPARE(prompter.shown.size(), bound && fs.isEmpty() ? 0 : 1);
+        // Told once: the next reading of the library finds nothing new.
+        enclosure->refreshDriverList();
+        QCOMPARE(prompter.shown.size(), bound && fs.isEmpty() ? 0 : 1);
+    }
+
     // The enclosure page's own editor hands a stored driver to the datasheet page.
     void enclosureEditOpensDatasheet()
     {
@@ -803,6 +888,76 @@ private slots:
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         const bool deletedElsewhere = elsewhere.startsWith(QLatin1String("DELETE"));
         QCOMPARE(driverTable(*w)->rowCount(), deletedElsewhere ? 1 : 2);
+    }
+
+    // Two samples of "Acme W2", fs 40 and fs 99; the detail view shows one,
+    // then the sqlite3 shell, as another program, puts each sample's fs under
+    // the other's id (an import of them in the other order does that), before
+    // the action or while the delete question is open. Edit, Use for
+    // Enclosure and Delete act on neither: the list shows the library as it
+    // is and the user is told what differs.
+    void detailActsOnTheValuesShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("duringQuestion");
+        for (const char* action : {"editButton", "useButton", "deleteButton"})
+            QTest::newRow(action) << action << false;
+        QTest::newRow("deleteButton, during the question") << "deleteButton" << true;
+    }
+    void detailActsOnTheValuesShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, duringQuestion);
+        storeDrivers({driver(QStringLiteral("Acme"), QStringLiteral("W2"), 40),
+                      driver(QStringLiteral("Acme"), QStringLiteral("W2"), 99)});
+        const QString swap = QStringLiteral("UPDATE drivers SET fs = CASE fs WHEN 40 THEN 99 ELSE "
+                                            "40 END;");
+        // Swaps the samples as the delete question is asked, then answers.
+        class SwappingPrompter : public ScriptedPrompter {
+        public:
+            QString sql;
+            QString error = QStringLiteral("not asked");
+            QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override
+            {
+                if (title == QLatin1String("Delete driver") && !sql.isEmpty())
+                    error = SqliteShell::run(AppFixture::databasePath(), sql);
+                return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+            }
+        } prompter;
+        Window w;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(doubleClickRow(*w, QStringLiteral("W2")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        auto* detail = page<DriverDetailWidget>(*w);
+        const int id = detail->shownDriver().id;
+        if (duringQuestion) {
+            prompter.sql = swap;
+            prompter.queueButton(QMessageBox::Yes);
+        } else {
+            QCOMPARE(SqliteShell::run(AppFixture::databasePath(), swap), QString());
+        }
+        QVERIFY(click(detail, action));
+
+        if (duringQuestion)
+            QCOMPARE(prompter.error, QString());
+        QCOMPARE(prompter.titles(), duringQuestion
+                                        ? QStringList({"Delete driver", "Driver changed"})
+                                        : QStringList{"Driver changed"});
+        QCOMPARE(prompter.shown.last().text,
+                 QStringLiteral("\u201CAcme W2\u201D (id=%1) is no longer as this view found it: "
+                                "another window or program changed its fs, or put another driver "
+                                "of that make and model under its number, since the view was "
+                                "read. Nothing was changed. The list now shows the library as it "
+                                "is; select the driver again.")
+                     .arg(id));
+        QCOMPARE(currentPage(*w), int(List));
+        QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
+        QCOMPARE(driverTable(*w)->rowCount(), 2);
+        QCOMPARE(SqliteShell::query(AppFixture::databasePath(), "SELECT count(*) FROM drivers;"),
+                 QStringLiteral("2"));
     }
 
     // A driver typed on the datasheet page with one value typed and one

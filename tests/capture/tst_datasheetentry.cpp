@@ -1,5 +1,6 @@
 #include "DatasheetEntryWidget.h"
 #include "DriverDatabase.h"
+#include "SqliteShell.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
@@ -263,6 +264,10 @@ private slots:
     void saveOfADriverChangedElsewhere();
     void saveOfADriverReplacedElsewhere_data();
     void saveOfADriverReplacedElsewhere();
+    void sameNameSampleSwappedInIsNamedBeforeOverwrite();
+    void cellThatIsNoNumberIsShownAndKeptAsNotSet_data();
+    void cellThatIsNoNumberIsShownAndKeptAsNotSet();
+    void overwriteOverACellThatIsNoNumberAsksOnce();
     void statusShowsNamesAsTyped_data();
     void statusShowsNamesAsTyped();
     void roundTripOfEveryNumber_data();
@@ -648,7 +653,8 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere()
     if (!choice.isEmpty())
         QCOMPARE(asked, QStringList({"Driver changed elsewhere",
                                      "Acme W8 was changed in the library after it was opened "
-                                     "here, perhaps in another window of the program."}));
+                                     "here, perhaps in another window of the program. These "
+                                     "values differ from the ones opened here: fs."}));
     QVERIFY(prompter.shown.isEmpty());
     const DriverRecord stored = db->getDriver(r.id);
     QCOMPARE(stored.fs, storedFs);
@@ -826,6 +832,153 @@ void TestDatasheetEntry::failedSaveChangesNothing()
     QCOMPARE(label->styleSheet(), Theme::expand(QStringLiteral("color:%error%;")));
     page->clearForm();
     QCOMPARE(label->text(), QString());
+}
+
+// Two samples of one driver, fs 40 and fs 99; another program imports them
+// over the library in the other order while the page has the first open.
+// The save's question names what differs, so an Overwrite does not merge
+// the edit into the other sample unseen; Cancel leaves both as they are.
+void TestDatasheetEntry::sameNameSampleSwappedInIsNamedBeforeOverwrite()
+{
+    DriverRecord first;
+    first.make = QStringLiteral("Acme");
+    first.model = QStringLiteral("W2");
+    first.fs = 40;
+    first.Qts = 0.38;
+    DriverRecord second = first;
+    second.fs = 99;
+    second.Qts = 0.5;
+    QVERIFY(db->saveDriver(first));
+    QVERIFY(db->saveDriver(second));
+    page->loadRecord(db->getDriver(first.id));
+    QCOMPARE(SqliteShell::run(db->path(),
+                              "BEGIN; CREATE TEMP TABLE old AS SELECT * FROM drivers; DELETE FROM "
+                              "drivers; DELETE FROM sqlite_sequence; INSERT INTO drivers (make, "
+                              "model, fs, Qts) SELECT make, model, fs, Qts FROM old ORDER BY id "
+                              "DESC; COMMIT;"),
+             QString());
+
+    ScriptedPrompter prompter;
+    QStringList asked;
+    prompter.queueDialog([&asked](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked << box->windowTitle() << box->text();
+        box->button(QMessageBox::Cancel)->click();
+        return box->result();
+    });
+    type(child<QLineEdit>("sourceEdit"), QStringLiteral("edited here"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(asked, QStringList({"Driver changed elsewhere",
+                                 "Acme W2 was changed in the library after it was opened here, "
+                                 "perhaps in another window of the program. These values differ "
+                                 "from the ones opened here: fs, Qts."}));
+    QCOMPARE(SqliteShell::query(db->path(),
+                                "SELECT id, fs, Qts, quote(measured_by) FROM drivers ORDER BY id;"),
+             QStringLiteral("1|99.0|0.5|NULL\n2|40.0|0.38|NULL"));
+}
+
+// Another tool left a REAL cell holding what is no number. The page shows
+// the value as not set, computes nothing from it, keeps the cell's bytes
+// through a save that leaves the value alone, and a Save as New stores it
+// as not set: never as the field's limit.
+void TestDatasheetEntry::cellThatIsNoNumberIsShownAndKeptAsNotSet_data()
+{
+    QTest::addColumn<QString>("cell"); // as SQL writes it into Qms
+    QTest::addColumn<QString>("kept"); // typeof and quote of the cell after saving
+    QTest::newRow("'nan'") << "'nan'"
+                           << "text|'nan'";
+    QTest::newRow("'n/a'") << "'n/a'"
+                           << "text|'n/a'";
+    QTest::newRow("infinity") << "9e999"
+                              << "real|Inf";
+}
+
+void TestDatasheetEntry::cellThatIsNoNumberIsShownAndKeptAsNotSet()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, kept);
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 40;
+    r.Qts = 0.38;
+    r.Qes = 0.42;
+    r.Qms = 4;
+    QVERIFY(db->saveDriver(r));
+    QCOMPARE(SqliteShell::run(db->path(), QStringLiteral("UPDATE drivers SET Qms = %1;").arg(cell)),
+             QString());
+    page->loadRecord(db->getDriver(r.id));
+
+    QCOMPARE(box("Qms")->value(), 0.0);
+    QCOMPARE(box("Qms")->text(), QStringLiteral("—"));
+    // Qes needs a Qms, and none is set; Qms follows from Qts and Qes.
+    QVERIFY(!button("Qes")->isEnabled());
+    QVERIFY(button("Qms")->isEnabled());
+    COMPARE_NEAR(button("Qms")->property("cv").toDouble(), 0.38 * 0.42 / (0.42 - 0.38), 1e-12, 0);
+
+    ScriptedPrompter prompter;
+    QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+    const QString stored =
+        QStringLiteral("SELECT typeof(Qms), quote(Qms) FROM drivers WHERE id = %1;");
+    for (const char* source : {"first save", "second save"}) {
+        type(child<QLineEdit>("sourceEdit"), QString::fromLatin1(source));
+        QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+        QCOMPARE(prompter.dialogsRun, 0);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(SqliteShell::query(db->path(), stored.arg(r.id)), kept);
+        QCOMPARE(db->getDriver(r.id).measured_by, QString::fromLatin1(source));
+    }
+    QCOMPARE(saved.size(), 2);
+
+    QTest::mouseClick(child<QPushButton>("saveAsNewButton"), Qt::LeftButton);
+    QCOMPARE(saved.size(), 3);
+    const int copy = saved.last().first().toInt();
+    QVERIFY(copy != r.id);
+    QCOMPARE(SqliteShell::query(db->path(), stored.arg(copy)), QStringLiteral("real|0.0"));
+    QCOMPARE(prompter.dialogsRun, 0);
+}
+
+// The row was changed elsewhere to hold a cell that is no number: Overwrite
+// stores the edit after one question, and the save asks nothing more.
+void TestDatasheetEntry::overwriteOverACellThatIsNoNumberAsksOnce()
+{
+    DriverRecord r;
+    r.make = QStringLiteral("Acme");
+    r.model = QStringLiteral("W8");
+    r.fs = 40;
+    r.Qts = 0.38;
+    r.Qms = 4;
+    QVERIFY(db->saveDriver(r));
+    page->loadRecord(db->getDriver(r.id));
+    QCOMPARE(SqliteShell::run(db->path(), "UPDATE drivers SET Qms = 'nan', fs = 45;"), QString());
+
+    ScriptedPrompter prompter;
+    int asked = 0;
+    prompter.queueDialog([&asked](QDialog* dialog) {
+        ++asked;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        box->findChild<QPushButton*>(QStringLiteral("overwriteButton"))->click();
+        return box->result();
+    });
+    QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
+    type(box("Qts"), QStringLiteral("0.5"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(prompter.dialogsRun, 1);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(SqliteShell::query(db->path(), "SELECT quote(Qms), fs, Qts FROM drivers;"),
+             QStringLiteral("'nan'|45.0|0.5"));
+    // The page shows the row as stored now: fs from elsewhere, Qms not set.
+    QCOMPARE(box("fs")->value(), 45.0);
+    QCOMPARE(box("Qms")->value(), 0.0);
+    type(box("Qts"), QStringLiteral("0.45"));
+    QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(prompter.dialogsRun, 1);
+    QCOMPARE(saved.size(), 2);
 }
 
 void TestDatasheetEntry::statusShowsNamesAsTyped_data()

@@ -1,5 +1,6 @@
 #include "DamagedLibrary.h"
 #include "DriverDatabase.h"
+#include "SqliteShell.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -298,67 +301,35 @@ QString text(qint64 v)
     return QString::number(v);
 }
 
-// Names the first member that differs, empty when all agree. Doubles must come
-// back bit for bit: SQLite keeps eight-byte reals.
+// Names the first member that differs, empty when all agree, by the one
+// equality of stored values: doubles must come back bit for bit, as SQLite
+// keeps eight-byte reals.
 QString firstDifference(const DriverRecord& a, const DriverRecord& e)
 {
-#define CHECK_MEMBER(m)                                                                            \
-    if (!(a.m == e.m))                                                                             \
-        return QStringLiteral(#m ": got %1, expected %2").arg(text(a.m), text(e.m));
-#define CHECK_NUMBER(m)                                                                            \
-    if (!TestSupport::near(a.m, e.m, 0.0, 0.0))                                                    \
-        return QStringLiteral(#m ": got %1, expected %2").arg(text(a.m), text(e.m));
-#define CHECK_INT(m)                                                                               \
-    if (a.m != e.m)                                                                                \
-        return QStringLiteral(#m ": got %1, expected %2").arg(text(qint64(a.m)), text(qint64(e.m)));
-    CHECK_INT(id)
-    CHECK_MEMBER(make)
-    CHECK_MEMBER(model)
-    CHECK_MEMBER(date_measured)
-    CHECK_MEMBER(measured_by)
-    CHECK_MEMBER(notes)
-    CHECK_NUMBER(v_meas)
-    CHECK_NUMBER(r_series)
-    CHECK_INT(voltage_mode)
-    CHECK_NUMBER(Re)
-    CHECK_NUMBER(fs)
-    CHECK_NUMBER(Zmax)
-    CHECK_NUMBER(f1)
-    CHECK_NUMBER(f2)
-    CHECK_NUMBER(delta_m)
-    CHECK_NUMBER(fo)
-    CHECK_NUMBER(Dd)
-    CHECK_NUMBER(Zmin)
-    CHECK_NUMBER(f3)
-    CHECK_NUMBER(Z12)
-    CHECK_NUMBER(fs_verify)
-    CHECK_NUMBER(R0)
-    CHECK_NUMBER(Qms)
-    CHECK_NUMBER(Qes)
-    CHECK_NUMBER(Qts)
-    CHECK_NUMBER(mms)
-    CHECK_NUMBER(Rms)
-    CHECK_NUMBER(BL)
-    CHECK_NUMBER(Cms)
-    CHECK_NUMBER(Sd)
-    CHECK_NUMBER(Vas)
-    CHECK_NUMBER(Le)
-    CHECK_NUMBER(Znom)
-    CHECK_NUMBER(fLe)
-    CHECK_NUMBER(KLe)
-    CHECK_NUMBER(Xmax)
-    CHECK_NUMBER(Xlim)
-    CHECK_NUMBER(Pe)
-    CHECK_NUMBER(Hg)
-    CHECK_NUMBER(Vd)
-    CHECK_NUMBER(spl)
-    CHECK_INT(is_dvc)
-    CHECK_INT(dvc_wiring)
-    CHECK_INT(field_origins)
-    CHECK_INT(user_entered_fields)
-#undef CHECK_MEMBER
-#undef CHECK_NUMBER
-#undef CHECK_INT
+    if (a.id != e.id)
+        return QStringLiteral("id: got %1, expected %2").arg(a.id).arg(e.id);
+    const DriverColumnSet changed = changedColumns(a, e);
+    for (int i = 0; i < driverColumnCount; ++i) {
+        if (!changed.test(i))
+            continue;
+        const auto shown = [i](const DriverRecord& r) {
+            return std::visit(
+                [&r](auto m) {
+                    using M = decltype(m);
+                    if constexpr (std::is_same_v<M, DriverColumn::RequiredText>)
+                        return text(r.*m.member);
+                    else if constexpr (std::is_same_v<M, QString DriverRecord::*> ||
+                                       std::is_same_v<M, QDate DriverRecord::*> ||
+                                       std::is_same_v<M, double DriverRecord::*>)
+                        return text(r.*m);
+                    else
+                        return text(qint64(r.*m));
+                },
+                driverColumns[i].member);
+        };
+        return QStringLiteral("%1: got %2, expected %3")
+            .arg(QLatin1String(driverColumns[i].name), shown(a), shown(e));
+    }
     return QString();
 }
 
@@ -1456,10 +1427,24 @@ private slots:
             << "v_meas = NULL" << 0.0 << 47.0 << 6.0 << QDate(2020, 1, 2);
         QTest::newRow("r_series NULL reads 50")
             << "r_series = NULL" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
-        QTest::newRow("text in r_series reads 0")
-            << "r_series = 'abc'" << 2.0 << 0.0 << 6.0 << QDate(2020, 1, 2);
+        // What is not a number reads as not set, as a NULL does: the series
+        // resistor as its 50 Ω, not as a short circuit.
+        QTest::newRow("text in r_series reads 50")
+            << "r_series = 'abc'" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
+        QTest::newRow("nan in r_series reads 50")
+            << "r_series = 'nan'" << 2.0 << 50.0 << 6.0 << QDate(2020, 1, 2);
         QTest::newRow("text in Re reads 0")
             << "Re = 'six'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("nan in Re reads 0")
+            << "Re = 'nan'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("infinity in Re reads 0")
+            << "Re = 9e999" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("inf text in Re reads 0")
+            << "Re = '-inf'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("blob in Re reads 0")
+            << "Re = x'00ff'" << 2.0 << 47.0 << 0.0 << QDate(2020, 1, 2);
+        QTest::newRow("number as text in Re reads it")
+            << "Re = CAST('7.5' AS TEXT)" << 2.0 << 47.0 << 7.5 << QDate(2020, 1, 2);
         QTest::newRow("date not ISO reads null")
             << "date_measured = '02.01.2020'" << 2.0 << 47.0 << 6.0 << QDate();
     }
@@ -1852,6 +1837,152 @@ private slots:
         // Nothing is left half done: the next write goes through.
         DriverRecord again = named("Next", "One");
         QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
+    }
+
+    // Two samples of one make and model, and another program that changes
+    // the library behind the program's back (the sqlite3 shell): an action
+    // goes ahead only while the row holds the values that were shown, and
+    // the delete deletes nothing else.
+    void actionOnTheDriverSeenChecksItsValues_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // SQL the shell runs
+        QTest::addColumn<QStringList>("shown"); // the columns seen, beside make and model
+        QTest::addColumn<int>("found");
+        QTest::addColumn<QString>("differing");
+        using F = DriverLookup::Found;
+        const QStringList listed = {"fs", "Qts", "Vas", "date_measured", "measured_by"};
+        // An import that overwrites the library with the same drivers, the
+        // samples in the other order.
+        const QString swapped = QStringLiteral(
+            "BEGIN; CREATE TEMP TABLE old AS SELECT * FROM drivers; DELETE FROM drivers; "
+            "DELETE FROM sqlite_sequence; INSERT INTO drivers (make, model, fs, Qts, Vas, "
+            "date_measured, measured_by, notes) SELECT make, model, fs, Qts, Vas, date_measured, "
+            "measured_by, notes FROM old ORDER BY id DESC; COMMIT;");
+        QTest::newRow("unchanged") << "" << listed << int(F::Same) << "";
+        QTest::newRow("samples swapped") << swapped << listed << int(F::Changed) << "date, fs";
+        QTest::newRow("samples swapped, seen by name alone")
+            << swapped << QStringList() << int(F::Same) << "";
+        QTest::newRow("a value not shown edited")
+            << "UPDATE drivers SET notes = 'later', Qms = 3 WHERE id = 1;" << listed << int(F::Same)
+            << "";
+        QTest::newRow("a value shown edited")
+            << "UPDATE drivers SET Qts = 0.41 WHERE id = 1;" << listed << int(F::Changed) << "Qts";
+        QTest::newRow("a text shown edited")
+            << "UPDATE drivers SET measured_by = 'lab 2' WHERE id = 1;" << listed << int(F::Changed)
+            << "measured by";
+        QTest::newRow("the same value written again")
+            << "UPDATE drivers SET fs = 40.0, measured_by = 'lab' WHERE id = 1;" << listed
+            << int(F::Same) << "";
+        QTest::newRow("renamed") << "UPDATE drivers SET model = 'W2b' WHERE id = 1;" << listed
+                                 << int(F::Replaced) << "";
+        QTest::newRow("deleted") << "DELETE FROM drivers WHERE id = 1;" << listed << int(F::Gone)
+                                 << "";
+    }
+    void actionOnTheDriverSeenChecksItsValues()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QStringList, shown);
+        QFETCH(int, found);
+        QFETCH(QString, differing);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Acme", "W2", "lab", QDate(2021, 3, 4));
+        DriverRecord second = named("Acme", "W2", "lab", QDate(2022, 5, 6));
+        first.Qts = second.Qts = 0.4;
+        first.Vas = second.Vas = 0.05;
+        second.fs = 99;
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(db.saveDriver(second));
+        QCOMPARE(first.id, 1);
+        if (!elsewhere.isEmpty())
+            QCOMPARE(SqliteShell::run(file(), elsewhere), QString());
+
+        SeenDriver seen{first, {}};
+        for (const QString& column : shown)
+            seen.shown.set(driverColumnNamed(column.toStdString()));
+        const DriverLookup read = db.readDriverForAction(seen);
+        QCOMPARE(int(read.found), found);
+        QCOMPARE(driverColumnLabels(read.differing), differing);
+        QVERIFY(read.error.isEmpty());
+
+        const QString before = SqliteShell::query(file(), "SELECT * FROM drivers ORDER BY id;");
+        const DriverLookup deleted = db.deleteDriverIfSame(seen);
+        QCOMPARE(int(deleted.found), found);
+        const QString after = SqliteShell::query(file(), "SELECT * FROM drivers ORDER BY id;");
+        if (found == int(DriverLookup::Found::Same)) {
+            QCOMPARE(SqliteShell::query(file(), "SELECT count(*) FROM drivers WHERE id = 1;"),
+                     QStringLiteral("0"));
+            QCOMPARE(SqliteShell::query(file(), "SELECT count(*) FROM drivers;"),
+                     QStringLiteral("1"));
+        } else {
+            QCOMPARE(after, before);
+        }
+    }
+
+    // A REAL cell that another tool left holding what is no finite number
+    // reads as not set, as a NULL does. It equals itself, so a save that
+    // checks the row against the one read succeeds at once, and the cell
+    // keeps its bytes while its value is not edited.
+    void numberCellThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("cell"); // as SQL writes it
+        QTest::addColumn<double>("read");
+        QTest::newRow("'nan' in Qms") << "Qms"
+                                      << "'nan'" << 0.0;
+        QTest::newRow("'NaN' in fs") << "fs"
+                                     << "'NaN'" << 0.0;
+        QTest::newRow("'n/a' in Qms") << "Qms"
+                                      << "'n/a'" << 0.0;
+        QTest::newRow("'inf' in Vas") << "Vas"
+                                      << "'inf'" << 0.0;
+        QTest::newRow("infinity in Qms") << "Qms"
+                                         << "9e999" << 0.0;
+        QTest::newRow("blob in Qes") << "Qes"
+                                     << "x'7ff8000000000000'" << 0.0;
+        QTest::newRow("'nan' in r_series") << "r_series"
+                                           << "'nan'" << 50.0;
+        QTest::newRow("17 digits in Qms") << "Qms"
+                                          << "4.1234567890123457" << 4.1234567890123457;
+    }
+    void numberCellThatIsNoNumber()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, cell);
+        QFETCH(double, read);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord r = named("Acme", "W8");
+        r.Qms = 4.5;
+        r.Qes = 0.5;
+        r.Qts = 0.45;
+        r.Vas = 0.05;
+        r.notes = QStringLiteral("before");
+        QVERIFY(db.saveDriver(r));
+        QCOMPARE(SqliteShell::run(file(),
+                                  QStringLiteral("UPDATE drivers SET %1 = %2;").arg(column, cell)),
+                 QString());
+        const QString stored =
+            QStringLiteral("SELECT typeof(%1), quote(%1) FROM drivers;").arg(column);
+        const QString cellBefore = SqliteShell::query(file(), stored);
+
+        const DriverRecord asRead = db.getDriver(r.id);
+        const int at = driverColumnNamed(column.toStdString());
+        QVERIFY(at >= 0);
+        COMPARE_NEAR(asRead.*std::get<double DriverRecord::*>(driverColumns[at].member), read, 0,
+                     0);
+        QVERIFY(db.getDriver(r.id) == asRead);
+        if (column == "fs" || column == "Vas") {
+            const DriverSummary summary = db.driverSummaries().value(0);
+            COMPARE_NEAR(column == "fs" ? summary.fs : summary.Vas, 0, 0, 0);
+        }
+
+        DriverRecord edited = asRead;
+        edited.notes = QStringLiteral("after");
+        QCOMPARE(int(db.saveDriverIfUnchanged(edited, asRead, changedColumns(asRead, edited))),
+                 int(DriverDatabase::CheckedSave::Saved));
+        QCOMPARE(SqliteShell::query(file(), stored), cellBefore);
+        QCOMPARE(SqliteShell::query(file(), "SELECT notes FROM drivers;"), QStringLiteral("after"));
     }
 
     // A delete that removes no row is no success (a trigger of another tool

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <complex>
+#include <limits>
 #include <type_traits>
 
 namespace {
@@ -520,6 +522,58 @@ private slots:
         other.id = a.id + 1;
         QVERIFY(a != other);
         QVERIFY(changedColumns(a, other).none());
+    }
+
+    // Stored values are equal when they are stored alike. A value that is no
+    // number must equal itself, or a check of what was read against what is
+    // stored could never succeed.
+    void storedValuesCompareAsStored_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<bool>("same");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("equal") << 0.38 << 0.38 << true;
+        QTest::newRow("last digit apart") << 0.38 << std::nextafter(0.38, 1.0) << false;
+        QTest::newRow("NaN and NaN") << nan << nan << true;
+        QTest::newRow("NaN and 0") << nan << 0.0 << false;
+        QTest::newRow("infinity and infinity") << inf << inf << true;
+        QTest::newRow("0 and -0") << 0.0 << -0.0 << false;
+    }
+    void storedValuesCompareAsStored()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameStoredValue(a, b), same);
+        DriverRecord x;
+        x.Qms = a;
+        DriverRecord y;
+        y.Qms = b;
+        QCOMPARE(x == y, same);
+        QCOMPARE(changedColumns(x, y).count(), same ? 0u : 1u);
+        QCOMPARE(x == x, true);
+    }
+
+    // A number that is no finite number is kept as not set, as a NULL reads:
+    // 0, or 50 Ω for the series resistor; every other member is left alone.
+    void nonNumbersAreKeptAsNotSet()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        DriverRecord r = everyMemberSet();
+        const DriverRecord before = r;
+        r.Qms = nan;
+        r.Vas = -std::numeric_limits<double>::infinity();
+        r.r_series = nan;
+        clearNonNumbers(r);
+        COMPARE_NEAR(r.Qms, 0, 0, 0);
+        COMPARE_NEAR(r.Vas, 0, 0, 0);
+        COMPARE_NEAR(r.r_series, 50, 0, 0);
+        r.Qms = before.Qms;
+        r.Vas = before.Vas;
+        r.r_series = before.r_series;
+        QVERIFY(r == before);
     }
 };
 

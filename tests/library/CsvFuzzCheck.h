@@ -49,8 +49,8 @@ inline QString checkDriversCsv(const QByteArray& bytes)
         }
     }
     for (const DriverRecord& r : result.drivers) {
-        if (r.id != -1 || r.make.isNull() || r.model.isNull() || !r.isValid() ||
-            !r.date_measured.isValid())
+        // A driver may come without a date: an empty date cell is none.
+        if (r.id != -1 || r.make.isNull() || r.model.isNull() || !r.isValid())
             return QStringLiteral("a driver broke the reader's promises");
     }
 

@@ -1176,12 +1176,20 @@ private slots:
         QCOMPARE(f.rows(), QStringList({"1:A A1", "2:B B1"}));
     }
 
-    // What the page exports, it imports again unchanged.
+    // What the page exports, it imports again unchanged: an undated driver
+    // stays undated.
+    void exportThenImport_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("dated") << QDate(2022, 7, 9);
+        QTest::newRow("undated") << QDate();
+    }
     void exportThenImport()
     {
+        QFETCH(QDate, date);
         LibraryFixture f;
         DriverRecord r = namedDriver("Mäker, \"Pro\"", "AM18\nrev 2", 41.123456789012345);
-        r.date_measured = QDate(2022, 7, 9);
+        r.date_measured = date;
         r.notes = QStringLiteral("  spaced, \"quoted\"\nnext line  ");
         r.Vas = 0.0123456789;
         r.Le = 4.7e-4;
@@ -1208,6 +1216,7 @@ private slots:
         QCOMPARE(back.first().model, r.model);
         QCOMPARE(back.first().notes, r.notes);
         QCOMPARE(back.first().date_measured, r.date_measured);
+        QCOMPARE(back.first().date_measured.isNull(), date.isNull());
         COMPARE_NEAR(back.first().fs, r.fs, 1e-14, 0);
         COMPARE_NEAR(back.first().Vas, r.Vas, 1e-14, 0);
         COMPARE_NEAR(back.first().Le, r.Le, 1e-14, 0);

@@ -254,8 +254,8 @@ private slots:
         // The database refuses NULL make or model; empty must stay a string.
         QVERIFY(!back.make.isNull());
         QVERIFY(!back.model.isNull());
-        // a null date is written empty and read back as today, silently
-        QCOMPARE(back.date_measured, QDate::currentDate());
+        // a null date is written empty and read back as no date, silently
+        QVERIFY(back.date_measured.isNull());
     }
 
     void numbersAreWrittenWithFifteenDigits_data()
@@ -974,24 +974,30 @@ private slots:
 
     void dates_data()
     {
+        QTest::addColumn<bool>("dateColumn");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("warnings");
         const QDate today = QDate::currentDate();
-        QTest::newRow("ISO date") << "2023-05-07" << QDate(2023, 5, 7) << 0;
-        QTest::newRow("blanks around") << "  2023-05-07 " << QDate(2023, 5, 7) << 0;
-        QTest::newRow("empty is today, silently") << "" << today << 0;
-        QTest::newRow("not a date") << "yesterday" << today << 1;
-        QTest::newRow("impossible day") << "2023-02-30" << today << 1;
-        QTest::newRow("other format") << "07.05.2023" << today << 1;
+        QTest::newRow("ISO date") << true << "2023-05-07" << QDate(2023, 5, 7) << 0;
+        QTest::newRow("blanks around") << true << "  2023-05-07 " << QDate(2023, 5, 7) << 0;
+        // An undated driver, as the export writes one, stays undated.
+        QTest::newRow("empty is no date, silently") << true << "" << QDate() << 0;
+        QTest::newRow("blanks only are no date") << true << "   " << QDate() << 0;
+        QTest::newRow("no date column is no date") << false << "" << QDate() << 0;
+        QTest::newRow("not a date") << true << "yesterday" << today << 1;
+        QTest::newRow("impossible day") << true << "2023-02-30" << today << 1;
+        QTest::newRow("other format") << true << "07.05.2023" << today << 1;
     }
     void dates()
     {
+        QFETCH(bool, dateColumn);
         QFETCH(QString, cell);
         QFETCH(QDate, date);
         QFETCH(int, warnings);
         const CsvImportResult result = ::parseDriversCsv(
-            QStringLiteral("make,model,Re,fs,Qts,date\nA,B,6,40,0.4,\"%1\"").arg(cell));
+            dateColumn ? QStringLiteral("make,model,Re,fs,Qts,date\nA,B,6,40,0.4,\"%1\"").arg(cell)
+                       : QStringLiteral("make,model,Re,fs,Qts\nA,B,6,40,0.4"));
         QCOMPARE(result.drivers.size(), 1);
         QCOMPARE(result.drivers.first().date_measured, date);
         QCOMPARE(result.warnings.size(), warnings);

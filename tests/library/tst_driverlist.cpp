@@ -3,6 +3,7 @@
 #include "DriverListWidget.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
+#include "SqliteShell.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
@@ -729,20 +730,26 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("elsewhere");
-        QTest::addColumn<bool>("acts");
+        QTest::addColumn<QString>("told"); // the title of what the user is told; "" when it acts
+        const QString gone = QStringLiteral("Driver not found");
         for (const char* action : {"edit", "use", "delete", "open", "compare"}) {
-            QTest::addRow("%s, unchanged", action) << action << "" << true;
-            QTest::addRow("%s, only its notes edited", action) << action << "notes" << true;
-            QTest::addRow("%s, library overwritten", action) << action << "overwrite" << false;
-            QTest::addRow("%s, driver deleted", action) << action << "delete" << false;
-            QTest::addRow("%s, renamed by a script", action) << action << "rename" << false;
+            QTest::addRow("%s, unchanged", action) << action << ""
+                                                   << "";
+            QTest::addRow("%s, only its notes edited", action) << action << "notes"
+                                                               << "";
+            QTest::addRow("%s, library overwritten", action) << action << "overwrite" << gone;
+            QTest::addRow("%s, driver deleted", action) << action << "delete" << gone;
+            QTest::addRow("%s, renamed by a script", action) << action << "rename" << gone;
+            QTest::addRow("%s, Vas shown changed by a script", action) << action << "vas"
+                                                                       << "Driver changed";
         }
     }
     void staleListActsOnTheDriverShown()
     {
         QFETCH(QString, action);
         QFETCH(QString, elsewhere);
-        QFETCH(bool, acts);
+        QFETCH(QString, told);
+        const bool acts = told.isEmpty();
         LibraryFixture f;
         QList<DriverRecord> records = {namedDriver("Acme", "W1"), namedDriver("Acme", "W2")};
         for (DriverRecord& r : records) {
@@ -778,6 +785,12 @@ private slots:
                                                     "model='X1', fs=55, Vas=0.07 WHERE id=%1")
                                          .arg(records[1].id)),
                      QString());
+        } else if (elsewhere == "vas") {
+            QCOMPARE(
+                SqliteShell::run(f.db.path(),
+                                 QStringLiteral("UPDATE drivers SET Vas = 0.0501 WHERE id = %1;")
+                                     .arg(records[1].id)),
+                QString());
         }
         const QStringList before = f.rows();
 
@@ -829,11 +842,24 @@ private slots:
             return;
         }
         QCOMPARE(edit.count() + use.count() + deleted.count() + opened.count() + compared, 0);
-        QCOMPARE(prompter.titles(), QStringList{"Driver not found"});
+        QCOMPARE(prompter.titles(), QStringList{told});
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
         // Compare checks its rows in turn and stops at the first gone.
         const QString name =
             action == "compare" && elsewhere == "overwrite" ? "Acme W1" : "Acme W2";
+        if (elsewhere == "vas") {
+            QCOMPARE(prompter.shown.first().text,
+                     QStringLiteral("\u201CAcme W2\u201D (id=%1) is no longer as this list found "
+                                    "it: another window or program changed its Vas, or put "
+                                    "another driver of that make and model under its number, "
+                                    "since the list was read. Nothing was changed. The list now "
+                                    "shows the library as it is; select the driver again.")
+                         .arg(records[1].id));
+            QCOMPARE(f.rows(), before);
+            // The list shows the row as it is now.
+            QCOMPARE(column(table, VasCol), QStringList({"50.00", "50.10"}));
+            return;
+        }
         QCOMPARE(
             prompter.shown.first().text,
             QStringLiteral("\u201C%1\u201D is no longer where this list found it: "
@@ -850,6 +876,113 @@ private slots:
                                 : elsewhere == "rename"  ? QStringList{"W1", "X1"}
                                                          : QStringList{"W1"};
         QCOMPARE(models, now);
+    }
+
+    // Two samples of one make and model, fs 40 at id 2 and fs 99 at id 4;
+    // another program imports the same drivers over the library in another
+    // order, so each sample now has the other's id. An action on the row
+    // that shows fs 40 under id 2 acts on neither: the list shows the
+    // library anew and says why. Acting again acts on the sample shown now.
+    void sameNameSamplesActOnTheOneShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"edit", "use", "delete", "open", "compare"})
+            QTest::newRow(action) << action;
+    }
+    void sameNameSamplesActOnTheOneShown()
+    {
+        QFETCH(QString, action);
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Acme", "W1", 30), namedDriver("Acme", "W2", 40),
+                                       namedDriver("Beta", "B3", 60),
+                                       namedDriver("Acme", "W2", 99)};
+        for (DriverRecord& r : records) {
+            r.Qts = 0.4;
+            r.Vas = 0.05;
+        }
+        QVERIFY(f.store(records));
+        QCOMPARE(records[3].id, 4);
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QTableWidget* table = tableOf(w);
+        sortAscendingBy(table, FsCol);
+        QCOMPARE(column(table, FsCol), QStringList({"30.0", "40.0", "60.0", "99.0"}));
+
+        QStringList names;
+        for (const DriverColumn& c : driverColumns)
+            names << QString::fromLatin1(c.name);
+        const QString columns = names.join(QLatin1Char(','));
+        QCOMPARE(SqliteShell::run(
+                     f.db.path(),
+                     QStringLiteral("BEGIN; CREATE TEMP TABLE old AS SELECT * FROM drivers; "
+                                    "DELETE FROM drivers; DELETE FROM sqlite_sequence; "
+                                    "INSERT INTO drivers (%1) SELECT %1 FROM old ORDER BY CASE id "
+                                    "WHEN 2 THEN 4 WHEN 4 THEN 2 ELSE id END; COMMIT;")
+                         .arg(columns)),
+                 QString());
+        QCOMPARE(SqliteShell::query(f.db.path(), "SELECT id, fs FROM drivers ORDER BY id;"),
+                 QStringLiteral("1|30.0\n2|99.0\n3|60.0\n4|40.0"));
+        const QStringList before = f.rows();
+
+        QSignalSpy edit(&w, &DriverListWidget::editRequested);
+        QSignalSpy use(&w, &DriverListWidget::useRequested);
+        QSignalSpy deleted(&w, &DriverListWidget::deleteRequested);
+        QSignalSpy opened(&w, &DriverListWidget::driverSelected);
+        int compared = 0;
+        // The row that shows fs 40, at first under id 2.
+        const auto act = [&](int row) {
+            if (action == "compare") {
+                clickRow(table, 0);
+                clickRow(table, row, Qt::ControlModifier);
+                QTest::mouseClick(button(w, "compareButton"), Qt::LeftButton);
+            } else if (action == "open") {
+                clickRow(table, row);
+                const QRect rect = table->visualRect(table->model()->index(row, MakeCol));
+                QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   rect.center());
+            } else {
+                clickRow(table, row);
+                QTest::mouseClick(button(w, (action + "Button").toLatin1().constData()),
+                                  Qt::LeftButton);
+            }
+        };
+        {
+            ScriptedPrompter prompter;
+            act(1);
+            QCOMPARE(edit.count() + use.count() + deleted.count() + opened.count() + compared, 0);
+            QCOMPARE(prompter.titles(), QStringList{"Driver changed"});
+            QVERIFY2(prompter.shown.first().text.startsWith(
+                         "\u201CAcme W2\u201D (id=2) is no longer as this list found it: another "
+                         "window or program changed its fs, or put another driver of that make "
+                         "and model under its number"),
+                     qPrintable(prompter.shown.first().text));
+            QCOMPARE(f.rows(), before);
+        }
+        // The list was read again: fs 40 is now shown under id 4, fs 99
+        // under id 2, and an action on the row of fs 99 acts on id 2.
+        QCOMPARE(column(table, FsCol), QStringList({"30.0", "40.0", "60.0", "99.0"}));
+        ScriptedPrompter prompter;
+        prompter.queueButton(QMessageBox::Yes);
+        prompter.queueDialog([&compared](QDialog*) {
+            ++compared;
+            return int(QDialog::Accepted);
+        });
+        act(3);
+        if (action == "compare") {
+            QCOMPARE(compared, 1);
+            return;
+        }
+        QSignalSpy& spy = action == "edit"   ? edit
+                          : action == "use"  ? use
+                          : action == "open" ? opened
+                                             : deleted;
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toInt(), 2);
+        if (action == "delete") {
+            QCOMPARE(f.db.getDriver(2).id, -1);
+            QCOMPARE(f.db.getDriver(4).fs, 40.0);
+        }
     }
 
     // A driver that cannot be read is not taken for one that is gone, by

@@ -2,6 +2,7 @@
 #include "DriverValues.h"
 #include "EnclosureFixture.h"
 #include "FullDisk.h"
+#include "SqliteShell.h"
 #include "Theme.h"
 
 #include <QAbstractItemView>
@@ -391,18 +392,87 @@ private slots:
         QCOMPARE(drivers->currentIndex() == 0, designsDriver);
     }
 
+    // Two samples of "Acme W2" in the driver choice, fs 40 (a design took
+    // it) and fs 99; then another program puts each sample's values under
+    // the other's id, as an import of them in the other order does. Reset,
+    // choosing an item and View Parameters act on neither: the page says so
+    // and reads the library anew, and the design keeps its driver and its
+    // values. Choosing again takes what the choice shows now.
+    void choiceActsOnTheValuesShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"reset", "choose", "view"})
+            QTest::newRow(action) << action;
+    }
+    void choiceActsOnTheValuesShown()
+    {
+        QFETCH(QString, action);
+        // The design's driver changed too: the page's new reading tells so.
+        const QStringList titles = {"Driver changed", "Library drivers changed"};
+        Library lib;
+        const int first = lib.add(driver("Acme", "W2", 40, 0.4, 0.05));
+        const int second = lib.add(driver("Acme", "W2", 99, 0.4, 0.05));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(first);
+        const BoxModel took = current(page);
+        QCOMPARE(took.fs, 40.0);
+        QComboBox* drivers = combo(page, "driverCombo");
+        const int secondItem =
+            drivers->findText(QStringLiteral("Acme W2  (fₛ=99"), Qt::MatchStartsWith);
+        QVERIFY2(secondItem > 0, qPrintable(comboTexts(page).join('\n')));
+
+        QCOMPARE(SqliteShell::run(lib.db->path(),
+                                  QStringLiteral("UPDATE drivers SET fs = CASE id WHEN %1 THEN 99 "
+                                                 "ELSE 40 END;")
+                                      .arg(first)),
+                 QString());
+        if (action == "reset")
+            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+        else if (action == "choose")
+            drivers->setCurrentIndex(secondItem);
+        else
+            QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
+
+        QCOMPARE(prompter.dialogsRun, 0);
+        QCOMPARE(prompter.titles(), titles);
+        const int target = action == "choose" ? second : first;
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\u201CAcme W2\u201D (id=%1) is no longer as the enclosure page "
+                                "found it: another window or program changed its fs, or put "
+                                "another driver of that make and model under its number, since "
+                                "the page read the library. Nothing was changed. The driver "
+                                "choice now shows the library as it is; choose the driver again.")
+                     .arg(target));
+        QCOMPARE(current(page).driverId, first);
+        QVERIFY(sameAcoustics(current(page), took));
+        QCOMPARE(current(page).name, took.name);
+
+        // The choice shows the library as it is: the item of fs 40 is now
+        // the second id's, and choosing it takes what it shows.
+        const int item = drivers->findText(QStringLiteral("Acme W2  (fₛ=40"), Qt::MatchStartsWith);
+        QCOMPARE(drivers->currentIndex(),
+                 drivers->findText(QStringLiteral("Acme W2  (fₛ=99"), Qt::MatchStartsWith));
+        drivers->setCurrentIndex(item);
+        QCOMPARE(prompter.titles(), titles);
+        QCOMPARE(current(page).driverId, second);
+        QCOMPARE(current(page).fs, 40.0);
+    }
+
     // A replacing import starts the library's ids at 1 again, so a design's
-    // id may come to name another driver; or the driver is deleted. The
-    // design then loses its driver, keeps its values and its name, and the
-    // page says so once. A driver renamed in the library is still the
-    // design's.
+    // id may come to name another driver; or the driver is deleted, or
+    // renamed elsewhere, which to the user is another driver. The design
+    // then loses its driver, keeps its values and its name, and the page says
+    // so once. A driver this program renamed is still the design's, and its
+    // automatic name follows.
     void libraryNoLongerHoldsTheDesignsDriver_data()
     {
         QTest::addColumn<QString>("change"); // of the design's library driver
         QTest::addColumn<bool>("kept");
         QTest::newRow("its id given to another driver") << "replaced" << false;
         QTest::newRow("deleted") << "deleted" << false;
-        QTest::newRow("renamed") << "renamed" << true;
+        QTest::newRow("renamed elsewhere") << "renamed" << false;
+        QTest::newRow("renamed here") << "renamed here" << true;
     }
     void libraryNoLongerHoldsTheDesignsDriver()
     {
@@ -421,15 +491,21 @@ private slots:
             QCOMPARE(lib.add(driver("Zeta", "Z1", 45, 0.35, 0.02)), id);
         } else if (change == QLatin1String("deleted")) {
             QVERIFY(lib.db->deleteDriver(id));
+        } else if (change == QLatin1String("renamed")) {
+            QCOMPARE(SqliteShell::run(lib.db->path(), "UPDATE drivers SET model = 'W8 mk2';"),
+                     QString());
         } else {
-            DriverRecord renamed = lib.db->getDriver(id);
+            const DriverRecord before = lib.db->getDriver(id);
+            DriverRecord renamed = before;
             renamed.model = QStringLiteral("W8 mk2");
             QVERIFY(lib.db->saveDriver(renamed));
+            page.noteDriverEdited(before, renamed);
         }
         page.refreshDriverList();
         QCOMPARE(current(page).driverId, kept ? id : -1);
         QVERIFY(sameAcoustics(current(page), took));
-        QCOMPARE(current(page).name, took.name);
+        QCOMPARE(current(page).name,
+                 kept ? QStringLiteral("Acme W8 mk2 / 40 L / sealed") : took.name);
         QCOMPARE(combo(page, "driverCombo")->currentIndex() == 0, !kept);
         QCOMPARE(child<QPushButton>(page, "viewParamsButton")->isEnabled(), kept);
         if (kept) {
