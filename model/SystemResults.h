@@ -43,15 +43,15 @@ BoxModel withAddedMass(const BoxModel& m);
 double closedBoxF3(double f, double Q);
 // f₋₃ of a sealed, infinite-baffle or vented design w (its added mass folded
 // in) as the SPL plot draws it at small signal, subsonic filter included:
-// the −3 dB point below the level its curve is referred to nearest the top
-// of the search. For a closed box that is its pass band, and −3 dB its
-// half-power point, as in closedBoxF3, which it is without a filter; for a
-// vented box its mass-controlled output (BoxModel::referenceOutput) and
-// 10^(−3/20) of it. Points from the top
+// the half-power point (minus3dB) below the level its curve is referred to
+// nearest the top of the search. For a closed box that level is its pass
+// band, and f₋₃ is closedBoxF3 without a filter; for a vented box it is its
+// mass-controlled output (BoxModel::referenceOutput). Points from the top
 // of the search down are scanned to the first one below, and the crossing
 // between that point and the one above is bisected. 0 when the inputs are
 // missing. A response already 3 dB down at the top of the search gives that
-// top, one within 3 dB down to 1 Hz gives 1 Hz, beyond saying which.
+// top, one within 3 dB down to 1 Hz gives 1 Hz, beyond saying which; so does
+// a closed form that lies past either end, filter or none.
 struct SearchedF3 {
     double hz = 0;
     Beyond beyond = Beyond::Neither;

@@ -244,11 +244,12 @@ private slots:
             QCOMPARE(grid["alpha"], QString::number(m.numDrivers * m.Vas_L / m.volumeL, 'f', 3));
     }
 
-    // Behind a subsonic filter f₋₃ is where the curve as drawn is 3 dB down:
-    // the circuit's output relative to its mass-controlled output, times the
-    // fourth-order Butterworth magnitude 1/√(1 + (fc/f)⁸), read off by a walk
-    // of the test's own down from 500 Hz. The grid, the model list, the
-    // report and the plot's marker show that one figure.
+    // Behind a subsonic filter f₋₃ is where the curve as drawn is at half
+    // power, 3.01 dB down: the circuit's output relative to its
+    // mass-controlled output, times the fourth-order Butterworth magnitude
+    // 1/√(1 + (fc/f)⁸), read off by a walk of the test's own down from
+    // 500 Hz. The grid, the model list, the report and the plot's marker show
+    // that one figure.
     void f3BehindTheFilterIsOneFigure()
     {
         ScriptedPrompter prompter;
@@ -265,7 +266,7 @@ private slots:
         const auto down = [&](double f) {
             return 20 * std::log10(ventedOutput(shown, f, 0) / ref /
                                    std::sqrt(1 + std::pow(35 / f, 8))) +
-                   3;
+                   10 * std::log10(2.0);
         };
         constexpr int n = 50000;
         const auto at = [](int i) { return std::pow(500.0, double(i) / (n - 1)); };

@@ -393,9 +393,9 @@ private slots:
     }
 
     // The f₋₃ marker stands where the curve as drawn, subsonic filter
-    // included, is 3 dB below the level it is referred to: a closed box's
-    // sensitivity (its half-power point, 3.01 dB down), a vented box's
-    // mass-controlled level, a bandpass's passband level. Read off the 501
+    // included, is at half the power of the level it is referred to (3.01 dB
+    // down): a closed box's sensitivity, a vented box's mass-controlled
+    // level, a bandpass's passband level. Read off the 501
     // points of the curve, interpolated on a log scale.
     void f3MarkerOnTheDrawnCurve_data()
     {
@@ -409,14 +409,15 @@ private slots:
         BoxModel ported = vented(d, 62, 33);
         ported.hpfOrder = 4;
         ported.hpfFreq = 35;
-        QTest::newRow("vented, fourth order at 35 Hz") << ported << 3.0;
+        QTest::newRow("vented, fourth order at 35 Hz") << ported << 10 * std::log10(2.0);
         ported.hpfOrder = 2;
         ported.hpfFreq = 30;
-        QTest::newRow("vented, second order at 30 Hz") << ported << 3.0;
+        QTest::newRow("vented, second order at 30 Hz") << ported << 10 * std::log10(2.0);
         BoxModel bandpass = twelveInchSixthOrder(71.0);
         bandpass.hpfOrder = 4;
         bandpass.hpfFreq = 60;
-        QTest::newRow("sixth-order bandpass, fourth order at 60 Hz") << bandpass << 3.0;
+        QTest::newRow("sixth-order bandpass, fourth order at 60 Hz")
+            << bandpass << 10 * std::log10(2.0);
     }
     void f3MarkerOnTheDrawnCurve()
     {

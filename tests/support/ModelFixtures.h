@@ -125,12 +125,12 @@ inline BoxModel twelveInchSixthOrder(double fbFront)
 
 // A passband read off a curve out(f) by a search of the test's own: the
 // highest of n log-spaced points from lo to hi Hz, refined on 1000 points
-// across the two steps about it; the −3 dB crossings nearest that peak,
+// across the two steps about it; the half-power crossings nearest that peak,
 // walking the n points outward to the first below it and interpolating
 // log-linearly in dB between that point and the one before it. An edge the
 // curve does not cross stays at lo or hi. With gain, the crossings are those
-// of out(f)·gain(f), walked from its own highest point, still 3 dB below
-// the peak of out.
+// of out(f)·gain(f), walked from its own highest point, still at half the
+// power of the peak of out.
 struct DenseBand {
     double peak = 0;
     double fPeak = 0;
@@ -167,7 +167,7 @@ inline DenseBand denseBand(const std::function<double(double)>& out, double lo, 
             b.fPeak = x;
         }
     }
-    const double T = b.peak * std::pow(10.0, -3.0 / 20);
+    const double T = b.peak / std::sqrt(2.0); // half power
     const auto crossing = [&](int below, int above) {
         const double p = 20 * std::log10(at(w, below) / T), q = 20 * std::log10(at(w, above) / T);
         return at(f, below) * std::pow(at(f, above) / at(f, below), p / (p - q));
@@ -267,13 +267,13 @@ struct FlatBandpass {
         const double k = 2 * S;
         return k < std::sqrt(2.0) ? 1 / (k * k * (1 - k * k / 4)) : 1.0;
     }
-    // Where |H| falls 3 dB below its peak: the positive root u = Ω² of
-    // (1 − u)² + k²·u = 10^0.3 / peak, mapped to x − 1/x = ±b·Ω.
+    // Where |H|² falls to half its peak: the positive root u = Ω² of
+    // (1 − u)² + k²·u = 2 / peak, mapped to x − 1/x = ±b·Ω.
     void edges(double& fLow, double& fHigh) const
     {
         const double k = 2 * S;
         const double p = 2 - k * k;
-        const double u = (p + std::sqrt(p * p - 4 * (1 - std::pow(10.0, 0.3) / peakGain2()))) / 2;
+        const double u = (p + std::sqrt(p * p - 4 * (1 - 2 / peakGain2()))) / 2;
         const double bw = b * std::sqrt(u);
         fHigh = fb() * (bw + std::sqrt(bw * bw + 4)) / 2;
         fLow = fb() * fb() / fHigh;
