@@ -194,7 +194,7 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
         return s;
     const BoxModel w = withAddedMass(m);
     if (m.isBandpass()) {
-        // The band of the curve as drawn; its level and peak are the box's.
+        // The band, the level and the peak of the curve as drawn.
         const BandpassPassband r = analyzeBandpassPassband(w, search, PassbandResponse::Drawn);
         s.bpFLow = r.fLow;
         s.bpFHigh = r.fHigh;

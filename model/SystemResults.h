@@ -23,6 +23,8 @@ struct SystemFigures {
     double bpFLow = 0;    // Hz
     double bpFHigh = 0;   // Hz
     double bpRipple_dB = 0;
+    // The passband's peak is that of the curve as drawn, subsonic filter
+    // included, as its band and ripple are.
     double bpSpl_dB = 0;     // dB at 1 W / 1 m at the passband's peak
     double bpPeakOutput = 0; // small-signal output there, m³/s² per V: what the
                              // bandpass curves are levelled against

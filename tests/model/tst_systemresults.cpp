@@ -1013,12 +1013,14 @@ void TestSystemResults::bandpassPassband()
     COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
 }
 
-// A bandpass design's figures come from one search over the plots' range:
-// its band is that of the curve as drawn, subsonic filter included, with
-// the −3 dB crossings nearest the peak; its level is the circuit's at the
-// peak with 1 W into the impedance there, and the curves are levelled
-// against that peak's output. All of it as a dense search of the test's own
-// reads it off the circuit's output and the filter's Butterworth magnitude.
+// A bandpass design's figures are those of its curve as drawn, subsonic
+// filter included: its peak, the half-power crossings nearest it, the
+// ripple between them, and its level at the peak with 1 W into the
+// impedance there. All of it as a dense search of the test's own reads it
+// off a lumped circuit of the test's own and the filter's Butterworth
+// magnitude. A filter with its corner inside a narrow band narrows the band
+// it shapes, rather than leaving none below the unfiltered peak; its
+// passband level is the filtered peak's.
 void TestSystemResults::bandpassFiguresFollowTheCurve_data()
 {
     QTest::addColumn<BoxModel>("design");
@@ -1034,6 +1036,20 @@ void TestSystemResults::bandpassFiguresFollowTheCurve_data()
     QTest::newRow("12-inch, front at 71.5 Hz") << twelveInchSixthOrder(71.5) << 0 << 20.0;
     QTest::newRow("12-inch behind a fourth-order filter at 60 Hz")
         << twelveInchSixthOrder(71.0) << 4 << 60.0;
+    QTest::newRow("12-inch behind a second-order filter at 65 Hz")
+        << twelveInchSixthOrder(71.0) << 2 << 65.0;
+    // Rear 30 L, front 150 L at 66 Hz: a band from 60.5 to 73.0 Hz.
+    BoxModel narrow = Driver().model(EncType::Bandpass4);
+    narrow.volumeL = 30;
+    narrow.volumeFront_L = 150;
+    narrow.fbFront = 66;
+    narrow.QLFront = 7;
+    QTest::newRow("narrow fourth order, no filter") << narrow << 0 << 20.0;
+    for (double corner : {60.0, 65.0, 70.0})
+        QTest::newRow(
+            qPrintable(QStringLiteral("narrow fourth order behind a second-order filter at %1 Hz")
+                           .arg(corner)))
+            << narrow << 2 << corner;
 }
 
 void TestSystemResults::bandpassFiguresFollowTheCurve()
@@ -1043,20 +1059,23 @@ void TestSystemResults::bandpassFiguresFollowTheCurve()
     QFETCH(double, corner);
     design.hpfOrder = order;
     design.hpfFreq = corner;
-    const auto out = [&](double f) { return bandpassOutput(design, f, 0); };
+    const LumpedBandpass circuit{design};
+    const auto out = [&](double f) { return circuit.at(f).output(); };
     const auto filter = [&](double f) {
         return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
     };
     const DenseBand band = denseBand(out, 1, 1000, filter);
+    QVERIFY(band.fLow > 1 && band.fHigh < 1000);
     const SystemFigures s = systemFigures(design);
     COMPARE_NEAR(s.bpFLow, band.fLow, 1e-4, 0);
     COMPARE_NEAR(s.bpFHigh, band.fHigh, 1e-4, 0);
+    QCOMPARE(s.bpFLowBeyond, Beyond::Neither);
+    QCOMPARE(s.bpFHighBeyond, Beyond::Neither);
     QCOMPARE(s.f3, s.bpFLow);
     COMPARE_NEAR(s.bpPeakOutput, band.peak, 1e-5, 0);
-    // p = ρ·ω·|U|·√Z / (2π) at 1 m for 1 W into Z at the peak.
-    const double Z = solveBandpassIterated(design, band.fPeak, 0).impedance;
-    const double pressure = airDensity() * band.peak * std::sqrt(Z) / (2 * pi);
-    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
+    // 1 W into |Z| at the peak: √|Z| volts.
+    const double Z = std::abs(circuit.at(band.fPeak).input);
+    COMPARE_NEAR(s.bpSpl_dB, LumpedBandpass::levelDb(band.peak, std::sqrt(Z)), 0, 1e-3);
     // The ripple of the drawn curve over the band, 12 % of its log span left
     // out at either end.
     const double a = std::log10(band.fLow), e = std::log10(band.fHigh), t = 0.12 * (e - a);
