@@ -187,7 +187,10 @@ private slots:
         for (auto it = grid.cbegin(); it != grid.cend(); ++it)
             QVERIFY2((plain(it.value()) != QStringLiteral("dash")) == shown.contains(it.key()),
                      qPrintable(it.key() + QStringLiteral(": ") + it.value()));
-        QCOMPARE(qtcRowShown, shown.contains(QStringLiteral("qtc")));
+        // Every row stands, captioned by its figure; a figure the type lacks
+        // reads a dash there.
+        QVERIFY(qtcRowShown);
+        QVERIFY(!qtcCaption.startsWith(QStringLiteral("\u2013")));
         QCOMPARE(member(page, "splCaption")->text(), splCaption);
 
         // The report: each grid row's figure in the row that names it; every
