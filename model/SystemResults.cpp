@@ -138,6 +138,16 @@ double highPassF3(const BoxModel& w)
     return searchedF3(w).hz;
 }
 
+bool hasReferenceLevel(const SystemFigures& s)
+{
+    return s.eta0 > 0 && std::isfinite(s.eta0) && std::isfinite(s.refSpl_dB);
+}
+
+bool hasPassbandLevel(const SystemFigures& s)
+{
+    return s.bpPeakOutput > 0 && std::isfinite(s.bpPeakOutput) && std::isfinite(s.bpSpl_dB);
+}
+
 bool hasSystemInputs(const BoxModel& m)
 {
     return complete(m, foldedMass(m));
@@ -204,6 +214,7 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
         s.f3 = r.fLow;
         s.bpFLowBeyond = s.f3Beyond = r.lowBeyond;
         s.bpFHighBeyond = r.highBeyond;
+        s.bpPortsCancel = w.portsCancel();
     } else {
         const SearchedF3 f3 = searchedF3(w);
         s.f3 = f3.hz;

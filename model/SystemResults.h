@@ -33,7 +33,17 @@ struct SystemFigures {
     Beyond f3Beyond = Beyond::Neither;
     Beyond bpFLowBeyond = Beyond::Neither;
     Beyond bpFHighBeyond = Beyond::Neither;
+    // A sixth-order bandpass whose two ports cancel (BoxModel::portsCancel):
+    // it radiates nothing, so it has neither a band nor a passband level.
+    bool bpPortsCancel = false;
 };
+
+// Whether the figures hold a reference level: that of an η₀, which may lie
+// at or below 0 dB for a feeble driver.
+bool hasReferenceLevel(const SystemFigures& s);
+// Whether the figures hold a bandpass design's passband level: it has a
+// peak to be set at, however low the level.
+bool hasPassbandLevel(const SystemFigures& s);
 
 // The working copy of a design with its added mass folded into the driver:
 // mms grows by the mass, fs falls and Qms, Qes and Qts rise by

@@ -40,10 +40,12 @@ public:
         bool inHover = false;
         double totalPower = 0; // W, nominal
         NominalDrive drive;
-        double reference = 0;  // vented: the mass-controlled output, where the curve reads
-                               // η₀'s level; bandpass: small-signal peak, so that port
-                               // compression shows as a drop of the passband
-        SystemFigures figures; // of the model, which its levels and markers read
+        double reference = 0;     // vented: the mass-controlled output, where the curve reads
+                                  // η₀'s level; bandpass: the small-signal peak of the curve
+                                  // as drawn, where the passband level is set
+        bool portsCancel = false; // a bandpass design that radiates nothing: drawn are
+                                  // its ports' curves alone
+        SystemFigures figures;    // of the model, which its levels and markers read
         QVector<QPointF> main;
         QVector<QPointF> first;
         QVector<QPointF> second;
@@ -66,9 +68,10 @@ public:
     static ResponseCurves combine(const DesignParts<DesignCurves>& parts,
                                   const std::optional<PlotScale::Range>& fixedRange);
 
-    // The level of a model at f, its curve normalised by reference (see
-    // ModelCurves); figures are the model's, P is its total nominal power,
-    // drive the model's drive.
+    // The level of a model at f: a vented curve's normalised by reference
+    // (see ModelCurves), a bandpass curve's the circuit's at the drive;
+    // figures are the model's, P is its total nominal power, drive the
+    // model's drive.
     static Levels levelsAt(const BoxModel& model, const SystemFigures& figures,
                            const NominalDrive& drive, double P, double reference, double f);
     // The same, working out the figures and the drive itself.

@@ -299,6 +299,60 @@ private slots:
                  qPrintable(labels.join(QStringLiteral(", "))));
     }
 
+    // A sixth-order design whose two chambers are tuned alike radiates
+    // nothing, whatever their volumes: two clicks make one, a vented box
+    // tuned to 60 Hz made a sixth order, its front chamber at the default
+    // 60 Hz. The grid, the report and the SPL plot's legend say so, in place
+    // of a level, and the model list names no band; tuning the front chamber
+    // apart gives the design its output and its level again.
+    void portsThatCancelSaySo_data()
+    {
+        QTest::addColumn<double>("frontL");
+        QTest::newRow("40 / 40 L") << 40.0;
+        QTest::newRow("40 / 25 L") << 25.0;
+    }
+    void portsThatCancelSaySo()
+    {
+        QFETCH(double, frontL);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = designFor(EncType::Vented);
+        m.volumeL = 40;
+        m.fb = 60;
+        m.volumeFront_L = frontL;
+        QVERIFY(loadModel(page, prompter, m));
+        combo(page, "encTypeCombo")->setCurrentIndex(boxType(EncType::Bandpass6).choicePlace);
+        QCOMPARE(current(page).encType, EncType::Bandpass6);
+        QCOMPARE(current(page).fbFront, 60.0);
+        const QString note = QStringLiteral("no output: the ports cancel");
+        QCOMPARE(shownText(member(page, "splValue")), note);
+        QCOMPARE(member(page, "splUnit")->text(), QString());
+        for (const char* name : {"qtcValue", "f3Value"})
+            QCOMPARE(shownText(member(page, name)), QStringLiteral("\u2013"));
+        QVERIFY2(modelTexts(page).at(0).contains(QStringLiteral("[BP6 \u2013 Hz]")),
+                 qPrintable(modelTexts(page).at(0)));
+        QTextDocument report;
+        report.setHtml(buildReportHtml(ReportOptions(), page.designs()));
+        QCOMPARE(reportCell(report, QStringLiteral("Passband SPL 1W/1m (dB)"), 0), note);
+        const auto* plot = child<ResponsePlot>(page, "responsePlot");
+        QStringList legend;
+        for (const LegendEntry& e : plot->legendEntries())
+            legend.append(e.name);
+        QCOMPARE(legend, (QStringList{QStringLiteral("design"), note, QStringLiteral("Front port"),
+                                      QStringLiteral("Rear port")}));
+
+        typeInto(spin(page, "frontFbSpin"), QStringLiteral("62"));
+        QCOMPARE(current(page).fbFront, 62.0);
+        bool level = false;
+        shownText(member(page, "splValue")).toDouble(&level);
+        QVERIFY2(level, qPrintable(shownText(member(page, "splValue"))));
+        QCOMPARE(member(page, "splUnit")->text(), QStringLiteral("dB"));
+        legend.clear();
+        for (const LegendEntry& e : plot->legendEntries())
+            legend.append(e.name);
+        QVERIFY(!legend.contains(note));
+    }
+
     // The grid's small-signal figures say what they are, in a note the user
     // sees and on the rows' tooltips.
     void smallSignalFiguresSaySo()
