@@ -1,5 +1,6 @@
 #include "ResponseCurves.h"
 
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "PhysicalConstants.h"
 #include "ReferenceLevel.h"
@@ -118,13 +119,11 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
     return computeCurves<ResponseCurves>(in);
 }
 
-ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, const PlotDrive& in)
+ResponseCurves::ModelCurves ResponseCurves::takingPart(const BoxModel& m, double P)
 {
-    DesignCurves out;
-    ModelCurves& mc = out.curves;
+    ModelCurves mc;
     mc.figures = curveFigures(m);
     const SystemFigures& s = mc.figures;
-    const double P = in.totalPower(m);
     mc.totalPower = P;
     // Only the ported designs' compression depends on the drive.
     if (m.isPorted())
@@ -155,6 +154,16 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
         mc.inLegend = complete;
         mc.inHover = mc.hasCurve && !mc.portsCancel;
     }
+    return mc;
+}
+
+ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, const PlotDrive& in)
+{
+    DesignCurves out;
+    const double P = in.totalPower(m);
+    out.curves = takingPart(m, P);
+    ModelCurves& mc = out.curves;
+    const SystemFigures& s = mc.figures;
 
     if (mc.inRange) {
         const double floor = rangeFloor(m);
@@ -209,6 +218,22 @@ ResponseCurves ResponseCurves::combine(const DesignParts<DesignCurves>& parts,
     }
     out.axis = PlotScale::splAxis(out.drawable, lowest, highest, fixedRange);
     return out;
+}
+
+double ResponseCurves::peakLevel(const BoxModel& m, double P)
+{
+    const ModelCurves mc = takingPart(m, P);
+    if (!mc.inRange || mc.portsCancel)
+        return noValue;
+    // Searched as a passband's peak is, on the curve's pressure.
+    const auto pressure = [&](double f) {
+        const double L = levelsAt(m, mc.figures, mc.drive, P, mc.reference, f).main;
+        return std::isfinite(L) ? std::pow(10.0, L / 20) : 0.0;
+    };
+    const int points = resultsPassbandSearch.sweepPoints;
+    const PassbandPeak peak = refinePassbandPeak(
+        pressure, findPassbandPeak(pressure, searchTopHz, points), searchTopHz, points);
+    return peak.peak > 0 ? 20 * std::log10(peak.peak) : noValue;
 }
 
 QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m, const SystemFigures& s)

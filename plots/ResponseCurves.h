@@ -81,6 +81,12 @@ public:
     // count the power.
     static double boxLevelAt(const BoxModel& model, const SystemFigures& figures,
                              const NominalDrive& drive, double P, double reference, double f);
+    // The highest level of a model's curve at the total nominal power P, the
+    // subsonic filter and port compression included, over the whole search,
+    // 1 Hz to 20 kHz: the largest of the passband sweep's points, refined
+    // between its neighbours. NaN where the model has no curve to peak: it
+    // takes no part in the range, or its ports cancel.
+    static double peakLevel(const BoxModel& model, double P);
     // The reference level of the ±3 dB lines: sensitivity plus the power.
     static double referenceLevel(const SystemFigures& figures, double P);
     // 10·log10(P), or 0 when there is no power.
@@ -110,6 +116,9 @@ public:
                                                  const PlotScale::Axis& axis);
 
 private:
+    // How a model at the total nominal power P takes part (see ModelCurves),
+    // without its curves.
+    static ModelCurves takingPart(const BoxModel& model, double P);
     // levelsAt behind a filter of gain G in dB and power gain G²: the
     // circuit is solved at the power that passes the filter, P·G², so the
     // port compresses at the drive it really gets.

@@ -334,6 +334,7 @@ private slots:
         QTextDocument report;
         report.setHtml(buildReportHtml(ReportOptions(), page.designs()));
         QCOMPARE(reportCell(report, QStringLiteral("Passband SPL 1W/1m (dB)"), 0), note);
+        QCOMPARE(reportCell(report, QStringLiteral("Passband SPL at 1 W total (dB)"), 0), note);
         const auto* plot = child<ResponsePlot>(page, "responsePlot");
         QStringList legend;
         for (const LegendEntry& e : plot->legendEntries())
