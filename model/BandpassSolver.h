@@ -39,14 +39,16 @@ struct BandpassSolution {
         return portsCancel() ? std::complex<double>() : frontPort - rearPort;
     }
     // Whether the ports' flows cancel: front less rear lies within
-    // portCancellationFloor of the two flows. A sixth-order design whose two
-    // chambers have the same tuning and QL radiates nothing, whatever their
-    // volumes: each port carries the cone's flow times
-    // 1/(1 + jω/(ωb·QL) − ω²/ωb²), where the volume has cancelled out.
+    // portCancellationFloor of the two flows, taken together as the root of
+    // their squares. A sixth-order design whose two chambers have the same
+    // tuning and QL radiates nothing, whatever their volumes: each port
+    // carries the cone's flow times 1/(1 + jω/(ωb·QL) − ω²/ωb²), where the
+    // volume has cancelled out. Squared, as every solve asks it.
     bool portsCancel() const
     {
-        const double flows = std::abs(frontPort) + std::abs(rearPort);
-        return flows > 0 && std::abs(frontPort - rearPort) <= portCancellationFloor * flows;
+        const double flows2 = std::norm(frontPort) + std::norm(rearPort);
+        constexpr double floor2 = portCancellationFloor * portCancellationFloor;
+        return flows2 > 0 && std::norm(frontPort - rearPort) <= floor2 * flows2;
     }
 };
 
