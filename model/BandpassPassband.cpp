@@ -72,8 +72,7 @@ PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const 
     return {o, std::pow(10.0, x)};
 }
 
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
-                           const std::function<double(double)>& gain)
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s)
 {
     PassbandShape r;
     const int n = s.sweepPoints;
@@ -84,31 +83,24 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     if (!(r.peak > 0))
         return r;
     const double T = minus3dB * r.peak;
-
-    // The response whose edges are sought, on the sweep and between its points.
-    const auto shaped = [&](double f) { return gain ? out(f) * gain(f) : out(f); };
-    std::vector<double> w = v;
-    if (gain)
-        for (int i = 0; i < n; ++i)
-            w[std::size_t(i)] *= gain(sweepFrequency(i, s.fMax, n));
     const auto f = [&](int i) { return sweepFrequency(i, s.fMax, n); };
-    const auto below = [&](int i) { return w[std::size_t(i)] < T; };
+    const auto below = [&](int i) { return v[std::size_t(i)] < T; };
 
     // A bisection between any two crossings finds one of them by where its
     // midpoints fall; between neighbouring points of the sweep it finds the
     // one nearest the peak.
-    const int top = highestPoint(w);
+    const int top = highestPoint(v);
     if (top < 0 || below(top))
         return r;
     int i = top;
     while (i > 0 && !below(i - 1))
         --i;
-    r.fLow = i > 0 ? bisectCrossing(shaped, T, f(i - 1), f(i), s.edgeSteps) : f(0);
+    r.fLow = i > 0 ? bisectCrossing(out, T, f(i - 1), f(i), s.edgeSteps) : f(0);
     r.lowBeyond = i > 0 ? Beyond::Neither : Beyond::Bottom;
     i = top;
     while (i < n - 1 && !below(i + 1))
         ++i;
-    r.fHigh = i < n - 1 ? bisectCrossing(shaped, T, f(i + 1), f(i), s.edgeSteps) : s.fMax;
+    r.fHigh = i < n - 1 ? bisectCrossing(out, T, f(i + 1), f(i), s.edgeSteps) : s.fMax;
     r.highBeyond = i < n - 1 ? Beyond::Neither : Beyond::Top;
     // A band cut by the end of the search has no ripple to measure: what
     // lies inside the search is not the band.
@@ -121,7 +113,7 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     const double t = (b - a) * s.trimFraction;
     double smallest = 1e30, largest = 0;
     for (int j = 0; j < s.ripplePoints; ++j) {
-        const double o = shaped(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
+        const double o = out(std::pow(10.0, a + t + (b - a - 2 * t) * j / (s.ripplePoints - 1)));
         if (o > 0) {
             smallest = std::min(smallest, o);
             largest = std::max(largest, o);
@@ -133,9 +125,20 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     return r;
 }
 
+double passbandResponseAt(const BoxModel& model, PassbandResponse response, double f)
+{
+    // The solver takes every type but the sixth-order one as fourth order.
+    const double box = bandpassOutput(model, f, 0);
+    // The filter sits before the amplifier: it shapes the drive, and so
+    // the curve drawn, but not the box.
+    return response == PassbandResponse::Drawn ? box * model.hpfMagnitude(f) : box;
+}
+
 PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s)
 {
-    const auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
+    const auto out = [&model](double f) {
+        return passbandResponseAt(model, PassbandResponse::Drawn, f);
+    };
     return refinePassbandPeak(out, findPassbandPeak(out, s.fMax, s.sweepPoints), s.fMax,
                               s.sweepPoints);
 }
@@ -146,14 +149,8 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSe
     BandpassPassband r;
     if (!model.hasBandpassParams())
         return r;
-    // The solver takes every type but the sixth-order one as fourth order.
-    const auto out = [&model](double f) { return bandpassOutput(model, f, 0); };
-    // The filter sits before the amplifier: it shapes the curve, not the
-    // box's level or its drive.
-    std::function<double(double)> filter;
-    if (response == PassbandResponse::Drawn && model.hasSubsonicFilter())
-        filter = [&model](double f) { return model.hpfMagnitude(f); };
-    const PassbandShape p = findPassband(out, s, filter);
+    const PassbandShape p = findPassband(
+        [&model, response](double f) { return passbandResponseAt(model, response, f); }, s);
     if (!(p.peak > 0))
         return r;
     r.fPeak = p.fPeak;

@@ -30,8 +30,8 @@ constexpr PassbandSearch alignmentPassbandSearch{searchTopHz, 496, 60, 160, pass
 constexpr PassbandSearch resultsPassbandSearch{searchTopHz, 638, 64, 400, passbandTrim};
 
 // Which response a passband is found on: the box's own, or the one the SPL
-// plot draws, behind the design's subsonic filter. The peak, its level and
-// its drive are the box's either way.
+// plot draws, behind the design's subsonic filter. Its peak, the level
+// there and the −3 dB threshold below it are all of that response.
 enum class PassbandResponse { Box, Drawn };
 
 // The passband of a bandpass design at small signal.
@@ -39,7 +39,7 @@ struct BandpassPassband {
     double fLow = 0;                     // Hz, lower −3 dB edge
     double fHigh = 0;                    // Hz, upper −3 dB edge
     double fPeak = 0;                    // Hz, where the output peaks
-    double peakOutput = 0;               // the output there, m³/s² per V
+    double peakOutput = 0;               // the output there, m³/s² per V, filter included
     double peakDb = 0;                   // dB, 20·log10 of the peak output (a relative level)
     double splDb = 0;                    // dB at 1 W / 1 m at the peak
     double rippleDb = 0;                 // dB, largest over smallest output in the trimmed passband
@@ -59,13 +59,12 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model,
 
 // The passband of any output curve out(f), searched as s says. The peak is
 // that of the sweep, refined between its neighbours (refinePassbandPeak).
-// The edges are the −3 dB crossings nearest the peak: the sweep's points are
-// scanned outward from its highest one to the first below the threshold, and
-// the crossing between that point and the one before it is bisected. An edge
-// that the output reaches at 1 Hz or fMax is that frequency, marked as
-// lying beyond it, and leaves the band without a ripple. When gain is
-// given, the edges and the ripple are those of out(f)·gain(f), the threshold
-// still 3 dB below the peak of out.
+// The edges are the −3 dB (half-power) crossings nearest the peak: the
+// sweep's points are scanned outward from its highest one to the first
+// below the threshold, and the crossing between that point and the one
+// before it is bisected. An edge that the output reaches at 1 Hz or fMax is
+// that frequency, marked as lying beyond it, and leaves the band without a
+// ripple.
 struct PassbandShape {
     double peak = 0;
     double fPeak = 1; // Hz
@@ -76,8 +75,7 @@ struct PassbandShape {
     Beyond highBeyond = Beyond::Neither;
     bool valid = false; // a peak above 0, both edges within the search and 0 < fLow < fHigh
 };
-PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s,
-                           const std::function<double(double)>& gain = {});
+PassbandShape findPassband(const std::function<double(double)>& out, const PassbandSearch& s);
 
 // The first step of findPassband alone: the largest output on the log-spaced
 // sweep of points from 1 Hz to fMax, the lowest of equal maxima. Without a
@@ -95,6 +93,11 @@ PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double f
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
                                 double fMax, int points);
 
-// The peak of a bandpass design's small-signal output as the passband search
-// s finds it: where its 1 W level and its drive take their resistance.
+// The peak of a bandpass design's small-signal output as drawn, behind its
+// subsonic filter, as the passband search s finds it: where its 1 W level
+// and its drive take their resistance.
 PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s);
+
+// A bandpass design's small-signal output per volt at f Hz as the response
+// names it: the box's, or the box's behind the design's subsonic filter.
+double passbandResponseAt(const BoxModel& model, PassbandResponse response, double f);

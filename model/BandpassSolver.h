@@ -3,8 +3,16 @@
 #include "NominalDrive.h"
 
 #include <complex>
+#include <limits>
 
 struct BoxModel;
+
+// How closely the two ports' flows of a sixth-order design may cancel
+// before what is left of them is their round-off and no output: 256 ulps of
+// the two flows together. Computed each through a dozen roundings, their
+// difference carries an error of a few ulps of them, while a real output
+// this small would lie 265 dB below the ports.
+inline constexpr double portCancellationFloor = 256 * std::numeric_limits<double>::epsilon();
 
 // One bandpass design solved for given port air velocities. Volume velocities
 // are for 1 V RMS at the terminals.
@@ -25,8 +33,23 @@ struct BandpassSolution {
     double frontPortVelocity = 0; // m/s peak in one front port
 
     // m³/s per V the box radiates: the front port, less the rear port of a
-    // sixth-order design.
-    std::complex<double> radiated() const { return frontPort - rearPort; }
+    // sixth-order design; none where the two cancel.
+    std::complex<double> radiated() const
+    {
+        return portsCancel() ? std::complex<double>() : frontPort - rearPort;
+    }
+    // Whether the ports' flows cancel: front less rear lies within
+    // portCancellationFloor of the two flows, taken together as the root of
+    // their squares. A sixth-order design whose two chambers have the same
+    // tuning and QL radiates nothing, whatever their volumes: each port
+    // carries the cone's flow times 1/(1 + jω/(ωb·QL) − ω²/ωb²), where the
+    // volume has cancelled out. Squared, as every solve asks it.
+    bool portsCancel() const
+    {
+        const double flows2 = std::norm(frontPort) + std::norm(rearPort);
+        constexpr double floor2 = portCancellationFloor * portCancellationFloor;
+        return flows2 > 0 && std::norm(frontPort - rearPort) <= floor2 * flows2;
+    }
 };
 
 // The bandpass circuit at f Hz with RMS air velocities vRear and vFront (m/s)

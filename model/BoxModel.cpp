@@ -1,5 +1,6 @@
 #include "BoxModel.h"
 
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "ConeExcursion.h"
 #include "DesignFields.h"
@@ -119,6 +120,12 @@ bool BoxModel::isPorted() const
 bool BoxModel::isBandpass() const
 {
     return boxType(encType).bandpass;
+}
+
+bool BoxModel::portsCancel() const
+{
+    return encType == EncType::Bandpass6 && hasBandpass6Params() &&
+           solveBandpassIterated(*this, fbFront, DriveVoltage{}).portsCancel();
 }
 
 bool BoxModel::hasPort(bool front) const
@@ -246,21 +253,20 @@ double BoxModel::smallSignalSplAt(const SystemFigures& s, double ref, double f) 
     const double none = std::numeric_limits<double>::quiet_NaN();
     switch (encType) {
     case EncType::Vented: {
-        if (!hasVentedParams() || !(refSpl_dB > 0) || !(ref > 0))
+        if (!hasVentedParams() || !hasReferenceLevel(s) || !(ref > 0))
             return none;
         const double o = ventedOutput(*this, f, 0);
         return o > 0 ? refSpl_dB + 20 * std::log10(o / ref) : none;
     }
     case EncType::Bandpass4:
     case EncType::Bandpass6: {
-        if (!hasBandpassParams() || !(ref > 0))
+        if (!hasBandpassParams() || !hasPassbandLevel(s) || !(ref > 0))
             return none;
         const double o = bandpassOutput(*this, f, 0);
-        const double level = s.bpSpl_dB > 0 ? s.bpSpl_dB : 100;
-        return o > 0 ? level + 20 * std::log10(o / ref) : none;
+        return o > 0 ? s.bpSpl_dB + 20 * std::log10(o / ref) : none;
     }
     default: {
-        if (!(s.fc > 0) || !(s.Qtc > 0) || !(refSpl_dB > 0))
+        if (!(s.fc > 0) || !(s.Qtc > 0) || !hasReferenceLevel(s))
             return none;
         return refSpl_dB + secondOrderLevelDb(s.fc, s.Qtc, f);
     }
@@ -273,14 +279,8 @@ double BoxModel::referenceOutput() const
     case EncType::Vented:
         return ventedPassbandOutput(*this);
     case EncType::Bandpass4:
-    case EncType::Bandpass6: {
-        if (!hasBandpassParams())
-            return 0;
-        double peak = 0;
-        for (int i = 0; i <= 240; ++i)
-            peak = std::max(peak, bandpassOutput(*this, std::pow(10.0, 1 + 2.0 * i / 240), 0));
-        return peak;
-    }
+    case EncType::Bandpass6:
+        return hasBandpassParams() ? refinedBandpassPeak(*this, resultsPassbandSearch).peak : 0;
     default:
         return 0;
     }

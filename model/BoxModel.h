@@ -101,6 +101,10 @@ struct BoxModel {
     bool isPorted() const;
     // Fourth- and sixth-order bandpass designs.
     bool isBandpass() const;
+    // A sixth-order bandpass design whose two ports' flows cancel at small
+    // signal (BandpassSolution::portsCancel): it radiates nothing at any
+    // frequency, so its flows at the front tuning tell.
+    bool portsCancel() const;
     // Whether a bandpass design has a front (true) or rear (false) port.
     bool hasPort(bool front) const;
 
@@ -119,13 +123,16 @@ struct BoxModel {
     // Peak excursion of one cone in mm at f Hz.
     double excursionAt(double f, double P) const;
     double excursionAt(double f, DriveVoltage V) const;
-    // SPL in dB at 1 W / 1 m, or a quiet NaN; figures are systemFigures(*this),
-    // ref is referenceOutput().
+    // SPL in dB at 1 W / 1 m, any level the circuit gives, or a quiet NaN
+    // where it gives none; figures are systemFigures(*this), ref is
+    // referenceOutput(). A bandpass design reads its passband level against
+    // the peak it was found at, which is ref.
     double smallSignalSplAt(const SystemFigures& figures, double ref, double f) const;
     // The output a ported design's small-signal SPL is measured against: a
     // vented design's mass-controlled output (ventedPassbandOutput), which
     // reads refSpl_dB as a closed box's pass band does, wherever its tuning
-    // lies; the peak of a bandpass output from 10 Hz to 1 kHz.
+    // lies; the peak of a bandpass design's output as drawn, where its
+    // passband level is set (refinedBandpassPeak), over the whole search.
     double referenceOutput() const;
     // Whether the design's subsonic filter is on: an order of 2 or more at a
     // corner above 0 Hz.
@@ -135,7 +142,8 @@ struct BoxModel {
     double hpfGainDb(double f) const;
     double hpfMagnitude(double f) const;
     // Group delay in ms of the acoustic output at small signal, the delay of
-    // the subsonic filter included; NaN for a sealed design without fc or Qtc.
+    // the subsonic filter included; NaN for a sealed design without fc or
+    // Qtc, and where a ported design radiates nothing (portsCancel).
     double groupDelayMs(double f) const;
 };
 

@@ -14,8 +14,10 @@ inline constexpr double searchTopHz = 20000;
 // bottom or its top, where it is known only to lie beyond that end.
 enum class Beyond { Neither, Bottom, Top };
 
-// 10^(−3/20): a −3 dB point of an amplitude.
-inline constexpr double minus3dB = 0.7079457843841379;
+// Every −3 dB figure (f₋₃, a band's edges) is a half-power point: the
+// amplitude 1/√2 of its reference, 10·log10(1/2) = −3.0103 dB, as a closed
+// box's f₋₃ is in its textbook form and a Butterworth response's corner is.
+inline constexpr double minus3dB = 0.7071067811865476;
 
 inline double geometricMean(double a, double b)
 {

@@ -83,7 +83,13 @@ QString efficiencyText(double eta0)
 
 QString levelText(double dB)
 {
-    return fixedOrDash(dB, Figure::ReferenceLevel);
+    return std::isfinite(dB) ? QString::number(dB, 'f', figureDecimals(Figure::ReferenceLevel))
+                             : figureDash();
+}
+
+QString portsCancelText()
+{
+    return QStringLiteral("no output: the ports cancel");
 }
 
 namespace {
@@ -151,7 +157,10 @@ bool figureShown(EncType type, Figure figure, const SystemFigures& s)
         return available(s.bpFLow) && available(s.bpFHigh);
     case Figure::ReferenceLevel:
         // The level of any η₀, though a feeble driver's may lie below 0 dB.
-        return available(s.eta0) && std::isfinite(s.refSpl_dB);
+        return hasReferenceLevel(s);
+    case Figure::PassbandLevel:
+        // However low the circuit puts it.
+        return hasPassbandLevel(s) || s.bpPortsCancel;
     default:
         return available(figureValue(figure, s));
     }
@@ -165,5 +174,7 @@ QString figureText(EncType type, Figure figure, const SystemFigures& s)
         return bandText(s.bpFLow, s.bpFHigh, s.bpFLowBeyond, s.bpFHighBeyond);
     if (figure == Figure::F3)
         return searchedFrequencyText(s.f3, s.f3Beyond, figureDecimals(figure));
+    if (figure == Figure::PassbandLevel && s.bpPortsCancel)
+        return portsCancelText();
     return QString::number(figureValue(figure, s), 'f', figureDecimals(figure));
 }

@@ -7,7 +7,8 @@
 
 // One text per system figure, shared by the results grid, the model list and
 // the report, so that a figure reads the same wherever it is shown. A figure
-// that is not available (not above 0, or not a number) reads figureDash().
+// that is not available (not above 0, or not a number) reads figureDash();
+// a level is available at any finite value, below 0 dB too.
 
 QString figureDash();             // "–"
 QString alphaText(double alpha);  // "1.235"
@@ -21,7 +22,10 @@ QString searchedFrequencyText(double hz, Beyond beyond, int decimals);
 QString bandText(double fLowHz, double fHighHz, Beyond low = Beyond::Neither,
                  Beyond high = Beyond::Neither);
 QString efficiencyText(double eta0); // η₀ in per cent: "0.327"
-QString levelText(double dB);        // "87.17"
+QString levelText(double dB);        // "87.17", "-14.31"
+// What a design whose ports cancel shows for its passband level: "no output:
+// the ports cancel".
+QString portsCancelText();
 
 // The system figures a design can have.
 enum class Figure {
@@ -43,7 +47,8 @@ enum class Figure {
 bool hasFigure(EncType type, Figure figure);
 // Whether the figure has a value to show for a design of the type: the type
 // has it and the value is available (a band: both edges; a reference level:
-// its η₀).
+// its η₀; a passband level: its peak, or the ports' cancelling).
 bool figureShown(EncType type, Figure figure, const SystemFigures& s);
-// Its text, as above without a unit; figureDash() unless shown.
+// Its text, as above without a unit; figureDash() unless shown, and
+// portsCancelText() for the passband level of a design whose ports cancel.
 QString figureText(EncType type, Figure figure, const SystemFigures& s);

@@ -18,8 +18,7 @@
 namespace {
 
 using Physics::pi;
-constexpr double fourPi2 = 39.47841760435743;    // 4π²
-constexpr double halfPower = 0.7071067811865476; // 1/√2, −3.01 dB
+constexpr double fourPi2 = 39.47841760435743; // 4π²
 
 bool complete(const BoxModel& m, const FoldedMass& w)
 {
@@ -93,6 +92,20 @@ SearchedF3 crossingBelow(const std::function<double(double)>& relative, double T
     return {bisectCrossing(relative, T, f(i - 1), f(i), f3BisectionSteps), Beyond::Neither};
 }
 
+// A closed form's f₋₃ as the search would report it: past either end of
+// the search it holds that end and reads as lying beyond it, as a searched
+// one does, so that setting a filter far below changes nothing.
+SearchedF3 withinSearch(double hz)
+{
+    if (!(hz > 0))
+        return {};
+    if (hz > searchTopHz)
+        return {searchTopHz, Beyond::Top};
+    if (hz < searchBottomHz)
+        return {searchBottomHz, Beyond::Bottom};
+    return {hz, Beyond::Neither};
+}
+
 } // namespace
 
 SearchedF3 searchedF3(const BoxModel& w)
@@ -112,19 +125,27 @@ SearchedF3 searchedF3(const BoxModel& w)
         return {};
     const SystemFigures s = closedFormFigures(w);
     if (!filtered)
-        return {closedBoxF3(s.fc, s.Qtc), Beyond::Neither};
+        return withinSearch(closedBoxF3(s.fc, s.Qtc));
     if (!(s.fc > 0 && s.Qtc > 0))
         return {};
-    // The closed form's half-power point, so that a filter far below moves
-    // f₋₃ by no more than it moves the curve.
     return crossingBelow(
         [&](double f) { return std::abs(secondOrderHighPass(f / s.fc, s.Qtc)) * filter(f); },
-        halfPower);
+        minus3dB);
 }
 
 double highPassF3(const BoxModel& w)
 {
     return searchedF3(w).hz;
+}
+
+bool hasReferenceLevel(const SystemFigures& s)
+{
+    return s.eta0 > 0 && std::isfinite(s.eta0) && std::isfinite(s.refSpl_dB);
+}
+
+bool hasPassbandLevel(const SystemFigures& s)
+{
+    return s.bpPeakOutput > 0 && std::isfinite(s.bpPeakOutput) && std::isfinite(s.bpSpl_dB);
 }
 
 bool hasSystemInputs(const BoxModel& m)
@@ -183,7 +204,7 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
         return s;
     const BoxModel w = withAddedMass(m);
     if (m.isBandpass()) {
-        // The band of the curve as drawn; its level and peak are the box's.
+        // The band, the level and the peak of the curve as drawn.
         const BandpassPassband r = analyzeBandpassPassband(w, search, PassbandResponse::Drawn);
         s.bpFLow = r.fLow;
         s.bpFHigh = r.fHigh;
@@ -193,6 +214,7 @@ SystemFigures figuresSearched(const BoxModel& m, const PassbandSearch& search)
         s.f3 = r.fLow;
         s.bpFLowBeyond = s.f3Beyond = r.lowBeyond;
         s.bpFHighBeyond = r.highBeyond;
+        s.bpPortsCancel = w.portsCancel();
     } else {
         const SearchedF3 f3 = searchedF3(w);
         s.f3 = f3.hz;

@@ -23,6 +23,8 @@ struct SystemFigures {
     double bpFLow = 0;    // Hz
     double bpFHigh = 0;   // Hz
     double bpRipple_dB = 0;
+    // The passband's peak is that of the curve as drawn, subsonic filter
+    // included, as its band and ripple are.
     double bpSpl_dB = 0;     // dB at 1 W / 1 m at the passband's peak
     double bpPeakOutput = 0; // small-signal output there, m³/s² per V: what the
                              // bandpass curves are levelled against
@@ -31,7 +33,17 @@ struct SystemFigures {
     Beyond f3Beyond = Beyond::Neither;
     Beyond bpFLowBeyond = Beyond::Neither;
     Beyond bpFHighBeyond = Beyond::Neither;
+    // A sixth-order bandpass whose two ports cancel (BoxModel::portsCancel):
+    // it radiates nothing, so it has neither a band nor a passband level.
+    bool bpPortsCancel = false;
 };
+
+// Whether the figures hold a reference level: that of an η₀, which may lie
+// at or below 0 dB for a feeble driver.
+bool hasReferenceLevel(const SystemFigures& s);
+// Whether the figures hold a bandpass design's passband level: it has a
+// peak to be set at, however low the level.
+bool hasPassbandLevel(const SystemFigures& s);
 
 // The working copy of a design with its added mass folded into the driver:
 // mms grows by the mass, fs falls and Qms, Qes and Qts rise by
@@ -43,15 +55,15 @@ BoxModel withAddedMass(const BoxModel& m);
 double closedBoxF3(double f, double Q);
 // f₋₃ of a sealed, infinite-baffle or vented design w (its added mass folded
 // in) as the SPL plot draws it at small signal, subsonic filter included:
-// the −3 dB point below the level its curve is referred to nearest the top
-// of the search. For a closed box that is its pass band, and −3 dB its
-// half-power point, as in closedBoxF3, which it is without a filter; for a
-// vented box its mass-controlled output (BoxModel::referenceOutput) and
-// 10^(−3/20) of it. Points from the top
+// the half-power point (minus3dB) below the level its curve is referred to
+// nearest the top of the search. For a closed box that level is its pass
+// band, and f₋₃ is closedBoxF3 without a filter; for a vented box it is its
+// mass-controlled output (BoxModel::referenceOutput). Points from the top
 // of the search down are scanned to the first one below, and the crossing
 // between that point and the one above is bisected. 0 when the inputs are
 // missing. A response already 3 dB down at the top of the search gives that
-// top, one within 3 dB down to 1 Hz gives 1 Hz, beyond saying which.
+// top, one within 3 dB down to 1 Hz gives 1 Hz, beyond saying which; so does
+// a closed form that lies past either end, filter or none.
 struct SearchedF3 {
     double hz = 0;
     Beyond beyond = Beyond::Neither;

@@ -733,12 +733,15 @@ QWidget* EnclosureWidget::buildChambersPanel()
     addResultRow(results, 5, QStringLiteral("SPL:"), splValue, QStringLiteral("dB"), splCaption,
                  QStringLiteral("Reference sensitivity at 1 W / 1 m implied by η₀ (for bandpass "
                                 "the passband level), at 1 W without port compression."));
+    // A note stands in the level's place without its unit.
+    splUnit = qobject_cast<QLabel*>(results->itemAtPosition(5, 2)->widget());
     // The style sheet keys on the grid's own object names, so the members are
     // named in a property that tests and tools can look up.
     const std::pair<QLabel*, const char*> members[] = {
         {alphaValue, "alphaValue"}, {fcValue, "fcValue"},       {qtcValue, "qtcValue"},
         {f3Value, "f3Value"},       {eta0Value, "eta0Value"},   {splValue, "splValue"},
-        {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}, {splCaption, "splCaption"}};
+        {fcCaption, "fcCaption"},   {qtcCaption, "qtcCaption"}, {splCaption, "splCaption"},
+        {splUnit, "splUnit"}};
     for (const auto& [label, name] : members)
         label->setProperty("member", QLatin1String(name));
     // The notes stand under the grid, in its column.

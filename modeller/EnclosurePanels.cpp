@@ -262,6 +262,7 @@ void EnclosureWidget::writeResultLabels(const BoxModel& m, const SystemFigures& 
     f3Value->setText(t.f3);
     eta0Value->setText(t.eta0);
     splValue->setText(t.spl);
+    splUnit->setText(t.splUnit);
     const QString note = driverConsistencyNote(checkDriverConsistency(m));
     driverNote->setText(note);
     driverNote->setVisible(!note.isEmpty());
@@ -271,6 +272,7 @@ void EnclosureWidget::blankResultLabels()
 {
     for (QLabel* label : {alphaValue, fcValue, qtcValue, f3Value, eta0Value, splValue})
         label->setText(QStringLiteral("–"));
+    splUnit->setText(QStringLiteral("dB"));
     driverNote->clear();
     driverNote->hide();
 }

@@ -333,6 +333,7 @@ private:
     QLabel* fcCaption = nullptr;
     QLabel* qtcCaption = nullptr;
     QLabel* splCaption = nullptr;
+    QLabel* splUnit = nullptr;
     QLabel* smallSignalNote = nullptr; // what f₋₃, band and SPL are measured at
     QLabel* driverNote = nullptr;      // driver values that disagree; hidden otherwise
     // FILES group

@@ -35,6 +35,13 @@ ResultTexts resultTexts(const BoxModel& m, const SystemFigures& s)
     t.f3 = row(Figure::F3, Figure::Band);
     t.eta0 = figureText(type, Figure::Eta0, s);
     t.spl = row(Figure::ReferenceLevel, Figure::PassbandLevel);
+    t.splUnit = QStringLiteral("dB");
+    if (hasFigure(type, Figure::PassbandLevel) && s.bpPortsCancel) {
+        // A note in the level's place, in the size of the grid's other
+        // notes, without the level's unit.
+        t.spl = QStringLiteral("<span style='font-size:9pt;'>%1</span>").arg(t.spl);
+        t.splUnit.clear();
+    }
     return t;
 }
 

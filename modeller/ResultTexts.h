@@ -21,6 +21,7 @@ struct ResultTexts {
     QString f3;  // the band for a bandpass
     QString eta0;
     QString spl;
+    QString splUnit; // "dB", and none beside a note in place of a level
 };
 ResultTexts resultTexts(const BoxModel& m, const SystemFigures& figures);
 

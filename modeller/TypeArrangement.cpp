@@ -13,8 +13,9 @@ TypeArrangement arrangementFor(EncType encType)
     a.portQlCaption = QStringLiteral("QL:");
     a.fcCaption = tuningName(encType) + QLatin1Char(':');
     a.qtcCaption = QStringLiteral("Qtc:");
-    // The grid's rows follow the figures the type has.
-    a.qtcShown = hasFigure(encType, Figure::Qtc) || hasFigure(encType, Figure::Ripple);
+    // Every row of the grid stands, captioned by its figure: one the type
+    // lacks reads "–", as a vented box's Qtc does, having no single Q.
+    a.qtcShown = true;
     a.splCaption = hasFigure(encType, Figure::PassbandLevel) ? QStringLiteral("Passband SPL:")
                                                              : QStringLiteral("SPL:");
 
@@ -24,7 +25,6 @@ TypeArrangement arrangementFor(EncType encType)
         a.portTuningShown = true;
         a.b4Shown = true;
         a.portTabsEnabled = true;
-        a.qtcCaption = QStringLiteral("–:");
         break;
     case EncType::InfiniteBaffle:
         a.boxVolShown = false;

@@ -33,7 +33,8 @@ struct TypeArrangement {
     bool portTabsEnabled = false; // the PORT parameter tab and the PORT V plot
     QString fcCaption;
     QString qtcCaption;
-    bool qtcShown = true;
+    bool qtcShown = true; // the Qtc row, a bandpass's ripple
+
     QString splCaption;
 };
 

@@ -36,6 +36,11 @@ GroupDelayCurves::DesignCurves GroupDelayCurves::designCurves(const BoxModel& m,
     if (!isAdmitted(m))
         return out;
     out.curves.admitted = true;
+    // Nothing radiated has no phase to be delayed.
+    if (m.portsCancel()) {
+        out.curves.portsCancel = true;
+        return out;
+    }
     // Ported designs have no closed form to estimate the top from.
     if (m.isPorted()) {
         for (double f : PlotScale::sampleGrid<GroupDelayCurves::rangePoints>()) {

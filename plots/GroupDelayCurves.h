@@ -14,8 +14,9 @@ public:
     static constexpr int curvePoints = 501;
 
     struct ModelCurves {
-        bool admitted = false;  // drawn, in the legend and the read-out
-        QVector<QPointF> curve; // (frequency, ms)
+        bool admitted = false;    // drawn, in the legend and the read-out
+        bool portsCancel = false; // admitted, but radiating nothing, so without a delay
+        QVector<QPointF> curve;   // (frequency, ms)
     };
 
     bool drawable = false;

@@ -1,5 +1,6 @@
 #include "GroupDelayPlot.h"
 
+#include "LegendNotes.h"
 #include "ResponseInputs.h"
 
 #include <QPainter>
@@ -14,9 +15,13 @@ QList<LegendEntry> GroupDelayPlot::legendEntries() const
 {
     const GroupDelayCurves& data = curves();
     QList<LegendEntry> legend;
-    for (int i = 0; i < models.size(); ++i)
-        if (data.models[i].admitted)
-            legend.append({modelColor(i), models[i].name, Qt::SolidLine, isHighlighted(i), false});
+    for (int i = 0; i < models.size(); ++i) {
+        if (!data.models[i].admitted)
+            continue;
+        legend.append({modelColor(i), models[i].name, Qt::SolidLine, isHighlighted(i), false});
+        if (data.models[i].portsCancel)
+            legend.append(portsCancelRow(modelColor(i), isHighlighted(i)));
+    }
     return legend;
 }
 
@@ -28,7 +33,7 @@ QList<HoverEntry> GroupDelayPlot::hoverEntries() const
     const GroupDelayCurves& data = curves();
     const QRectF r = plotRect();
     for (int i = 0; i < models.size(); ++i) {
-        if (!data.models[i].admitted)
+        if (!data.models[i].admitted || data.models[i].portsCancel)
             continue;
         const BoxModel& m = models[i];
         const double gd = m.groupDelayMs(hoverFrequency);

@@ -19,8 +19,6 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
     d.figures = curveFigures(m);
     d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
-    if (m.isBandpass())
-        d.bandpassReference = d.figures.bpPeakOutput;
     return d;
 }
 
@@ -29,8 +27,7 @@ double MaxSplCurves::levelAt(const BoxModel& m, const Design& d, double P, doubl
     const double none = std::numeric_limits<double>::quiet_NaN();
     if (!(P > 0) || !std::isfinite(m.smallSignalSplAt(d.figures, d.reference, f)))
         return none;
-    const double reference = m.encType == EncType::Vented ? d.reference : d.bandpassReference;
-    return ResponseCurves::boxLevelAt(m, d.figures, d.drive, P, reference, f);
+    return ResponseCurves::boxLevelAt(m, d.figures, d.drive, P, d.reference, f);
 }
 
 MaxSplCurves MaxSplCurves::compute(const PlotInputs& in)
@@ -46,6 +43,10 @@ MaxSplCurves::DesignCurves MaxSplCurves::designCurves(const BoxModel& m, const P
     out.takesPart = true;
     const Design d = design(m);
     out.design = d;
+    // Nothing radiated has no ceiling to draw.
+    out.portsCancel = d.figures.bpPortsCancel;
+    if (out.portsCancel)
+        return out;
     MaxSplCurve& curve = out.curve;
     for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
         if (!std::isfinite(m.smallSignalSplAt(d.figures, d.reference, f)))
@@ -83,14 +84,17 @@ MaxSplCurves MaxSplCurves::combine(const DesignParts<DesignCurves>& parts,
         // A thermal curve counts for the range even without a limit curve.
         lo = std::min(lo, d.lowest);
         hi = std::max(hi, d.highest);
+        if (d.portsCancel)
+            out.portsCancel.append(i);
         if (d.curve.limitCurve.isEmpty())
             continue;
         out.curves.append(d.curve);
         out.curves.last().modelIndex = i;
         out.designs.append(d.design);
     }
-    out.drawable = !out.curves.isEmpty();
-    out.axis = PlotScale::maxSplAxis(out.drawable, lo, hi, fixedRange);
+    // A design whose ports cancel is shown, to say so.
+    out.drawable = !out.curves.isEmpty() || !out.portsCancel.isEmpty();
+    out.axis = PlotScale::maxSplAxis(!out.curves.isEmpty(), lo, hi, fixedRange);
     return out;
 }
 

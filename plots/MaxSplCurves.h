@@ -29,6 +29,9 @@ public:
     bool drawable = false;
     PlotScale::Axis axis;
     QVector<MaxSplCurve> curves; // in model order, models with a limit curve only
+    // Models that take part but radiate nothing, their ports cancelling: no
+    // curve, a note in the legend.
+    QVector<int> portsCancel;
 
     static MaxSplCurves compute(const PlotInputs& in);
 
@@ -43,12 +46,9 @@ public:
 
     // Everything of a model that does not depend on the frequency.
     struct Design {
-        double reference = 0; // the small-signal reference output
-        NominalDrive drive;   // what the nominal power refers to
-        double thermal = 0;   // W, the rating of all drivers; 0 without one
-        // What the SPL plot levels a bandpass curve against: its small-signal
-        // peak on the plot's frequencies.
-        double bandpassReference = 0;
+        double reference = 0;  // the small-signal reference output
+        NominalDrive drive;    // what the nominal power refers to
+        double thermal = 0;    // W, the rating of all drivers; 0 without one
         SystemFigures figures; // of the design, which its levels read
     };
     // Parallel to curves: what each was worked out from, kept for the hover
@@ -61,6 +61,7 @@ public:
     // curves are at the limiting powers.
     struct DesignCurves {
         bool takesPart = false;
+        bool portsCancel = false;
         Design design;
         MaxSplCurve curve; // its modelIndex set by combine
         double lowest = 1e9;

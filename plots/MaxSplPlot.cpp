@@ -1,5 +1,7 @@
 #include "MaxSplPlot.h"
 
+#include "LegendNotes.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -10,8 +12,19 @@ MaxSplPlot::~MaxSplPlot() = default;
 
 QList<LegendEntry> MaxSplPlot::legendEntries() const
 {
+    const MaxSplCurves& data = curves();
     QList<LegendEntry> legend;
-    for (const MaxSplCurve& c : curves().curves) {
+    // In model order, the designs whose ports cancel among those with curves.
+    int next = 0;
+    const auto noteUpTo = [&](int before) {
+        for (; next < data.portsCancel.size() && data.portsCancel[next] < before; ++next) {
+            const int i = data.portsCancel[next];
+            legend.append({modelColor(i), models[i].name, Qt::SolidLine, isHighlighted(i), false});
+            legend.append(portsCancelRow(modelColor(i), isHighlighted(i)));
+        }
+    };
+    for (const MaxSplCurve& c : data.curves) {
+        noteUpTo(c.modelIndex);
         const BoxModel& m = models[c.modelIndex];
         const QColor color = modelColor(c.modelIndex);
         const bool hl = isHighlighted(c.modelIndex);
@@ -19,6 +32,7 @@ QList<LegendEntry> MaxSplPlot::legendEntries() const
         if (!c.thermalCurve.isEmpty())
             legend.append({color, MaxSplCurves::thermalLabel(m), Qt::DashLine, hl, true});
     }
+    noteUpTo(int(models.size()));
     return legend;
 }
 

@@ -1,7 +1,9 @@
 #include "ResponseCurves.h"
 
+#include "BandpassPassband.h"
 #include "BandpassSolver.h"
 #include "PhysicalConstants.h"
+#include "ReferenceLevel.h"
 #include "SecondOrderHighPass.h"
 #include "SubsonicFilter.h"
 #include "TuningName.h"
@@ -81,10 +83,10 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
         out.main = figures.refSpl_dB + Lp + G + secondOrderLevelDb(figures.fc, figures.Qtc, f);
         return out;
     }
-    if (!(reference > 0))
-        return out;
 
     if (m.encType == EncType::Vented) {
+        if (!(reference > 0))
+            return out;
         const VentedResponse r = solveVented(m, f, drive.voltage(P * powerGain));
         const auto level = [&](double o) {
             return o > 0 ? figures.refSpl_dB + Lp + G + 20 * std::log10(o / reference) : noValue;
@@ -95,11 +97,15 @@ ResponseCurves::Levels ResponseCurves::levelsWithGain(const BoxModel& m,
         return out;
     }
 
+    // The circuit's own level at 1 W nominal, √R_nominal volts, however low:
+    // the passband level where the passband peaks, and the level of each
+    // port of a design whose ports cancel.
+    const double oneWatt = drive.voltage(1).volts;
+    if (!(oneWatt > 0))
+        return out;
     const BandpassSolution s = solveBandpassIterated(m, f, drive.voltage(P * powerGain));
-    const double L = figures.bpSpl_dB > 0 ? figures.bpSpl_dB : 100;
-    const auto level = [&](double o) {
-        return o > 0 ? L + Lp + G + 20 * std::log10(o / reference) : noValue;
-    };
+    const double L = 20 * std::log10(oneWatt) + volumeAccelerationLevel();
+    const auto level = [&](double o) { return o > 0 ? L + Lp + G + 20 * std::log10(o) : noValue; };
     out.main = level(w * std::abs(s.radiated()));
     if (m.encType == EncType::Bandpass6) {
         out.first = level(w * std::abs(s.frontPort));
@@ -113,52 +119,67 @@ ResponseCurves ResponseCurves::compute(const PlotInputs& in)
     return computeCurves<ResponseCurves>(in);
 }
 
-ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, const PlotDrive& in)
+ResponseCurves::ModelCurves ResponseCurves::takingPart(const BoxModel& m, double P)
 {
-    DesignCurves out;
-    ModelCurves& mc = out.curves;
+    ModelCurves mc;
     mc.figures = curveFigures(m);
     const SystemFigures& s = mc.figures;
-    const double P = in.totalPower(m);
     mc.totalPower = P;
     // Only the ported designs' compression depends on the drive.
     if (m.isPorted())
         mc.drive = nominalDrive(m);
-    double rangeReference = 0;
 
     if (!m.isPorted()) {
         const bool shaped = s.fc > 0 && s.Qtc > 0;
-        mc.inRange = shaped && s.refSpl_dB > 0;
+        mc.inRange = shaped && hasReferenceLevel(s);
         mc.hasCurve = shaped;
         mc.inLegend = shaped;
         mc.inHover = mc.inRange;
     } else if (m.encType == EncType::Vented) {
-        const bool complete = m.hasVentedParams() && s.refSpl_dB > 0;
+        const bool complete = m.hasVentedParams() && hasReferenceLevel(s);
         mc.reference = complete ? m.referenceOutput() : 0;
-        rangeReference = mc.reference;
         mc.inRange = complete && mc.reference > 0;
         mc.hasCurve = mc.inRange;
         mc.inLegend = complete;
         mc.inHover = mc.hasCurve;
     } else {
-        // Levelled against the peak its passband level was set at, so that
-        // the curve is the circuit's at the design's own drive.
+        // The circuit's own level at the design's own drive. A design whose
+        // ports cancel has no main curve, only its ports', which set its
+        // range.
         const bool complete = m.hasBandpassParams();
         mc.reference = complete ? s.bpPeakOutput : 0;
-        rangeReference = mc.reference;
-        mc.inRange = complete && rangeReference > 0;
-        mc.hasCurve = complete && mc.reference > 0;
-        mc.inLegend = complete && s.bpSpl_dB > 0;
-        mc.inHover = mc.hasCurve;
+        mc.portsCancel = complete && s.bpPortsCancel;
+        mc.inRange = complete && (hasPassbandLevel(s) || mc.portsCancel);
+        mc.hasCurve = mc.inRange;
+        mc.inLegend = complete;
+        mc.inHover = mc.hasCurve && !mc.portsCancel;
     }
+    return mc;
+}
+
+ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, const PlotDrive& in)
+{
+    DesignCurves out;
+    const double P = in.totalPower(m);
+    out.curves = takingPart(m, P);
+    ModelCurves& mc = out.curves;
+    const SystemFigures& s = mc.figures;
 
     if (mc.inRange) {
         const double floor = rangeFloor(m);
-        for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
-            const double v = levelsAt(m, s, mc.drive, P, rangeReference, f).main;
+        const auto take = [&](double v) {
             if (std::isfinite(v) && v > floor) {
                 out.lowest = std::min(out.lowest, v);
                 out.highest = std::max(out.highest, v);
+            }
+        };
+        for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
+            const Levels L = levelsAt(m, s, mc.drive, P, mc.reference, f);
+            if (mc.portsCancel) {
+                take(L.first);
+                take(L.second);
+            } else {
+                take(L.main);
             }
         }
     }
@@ -168,7 +189,10 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
         mc.main.reserve(curvePoints);
         for (double f : PlotScale::sampleGrid<ResponseCurves::curvePoints>()) {
             const Levels L = levelsAt(m, s, mc.drive, P, mc.reference, f);
-            appendFinite(mc.main, f, L.main);
+            // What port compression leaves of ports that cancel at small
+            // signal is not the design's output.
+            if (!mc.portsCancel)
+                appendFinite(mc.main, f, L.main);
             if (parts) {
                 appendFinite(mc.first, f, L.first);
                 appendFinite(mc.second, f, L.second);
@@ -196,6 +220,22 @@ ResponseCurves ResponseCurves::combine(const DesignParts<DesignCurves>& parts,
     return out;
 }
 
+double ResponseCurves::peakLevel(const BoxModel& m, double P)
+{
+    const ModelCurves mc = takingPart(m, P);
+    if (!mc.inRange || mc.portsCancel)
+        return noValue;
+    // Searched as a passband's peak is, on the curve's pressure.
+    const auto pressure = [&](double f) {
+        const double L = levelsAt(m, mc.figures, mc.drive, P, mc.reference, f).main;
+        return std::isfinite(L) ? std::pow(10.0, L / 20) : 0.0;
+    };
+    const int points = resultsPassbandSearch.sweepPoints;
+    const PassbandPeak peak = refinePassbandPeak(
+        pressure, findPassbandPeak(pressure, searchTopHz, points), searchTopHz, points);
+    return peak.peak > 0 ? 20 * std::log10(peak.peak) : noValue;
+}
+
 QVector<ResponseCurves::Marker> ResponseCurves::markers(const BoxModel& m, const SystemFigures& s)
 {
     QVector<Marker> out;
@@ -220,7 +260,7 @@ QVector<ResponseCurves::ReferenceLine>
 ResponseCurves::referenceLines(const SystemFigures& s, double P, const PlotScale::Axis& axis)
 {
     QVector<ReferenceLine> out;
-    if (!(s.refSpl_dB > 0))
+    if (!hasReferenceLevel(s))
         return out;
     const double Lref = referenceLevel(s, P);
     // A line outside the axis would fall beside the plot, since only the

@@ -40,10 +40,12 @@ public:
         bool inHover = false;
         double totalPower = 0; // W, nominal
         NominalDrive drive;
-        double reference = 0;  // vented: the mass-controlled output, where the curve reads
-                               // η₀'s level; bandpass: small-signal peak, so that port
-                               // compression shows as a drop of the passband
-        SystemFigures figures; // of the model, which its levels and markers read
+        double reference = 0;     // vented: the mass-controlled output, where the curve reads
+                                  // η₀'s level; bandpass: the small-signal peak of the curve
+                                  // as drawn, where the passband level is set
+        bool portsCancel = false; // a bandpass design that radiates nothing: drawn are
+                                  // its ports' curves alone
+        SystemFigures figures;    // of the model, which its levels and markers read
         QVector<QPointF> main;
         QVector<QPointF> first;
         QVector<QPointF> second;
@@ -66,9 +68,10 @@ public:
     static ResponseCurves combine(const DesignParts<DesignCurves>& parts,
                                   const std::optional<PlotScale::Range>& fixedRange);
 
-    // The level of a model at f, its curve normalised by reference (see
-    // ModelCurves); figures are the model's, P is its total nominal power,
-    // drive the model's drive.
+    // The level of a model at f: a vented curve's normalised by reference
+    // (see ModelCurves), a bandpass curve's the circuit's at the drive;
+    // figures are the model's, P is its total nominal power, drive the
+    // model's drive.
     static Levels levelsAt(const BoxModel& model, const SystemFigures& figures,
                            const NominalDrive& drive, double P, double reference, double f);
     // The same, working out the figures and the drive itself.
@@ -78,6 +81,12 @@ public:
     // count the power.
     static double boxLevelAt(const BoxModel& model, const SystemFigures& figures,
                              const NominalDrive& drive, double P, double reference, double f);
+    // The highest level of a model's curve at the total nominal power P, the
+    // subsonic filter and port compression included, over the whole search,
+    // 1 Hz to 20 kHz: the largest of the passband sweep's points, refined
+    // between its neighbours. NaN where the model has no curve to peak: it
+    // takes no part in the range, or its ports cancel.
+    static double peakLevel(const BoxModel& model, double P);
     // The reference level of the ±3 dB lines: sensitivity plus the power.
     static double referenceLevel(const SystemFigures& figures, double P);
     // 10·log10(P), or 0 when there is no power.
@@ -107,6 +116,9 @@ public:
                                                  const PlotScale::Axis& axis);
 
 private:
+    // How a model at the total nominal power P takes part (see ModelCurves),
+    // without its curves.
+    static ModelCurves takingPart(const BoxModel& model, double P);
     // levelsAt behind a filter of gain G in dB and power gain G²: the
     // circuit is solved at the power that passes the filter, P·G², so the
     // port compresses at the drive it really gets.

@@ -1,5 +1,6 @@
 #include "ResponsePlot.h"
 
+#include "LegendNotes.h"
 #include "ResponseInputs.h"
 #include "Theme.h"
 
@@ -29,6 +30,8 @@ QList<LegendEntry> ResponsePlot::legendEntries() const
         const QColor c = modelColor(i);
         const bool hl = isHighlighted(i);
         legend.append({c, m.name, Qt::SolidLine, hl, false});
+        if (data.models[i].portsCancel)
+            legend.append(portsCancelRow(c, hl));
         if (m.encType == EncType::Vented) {
             legend.append({c, QStringLiteral("Cone"), Qt::DashLine, hl, true});
             legend.append({c, QStringLiteral("Port"), Qt::DotLine, hl, true});

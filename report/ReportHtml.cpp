@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -295,30 +294,15 @@ QList<ComparisonRow> enclosureRows(const Figures& figures, bool withSubsonic)
     return rows;
 }
 
-// The highest level the report's SPL plot draws for m at its drive, port
-// compression included; NaN when the plot has no curve for it.
-double plottedPeakLevel(const BoxModel& m, double P, bool perDriver)
-{
-    PlotInputs in;
-    in.models = {m};
-    in.power = std::max(1e-6, P);
-    in.powerPerDriver = perDriver;
-    const ResponseCurves curves = ResponseCurves::compute(in);
-    double peak = std::numeric_limits<double>::quiet_NaN();
-    for (const QPointF& p : curves.models.first().main)
-        if (!(p.y() <= peak))
-            peak = p.y();
-    return peak;
-}
-
 QString powerText(double P, bool perDriver)
 {
     return QStringLiteral("%1 W %2").arg(
         QString::number(P), perDriver ? QStringLiteral("per driver") : QStringLiteral("total"));
 }
 
-// P is the applied power as set; the passband row reads the report's SPL plot
-// at that power, per driver or in total as the plot takes it.
+// P is the applied power as set; the passband row is the design's own peak
+// at that power, per driver or in total as the report's plot takes it,
+// searched over the whole range as its other figures are.
 QList<ComparisonRow> resultRows(double P, bool perDriver, const Figures& figures)
 {
     return {
@@ -330,8 +314,13 @@ QList<ComparisonRow> resultRows(double P, bool perDriver, const Figures& figures
         figureRow(QStringLiteral("Passband SPL 1W/1m (dB)"), Figure::PassbandLevel, figures),
         {QStringLiteral("Applied power (W)"), [P](const BoxModel&) { return fixed(P, 2); }},
         {QStringLiteral("Passband SPL at %1 (dB)").arg(powerText(P, perDriver).toHtmlEscaped()),
-         [P, perDriver](const BoxModel& m) {
-             const double L = plottedPeakLevel(m, P, perDriver);
+         [P, perDriver, figures](const BoxModel& m) {
+             if (m.isBandpass() && figures->of(m).bpPortsCancel)
+                 return portsCancelText();
+             PlotDrive drive;
+             drive.power = std::max(1e-6, P);
+             drive.powerPerDriver = perDriver;
+             const double L = ResponseCurves::peakLevel(m, drive.totalPower(m));
              return std::isfinite(L) ? fixed(L, 1) : dash;
          }},
         {QStringLiteral("Xmax (mm)"),

@@ -51,6 +51,9 @@ double output(const BoxModel& m, double f)
     return bandpassOutput(m, f, 0);
 }
 
+// Half power, where a band's edges lie.
+const double halfPowerDb = -10 * std::log10(2.0);
+
 } // namespace
 
 class TestBandpassSolver : public QObject {
@@ -220,11 +223,11 @@ private slots:
         COMPARE_NEAR(p.fHigh, fHigh, 1e-4, 0);
         COMPARE_NEAR(p.fLow * p.fHigh, fb * fb, 1e-4, 0);
         COMPARE_NEAR(p.peakDb, dB(passband) + 10 * std::log10(design.peakGain2()), 0, 0.005);
-        // Both edges lie 3 dB below the peak, which for S ≥ 0.7 is the level
-        // at fb.
+        // Both edges lie at half the peak's power, which for S ≥ 0.7 is the
+        // level at fb.
         for (double edge : {p.fLow, p.fHigh})
             COMPARE_NEAR(dB(output(m, edge) / output(m, fb)),
-                         -3 + 10 * std::log10(design.peakGain2()), 0, 0.005);
+                         10 * std::log10(design.peakGain2() / 2), 0, 0.005);
         // Ripple over the trimmed band: the peak over the prototype's level
         // at the trimmed ends.
         const double a = std::log10(p.fLow), e = std::log10(p.fHigh);
@@ -238,7 +241,7 @@ private slots:
     }
 
     // The band is read wherever it lies, past the SPL plot's 1 kHz up to
-    // 20 kHz, and its edges are the −3 dB crossings nearest the peak, as a
+    // 20 kHz, and its edges are the half-power crossings nearest the peak, as a
     // dense search of the test's own over the same range reads them off the
     // output: a 4-inch driver's boxes peak between 500 Hz and 1 kHz, the
     // flat boxes of small high drivers end above 1 kHz, and the 12-inch
@@ -284,7 +287,7 @@ private slots:
         // the peak that a search could wrongly take: make sure they still do.
         bool risesAgain = false;
         for (double f = 10; f < band.fLow / 1.01; f *= 1.001)
-            risesAgain = risesAgain || dB(output(model, f) / band.peak) > -3;
+            risesAgain = risesAgain || dB(output(model, f) / band.peak) > halfPowerDb;
         QCOMPARE(risesAgain, humpBelow);
         for (const PassbandSearch& search : {resultsPassbandSearch, alignmentPassbandSearch}) {
             const BandpassPassband p = analyzeBandpassPassband(model, search);
@@ -295,9 +298,10 @@ private slots:
             COMPARE_NEAR(p.peakDb, dB(band.peak), 0, 1e-4);
             COMPARE_NEAR(p.peakOutput, band.peak, 1e-5, 0);
         }
-        // Nothing inside the band lies 3 dB below the peak.
+        // Nothing inside the band lies below half the peak's power.
         for (double f = band.fLow * 1.001; f < band.fHigh / 1.001; f *= 1.001)
-            QVERIFY2(dB(output(model, f) / band.peak) > -3, qPrintable(QString::number(f)));
+            QVERIFY2(dB(output(model, f) / band.peak) > halfPowerDb,
+                     qPrintable(QString::number(f)));
         const double a = std::log10(band.fLow), e = std::log10(band.fHigh);
         const double t = 0.12 * (e - a);
         double lo = 1e30, hi = 0;
@@ -310,14 +314,14 @@ private slots:
         COMPARE_NEAR(shown.rippleDb, dB(hi / lo), 0, 0.01);
     }
 
-    // Trimming: none measures the whole passband, from an edge (3 dB down)
-    // to the peak;
-    // half collapses every point onto the centre.
+    // Trimming: none measures the whole passband, from an edge (at half
+    // power, 3.01 dB down) to the peak; half collapses every point onto the
+    // centre.
     void passbandTrim_data()
     {
         QTest::addColumn<double>("trim");
         QTest::addColumn<double>("ripple");
-        QTest::newRow("no trim") << 0.0 << 3.0;
+        QTest::newRow("no trim") << 0.0 << 10 * std::log10(2.0);
         QTest::newRow("half: the centre only") << 0.5 << 0.0;
     }
     void passbandTrim()

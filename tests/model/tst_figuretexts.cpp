@@ -38,13 +38,16 @@ private slots:
         QTest::newRow("ripple in dB") << ripple << 0.364 << "0.36 dB";
         QTest::newRow("η₀ in per cent") << efficiency << 0.0032731 << "0.327";
         QTest::newRow("level, two decimals") << level << 87.3046 << "87.30";
+        // A level is a level however low: a weak design's lies below 0 dB.
+        QTest::newRow("level below 0 dB") << level << -14.306 << "-14.31";
+        QTest::newRow("level NaN") << level << notANumber << dash;
+        QTest::newRow("level infinite") << level << -infinity << dash;
         // Not available: the page leaves such a figure at 0.
         for (const auto& [name, format] : {std::pair<const char*, Format>{"α", alpha},
                                            {"frequency", frequency},
                                            {"Qtc", qtc},
                                            {"ripple", ripple},
-                                           {"η₀", efficiency},
-                                           {"level", level}}) {
+                                           {"η₀", efficiency}}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 of 0").arg(name))) << format << 0.0 << dash;
             QTest::newRow(qPrintable(QStringLiteral("%1 below 0").arg(name)))
                 << format << -1.0 << dash;

@@ -2,6 +2,7 @@
 #include "BoxModel.h"
 #include "MaxPower.h"
 #include "ModelFixtures.h"
+#include "ReferenceLevel.h"
 #include "SystemResults.h"
 #include "TestEnvironment.h"
 #include "VentedSolver.h"
@@ -454,8 +455,10 @@ private slots:
         m.volumeL = d.VasL() / std::sqrt(2.0);
         m.fb = d.fs;
         m.QL = 1e7;
+        // 90 dB and the η₀ it stands for.
         SystemFigures s;
         s.refSpl_dB = 90;
+        s.eta0 = std::pow(10.0, (90 - halfSpaceLevelOfOneWatt()) / 10);
         const double ref = m.referenceOutput();
         COMPARE_NEAR(m.smallSignalSplAt(s, ref, d.fs), 90 - 3.0103, 0, 0.01);
         COMPARE_NEAR(m.smallSignalSplAt(s, ref, 1000), 90, 0, 1e-9);
@@ -463,33 +466,49 @@ private slots:
                      0.01);
     }
 
-    // A bandpass design is levelled at the passband level it is given, or at
-    // 100 dB without one.
+    // A bandpass design stands at its circuit's own level at 1 W, however low:
+    // that of a lumped circuit of the test's own driven with √|Z| volts, Z at
+    // its peak, found by a dense search of the test's own. The sixth-order
+    // designs whose chambers differ only in QL radiate little, the nearer the
+    // QLs the less, and lie below 0 dB; one whose chambers are tuned alike
+    // radiates nothing and has no level.
     void bandpassSmallSignalSpl_data()
     {
-        QTest::addColumn<EncType>("encType");
-        QTest::addColumn<double>("bpSpl");
-        QTest::addColumn<double>("level");
-        QTest::newRow("bp4, not computed") << EncType::Bandpass4 << 0.0 << 100.0;
-        QTest::newRow("bp4, 91 dB") << EncType::Bandpass4 << 91.0 << 91.0;
-        QTest::newRow("bp6, not computed") << EncType::Bandpass6 << 0.0 << 100.0;
-        QTest::newRow("bp6, 87.5 dB") << EncType::Bandpass6 << 87.5 << 87.5;
+        QTest::addColumn<BoxModel>("design");
+        QTest::addColumn<bool>("radiates");
+        QTest::newRow("bp4") << bandpassWoofer(EncType::Bandpass4) << true;
+        QTest::newRow("bp6") << bandpassWoofer(EncType::Bandpass6) << true;
+        BoxModel alike = bandpassWoofer(EncType::Bandpass6);
+        alike.fb = alike.fbFront = 10;
+        alike.QL = 50;
+        for (double QLFront : {49.9, 49.99}) {
+            alike.QLFront = QLFront;
+            QTest::newRow(qPrintable(QStringLiteral("bp6 at 10 / 10 Hz, QL 50 / %1").arg(QLFront)))
+                << alike << true;
+        }
+        alike.QLFront = 50;
+        QTest::newRow("bp6 at 10 / 10 Hz, QL 50 / 50") << alike << false;
     }
     void bandpassSmallSignalSpl()
     {
-        QFETCH(EncType, encType);
-        QFETCH(double, bpSpl);
-        QFETCH(double, level);
-        const BoxModel m = bandpassWoofer(encType);
-        SystemFigures s;
-        s.bpSpl_dB = bpSpl;
-        const double ref = m.referenceOutput();
-        double best = -1e9;
-        for (int i = 0; i <= 240; ++i)
-            best = std::max(best, m.smallSignalSplAt(s, ref, std::pow(10.0, 1 + 2.0 * i / 240)));
-        COMPARE_NEAR(best, level, 0, 1e-9);
-        COMPARE_NEAR(m.smallSignalSplAt(s, ref, 60) - level, dB(bandpassOutput(m, 60, 0) / ref), 0,
-                     1e-9);
+        QFETCH(BoxModel, design);
+        QFETCH(bool, radiates);
+        const SystemFigures s = systemFigures(design);
+        const double ref = design.referenceOutput();
+        QCOMPARE(ref > 0, radiates);
+        const LumpedBandpass circuit{design};
+        if (!radiates) {
+            for (double f : {5.0, 10.0, 60.0, 1000.0})
+                QVERIFY(std::isnan(design.smallSignalSplAt(s, ref, f)));
+            return;
+        }
+        const DenseBand band =
+            denseBand([&](double f) { return circuit.at(f).output(); }, 1, 20000);
+        COMPARE_NEAR(ref, band.peak, 1e-5, 0);
+        const double volts = std::sqrt(std::abs(circuit.at(band.fPeak).input));
+        for (double f : {5.0, 10.0, 20.0, 60.0, 200.0, 1000.0})
+            COMPARE_NEAR(design.smallSignalSplAt(s, ref, f),
+                         LumpedBandpass::levelDb(circuit.at(f).output(), volts), 0, 1e-3);
     }
 
     // An enclosure type the program does not know is a sealed box in every
@@ -529,6 +548,7 @@ private slots:
         QTest::newRow("vented, no reference output") << "vented, no reference output";
         QTest::newRow("vented, incomplete") << "vented, incomplete";
         QTest::newRow("bandpass, no reference output") << "bandpass, no reference output";
+        QTest::newRow("bandpass, no passband level") << "bandpass, no passband level";
         QTest::newRow("bandpass, incomplete") << "bandpass, incomplete";
     }
     void noSmallSignalSpl()
@@ -552,12 +572,15 @@ private slots:
             ref = m.referenceOutput();
             if (design.endsWith("no reference output"))
                 ref = 0;
-            else
+            else if (design.endsWith("incomplete"))
                 m.fbFront = 0;
         }
         SystemFigures s = systemFigures(m);
+        // A level stands for an η₀; without one there is none.
         if (design.endsWith("no reference level"))
-            s.refSpl_dB = 0;
+            s.eta0 = 0;
+        if (design.endsWith("no passband level"))
+            s.bpPeakOutput = 0;
         QVERIFY(std::isnan(m.smallSignalSplAt(s, ref, 50)));
     }
 

@@ -186,6 +186,7 @@ private slots:
     void ventedF3AboveFiveHundredHz();
     void f3BehindTheFilter_data();
     void f3BehindTheFilter();
+    void f3BeyondTheSearch_data();
     void f3BeyondTheSearch();
     void bandPastThePlot_data();
     void bandPastThePlot();
@@ -699,10 +700,11 @@ void TestSystemResults::ventedF3OfThieleB4_data()
     QTest::addColumn<double>("QL");
     QTest::addColumn<double>("tolerance");
     // Thiele's B4: Qts 0.383, Vb = Vas/1.414, fb = fs and f₋₃ = fs without
-    // losses. The response shape follows the total Q alone, so a lossy
-    // suspension of the same Qts changes nothing; a little box loss moves
-    // f₋₃ up by a per cent or two.
-    QTest::newRow("lossless") << 1e7 << 1e5 << 0.01;
+    // losses, its half-power point being the corner of the fourth-order
+    // Butterworth high-pass. The response shape follows the total Q alone,
+    // so a lossy suspension of the same Qts changes nothing; a little box
+    // loss moves f₋₃ up by a per cent or two.
+    QTest::newRow("lossless") << 1e7 << 1e5 << 1e-4;
     QTest::newRow("Qms 5, QL 50") << 5.0 << 50.0 << 0.03;
 }
 
@@ -730,9 +732,9 @@ void TestSystemResults::ventedF3OfThieleB4()
 
 void TestSystemResults::ventedF3AboveFiveHundredHz()
 {
-    // Tuned so high that f₋₃, 3 dB below the mass-controlled output
-    // Sd·BL/(Re·Mms) the curve is levelled at, lies above 500 Hz, where the
-    // plots still draw it.
+    // Tuned so high that f₋₃, at half the power of the mass-controlled
+    // output Sd·BL/(Re·Mms) the curve is levelled at, lies above 500 Hz,
+    // where the plots still draw it.
     BoxModel m = ventedBox();
     m.volumeL = 0.2;
     m.fb = 900;
@@ -740,7 +742,7 @@ void TestSystemResults::ventedF3AboveFiveHundredHz()
     m.Qms = 0.05;
     const double ref = 1e-4 * m.Sd_cm2 * m.BL / (m.Re * 1e-3 * m.mms_g);
     const double expected =
-        crossingFrom1k([&](double f) { return ventedOutput(m, f, 0) / ref; }, 3);
+        crossingFrom1k([&](double f) { return ventedOutput(m, f, 0) / ref; }, 10 * std::log10(2.0));
     QVERIFY2(expected > 500, qPrintable(QString::number(expected)));
     COMPARE_NEAR(highPassF3(m), expected, 1e-3, 0);
 }
@@ -824,10 +826,11 @@ void TestSystemResults::f3BehindTheFilter()
     const auto filter = [&](double f) {
         return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
     };
-    // A closed box's f₋₃ is its half-power point, 10·log10 2 dB down, as in
-    // its closed form; a vented box's 3 dB below its output at 1 kHz. The
-    // walk starts past the search, so f₋₃ is found wherever it lies.
-    const double down = design.encType == EncType::Vented ? 3 : 10 * std::log10(2.0);
+    // f₋₃ is a half-power point, 10·log10 2 dB down: a closed box's below its
+    // pass band, as in its closed form, a vented box's below its output at
+    // 1 kHz. The walk starts past the search, so f₋₃ is found wherever it
+    // lies.
+    const double down = 10 * std::log10(2.0);
     const double expected = crossingFrom(
         40000, [&](double f) { return box(f) * filter(f); }, down);
     QVERIFY(expected > 10);
@@ -847,21 +850,56 @@ void TestSystemResults::f3BehindTheFilter()
     QCOMPARE(curveFigures(design).f3, s.f3);
 }
 
-// Past the search f₋₃ reads as lying there, never as the end of the search;
-// the closed form, which searches nothing, finds it anywhere: fs 18 kHz,
-// f₋₃ = 1.209·fs.
+// Past the search f₋₃ reads as lying there, never as the end of the search,
+// by one rule with a filter or without: a closed box whose textbook f₋₃
+// lies above 20 kHz or below 1 Hz reads "above 20000" or "below 1" however
+// far below it a filter is set.
+void TestSystemResults::f3BeyondTheSearch_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<double>("textbook"); // Hz, the closed form's f₋₃ at Fc and Qtc
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("corner"); // Hz
+    QTest::addColumn<int>("beyond");
+    const int top = int(Beyond::Top), bottom = int(Beyond::Bottom);
+    // Qts 0.6: f₋₃ = 1.209·fs.
+    const BoxModel baffle = highDriver(EncType::InfiniteBaffle, 18000);
+    const double baffleF3 = textbookClosedBoxF3(18000, 0.6);
+    // 1 L on Vas 0.01 L: α = 0.01, Fc = fs·√1.01 and Qtc = 0.6·√1.01.
+    BoxModel sealed = highDriver(EncType::Sealed, 25000);
+    sealed.volumeL = 1;
+    const double sealedF3 = textbookClosedBoxF3(25000 * std::sqrt(1.01), 0.6 * std::sqrt(1.01));
+    BoxModel slow = highDriver(EncType::InfiniteBaffle, 0.6);
+    const double slowF3 = textbookClosedBoxF3(0.6, 0.6);
+    QTest::newRow("infinite baffle above, no filter") << baffle << baffleF3 << 0 << 20.0 << top;
+    QTest::newRow("infinite baffle above, 12 dB/oct at 20 Hz")
+        << baffle << baffleF3 << 2 << 20.0 << top;
+    QTest::newRow("sealed above, no filter") << sealed << sealedF3 << 0 << 20.0 << top;
+    QTest::newRow("sealed above, 24 dB/oct at 120 Hz") << sealed << sealedF3 << 4 << 120.0 << top;
+    QTest::newRow("infinite baffle below, no filter") << slow << slowF3 << 0 << 20.0 << bottom;
+    QTest::newRow("infinite baffle below, 12 dB/oct at 0.01 Hz")
+        << slow << slowF3 << 2 << 0.01 << bottom;
+}
+
 void TestSystemResults::f3BeyondTheSearch()
 {
-    BoxModel m = highDriver(EncType::InfiniteBaffle, 18000);
-    SystemFigures s = systemFigures(m);
-    COMPARE_NEAR(s.f3, textbookClosedBoxF3(18000, 0.6), 1e-9, 0);
-    QCOMPARE(s.f3Beyond, Beyond::Neither);
-    m.hpfOrder = 2;
-    s = systemFigures(m);
-    QCOMPARE(s.f3, 20000.0);
-    QCOMPARE(s.f3Beyond, Beyond::Top);
-    QCOMPARE(figureText(m.encType, Figure::F3, s), QStringLiteral("above 20000"));
-    QCOMPARE(curveFigures(m).f3Beyond, Beyond::Top);
+    QFETCH(BoxModel, design);
+    QFETCH(double, textbook);
+    QFETCH(int, order);
+    QFETCH(double, corner);
+    QFETCH(int, beyond);
+    // The case is one past the search.
+    QVERIFY(beyond == int(Beyond::Top) ? textbook > 20000 : textbook < 1);
+    design.hpfOrder = order;
+    design.hpfFreq = corner;
+    const SystemFigures s = systemFigures(design);
+    QCOMPARE(int(s.f3Beyond), beyond);
+    QCOMPARE(s.f3, beyond == int(Beyond::Top) ? 20000.0 : 1.0);
+    QCOMPARE(figureText(design.encType, Figure::F3, s), beyond == int(Beyond::Top)
+                                                            ? QStringLiteral("above 20000")
+                                                            : QStringLiteral("below 1"));
+    QCOMPARE(int(curveFigures(design).f3Beyond), beyond);
+    QCOMPARE(int(searchedF3(withAddedMass(design)).beyond), beyond);
 }
 
 // A band that runs past the plot's 1 kHz is found to its edges, with the
@@ -975,12 +1013,14 @@ void TestSystemResults::bandpassPassband()
     COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
 }
 
-// A bandpass design's figures come from one search over the plots' range:
-// its band is that of the curve as drawn, subsonic filter included, with
-// the −3 dB crossings nearest the peak; its level is the circuit's at the
-// peak with 1 W into the impedance there, and the curves are levelled
-// against that peak's output. All of it as a dense search of the test's own
-// reads it off the circuit's output and the filter's Butterworth magnitude.
+// A bandpass design's figures are those of its curve as drawn, subsonic
+// filter included: its peak, the half-power crossings nearest it, the
+// ripple between them, and its level at the peak with 1 W into the
+// impedance there. All of it as a dense search of the test's own reads it
+// off a lumped circuit of the test's own and the filter's Butterworth
+// magnitude. A filter with its corner inside a narrow band narrows the band
+// it shapes, rather than leaving none below the unfiltered peak; its
+// passband level is the filtered peak's.
 void TestSystemResults::bandpassFiguresFollowTheCurve_data()
 {
     QTest::addColumn<BoxModel>("design");
@@ -996,6 +1036,20 @@ void TestSystemResults::bandpassFiguresFollowTheCurve_data()
     QTest::newRow("12-inch, front at 71.5 Hz") << twelveInchSixthOrder(71.5) << 0 << 20.0;
     QTest::newRow("12-inch behind a fourth-order filter at 60 Hz")
         << twelveInchSixthOrder(71.0) << 4 << 60.0;
+    QTest::newRow("12-inch behind a second-order filter at 65 Hz")
+        << twelveInchSixthOrder(71.0) << 2 << 65.0;
+    // Rear 30 L, front 150 L at 66 Hz: a band from 60.5 to 73.0 Hz.
+    BoxModel narrow = Driver().model(EncType::Bandpass4);
+    narrow.volumeL = 30;
+    narrow.volumeFront_L = 150;
+    narrow.fbFront = 66;
+    narrow.QLFront = 7;
+    QTest::newRow("narrow fourth order, no filter") << narrow << 0 << 20.0;
+    for (double corner : {60.0, 65.0, 70.0})
+        QTest::newRow(
+            qPrintable(QStringLiteral("narrow fourth order behind a second-order filter at %1 Hz")
+                           .arg(corner)))
+            << narrow << 2 << corner;
 }
 
 void TestSystemResults::bandpassFiguresFollowTheCurve()
@@ -1005,20 +1059,23 @@ void TestSystemResults::bandpassFiguresFollowTheCurve()
     QFETCH(double, corner);
     design.hpfOrder = order;
     design.hpfFreq = corner;
-    const auto out = [&](double f) { return bandpassOutput(design, f, 0); };
+    const LumpedBandpass circuit{design};
+    const auto out = [&](double f) { return circuit.at(f).output(); };
     const auto filter = [&](double f) {
         return order >= 2 ? butterworthHighPass(order, corner, f) : 1.0;
     };
     const DenseBand band = denseBand(out, 1, 1000, filter);
+    QVERIFY(band.fLow > 1 && band.fHigh < 1000);
     const SystemFigures s = systemFigures(design);
     COMPARE_NEAR(s.bpFLow, band.fLow, 1e-4, 0);
     COMPARE_NEAR(s.bpFHigh, band.fHigh, 1e-4, 0);
+    QCOMPARE(s.bpFLowBeyond, Beyond::Neither);
+    QCOMPARE(s.bpFHighBeyond, Beyond::Neither);
     QCOMPARE(s.f3, s.bpFLow);
     COMPARE_NEAR(s.bpPeakOutput, band.peak, 1e-5, 0);
-    // p = ρ·ω·|U|·√Z / (2π) at 1 m for 1 W into Z at the peak.
-    const double Z = solveBandpassIterated(design, band.fPeak, 0).impedance;
-    const double pressure = airDensity() * band.peak * std::sqrt(Z) / (2 * pi);
-    COMPARE_NEAR(s.bpSpl_dB, 20 * std::log10(pressure / 2e-5), 0, 1e-3);
+    // 1 W into |Z| at the peak: √|Z| volts.
+    const double Z = std::abs(circuit.at(band.fPeak).input);
+    COMPARE_NEAR(s.bpSpl_dB, LumpedBandpass::levelDb(band.peak, std::sqrt(Z)), 0, 1e-3);
     // The ripple of the drawn curve over the band, 12 % of its log span left
     // out at either end.
     const double a = std::log10(band.fLow), e = std::log10(band.fHigh), t = 0.12 * (e - a);

@@ -120,7 +120,7 @@ private slots:
                 << 1 << viaLoad << "BOX VOL"
                 << "" << QStringList{"chamberFbSpin", "chamberQlSpin"} << "fb:"
                 << "" << QStringList{"alignB4Button"} << true << "fb:"
-                << "";
+                << "Qtc:";
             QTest::newRow(name("fourth-order bandpass"))
                 << 2 << viaLoad << "REAR (sealed)"
                 << "FRONT VOL (ported)" << QStringList{"frontFbSpin", "frontQlSpin"} << "Front fb:"

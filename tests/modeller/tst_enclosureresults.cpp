@@ -187,7 +187,10 @@ private slots:
         for (auto it = grid.cbegin(); it != grid.cend(); ++it)
             QVERIFY2((plain(it.value()) != QStringLiteral("dash")) == shown.contains(it.key()),
                      qPrintable(it.key() + QStringLiteral(": ") + it.value()));
-        QCOMPARE(qtcRowShown, shown.contains(QStringLiteral("qtc")));
+        // Every row stands, captioned by its figure; a figure the type lacks
+        // reads a dash there.
+        QVERIFY(qtcRowShown);
+        QVERIFY(!qtcCaption.startsWith(QStringLiteral("\u2013")));
         QCOMPARE(member(page, "splCaption")->text(), splCaption);
 
         // The report: each grid row's figure in the row that names it; every
@@ -244,11 +247,12 @@ private slots:
             QCOMPARE(grid["alpha"], QString::number(m.numDrivers * m.Vas_L / m.volumeL, 'f', 3));
     }
 
-    // Behind a subsonic filter f₋₃ is where the curve as drawn is 3 dB down:
-    // the circuit's output relative to its mass-controlled output, times the
-    // fourth-order Butterworth magnitude 1/√(1 + (fc/f)⁸), read off by a walk
-    // of the test's own down from 500 Hz. The grid, the model list, the
-    // report and the plot's marker show that one figure.
+    // Behind a subsonic filter f₋₃ is where the curve as drawn is at half
+    // power, 3.01 dB down: the circuit's output relative to its
+    // mass-controlled output, times the fourth-order Butterworth magnitude
+    // 1/√(1 + (fc/f)⁸), read off by a walk of the test's own down from
+    // 500 Hz. The grid, the model list, the report and the plot's marker show
+    // that one figure.
     void f3BehindTheFilterIsOneFigure()
     {
         ScriptedPrompter prompter;
@@ -265,7 +269,7 @@ private slots:
         const auto down = [&](double f) {
             return 20 * std::log10(ventedOutput(shown, f, 0) / ref /
                                    std::sqrt(1 + std::pow(35 / f, 8))) +
-                   3;
+                   10 * std::log10(2.0);
         };
         constexpr int n = 50000;
         const auto at = [](int i) { return std::pow(500.0, double(i) / (n - 1)); };
@@ -293,6 +297,61 @@ private slots:
             labels.append(mk.label);
         QVERIFY2(labels.contains(QStringLiteral("f\u208B\u2083 = %1 Hz").arg(f3, 0, 'f', 1)),
                  qPrintable(labels.join(QStringLiteral(", "))));
+    }
+
+    // A sixth-order design whose two chambers are tuned alike radiates
+    // nothing, whatever their volumes: two clicks make one, a vented box
+    // tuned to 60 Hz made a sixth order, its front chamber at the default
+    // 60 Hz. The grid, the report and the SPL plot's legend say so, in place
+    // of a level, and the model list names no band; tuning the front chamber
+    // apart gives the design its output and its level again.
+    void portsThatCancelSaySo_data()
+    {
+        QTest::addColumn<double>("frontL");
+        QTest::newRow("40 / 40 L") << 40.0;
+        QTest::newRow("40 / 25 L") << 25.0;
+    }
+    void portsThatCancelSaySo()
+    {
+        QFETCH(double, frontL);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        BoxModel m = designFor(EncType::Vented);
+        m.volumeL = 40;
+        m.fb = 60;
+        m.volumeFront_L = frontL;
+        QVERIFY(loadModel(page, prompter, m));
+        combo(page, "encTypeCombo")->setCurrentIndex(boxType(EncType::Bandpass6).choicePlace);
+        QCOMPARE(current(page).encType, EncType::Bandpass6);
+        QCOMPARE(current(page).fbFront, 60.0);
+        const QString note = QStringLiteral("no output: the ports cancel");
+        QCOMPARE(shownText(member(page, "splValue")), note);
+        QCOMPARE(member(page, "splUnit")->text(), QString());
+        for (const char* name : {"qtcValue", "f3Value"})
+            QCOMPARE(shownText(member(page, name)), QStringLiteral("\u2013"));
+        QVERIFY2(modelTexts(page).at(0).contains(QStringLiteral("[BP6 \u2013 Hz]")),
+                 qPrintable(modelTexts(page).at(0)));
+        QTextDocument report;
+        report.setHtml(buildReportHtml(ReportOptions(), page.designs()));
+        QCOMPARE(reportCell(report, QStringLiteral("Passband SPL 1W/1m (dB)"), 0), note);
+        QCOMPARE(reportCell(report, QStringLiteral("Passband SPL at 1 W total (dB)"), 0), note);
+        const auto* plot = child<ResponsePlot>(page, "responsePlot");
+        QStringList legend;
+        for (const LegendEntry& e : plot->legendEntries())
+            legend.append(e.name);
+        QCOMPARE(legend, (QStringList{QStringLiteral("design"), note, QStringLiteral("Front port"),
+                                      QStringLiteral("Rear port")}));
+
+        typeInto(spin(page, "frontFbSpin"), QStringLiteral("62"));
+        QCOMPARE(current(page).fbFront, 62.0);
+        bool level = false;
+        shownText(member(page, "splValue")).toDouble(&level);
+        QVERIFY2(level, qPrintable(shownText(member(page, "splValue"))));
+        QCOMPARE(member(page, "splUnit")->text(), QStringLiteral("dB"));
+        legend.clear();
+        for (const LegendEntry& e : plot->legendEntries())
+            legend.append(e.name);
+        QVERIFY(!legend.contains(note));
     }
 
     // The grid's small-signal figures say what they are, in a note the user

@@ -136,6 +136,7 @@ void TestResultTexts::labelTexts_data()
     figures.bpFHigh = 120.76;
     figures.bpRipple_dB = 0.364;
     figures.bpSpl_dB = 91.234;
+    figures.bpPeakOutput = 0.05;
 
     QTest::newRow("sealed") << EncType::Sealed << figures
                             << QStringList{"1.235", "45.68", "0.800", "40.10", "0.327", "87.17"};
@@ -155,6 +156,28 @@ void TestResultTexts::labelTexts_data()
     QTest::newRow("bandpass without its band")
         << EncType::Bandpass4 << noHighEdge
         << QStringList{dash, "45.68", dash, dash, dash, "91.23"};
+    // A passband level however low, and none where the ports cancel.
+    SystemFigures weak = figures;
+    weak.bpSpl_dB = -14.306;
+    QTest::newRow("bandpass below 0 dB")
+        << EncType::Bandpass6 << weak
+        << QStringList{dash, "45.68", "0.36 dB", QStringLiteral("45.2 \u2013 120.8"),
+                       dash, "-14.31"};
+    SystemFigures cancelling;
+    cancelling.fc = 60;
+    cancelling.eta0 = figures.eta0;
+    cancelling.refSpl_dB = figures.refSpl_dB;
+    cancelling.bpPortsCancel = true;
+    QTest::newRow("ports cancelling")
+        << EncType::Bandpass6 << cancelling
+        << QStringList{dash, "60.00",
+                       dash, dash,
+                       dash, "<span style='font-size:9pt;'>no output: the ports cancel</span>"};
+    SystemFigures noPeak = figures;
+    noPeak.bpPeakOutput = 0;
+    QTest::newRow("bandpass without a peak")
+        << EncType::Bandpass4 << noPeak
+        << QStringList{dash, "45.68", "0.36 dB", QStringLiteral("45.2 \u2013 120.8"), dash, dash};
     SystemFigures untuned = figures;
     untuned.fc = 0;
     untuned.f3 = 0;
@@ -185,6 +208,9 @@ void TestResultTexts::labelTexts()
     design.encType = encType;
     const ResultTexts t = resultTexts(design, figures);
     QCOMPARE((QStringList{t.alpha, t.fc, t.qtc, t.f3, t.eta0, t.spl}), texts);
+    // A level has its unit beside it; the note in its place has none.
+    QCOMPARE(t.splUnit,
+             texts.last().contains(QStringLiteral("no output")) ? QString() : QStringLiteral("dB"));
 }
 
 CORVANE_TEST_MAIN(TestResultTexts)

@@ -125,7 +125,8 @@ private slots:
     }
 
     // The alignments each type offers, and how the results grid names its
-    // resonance and its Qtc row, which only the vented box hides.
+    // resonance and its Qtc row, which every type shows: a vented box, having
+    // no single Q, reads it as a dash under its own caption.
     void alignmentsAndResults_data()
     {
         QTest::addColumn<EncType>("encType");
@@ -137,7 +138,7 @@ private slots:
         QTest::newRow("sealed") << EncType::Sealed << QStringList{"Bessel", "Butterworth"} << "Fc:"
                                 << "Qtc:" << true << "SPL:";
         QTest::newRow("vented") << EncType::Vented << QStringList{"B4 vented"} << "fb:"
-                                << "–:" << false << "SPL:";
+                                << "Qtc:" << true << "SPL:";
         // The driver's own Q is the baffle's Qtc.
         QTest::newRow("infinite baffle") << EncType::InfiniteBaffle << QStringList{} << "Fc:"
                                          << "Qtc:" << true << "SPL:";

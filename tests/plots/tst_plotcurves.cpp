@@ -1,8 +1,10 @@
 #include "BandpassSolver.h"
 #include "CurveValues.h"
+#include "FigureTexts.h"
 #include "GroupDelayCurves.h"
 #include "GroupDelayPlot.h"
 #include "MaxSplCurves.h"
+#include "MaxSplPlot.h"
 #include "PlotFixtures.h"
 #include "ResponseCurves.h"
 #include "ResponsePlot.h"
@@ -306,6 +308,150 @@ private slots:
         }
     }
 
+    // A sixth-order design radiates what its two ports' flows leave of each
+    // other, at its circuit's own level however low: a lumped circuit of the
+    // test's own driven with √(P·R) volts gives every point of the main and
+    // the port curves, R the impedance at its dense peak. Chambers tuned
+    // alike, fb and QL, cancel whatever their volumes: the circuit's net flow
+    // is its round-off, so the design has no output, says so in every
+    // legend, and draws its ports' curves alone, driven into the coil
+    // resistance as a design without a passband is. Tunings or QLs a little
+    // apart leave a faint output, levels below 0 dB included.
+    void portsThatCancel_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<bool>("cancels");
+        const Driver d;
+        const auto alike = [&](double rearL, double frontL, double fb, double QL) {
+            BoxModel m = bandpass6(d, rearL, fb, frontL, fb);
+            m.QL = m.QLFront = QL;
+            m.xmax_mm = 8;
+            return m;
+        };
+        // The page's two clicks: a vented box tuned to 60 Hz made a sixth
+        // order, its front chamber at its default 60 Hz, QL 7.
+        QTest::newRow("40 / 40 L at 60 / 60 Hz") << alike(40, 40, 60, 7) << true;
+        QTest::newRow("10 / 80 L at 60 / 60 Hz") << alike(10, 80, 60, 7) << true;
+        QTest::newRow("80 / 10 L at 60 / 60 Hz") << alike(80, 10, 60, 7) << true;
+        QTest::newRow("200 / 3 L at 35 / 35 Hz, QL 50") << alike(200, 3, 35, 50) << true;
+        QTest::newRow("1 / 1 L at 10 / 10 Hz, QL 50") << alike(1, 1, 10, 50) << true;
+        BoxModel ports = alike(25, 60, 60, 7);
+        ports.port.width_mm = 50;
+        ports.frontPort.width_mm = 110;
+        ports.frontPort.count = 2;
+        QTest::newRow("25 / 60 L, ports apart") << ports << true;
+        BoxModel near = alike(40, 40, 10, 50);
+        near.QLFront = 49.99;
+        QTest::newRow("10 / 10 Hz, QL 50 / 49.99") << near << false;
+        near.QLFront = 49.9;
+        QTest::newRow("10 / 10 Hz, QL 50 / 49.90") << near << false;
+        BoxModel detuned = alike(40, 40, 60, 7);
+        detuned.fbFront = 60.01;
+        QTest::newRow("60 / 60.01 Hz") << detuned << false;
+    }
+    void portsThatCancel()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(bool, cancels);
+        const ModelFixtures::LumpedBandpass circuit{model};
+        // The circuit's own net flow against its ports' flows.
+        double residue = 0;
+        for (double f : {5.0, 30.0, 60.0, 300.0, 3000.0}) {
+            const ModelFixtures::LumpedBandpass::Solution c = circuit.at(f);
+            residue = std::max(residue,
+                               std::abs(c.front + c.rear) / (std::abs(c.front) + std::abs(c.rear)));
+        }
+        QCOMPARE(residue < 1e-12, cancels);
+
+        const SystemFigures s = systemFigures(model);
+        QCOMPARE(model.portsCancel(), cancels);
+        QCOMPARE(s.bpPortsCancel, cancels);
+        QCOMPARE(hasPassbandLevel(s), !cancels);
+        QCOMPARE(figureText(model.encType, Figure::PassbandLevel, s) ==
+                     QStringLiteral("no output: the ports cancel"),
+                 cancels);
+
+        const double power = 1e-10; // no port compression to speak of
+        double R = model.Re;
+        if (!cancels) {
+            const DenseBand band =
+                denseBand([&](double f) { return circuit.at(f).output(); }, 1, 20000);
+            R = std::abs(circuit.at(band.fPeak).input);
+        }
+        const double V = std::sqrt(power * R);
+        PlotInputs in;
+        in.power = power;
+        in.models = {model};
+        const ResponseCurves curves = ResponseCurves::compute(in);
+        const ResponseCurves::ModelCurves& mc = curves.models[0];
+        QVERIFY(curves.drawable);
+        QVERIFY(mc.inLegend);
+        QCOMPARE(mc.portsCancel, cancels);
+        QCOMPARE(mc.main.size(), cancels ? 0 : ResponseCurves::curvePoints);
+        QCOMPARE(mc.first.size(), ResponseCurves::curvePoints);
+        QCOMPARE(mc.second.size(), ResponseCurves::curvePoints);
+        const auto level = [&](double w, std::complex<double> U) {
+            return ModelFixtures::LumpedBandpass::levelDb(w * std::abs(U), V);
+        };
+        bool belowZero = false;
+        for (int i = 0; i < ResponseCurves::curvePoints; ++i) {
+            const double f = mc.first[i].x();
+            const ModelFixtures::LumpedBandpass::Solution c = circuit.at(f);
+            COMPARE_NEAR(mc.first[i].y(), level(c.w, c.front), 0, 1e-3);
+            COMPARE_NEAR(mc.second[i].y(), level(c.w, c.rear), 0, 1e-3);
+            if (!cancels) {
+                COMPARE_NEAR(mc.main[i].y(), level(c.w, c.front + c.rear), 0, 1e-3);
+                belowZero = belowZero || mc.main[i].y() - 10 * std::log10(power) < 0;
+            }
+        }
+        if (!cancels) {
+            // Faint: below 0 dB at 1 W somewhere, and drawn there.
+            QVERIFY(belowZero);
+            COMPARE_NEAR(
+                s.bpSpl_dB,
+                ModelFixtures::LumpedBandpass::levelDb(
+                    denseBand([&](double f) { return circuit.at(f).output(); }, 1, 20000).peak,
+                    std::sqrt(R)),
+                0, 1e-3);
+            QCOMPARE(figureText(model.encType, Figure::PassbandLevel, s),
+                     QString::number(s.bpSpl_dB, 'f', 2));
+        }
+        // In the axis: the ports' curves where nothing else is drawn.
+        const QVector<QPointF>& shown = cancels ? mc.first : mc.main;
+        double top = -1e9;
+        for (const QPointF& p : shown)
+            top = std::max(top, p.y());
+        QVERIFY(curves.axis.max >= top);
+
+        // Every plot of the output names the design and, where its ports
+        // cancel, says so in place of a curve.
+        const auto checkNotes = [&](const QList<LegendEntry>& legend) {
+            QVERIFY(!legend.isEmpty());
+            QCOMPARE(legend.first().name, model.name);
+            int n = 0;
+            for (const LegendEntry& e : legend)
+                if (e.name == QStringLiteral("no output: the ports cancel")) {
+                    QVERIFY(e.sub);
+                    QCOMPARE(e.penStyle, Qt::NoPen);
+                    ++n;
+                }
+            QCOMPARE(n, cancels ? 1 : 0);
+        };
+        ResponsePlot spl;
+        spl.setModels({model}, 0);
+        spl.setPower(power);
+        checkNotes(spl.legendEntries());
+        GroupDelayPlot delay;
+        delay.setModels({model}, 0);
+        checkNotes(delay.legendEntries());
+        QCOMPARE(delay.curves().models[0].curve.isEmpty(), cancels);
+        MaxSplPlot ceiling;
+        ceiling.setModels({model}, 0);
+        QVERIFY(ceiling.curves().drawable);
+        checkNotes(ceiling.legendEntries());
+        QCOMPARE(ceiling.curves().curves.isEmpty(), cancels);
+    }
+
     // A vented curve stands at its own circuit's level wherever its tuning
     // lies, as a closed box's does: η₀'s level where only the moving mass
     // holds the cones, and below that the textbook fourth-order high-pass.
@@ -393,9 +539,9 @@ private slots:
     }
 
     // The f₋₃ marker stands where the curve as drawn, subsonic filter
-    // included, is 3 dB below the level it is referred to: a closed box's
-    // sensitivity (its half-power point, 3.01 dB down), a vented box's
-    // mass-controlled level, a bandpass's passband level. Read off the 501
+    // included, is at half the power of the level it is referred to (3.01 dB
+    // down): a closed box's sensitivity, a vented box's mass-controlled
+    // level, a bandpass's passband level. Read off the 501
     // points of the curve, interpolated on a log scale.
     void f3MarkerOnTheDrawnCurve_data()
     {
@@ -409,14 +555,15 @@ private slots:
         BoxModel ported = vented(d, 62, 33);
         ported.hpfOrder = 4;
         ported.hpfFreq = 35;
-        QTest::newRow("vented, fourth order at 35 Hz") << ported << 3.0;
+        QTest::newRow("vented, fourth order at 35 Hz") << ported << 10 * std::log10(2.0);
         ported.hpfOrder = 2;
         ported.hpfFreq = 30;
-        QTest::newRow("vented, second order at 30 Hz") << ported << 3.0;
+        QTest::newRow("vented, second order at 30 Hz") << ported << 10 * std::log10(2.0);
         BoxModel bandpass = twelveInchSixthOrder(71.0);
         bandpass.hpfOrder = 4;
         bandpass.hpfFreq = 60;
-        QTest::newRow("sixth-order bandpass, fourth order at 60 Hz") << bandpass << 3.0;
+        QTest::newRow("sixth-order bandpass, fourth order at 60 Hz")
+            << bandpass << 10 * std::log10(2.0);
     }
     void f3MarkerOnTheDrawnCurve()
     {

@@ -5,6 +5,7 @@
 #include "MaxSplPlot.h"
 #include "PlotFixtures.h"
 #include "PortVelocityPlot.h"
+#include "ReferenceLevel.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
 #include "TextRecorder.h"
@@ -279,7 +280,7 @@ Computed computedCurves(const PlotBase* plot)
             c.add(k.thermalCurve);
         }
         for (const MaxSplCurves::Design& k : d.designs)
-            c.values << k.reference << k.thermal << k.bandpassReference;
+            c.values << k.reference << k.thermal << k.figures.bpPeakOutput;
     }
     return c;
 }
@@ -1087,8 +1088,10 @@ private slots:
         QFETCH(double, axisMax);
         QFETCH(QStringList, labels);
         QFETCH(double, reference);
+        // The level and the η₀ it stands for; none without a level.
         SystemFigures s;
         s.refSpl_dB = refSpl;
+        s.eta0 = refSpl > 0 ? std::pow(10.0, (refSpl - halfSpaceLevelOfOneWatt()) / 10) : 0;
         PlotScale::Axis a;
         a.min = axisMin;
         a.max = axisMax;

@@ -1,7 +1,9 @@
 #include "Contrast.h"
+#include "ModelFixtures.h"
 #include "PlotPainting.h"
 #include "ReportFixtures.h"
 #include "ReportHtml.h"
+#include "ResponseCurves.h"
 #include "ResponsePlot.h"
 #include "SystemResults.h"
 #include "TestSupport.h"
@@ -14,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
+
+#include <limits>
 
 using namespace ReportFixtures;
 
@@ -72,6 +76,37 @@ const QString resultsTable = QStringLiteral("Results & Output");
 
 const QStringList driverLabels = {"fs (Hz)",  "Vas (L)", "Qts",     "Qes",      "Qms",
                                   "Re (Ohm)", "mms (g)", "BL (Tm)", "Sd (cm2)", "# drivers"};
+
+// The peak of a design's SPL curve at the total nominal power P as a dense
+// search of the test's own reads it: 8000 log-spaced points from 1 Hz to
+// 20 kHz, then 2000 across the two steps about the highest.
+struct DensePeak {
+    double level = -1e300; // dB
+    double f = 0;          // Hz
+};
+DensePeak densePeak(const BoxModel& m, double P)
+{
+    PlotInputs in;
+    in.power = P;
+    in.models = {m};
+    const ResponseCurves::ModelCurves mc = ResponseCurves::compute(in).models.first();
+    DensePeak best;
+    const auto keep = [&](double f) {
+        const double L = ResponseCurves::levelsAt(m, mc.figures, mc.drive, P, mc.reference, f).main;
+        if (L > best.level) {
+            best.level = L;
+            best.f = f;
+        }
+    };
+    constexpr int n = 8000;
+    for (int i = 0; i < n; ++i)
+        keep(std::pow(20000.0, double(i) / (n - 1)));
+    const double step = std::pow(20000.0, 1.0 / (n - 1));
+    const double from = std::max(1.0, best.f / step), to = std::min(20000.0, best.f * step);
+    for (int i = 0; i < 2000; ++i)
+        keep(from * std::pow(to / from, i / 1999.0));
+    return best;
+}
 
 BoxModel withoutLimits(BoxModel m)
 {
@@ -749,17 +784,22 @@ private slots:
         }
     }
 
-    // The passband row is the peak of the report's own SPL plot at the
-    // report's drive: per driver or in total, port compression included. A
-    // narrow port at 100 W shows the compression against the 1 W level plus
-    // 10·log10 P of the small-signal figures.
-    void passbandRowIsWhatThePlotShows_data()
+    // The passband row is the design's own peak at the report's drive, per
+    // driver or in total, port compression and subsonic filter included,
+    // searched over the whole range as every other figure is: as a dense
+    // search of the test's own reads it off the design's SPL curve from 1 Hz
+    // to 20 kHz. A narrow port at 100 W shows the compression against the
+    // 1 W level plus 10·log10 P of the small-signal figures; a tweeter in a
+    // small box peaks where the textbook closed box does, above the plot's
+    // 1 kHz, as does a small fourth-order bandpass, at its passband level.
+    void passbandRowIsTheDesignsOwnPeak_data()
     {
         QTest::addColumn<BoxModel>("model");
         QTest::addColumn<double>("power");
         QTest::addColumn<bool>("perDriver");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<double>("compression"); // dB at least, against 1 W + 10·log10 P
+        // dB at least, against 1 W + 10·log10 P; NaN where it rises above
+        QTest::addColumn<double>("compression");
 
         BoxModel bp4 = bandpass4();
         bp4.QLFront = 7;
@@ -779,8 +819,19 @@ private slots:
             << bp6 << 100.0 << true << "Passband SPL at 100 W per driver (dB)" << 0.3;
         QTest::newRow("sealed, 5 W")
             << sealed(40) << 5.0 << false << "Passband SPL at 5 W total (dB)" << 0.0;
+        BoxModel tweeter =
+            ModelFixtures::driverWithVas(1500, 0.2, 0.9, 3, 6, 7).model(EncType::Sealed);
+        tweeter.name = QStringLiteral("Tweeter");
+        tweeter.volumeL = 1;
+        QTest::newRow("tweeter sealed in 1 L, 1 W")
+            << tweeter << 1.0 << false << "Passband SPL at 1 W total (dB)"
+            << std::numeric_limits<double>::quiet_NaN(); // it peaks above its 1 W level
+        BoxModel high = ModelFixtures::smallHighBandpass(1300);
+        high.name = QStringLiteral("High BP4");
+        QTest::newRow("fourth order peaking above 1 kHz, 1 mW")
+            << high << 1e-6 << false << "Passband SPL at 1e-06 W total (dB)" << 0.0;
     }
-    void passbandRowIsWhatThePlotShows()
+    void passbandRowIsTheDesignsOwnPeak()
     {
         QFETCH(BoxModel, model);
         QFETCH(double, power);
@@ -788,29 +839,43 @@ private slots:
         QFETCH(QString, label);
         QFETCH(double, compression);
 
-        ResponsePlot plot;
-        plot.setPower(power);
-        plot.setPowerPerDriver(perDriver);
-        plot.setModels({model}, -1);
-        double peak = -1e300;
-        for (const QPointF& p : plot.curves().models.first().main)
-            peak = std::max(peak, p.y());
-        const QString html = buildComparativeTables({model}, power, perDriver);
-        QCOMPARE(rowCells(html, resultsTable, label), QStringList{QString::number(peak, 'f', 1)});
-
         const double total = perDriver ? power * model.numDrivers : power;
+        const DensePeak peak = densePeak(model, total);
+        const QString html = buildComparativeTables({model}, power, perDriver);
+        const QStringList cells = rowCells(html, resultsTable, label);
+        QCOMPARE(cells.size(), 1);
+        COMPARE_NEAR(cells.first().toDouble(), peak.level, 0, 0.051);
+
         const SystemFigures s = systemFigures(model);
         const double oneWatt = model.isBandpass() ? s.bpSpl_dB : s.refSpl_dB;
-        QVERIFY2(
-            peak <= oneWatt + 10 * std::log10(total) - compression + 0.01,
-            qPrintable(
-                QStringLiteral("%1 against %2").arg(peak).arg(oneWatt + 10 * std::log10(total))));
+        if (!std::isnan(compression)) {
+            QVERIFY2(peak.level <= oneWatt + 10 * std::log10(total) - compression + 0.01,
+                     qPrintable(QStringLiteral("%1 against %2")
+                                    .arg(peak.level)
+                                    .arg(oneWatt + 10 * std::log10(total))));
+        }
+        if (model.encType == EncType::Sealed && s.Qtc > 1 / std::sqrt(2.0)) {
+            // Above Q = 1/√2 a closed box peaks by Q⁴/(Q² − 1/4) in power at
+            // fc/√(1 − 1/(2Q²)).
+            const double Q = s.Qtc;
+            QVERIFY(peak.f > 1000);
+            COMPARE_NEAR(peak.f, s.fc / std::sqrt(1 - 1 / (2 * Q * Q)), 1e-3, 0);
+            COMPARE_NEAR(peak.level,
+                         s.refSpl_dB + 10 * std::log10(total) +
+                             10 * std::log10(std::pow(Q, 4) / (Q * Q - 0.25)),
+                         0, 1e-3);
+        }
+        if (model.isBandpass() && total < 0.01) {
+            // Without compression, the passband level at that power.
+            QVERIFY(peak.f > 1000);
+            COMPARE_NEAR(peak.level, s.bpSpl_dB + 10 * std::log10(total), 0, 1e-3);
+        }
     }
 
     // With a mass on the cone the report's rows read the driver the page
     // draws: the page hands its plots the design with the mass folded in,
     // the report the design as stored, and the passband row is the peak of
-    // the page's own SPL plot at the same drive.
+    // the page's own curve at the same drive.
     void addedMassReadsAsOnThePage_data()
     {
         QTest::addColumn<BoxModel>("model");
@@ -825,15 +890,11 @@ private slots:
     {
         QFETCH(BoxModel, model);
         model.addedMass_g = 20;
-        ResponsePlot page;
-        page.setPower(100);
-        page.setModels({withAddedMass(model)}, -1);
-        double peak = -1e300;
-        for (const QPointF& p : page.curves().models.first().main)
-            peak = std::max(peak, p.y());
+        const DensePeak peak = densePeak(withAddedMass(model), 100);
         const QString html = buildComparativeTables({model}, 100, false);
-        QCOMPARE(rowCells(html, resultsTable, "Passband SPL at 100 W total (dB)"),
-                 QStringList{QString::number(peak, 'f', 1)});
+        const QStringList cells = rowCells(html, resultsTable, "Passband SPL at 100 W total (dB)");
+        QCOMPARE(cells.size(), 1);
+        COMPARE_NEAR(cells.first().toDouble(), peak.level, 0, 0.051);
         // The driver rows keep the values as stored.
         QCOMPARE(rowCells(html, QStringLiteral("Driver T/S"), "fs (Hz)"),
                  QStringList{QString::number(model.fs, 'f', 1)});

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -125,12 +126,11 @@ inline BoxModel twelveInchSixthOrder(double fbFront)
 
 // A passband read off a curve out(f) by a search of the test's own: the
 // highest of n log-spaced points from lo to hi Hz, refined on 1000 points
-// across the two steps about it; the −3 dB crossings nearest that peak,
-// walking the n points outward to the first below it and interpolating
-// log-linearly in dB between that point and the one before it. An edge the
-// curve does not cross stays at lo or hi. With gain, the crossings are those
-// of out(f)·gain(f), walked from its own highest point, still 3 dB below
-// the peak of out.
+// across the two steps about it; the half-power crossings nearest that
+// peak, walking the n points outward to the first below it and
+// interpolating log-linearly in dB between that point and the one before
+// it. An edge the curve does not cross stays at lo or hi. With gain, all of
+// it is read off the curve out(f)·gain(f).
 struct DenseBand {
     double peak = 0;
     double fPeak = 0;
@@ -141,42 +141,40 @@ inline DenseBand denseBand(const std::function<double(double)>& out, double lo, 
                            const std::function<double(double)>& gain = {}, int n = 20000)
 {
     DenseBand b;
+    const auto shaped = [&](double f) { return gain ? out(f) * gain(f) : out(f); };
     const double ratio = hi / lo;
     const auto at = [](const std::vector<double>& x, int i) { return x[std::size_t(i)]; };
     const std::size_t size = std::size_t(n);
-    std::vector<double> f(size), v(size), w(size);
-    int top = 0, shapedTop = 0;
+    std::vector<double> f(size), w(size);
+    int top = 0;
     for (int i = 0; i < n; ++i) {
         const std::size_t k = std::size_t(i);
         f[k] = lo * std::pow(ratio, double(i) / (n - 1));
-        v[k] = out(f[k]);
-        w[k] = gain ? v[k] * gain(f[k]) : v[k];
-        if (v[k] > at(v, top))
+        w[k] = shaped(f[k]);
+        if (w[k] > at(w, top))
             top = i;
-        if (w[k] > at(w, shapedTop))
-            shapedTop = i;
     }
-    b.peak = at(v, top);
+    b.peak = at(w, top);
     b.fPeak = at(f, top);
     const double step = std::pow(ratio, 1.0 / (n - 1));
     for (int i = 0; i < 1000; ++i) {
         const double x = at(f, top) / step * std::pow(step * step, i / 999.0);
-        const double o = out(x);
+        const double o = shaped(x);
         if (o > b.peak) {
             b.peak = o;
             b.fPeak = x;
         }
     }
-    const double T = b.peak * std::pow(10.0, -3.0 / 20);
+    const double T = b.peak / std::sqrt(2.0); // half power
     const auto crossing = [&](int below, int above) {
         const double p = 20 * std::log10(at(w, below) / T), q = 20 * std::log10(at(w, above) / T);
         return at(f, below) * std::pow(at(f, above) / at(f, below), p / (p - q));
     };
-    int i = shapedTop;
+    int i = top;
     while (i > 0 && at(w, i - 1) >= T)
         --i;
     b.fLow = i > 0 ? crossing(i - 1, i) : lo;
-    i = shapedTop;
+    i = top;
     while (i < n - 1 && at(w, i + 1) >= T)
         ++i;
     b.fHigh = i < n - 1 ? crossing(i + 1, i) : hi;
@@ -267,16 +265,85 @@ struct FlatBandpass {
         const double k = 2 * S;
         return k < std::sqrt(2.0) ? 1 / (k * k * (1 - k * k / 4)) : 1.0;
     }
-    // Where |H| falls 3 dB below its peak: the positive root u = Ω² of
-    // (1 − u)² + k²·u = 10^0.3 / peak, mapped to x − 1/x = ±b·Ω.
+    // Where |H|² falls to half its peak: the positive root u = Ω² of
+    // (1 − u)² + k²·u = 2 / peak, mapped to x − 1/x = ±b·Ω.
     void edges(double& fLow, double& fHigh) const
     {
         const double k = 2 * S;
         const double p = 2 - k * k;
-        const double u = (p + std::sqrt(p * p - 4 * (1 - std::pow(10.0, 0.3) / peakGain2()))) / 2;
+        const double u = (p + std::sqrt(p * p - 4 * (1 - 2 / peakGain2()))) / 2;
         const double bw = b * std::sqrt(u);
         fHigh = fb() * (bw + std::sqrt(bw * bw + 4)) / 2;
         fLow = fb() * fb() / fHigh;
+    }
+};
+
+// A bandpass design of one driver, no added mass, as a lumped circuit of
+// the test's own, at small signal. The cone's force BL·i = BL·(V − BL·u)/Re
+// drives its mechanical impedance Rms + jωMms + 1/(jωCms) and the pressures
+// of both chambers on its area Sd: the front chamber, into which the cone
+// flow U = Sd·u goes, and the rear, from which it comes. Each chamber is the
+// compliance C = V/(ρc²), and a ported one has in parallel with it the port
+// branch Rp + jωMp that tunes it: Mp = 1/(ωb²·C), Rp = ωb·Mp/QL. A port
+// carries its chamber's pressure over its branch out of the box; the box
+// radiates the sum of both ports' flows out of it.
+struct LumpedBandpass {
+    using cplx = std::complex<double>;
+
+    struct Solution {
+        cplx front; // m³/s per V out of the front port
+        cplx rear;  // m³/s per V out of the rear port; 0 when sealed
+        cplx input; // Ω
+        double w = 0;
+        // Radiated volume acceleration per volt, ω·|front + rear|.
+        double output() const { return w * std::abs(front + rear); }
+    };
+
+    const BoxModel& m;
+
+    Solution at(double f) const
+    {
+        const double w = 2 * pi * f;
+        const cplx j(0, 1);
+        const double rhoC2 = airDensity() * speedOfSound * speedOfSound;
+        const double Mms = m.mms_g * 1e-3, Sd = m.Sd_cm2 * 1e-4;
+        const double ws = 2 * pi * m.fs;
+        const double Cms = 1 / (ws * ws * Mms), Rms = ws * Mms / m.Qms;
+        const cplx Zm = Rms + j * w * Mms + 1.0 / (j * w * Cms);
+        // A chamber's pressure per unit of the flow into it, and the share
+        // of that flow its port carries out.
+        struct Chamber {
+            cplx Z, portShare;
+        };
+        const auto chamber = [&](double volumeL, double fb, double QL, bool ported) {
+            const double C = volumeL * 1e-3 / rhoC2;
+            const cplx Zc = 1.0 / (j * w * C);
+            if (!ported)
+                return Chamber{Zc, 0.0};
+            const double wb = 2 * pi * fb, Mp = 1 / (wb * wb * C);
+            const cplx Zp = wb * Mp / QL + j * w * Mp;
+            const cplx Z = Zc * Zp / (Zc + Zp);
+            return Chamber{Z, Z / Zp};
+        };
+        const Chamber front = chamber(m.volumeFront_L, m.fbFront, m.QLFront, true);
+        const Chamber rear = chamber(m.volumeL, m.fb, m.QL, m.encType == EncType::Bandpass6);
+        const cplx Zload = Zm + Sd * Sd * (front.Z + rear.Z);
+        const cplx u = m.BL / m.Re / (Zload + m.BL * m.BL / m.Re); // per volt
+        const cplx U = Sd * u;
+        Solution s;
+        s.w = w;
+        s.front = U * front.portShare;
+        // The rear chamber's pressure is −rear.Z·U: its port flow points in.
+        s.rear = -U * rear.portShare;
+        s.input = m.Re + m.BL * m.BL / (Zload);
+        return s;
+    }
+
+    // dB SPL at 1 m for the volume acceleration per volt a driven with V
+    // volts: p = ρ·a·V/(2π·r).
+    static double levelDb(double a, double volts)
+    {
+        return 20 * std::log10(airDensity() * a * volts / (2 * pi) / 2e-5);
     }
 };
 
