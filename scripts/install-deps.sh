@@ -4,10 +4,11 @@
 # some menu entries carry).
 set -euo pipefail
 
+# sqlite3: the other program the tests play.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    libbenchmark-dev
+    libbenchmark-dev sqlite3
 )
 if [ "${1:-}" = "runtime" ]; then
     packages+=(fonts-noto-color-emoji)

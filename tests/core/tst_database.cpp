@@ -1,5 +1,6 @@
 #include "DamagedLibrary.h"
 #include "DriverDatabase.h"
+#include "OtherProgram.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -30,57 +31,31 @@ namespace {
 
 const QString rawConnection = QStringLiteral("tst_database_raw");
 
-// Runs statements on a file through a connection of the test's own, so that
-// fixtures are made by plain SQL rather than by the code under test. Returns
-// the first error text, empty when every statement ran.
 // Another program's connection holding the library's write lock for as
-// long as it lives; its QSqlDatabase connection is gone after it.
+// long as it lives: a sqlite3 shell in a transaction of its own.
 class LockHeldElsewhere {
 public:
-    explicit LockHeldElsewhere(const QString& path)
+    explicit LockHeldElsewhere(const QString& path) : shell(path)
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(path);
-        held = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        held = shell.run(QStringLiteral("BEGIN IMMEDIATE"));
     }
-    ~LockHeldElsewhere()
-    {
-        {
-            QSqlDatabase other = QSqlDatabase::database(name, false);
-            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    ~LockHeldElsewhere() { shell.run(QStringLiteral("ROLLBACK")); }
     bool held = false;
 
 private:
-    const QString name = QStringLiteral("tst_database_lock");
+    TestSupport::SqliteShell shell;
 };
 
+// Runs statements on a file as another program would, in a session of the
+// sqlite3 shell, so that fixtures are made by plain SQL rather than by the
+// code under test. Returns the first error, empty when every statement ran.
 QString runRaw(const QString& path, const QStringList& statements)
 {
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawConnection);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            for (const QString& sql : statements) {
-                if (!q.exec(sql)) {
-                    error = sql.left(60) + QStringLiteral(": ") + q.lastError().text();
-                    break;
-                }
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(rawConnection);
-    return error;
+    return TestSupport::sqliteSession(path, statements.join(QStringLiteral(";\n")));
 }
 
+// Fixtures read back while no library is open in the test: a connection of
+// the test's own.
 // Every row of one SELECT, each as a list of its values.
 QList<QVariantList> rawRows(const QString& path, const QString& sql)
 {
