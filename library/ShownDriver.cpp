@@ -39,7 +39,7 @@ const Place& placeOf(DriverShownIn where)
 
 } // namespace
 
-DriverLookup readShownDriver(QWidget* parent, const DriverDatabase& db, int id, const QString& make,
+DriverLookup readShownDriver(QWidget* parent, DriverDatabase& db, int id, const QString& make,
                              const QString& model, DriverShownIn where,
                              const std::function<void()>& showLibrary)
 {

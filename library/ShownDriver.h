@@ -22,7 +22,7 @@ enum class DriverShownIn {
 // the row no longer holds that driver, the library's reason when it could not
 // be read. Before "Driver not found", showLibrary (when given) shows the
 // library as it is, which the message says the user finds.
-DriverLookup readShownDriver(QWidget* parent, const DriverDatabase& db, int id, const QString& make,
+DriverLookup readShownDriver(QWidget* parent, DriverDatabase& db, int id, const QString& make,
                              const QString& model, DriverShownIn where,
                              const std::function<void()>& showLibrary = {});
 

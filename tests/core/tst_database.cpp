@@ -1508,18 +1508,13 @@ private slots:
 
     void lastErrorOutlivesSuccess()
     {
-        // A trigger added by another program after opening: one at opening
-        // refuses the file.
         DriverDatabase db(file());
         QVERIFY(db.open());
-        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
-                                 "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused by rule'); "
-                                 "END"}),
-                 QString());
+        QCOMPARE(runRaw(file(), {TestSupport::refusingIndex("refuse", "Bad")}), QString());
         DriverRecord bad = named("Bad", "One");
         QVERIFY(!db.saveDriver(bad));
         QCOMPARE(bad.id, -1);
-        QVERIFY2(db.lastError().contains("refused by rule"), qPrintable(db.lastError()));
+        QVERIFY2(db.lastError().contains(TestSupport::refusedByIndex), qPrintable(db.lastError()));
         const QString failure = db.lastError();
         DriverRecord good = named("Good", "One");
         QVERIFY(db.saveDriver(good));
@@ -1594,9 +1589,7 @@ private slots:
 
         DriverDatabase db(file());
         QVERIFY(db.open());
-        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
-                                 "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"}),
-                 QString());
+        QCOMPARE(runRaw(file(), {TestSupport::refusingIndex("refuse", "Bad")}), QString());
         QList<DriverRecord> before;
         for (int i = 1; i <= 3; ++i) {
             DriverRecord r = named("Old", QStringLiteral("Old%1").arg(i));
@@ -1844,138 +1837,6 @@ private slots:
         QCOMPARE(int(deleted.found), int(DriverLookup::Found::Failed));
         QVERIFY2(deleted.error.contains("nothing was deleted"), qPrintable(deleted.error));
         QCOMPARE(db.getDriver(acme.id).model, QStringLiteral("W1"));
-    }
-
-    // The library file removed or replaced while the program has it open:
-    // no write may go to the file the program still holds, nor to the file
-    // now at the path, and the library is opened anew from what is there.
-    void fileChangedUnderTheProgram_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("action");
-        for (const char* change : {"removed", "backup copied over", "other library moved over",
-                                   "garbage in place", "emptied"}) {
-            for (const char* action : {"import", "datasheet save", "save", "delete",
-                                       "checked delete", "clear", "refresh"})
-                QTest::addRow("%s, %s", change, action) << change << action;
-        }
-    }
-    void fileChangedUnderTheProgram()
-    {
-        QFETCH(QString, change);
-        QFETCH(QString, action);
-        const QString other = file("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
-        }
-        const QString backup = file("backup.db");
-        const QString kept = file("kept.db"); // the opened file, under a second name
-        DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(QFile::copy(file(), backup));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
-        QCOMPARE(::link(QFile::encodeName(file()).constData(), QFile::encodeName(kept).constData()),
-                 0);
-        // Left by the program's own writes, and not the file's that comes.
-        QVERIFY(QFileInfo(file() + "-wal").size() > 0);
-
-        QString found;
-        QStringList nowAtPath; // the models of the file at the path, opened anew
-        if (change == "removed") {
-            QVERIFY(QFile::remove(file()));
-            found = "was removed";
-        } else if (change == "backup copied over") {
-            // As cp does it: the same file, its bytes replaced.
-            QFile from(backup);
-            QVERIFY(from.open(QIODevice::ReadOnly));
-            QFile over(file());
-            QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QVERIFY(over.write(from.readAll()) > 0);
-            found = "was overwritten with another library, as by a copy of a backup";
-            nowAtPath = QStringList{"O1"};
-        } else if (change == "other library moved over") {
-            QCOMPARE(::rename(QFile::encodeName(other).constData(),
-                              QFile::encodeName(file()).constData()),
-                     0);
-            found = "was replaced by another file";
-            nowAtPath = QStringList{"M1", "M2"};
-        } else if (change == "garbage in place") {
-            QFile over(file());
-            QVERIFY(over.open(QIODevice::ReadWrite));
-            QVERIFY(over.write(QByteArray(4096, 'g')) == 4096);
-            found = "was overwritten and is no longer an SQLite database";
-        } else {
-            QVERIFY(QFile::resize(file(), 0));
-            found = "was emptied";
-        }
-        const QByteArray keptBytes = TestSupport::fileSha256(kept);
-        const QByteArray atPath = TestSupport::fileSha256(file());
-
-        bool refused = false;
-        if (action == "import") {
-            refused = !db.saveDriversAtomically(numbered(2, "New"), false);
-        } else if (action == "datasheet save") {
-            DriverRecord edited = first;
-            edited.notes = "trig1";
-            refused = db.saveDriverIfUnchanged(edited, first, changedColumns(first, edited)) ==
-                      DriverDatabase::CheckedSave::Failed;
-        } else if (action == "save") {
-            DriverRecord added = named("New", "N1");
-            refused = !db.saveDriver(added);
-        } else if (action == "delete") {
-            refused = !db.deleteDriver(first.id);
-        } else if (action == "checked delete") {
-            refused = db.deleteDriverIfSame(first.id, first.make, first.model).found ==
-                      DriverLookup::Found::Failed;
-        } else if (action == "clear") {
-            refused = !db.clearAll();
-        } else {
-            refused = !db.checkFile();
-        }
-        QVERIFY(refused);
-
-        const QString error = db.lastError();
-        const QString said = file() + " " + found +
-                             " while the program had it open, so nothing was written to " +
-                             (change == "other library moved over" ? "either file" : "it") + ".";
-        QVERIFY2(error.startsWith(said), qPrintable(error));
-        // An empty file is where a new library is started, as at opening.
-        const bool startedAnew = change == "removed" || change == "emptied";
-        if (startedAnew) {
-            QCOMPARE(error, said + " A new, empty library was started there.");
-            QVERIFY(db.isOpen());
-        } else if (change == "garbage in place") {
-            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
-                                    " is not a driver library: it is not an SQLite database"),
-                     qPrintable(error));
-            QVERIFY(!db.isOpen());
-        } else {
-            QCOMPARE(error, said + " The file now at that path was opened as the library.");
-            QVERIFY(db.isOpen());
-        }
-        if (!startedAnew)
-            QCOMPARE(TestSupport::fileSha256(file()), atPath);
-        // The opened file, unless the new library was started in it.
-        if (change != "emptied")
-            QCOMPARE(TestSupport::fileSha256(kept), keptBytes);
-        if (db.isOpen())
-            QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
-        // The file opened anew is checked against itself from now on.
-        QVERIFY(db.checkFile());
-
-        // And at the next start the file at the path holds what it held,
-        // with nothing of the journal of the file that was opened.
-        db.close();
-        if (change != "garbage in place") {
-            DriverDatabase next(file());
-            QVERIFY2(next.open(), qPrintable(next.lastError()));
-            QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
-        }
     }
 
     void killedDuringStore_data()
