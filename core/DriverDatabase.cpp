@@ -1104,6 +1104,27 @@ bool DriverDatabase::beginWrite(const QString& nothingDone)
         error = writeFailure(dbPath, begin.lastError(), nothingDone);
         return false;
     }
+    // What opening refuses (a trigger that would run with this write,
+    // tables of another program) another program may have added since:
+    // SQLite counts every change of the schema.
+    const qint64 schema = schemaVersion();
+    if (schema < 0 || schema != checkedSchema) {
+        const QString foreign =
+            schema < 0
+                ? QStringLiteral("%1 cannot be read, so %2.").arg(dbPath, nothingDone)
+                : foreignContent(connection, dbPath,
+                                 QStringLiteral(" Another program changed it so while this program "
+                                                "had it open, so %1. Remove what that program "
+                                                "added, or move the file aside and start this "
+                                                "program again to begin a new library there.")
+                                     .arg(nothingDone));
+        if (!foreign.isEmpty()) {
+            QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+            error = foreign;
+            return false;
+        }
+        checkedSchema = schema;
+    }
     return true;
 }
 

@@ -1822,8 +1822,9 @@ private slots:
         QVERIFY2(db.saveDriver(again), qPrintable(db.lastError()));
     }
 
-    // A delete that removes no row is no success (a trigger of another tool
-    // may swallow it).
+    // A delete that a trigger of another tool would swallow is no success:
+    // the trigger, added while the library is open, is refused before the
+    // delete runs.
     void deleteThatRemovesNothingFails()
     {
         DriverDatabase db(file());
@@ -1835,6 +1836,8 @@ private slots:
                  QString());
         const DriverLookup deleted = db.deleteDriverIfSame(acme.id, "Acme", "W1");
         QCOMPARE(int(deleted.found), int(DriverLookup::Found::Failed));
+        QVERIFY2(deleted.error.contains("it holds the trigger keep (on drivers)"),
+                 qPrintable(deleted.error));
         QVERIFY2(deleted.error.contains("nothing was deleted"), qPrintable(deleted.error));
         QCOMPARE(db.getDriver(acme.id).model, QStringLiteral("W1"));
     }

@@ -772,6 +772,84 @@ private slots:
         QVERIFY2(next.open(), qPrintable(next.lastError()));
         QCOMPARE(modelsOf(next.allDrivers()), QStringList{"O1"});
     }
+
+    // What opening refuses, another program may add while the library is
+    // open: it is found before any write, which then writes nothing; what
+    // opening accepts goes on being written to.
+    void schemaChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("found"); // empty when the writes go on
+        QTest::addColumn<QString>("action");
+        const QString risk =
+            " of another program, which could change or delete drivers whenever one is saved.";
+        const struct {
+            const char* name;
+            const char* sql;
+            QString found;
+        } changes[] = {
+            {"a trigger deleting the other drivers",
+             "CREATE TRIGGER tidy AFTER UPDATE ON drivers BEGIN DELETE FROM drivers WHERE id <> "
+             "NEW.id; END",
+             "it holds the trigger tidy (on drivers)" + risk},
+            {"a trigger rewriting every driver's notes",
+             "CREATE TRIGGER stamp AFTER INSERT ON drivers BEGIN UPDATE drivers SET notes = "
+             "'stamped'; END",
+             "it holds the trigger stamp (on drivers)" + risk},
+            {"the drivers table renamed", "ALTER TABLE drivers RENAME TO kept",
+             "it holds the tables kept of another program and no drivers table."},
+            {"an index added", "CREATE INDEX by_make ON drivers (make)", QString()},
+        };
+        for (const auto& c : changes) {
+            for (const char* action :
+                 {"datasheet save", "save", "import", "delete", "checked delete", "clear"})
+                QTest::addRow("%s, %s", c.name, action) << c.sql << c.found << action;
+        }
+    }
+    void schemaChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, found);
+        QFETCH(QString, action);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QVERIFY(db.saveDriversAtomically(
+            {named("Old", "O1"), named("Old", "O2"), named("Old", "O3")}, false));
+        QCOMPARE(sqliteSession(file(), change), QString());
+        const QString table = change.contains("RENAME") ? "kept" : "drivers";
+        const auto stored = [&] {
+            QString rows;
+            const QString failure = sqliteSession(
+                file(), QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table), &rows);
+            return failure.isEmpty() ? rows : failure;
+        };
+        const QString before = stored();
+
+        QCOMPARE(act(db, action), found.isEmpty());
+        if (found.isEmpty()) {
+            QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+            return;
+        }
+        const QString error = db.lastError();
+        QVERIFY2(error.startsWith(file() + " is not a Corvane driver library: " + found +
+                                  " Another program changed it so while this program had it "
+                                  "open, so "),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(". Remove what that program added, or move the file aside and "
+                                "start this program again to begin a new library there."),
+                 qPrintable(error));
+        QCOMPARE(stored(), before);
+        // The file itself is still the library: reads go on, and once the
+        // other program takes back what it added, so do the writes.
+        if (table == "drivers") {
+            QCOMPARE(int(db.readDriverForAction(1, "Old", "O1").found),
+                     int(DriverLookup::Found::Same));
+            QCOMPARE(sqliteSession(file(), "DROP TRIGGER " + change.section(' ', 2, 2)), QString());
+        } else {
+            QCOMPARE(sqliteSession(file(), "ALTER TABLE kept RENAME TO drivers"), QString());
+        }
+        QVERIFY2(act(db, action), qPrintable(db.lastError()));
+    }
 };
 
 // The same binary is the second instance the tests start.

@@ -3,6 +3,7 @@
 #include "DriverListWidget.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
+#include "OtherProgram.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
 
@@ -1090,10 +1091,8 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
         QVERIFY(f.store(records));
-        QCOMPARE(f.execElsewhere(QStringLiteral(
-                     "CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN NEW.make = 'Boom' "
-                     "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END")),
-                 QString());
+        // The store fails part way, at the second driver.
+        QCOMPARE(f.execElsewhere(TestSupport::refusingIndex("refuse", "Boom")), QString());
         const QStringList before = f.rows();
         const QTemporaryDir in;
         QVERIFY(
@@ -1113,7 +1112,8 @@ private slots:
         QCOMPARE(prompter.titles().last(), QStringLiteral("Import error"));
         const QString message = prompter.shown.last().text;
         QVERIFY2(message.contains(QLatin1String("left unchanged")), qPrintable(message));
-        QVERIFY2(message.contains(QLatin1String("refused by trigger")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("Driver 2 of 3 (Boom B1)")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String(TestSupport::refusedByIndex)), qPrintable(message));
         QCOMPARE(log.titles, QStringList{"Import CSV"});
         QCOMPARE(f.rows(), before);
         QCOMPARE(changed.count(), 0);
