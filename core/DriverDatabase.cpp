@@ -328,6 +328,33 @@ QString cutShort(const QSqlDatabase& connection)
         .arg(QString::number(size), QString::number(expected));
 }
 
+// Qt's SQLite driver sizes a row by the columns its statement had when it
+// was prepared. A column another program adds in between makes SQLite
+// prepare the statement anew, with one more, which the driver then reads
+// past. A read of every column therefore runs in a transaction whose first
+// statement takes in any change of the schema: none can come after it.
+class SchemaHeld {
+public:
+    explicit SchemaHeld(const QSqlDatabase& connection) : connection(connection)
+    {
+        sqlite3* db = sqliteHandle(connection);
+        own = db && sqlite3_get_autocommit(db) != 0 &&
+              QSqlQuery(connection).exec(QStringLiteral("BEGIN"));
+        QSqlQuery(connection).exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    }
+    ~SchemaHeld()
+    {
+        if (own)
+            QSqlQuery(connection).exec(QStringLiteral("COMMIT"));
+    }
+    SchemaHeld(const SchemaHeld&) = delete;
+    SchemaHeld& operator=(const SchemaHeld&) = delete;
+
+private:
+    const QSqlDatabase& connection;
+    bool own = false;
+};
+
 // Why a file could not be opened or read at opening, in words: the file,
 // what was found and what to do.
 QString openFailure(const QSqlDatabase& connection, const QString& path, const QSqlError& e)
@@ -1397,6 +1424,7 @@ DriverRecord DriverDatabase::getDriver(int id, bool* ok) const
 {
     if (!mayRead())
         return reporting(DriverRecord(), false, ok);
+    const SchemaHeld schema(connection);
     QSqlQuery query(connection);
     if (!query.prepare(
             QStringLiteral("SELECT * FROM %1 WHERE id=:id").arg(QLatin1String(readFrom))))
@@ -1456,6 +1484,7 @@ bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const
 {
     if (!mayRead())
         return false;
+    const SchemaHeld schema(connection);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {

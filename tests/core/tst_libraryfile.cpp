@@ -798,6 +798,7 @@ private slots:
              "it holds the trigger stamp (on drivers)" + risk},
             {"the drivers table renamed", "ALTER TABLE drivers RENAME TO kept",
              "it holds the tables kept of another program and no drivers table."},
+            {"a column added", "ALTER TABLE drivers ADD COLUMN rating INTEGER", QString()},
             {"an index added", "CREATE INDEX by_make ON drivers (make)", QString()},
         };
         for (const auto& c : changes) {
