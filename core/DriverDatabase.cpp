@@ -873,7 +873,7 @@ std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
     if (!now.exists)
         return FoundChange{QStringLiteral("was removed"), true, false};
     if (!now.regular)
-        return FoundChange{QStringLiteral("was replaced by %1, which is not a file").arg(now.kind),
+        return FoundChange{QStringLiteral("was replaced by %1, which is not a file,").arg(now.kind),
                            true, true};
     if (now.device != noted.file.device || now.inode != noted.file.inode)
         return FoundChange{QStringLiteral("was replaced by another file"), true, true};

@@ -41,11 +41,15 @@ struct DriverLookup {
 // DriverRecord. One instance per run; the connection name is fixed, so only
 // one instance can be open at a time. GUI thread only.
 //
-// Writes return false and leave a text in lastError(). A read that fails (a
-// closed database, a damaged file, no room for SQLite's temporary files)
-// returns a default record, an empty list or 0 and says so: through its ok
-// flag or its result, with the reason in lastError(). Callers that must not
-// take a failed read for an empty library check it.
+// Writes return false and leave a text in lastError(). Each checks the file
+// first (checkFile()) and, inside its transaction, that the schema is still
+// one opening accepts: a trigger or table another program added meanwhile
+// is refused before anything is written. A read that fails (a closed
+// database, a damaged file, no room for SQLite's temporary files, a change
+// of the file still waiting to be dealt with) returns a default record, an
+// empty list or 0 and says so: through its ok flag or its result, with the
+// reason in lastError(). Callers that must not take a failed read for an
+// empty library check it.
 class DriverDatabase {
 public:
     // An empty path means "corvane_drivers.db" in the per-user application-data
@@ -62,8 +66,10 @@ public:
     // program's drivers table (a trigger too: the program makes none), or
     // one that SQLite's own check finds damaged, is not opened, and not
     // changed in any way; lastError() names the file, says what was found
-    // and what to do. Reads never go through an index: the program makes
-    // none, and SQLite's check does not look into one another tool added.
+    // and what to do. Neither is anything that is not a file (a named pipe,
+    // a socket, a folder, a device), told from stat without opening it.
+    // Reads never go through an index: the program makes none, and SQLite's
+    // check does not look into one another tool added.
     bool open();
     // Safe when never opened or already closed.
     void close();
@@ -81,14 +87,19 @@ public:
     // written to either file: the library is opened anew at path() and
     // lastError() says what was found and how the opening went. While
     // another program still uses the library that was there, its journal is
-    // not yet the new file's: nothing is opened, false is returned with the
-    // reason each time, and the next call tries again (changePending()).
+    // not yet the new file's: nothing is opened, read or written, false is
+    // returned with the reason each time, and the next call tries again. A
+    // file overwritten in place while the journal still holds another
+    // program's changes to the library that was there is never opened
+    // while the program runs: copying them would write them into it.
     // True when the library is not open. The file is only ever looked at
     // through stat and through SQLite's own connection: a descriptor of the
     // program's own, once closed, would drop every lock SQLite holds on it.
+    // Between its looks the program alone copies SQLite's journal into the
+    // file, so any other change of its bytes is something put over it.
     bool checkFile();
-    // Whether a change checkFile() found still waits for another program to
-    // let go of the library that was at the path.
+    // Whether a change checkFile() found still waits to be dealt with, as
+    // above; the same text is then told at every call.
     bool changePending() const;
 
     // The most recent failure; a later success does not clear it.

@@ -480,7 +480,7 @@ private slots:
             QVERIFY(!checked["open"].toBool());
             const QString error = checked["error"].toString();
             QVERIFY2(error.startsWith(file() + " was replaced by " + kind +
-                                      ", which is not a file while the program had it open, so "
+                                      ", which is not a file, while the program had it open, so "
                                       "nothing was written to either file. Opening the file now "
                                       "at that path failed:\n\n" +
                                       refusal),
