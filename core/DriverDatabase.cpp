@@ -913,11 +913,14 @@ bool DriverDatabase::emptyJournal()
     QSqlQuery query(connection);
     // A reader elsewhere would hold the checkpoint for the whole lock wait,
     // with the window frozen; it is asked again at the next check instead.
+    const int wait = query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next()
+                         ? query.value(0).toInt()
+                         : lockWaitMs;
     query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     const bool emptied = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) &&
                          query.next() && query.value(0).toInt() == 0;
     query.finish();
-    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(lockWaitMs));
+    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait));
     holdCopying(true);
     return emptied;
 }
