@@ -2,13 +2,10 @@
 
 #include "DriverColumns.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -818,8 +815,9 @@ void DriverDatabase::noteFile()
 {
     // Every commit, the program's own and other programs', is copied into
     // the file and the journal emptied, where no reader elsewhere keeps it:
-    // a file put over this one then gets none of them, and the journal's
-    // count of frames copied tells any copying after this look.
+    // a file put over this one then gets none of them. Then, until the next
+    // look, the program holds SQLite's checkpoint lock, and only something
+    // other than SQLite changes the file's bytes.
     if (walMode && journalMark().frames > 0)
         emptyJournal();
     else
@@ -889,8 +887,9 @@ std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
     const qint64 version = dataVersion();
     const bool committedElsewhere = version != noted.dataVersion;
     // A change of size or times that no checkpoint made is a touch, or bytes
-    // put over the file; only the bytes tell which. While the program holds SQLite's checkpoint
-    // lock, no other program copies its journal into the file.
+    // put over the file; only the bytes tell which. While the program holds
+    // SQLite's checkpoint lock, no other program copies its journal into the
+    // file.
     const bool copiedElsewhere =
         !noted.copyingHeld &&
         JournalMark::copiedSince(noted.journal, journalMark(), committedElsewhere);
@@ -945,7 +944,8 @@ bool DriverDatabase::letGoOfChangedFile()
     // Bytes put over the opened file in place: the journal beside it holds
     // changes of the library that was there, and any copying of them would
     // write them into what is there now. SQLite copies them when its last
-    // connection closes, so this one stays open and copies nothing.
+    // connection closes, so this one stays open, copies nothing and keeps
+    // holding the checkpoint lock, which keeps any other from copying.
     if (!found.moved) {
         const JournalMark journal = journalMark();
         if (journal.known && journal.frames != journal.copied)

@@ -222,18 +222,19 @@ private:
     };
     static FileIdentity identify(const QString& path);
     // Where SQLite's write-ahead journal stands: its generation, how many
-    // frames it holds and how many of them were copied into the file. A
-    // checkpoint (SQLite's copying) is the only way other programs'
-    // commits change the file's bytes.
+    // frames it holds and how many of them were copied into the file (read
+    // from SQLite's shared index of it, through SQLite's handle).
     struct JournalMark {
         bool known = false;
         quint32 salt[2] = {0, 0};
         quint32 frames = 0;
         quint32 copied = 0;
-        // Whether a checkpoint may have copied frames into the file between
-        // the two marks: with a write-ahead journal the only way commits
-        // change the file's bytes. Without the marks (no write-ahead
-        // journal), commits of other connections are what could have.
+        // Whether a checkpoint (SQLite's copying) may have copied frames into
+        // the file between the two marks: with a write-ahead journal the
+        // only way commits change the file's bytes. Asked only when the
+        // program could not hold the checkpoint lock since then. Without
+        // the marks (no write-ahead journal), commits of other connections
+        // are what could have.
         static bool copiedSince(const JournalMark& then, const JournalMark& now,
                                 bool committedElsewhere);
     };
@@ -248,7 +249,7 @@ private:
         quint64 digest = 0;
         qint64 dataVersion = -1;
         JournalMark journal;
-        bool copyingHeld = false; // and since then no other program copied
+        bool copyingHeld = false; // the checkpoint lock held since
     };
     void noteFile();
     qint64 dataVersion() const;
