@@ -897,7 +897,10 @@ std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
         quint64 digest = 0;
         if (!noted.digested || !digestLibrary(file, &digest) || digest != noted.digest)
             return FoundChange{
-                QStringLiteral("was overwritten with another library, as by a copy of a backup"),
+                cutShort(connection).isEmpty()
+                    ? QStringLiteral(
+                          "was overwritten with another library, as by a copy of a backup")
+                    : QStringLiteral("was cut short"),
                 false, false};
     }
     noteFile();

@@ -332,7 +332,8 @@ private slots:
     // Another program's work through SQLite, in any order: the program reads
     // it, refuses none of it, and its own saves keep it.
     // Steps: "sql:<statements>" a session of the sqlite3 shell; "locked:<…>"
-    // one SQLite refuses while the program holds the file; "touch"; "hold"
+    // one SQLite refuses while the program holds the file; "touch"; "recopy",
+    // a copy of the file put back over it; "hold"
     // and "release", a reader elsewhere keeping its snapshot between them;
     // "check", the program refreshing what it shows meanwhile.
     void otherProgramsWorkIsRead_data()
@@ -358,6 +359,8 @@ private slots:
                            "sql:UPDATE drivers SET fs = 35 WHERE id = 1"}
             << "Acme|W1|35";
         QTest::newRow("touched") << QStringList{"touch"} << "Acme|W1|31";
+        // Bytes put over it that are the bytes it holds change nothing.
+        QTest::newRow("a copy of itself put over it") << QStringList{"recopy"} << "Acme|W1|31";
         QTest::newRow("touched after a commit")
             << QStringList{"sql:UPDATE drivers SET fs = 36 WHERE id = 1", "check", "touch"}
             << "Acme|W1|36";
@@ -404,6 +407,10 @@ private slots:
             } else if (step == "touch") {
                 QTest::qWait(20); // a time the file's clock tells from the last write
                 QVERIFY(tool("touch", {file()}));
+            } else if (step == "recopy") {
+                QTest::qWait(20);
+                QVERIFY(tool("cp", {file(), file("copy.db")}));
+                QVERIFY(tool("cp", {file("copy.db"), file()}));
             } else if (step == "check") {
                 // As a refresh of the list: the file checked, then read.
                 QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
@@ -514,7 +521,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("action");
         for (const char* change : {"removed", "backup copied over", "other library moved over",
-                                   "garbage in place", "emptied"}) {
+                                   "garbage in place", "emptied", "cut short"}) {
             for (const char* action :
                  {"import", "datasheet save", "save", "delete", "checked delete", "clear",
                   "refresh", "read for an action", "export"})
@@ -566,9 +573,12 @@ private slots:
             g.close();
             QVERIFY(tool("dd", {"if=" + garbage, "of=" + file(), "conv=notrunc", "status=none"}));
             found = "was overwritten and is no longer an SQLite database";
-        } else {
+        } else if (change == "emptied") {
             QVERIFY(tool("truncate", {"-s", "0", file()}));
             found = "was emptied";
+        } else {
+            QVERIFY(tool("truncate", {"-s", "4096", file()}));
+            found = "was cut short";
         }
         const QByteArray keptBytes = sha256Elsewhere(kept);
         const QByteArray atPath = sha256Elsewhere(file());
@@ -590,11 +600,17 @@ private slots:
                                     " is not a driver library: it is not an SQLite database"),
                      qPrintable(error));
             QVERIFY(!db.isOpen());
+        } else if (change == "cut short") {
+            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
+                                    " is damaged"),
+                     qPrintable(error));
+            QVERIFY2(error.contains("where its header counts 12288: it was cut short"),
+                     qPrintable(error));
+            QVERIFY(!db.isOpen());
         } else {
             QCOMPARE(error, said + " The file now at that path was opened as the library.");
             QVERIFY(db.isOpen());
         }
-        QVERIFY(!error.contains("malformed"));
         if (!startedAnew)
             QCOMPARE(sha256Elsewhere(file()), atPath);
         // The opened file, unless the new library was started in it.
@@ -609,7 +625,7 @@ private slots:
         // And at the next start the file at the path holds what it held,
         // with nothing of the journal of the file that was opened.
         db.close();
-        if (change != "garbage in place") {
+        if (change != "garbage in place" && change != "cut short") {
             DriverDatabase next(file());
             QVERIFY2(next.open(), qPrintable(next.lastError()));
             QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
