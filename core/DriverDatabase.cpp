@@ -2,14 +2,12 @@
 
 #include "DriverColumns.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,9 +20,8 @@
 #include <iterator>
 #include <variant>
 
-#ifdef Q_OS_UNIX
+#include <sqlite3.h>
 #include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -237,13 +234,82 @@ QString writeFailure(const QString& path, const QSqlError& e, const QString& not
         .arg(path, nothingDone);
 }
 
-// A file cut short still says in its header how long it was.
-QString cutShort(const QString& path)
+// The handle of the connection's own SQLite database. Qt's SQLite driver
+// links the system's SQLite, as this library does, so the handle is one
+// this code may use.
+sqlite3* sqliteHandle(const QSqlDatabase& connection)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray header = file.read(100);
+    if (!connection.isOpen() || !connection.driver())
+        return nullptr;
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The library file as SQLite holds it open. Every look at its bytes goes
+// through SQLite's own descriptor: closing one of the program's own would
+// drop every lock SQLite holds on the file, and another program could then
+// take the file for unused and delete its journal.
+sqlite3_file* libraryFile(const QSqlDatabase& connection)
+{
+    sqlite3* db = sqliteHandle(connection);
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+qint64 sizeOf(sqlite3_file* file)
+{
+    sqlite3_int64 size = -1;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return -1;
+    return qint64(size);
+}
+
+// Up to length bytes from offset, fewer where the file ends; empty when
+// nothing could be read.
+QByteArray readLibrary(sqlite3_file* file, qint64 offset, int length)
+{
+    const qint64 size = sizeOf(file);
+    const qint64 available = std::min<qint64>(length, size - offset);
+    if (available <= 0)
+        return QByteArray();
+    QByteArray bytes(int(available), Qt::Uninitialized);
+    if (file->pMethods->xRead(file, bytes.data(), int(available), offset) != SQLITE_OK)
+        return QByteArray();
+    return bytes;
+}
+
+// A digest of every byte of the file, for telling a file whose times alone
+// changed from one whose bytes were replaced. Not for telling files made
+// to look alike apart, so a fast hash does.
+bool digestLibrary(sqlite3_file* file, quint64* digest)
+{
+    const qint64 size = sizeOf(file);
+    if (size < 0)
+        return false;
+    constexpr int piece = 1 << 20;
+    QByteArray buffer(int(std::min<qint64>(piece, std::max<qint64>(size, 1))), Qt::Uninitialized);
+    size_t hash = size_t(size);
+    for (qint64 at = 0; at < size; at += piece) {
+        const int length = int(std::min<qint64>(piece, size - at));
+        if (file->pMethods->xRead(file, buffer.data(), length, at) != SQLITE_OK)
+            return false;
+        hash = qHashBits(buffer.constData(), size_t(length), hash);
+    }
+    *digest = quint64(hash);
+    return true;
+}
+
+// A file cut short still says in its header how long it was. Read through
+// the connection's file, when SQLite has one open.
+QString cutShort(const QSqlDatabase& connection)
+{
+    sqlite3_file* file = libraryFile(connection);
+    const QByteArray header = readLibrary(file, 0, 100);
     if (header.size() < 100)
         return QString();
     auto bigEndian = [&header](int at, int bytes) {
@@ -262,16 +328,44 @@ QString cutShort(const QString& path)
     if (bigEndian(92, 4) != bigEndian(24, 4))
         return QString();
     const quint64 expected = pageSize * bigEndian(28, 4);
-    if (expected == 0 || quint64(file.size()) >= expected)
+    const qint64 size = sizeOf(file);
+    if (expected == 0 || quint64(size) >= expected)
         return QString();
     return QStringLiteral(" The file holds %1 bytes where its header counts %2: it was cut short, "
                           "as by a copy or a download that stopped part way.")
-        .arg(QString::number(file.size()), QString::number(expected));
+        .arg(QString::number(size), QString::number(expected));
 }
+
+// Qt's SQLite driver sizes a row by the columns its statement had when it
+// was prepared. A column another program adds in between makes SQLite
+// prepare the statement anew, with one more, which the driver then reads
+// past. A read of every column therefore runs in a transaction whose first
+// statement takes in any change of the schema: none can come after it.
+class SchemaHeld {
+public:
+    explicit SchemaHeld(const QSqlDatabase& connection) : connection(connection)
+    {
+        sqlite3* db = sqliteHandle(connection);
+        own = db && sqlite3_get_autocommit(db) != 0 &&
+              QSqlQuery(connection).exec(QStringLiteral("BEGIN"));
+        QSqlQuery(connection).exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    }
+    ~SchemaHeld()
+    {
+        if (own)
+            QSqlQuery(connection).exec(QStringLiteral("COMMIT"));
+    }
+    SchemaHeld(const SchemaHeld&) = delete;
+    SchemaHeld& operator=(const SchemaHeld&) = delete;
+
+private:
+    const QSqlDatabase& connection;
+    bool own = false;
+};
 
 // Why a file could not be opened or read at opening, in words: the file,
 // what was found and what to do.
-QString openFailure(const QString& path, const QSqlError& e)
+QString openFailure(const QSqlDatabase& connection, const QString& path, const QSqlError& e)
 {
     const QString sqlite = e.text();
     switch (resultCode(e)) {
@@ -287,7 +381,7 @@ QString openFailure(const QString& path, const QSqlError& e)
                               "opened and was left as it was; the program runs without a driver "
                               "library. Restore the file from a backup, or move it aside to start "
                               "a new library.")
-            .arg(path, sqlite, cutShort(path));
+            .arg(path, sqlite, cutShort(connection));
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
         return QStringLiteral("%1 is in use by another program, which holds it locked (%2). The "
@@ -313,8 +407,10 @@ const QString notOursAdvice =
 // a drivers table with every column the program reads that the migration
 // cannot add, and an id that is the table's row number (an INTEGER PRIMARY
 // KEY): without that, a new driver gets no id and cannot be found again.
-// Otherwise what was found, in words. Only reads.
-QString foreignContent(const QSqlDatabase& connection, const QString& path)
+// Otherwise what was found, in words, and advice: what to do about it. Only
+// reads.
+QString foreignContent(const QSqlDatabase& connection, const QString& path,
+                       const QString& advice = notOursAdvice)
 {
     QStringList tables;
     bool hasDrivers = false;
@@ -322,7 +418,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         QSqlQuery list(connection);
         if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
-            return openFailure(path, list.lastError());
+            return openFailure(connection, path, list.lastError());
         while (list.next()) {
             const QString name = list.value(0).toString();
             tables << name;
@@ -336,7 +432,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         return notOurs +
                QStringLiteral("it holds the tables %1 of another program and no drivers table.")
                    .arg(tables.join(QStringLiteral(", "))) +
-               notOursAdvice;
+               advice;
 
     // The program makes no trigger; one another tool added runs with every
     // save, and may change or delete drivers that were never touched.
@@ -345,7 +441,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         QSqlQuery list(connection);
         if (!list.exec(QStringLiteral(
                 "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
-            return openFailure(path, list.lastError());
+            return openFailure(connection, path, list.lastError());
         while (list.next())
             triggers << QStringLiteral("%1 (on %2)")
                             .arg(list.value(0).toString(), list.value(1).toString());
@@ -356,7 +452,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
                               "or delete drivers whenever one is saved.")
                    .arg(triggers.size() == 1 ? QString() : QStringLiteral("s"),
                         triggers.join(QStringLiteral(", "))) +
-               notOursAdvice;
+               advice;
 
     QStringList found;
     QSet<QString> present;
@@ -365,7 +461,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
     {
         QSqlQuery info(connection);
         if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)")))
-            return openFailure(path, info.lastError());
+            return openFailure(connection, path, info.lastError());
         while (info.next()) {
             const QString name = info.value(1).toString();
             found << name;
@@ -386,7 +482,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         return notOurs +
                QStringLiteral("its drivers table has the columns %1 and lacks %2.")
                    .arg(found.join(QStringLiteral(", ")), missing.join(QStringLiteral(", "))) +
-               notOursAdvice;
+               advice;
 
     // Only an INTEGER PRIMARY KEY of a table with row numbers stands for the
     // row number. Any other key (another type, DESC, WITHOUT ROWID) is kept
@@ -395,7 +491,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
     {
         QSqlQuery indexes(connection);
         if (!indexes.exec(QStringLiteral("PRAGMA index_list(drivers)")))
-            return openFailure(path, indexes.lastError());
+            return openFailure(connection, path, indexes.lastError());
         while (indexes.next())
             keyIndex = keyIndex || indexes.value(3).toString() == QLatin1String("pk");
     }
@@ -405,7 +501,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path)
         return notOurs +
                QStringLiteral("the id of its drivers table is not the table's INTEGER PRIMARY "
                               "KEY, so drivers could not be told apart by their number.") +
-               notOursAdvice;
+               advice;
     return QString();
 }
 
@@ -474,7 +570,7 @@ QString damageFound(const QSqlDatabase& connection, const QString& path)
             break;
     }
     QString findings = lines.join(u'\n');
-    if (const QString cut = cutShort(path); !cut.isEmpty())
+    if (const QString cut = cutShort(connection); !cut.isEmpty())
         findings += QStringLiteral("\n\n") + cut.trimmed();
     return QStringLiteral("%1 is damaged. SQLite's check of the file found:\n%2\n\nThe file was "
                           "not opened and was left exactly as it was; the program runs without a "
@@ -510,12 +606,22 @@ bool DriverDatabase::open()
         error = QStringLiteral("The driver database is already open elsewhere in this program.");
         return false;
     }
+    // Opening a named pipe waits for a writer that never comes, and a device
+    // is no place for a library; told from stat, without opening it.
+    if (const FileIdentity there = identify(dbPath); there.exists && !there.regular) {
+        error = QStringLiteral("%1 is %2, not a file; it was not opened. The program runs without "
+                               "a driver library. Put the library file back at that path, or "
+                               "move what is there aside to start a new library, then start the "
+                               "program again.")
+                    .arg(dbPath, there.kind);
+        return false;
+    }
 
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     connection.setDatabaseName(dbPath);
     connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
     if (!connection.open()) {
-        error = openFailure(dbPath, connection.lastError());
+        error = openFailure(connection, dbPath, connection.lastError());
         close();
         return false;
     }
@@ -528,7 +634,7 @@ bool DriverDatabase::open()
         QSqlQuery probe(connection);
         readable = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         if (!readable)
-            error = openFailure(dbPath, probe.lastError());
+            error = openFailure(connection, dbPath, probe.lastError());
     }
     if (!readable) {
         close();
@@ -539,6 +645,9 @@ bool DriverDatabase::open()
         close();
         return false;
     }
+    // Taken before the check, so a change another program makes to the
+    // schema after it is checked again before the first write.
+    checkedSchema = schemaVersion();
     // Nothing is written, not even the journal mode, until the file is
     // known to be a library of this program.
     if (const QString foreign = foreignContent(connection, dbPath); !foreign.isEmpty()) {
@@ -549,7 +658,9 @@ bool DriverDatabase::open()
 
     {
         QSqlQuery pragma(connection);
-        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        walMode =
+            pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && pragma.next() &&
+            pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Each commit reaches the file at once, so the journal never holds
         // changes that closing would copy into another file put in its place.
@@ -605,46 +716,94 @@ bool DriverDatabase::open()
 
 void DriverDatabase::close()
 {
+    closeConnection();
+    change.reset();
+}
+
+void DriverDatabase::closeConnection()
+{
     // Without a name of our own there is nothing to release; a registration
     // under the fixed name then belongs to another instance.
     if (connection.connectionName().isEmpty())
         return;
+    // SQLite's last connection copies the journal into the file as it closes.
+    holdCopying(false);
     if (connection.isOpen())
         connection.close();
     const QString name = connection.connectionName();
     connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
-    opened = FileIdentity();
+    noted = NotedFile();
+    checkedSchema = -1;
+    walMode = false;
+    copyingHeld = false;
+}
+
+bool DriverDatabase::FileIdentity::sameContentStamp(const FileIdentity& other) const
+{
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && modified == other.modified && changed == other.changed;
 }
 
 DriverDatabase::FileIdentity DriverDatabase::identify(const QString& path)
 {
     FileIdentity id;
-#ifdef Q_OS_UNIX
     struct stat info {};
+    // stat follows links, so a link to the library counts as the library.
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return id;
+    id.exists = true;
+    id.regular = S_ISREG(info.st_mode);
+    if (S_ISDIR(info.st_mode))
+        id.kind = QStringLiteral("a folder");
+    else if (S_ISFIFO(info.st_mode))
+        id.kind = QStringLiteral("a named pipe");
+    else if (S_ISSOCK(info.st_mode))
+        id.kind = QStringLiteral("a socket");
+    else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        id.kind = QStringLiteral("a device");
+    else if (!id.regular)
+        id.kind = QStringLiteral("a special file");
     id.device = quint64(info.st_dev);
     id.inode = quint64(info.st_ino);
     id.size = qint64(info.st_size);
-    id.modified = qint64(info.st_mtime) * 1000000000;
-#ifdef Q_OS_LINUX
-    id.modified += info.st_mtim.tv_nsec;
-#endif
-#else
-    // Without a file number, the time the file was made stands for it.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return id;
-    id.inode = quint64(info.birthTime().toMSecsSinceEpoch());
-    id.size = info.size();
-    id.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#endif
-    id.exists = true;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        id.header = file.read(100);
+    id.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    id.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     return id;
+}
+
+DriverDatabase::JournalMark DriverDatabase::journalMark() const
+{
+    JournalMark mark;
+    // Only a connection in WAL mode has SQLite's shared index of the journal
+    // mapped; asking another would make SQLite create one.
+    sqlite3_file* file = walMode ? libraryFile(connection) : nullptr;
+    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return mark;
+    void volatile* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || !region)
+        return mark;
+    // The index's header, as SQLite's file format describes it: two copies
+    // of 48 bytes (the frame count at byte 16, the journal's salts at 32),
+    // then the count of frames copied into the file at byte 96. A writer
+    // changes the second copy first, so the two differ only mid-change.
+    const auto* words = static_cast<const volatile quint32*>(region);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        quint32 first[12], second[12];
+        for (int i = 0; i < 12; ++i) {
+            first[i] = words[i];
+            second[i] = words[12 + i];
+        }
+        if (std::equal(std::begin(first), std::end(first), std::begin(second))) {
+            mark.known = true;
+            mark.frames = first[4];
+            mark.salt[0] = first[8];
+            mark.salt[1] = first[9];
+            mark.copied = words[24];
+            return mark;
+        }
+    }
+    return mark;
 }
 
 qint64 DriverDatabase::dataVersion() const
@@ -655,69 +814,215 @@ qint64 DriverDatabase::dataVersion() const
     return query.value(0).toLongLong();
 }
 
-void DriverDatabase::noteFile()
+qint64 DriverDatabase::schemaVersion() const
 {
-    opened = identify(dbPath);
-    opened.dataVersion = dataVersion();
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("PRAGMA schema_version")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
 }
 
-bool DriverDatabase::checkFile()
+void DriverDatabase::noteFile()
 {
-    if (!isOpen() || !opened.exists)
-        return true;
+    // Every commit, the program's own and other programs', is copied into
+    // the file and the journal emptied, where no reader elsewhere keeps it:
+    // a file put over this one then gets none of them. Then, until the next
+    // look, the program holds SQLite's checkpoint lock, and only something
+    // other than SQLite changes the file's bytes.
+    if (walMode && journalMark().frames > 0)
+        emptyJournal();
+    else
+        holdCopying(true);
     const FileIdentity now = identify(dbPath);
-    const bool moved = !now.exists || now.device != opened.device || now.inode != opened.inode;
-    static const QByteArray magic("SQLite format 3", 16); // with its NUL
-    QString found;
-    if (!now.exists) {
-        found = QStringLiteral("was removed");
-    } else if (moved) {
-        found = QStringLiteral("was replaced by another file");
-    } else if (now.size == 0) {
-        found = QStringLiteral("was emptied");
-    } else if (now.header.size() < 100 || !now.header.startsWith(magic)) {
-        found = QStringLiteral("was overwritten and is no longer an SQLite database");
-    } else {
-        // Another program's writes change the file too, and are counted.
-        const qint64 version = dataVersion();
-        const bool changed = now.size != opened.size || now.modified != opened.modified ||
-                             now.header != opened.header;
-        if (!changed || version != opened.dataVersion) {
-            opened = now;
-            opened.dataVersion = version;
-            return true;
-        }
-        found = QStringLiteral("was overwritten with another library, as by a copy of a backup");
-    }
+    // The file opened stays the one noted: another file put at the path
+    // meanwhile is for the next check to find.
+    if (noted.file.exists &&
+        (!now.exists || now.device != noted.file.device || now.inode != noted.file.inode))
+        return;
+    if (!noted.digested || !now.sameContentStamp(noted.file))
+        noted.digested = digestLibrary(libraryFile(connection), &noted.digest);
+    noted.file = now;
+    noted.dataVersion = dataVersion();
+    noted.journal = journalMark();
+    noted.copyingHeld = copyingHeld;
+}
 
-    // The journal belongs to the file that was opened. Closing leaves it at
-    // the path when that file has moved, and opening would replay it onto
-    // whatever is there now; every change in it already reached the file it
-    // belongs to, so it is emptied first. A file changed in place is not
-    // written: the closing finds nothing left to copy.
-    if (moved)
-        QSqlQuery(connection).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+void DriverDatabase::holdCopying(bool hold)
+{
+    sqlite3_file* file = walMode ? libraryFile(connection) : nullptr;
+    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock) {
+        copyingHeld = false;
+        return;
+    }
+    if (hold == copyingHeld)
+        return;
+    // The checkpoint lock of the journal's index, as SQLite's file format
+    // numbers its locks; held shared, it lets every connection commit and
+    // none copy the journal into the file, the program's own included.
+    constexpr int checkpointLock = 1;
+    const int rc = file->pMethods->xShmLock(
+        file, checkpointLock, 1, (hold ? SQLITE_SHM_LOCK : SQLITE_SHM_UNLOCK) | SQLITE_SHM_SHARED);
+    copyingHeld = hold && rc == SQLITE_OK;
+}
+
+bool DriverDatabase::JournalMark::copiedSince(const JournalMark& then, const JournalMark& now,
+                                              bool committedElsewhere)
+{
+    if (!then.known || !now.known)
+        return committedElsewhere;
+    // Within one generation of the journal the count of frames copied only
+    // grows. A new generation starts once every frame of the last one was
+    // copied, or when a checkpoint empties it, which may have copied some.
+    return then.salt[0] != now.salt[0] || then.salt[1] != now.salt[1] || now.copied != then.copied;
+}
+
+std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
+{
+    const FileIdentity now = identify(dbPath);
+    if (!now.exists)
+        return FoundChange{QStringLiteral("was removed"), true, false};
+    if (!now.regular)
+        return FoundChange{QStringLiteral("was replaced by %1, which is not a file,").arg(now.kind),
+                           true, true};
+    if (now.device != noted.file.device || now.inode != noted.file.inode)
+        return FoundChange{QStringLiteral("was replaced by another file"), true, true};
+    if (now.size == 0)
+        return FoundChange{QStringLiteral("was emptied"), false, false};
+    sqlite3_file* file = libraryFile(connection);
+    static const QByteArray magic("SQLite format 3", 16); // with its NUL
+    if (const QByteArray header = readLibrary(file, 0, 100);
+        header.size() < 100 || !header.startsWith(magic))
+        return FoundChange{QStringLiteral("was overwritten and is no longer an SQLite database"),
+                           false, false};
+
+    const qint64 version = dataVersion();
+    const bool committedElsewhere = version != noted.dataVersion;
+    // A change of size or times that no checkpoint made is a touch, or bytes
+    // put over the file; only the bytes tell which. While the program holds
+    // SQLite's checkpoint lock, no other program copies its journal into the
+    // file.
+    const bool copiedElsewhere =
+        !noted.copyingHeld &&
+        JournalMark::copiedSince(noted.journal, journalMark(), committedElsewhere);
+    if (!now.sameContentStamp(noted.file) && !copiedElsewhere) {
+        quint64 digest = 0;
+        if (!noted.digested || !digestLibrary(file, &digest) || digest != noted.digest)
+            return FoundChange{
+                cutShort(connection).isEmpty()
+                    ? QStringLiteral(
+                          "was overwritten with another library, as by a copy of a backup")
+                    : QStringLiteral("was cut short"),
+                false, false};
+    }
+    noteFile();
+    return std::nullopt;
+}
+
+bool DriverDatabase::emptyJournal()
+{
+    if (!walMode)
+        return true;
+    holdCopying(false);
+    QSqlQuery query(connection);
+    // A reader elsewhere would hold the checkpoint for the whole lock wait,
+    // with the window frozen; it is asked again at the next check instead.
+    const int wait = query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next()
+                         ? query.value(0).toInt()
+                         : lockWaitMs;
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const bool emptied = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) &&
+                         query.next() && query.value(0).toInt() == 0;
+    query.finish();
+    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait));
+    holdCopying(true);
+    return emptied;
+}
+
+bool DriverDatabase::letGoOfChangedFile()
+{
+    const FoundChange found = *change;
     const QString what =
         QStringLiteral("%1 %2 while the program had it open, so nothing was written to %3.")
-            .arg(dbPath, found,
-                 moved && now.exists ? QStringLiteral("either file") : QStringLiteral("it"));
-    close();
+            .arg(dbPath, found.found,
+                 found.otherFile ? QStringLiteral("either file") : QStringLiteral("it"));
+    const auto waiting = [&](const QString& why) {
+        changeText = what + why;
+        error = changeText;
+        return false;
+    };
+    const QString stillInUse = QStringLiteral(
+        " Another program is still using the library that was there, so the file now at that "
+        "path was not opened: it would take that library's journal. Close the other program, or "
+        "end what it is doing with the library; the file at the path is opened at the next "
+        "refresh or save.");
+    // Bytes put over the opened file in place: the journal beside it holds
+    // changes of the library that was there, and any copying of them would
+    // write them into what is there now. SQLite copies them when its last
+    // connection closes, so this one stays open, copies nothing and keeps
+    // holding the checkpoint lock, which keeps any other from copying.
+    if (!found.moved) {
+        const JournalMark journal = journalMark();
+        if (journal.known && journal.frames != journal.copied)
+            return waiting(QStringLiteral(
+                " The journal beside it still holds changes to the library that was there, "
+                "which would be copied into the file now there, so that file was not opened and "
+                "nothing can be saved. Close every program that uses the library, this one too, "
+                "then put the file you want as the library at that path again and start the "
+                "program."));
+    }
+    // The journal at the path belongs to the file that was opened, and
+    // opening what is there now would take its pages. Every change in it is
+    // copied into that file, which SQLite still has open, and the journal
+    // emptied first; another program reading that library keeps it from
+    // being emptied. And while another program has that file open at all,
+    // its commits would still reach the journal at the path, and so the
+    // file now there. Bytes changed in place are the same file to every
+    // connection, whose index of the journal is then empty.
+    if (!emptyJournal() || (found.moved && !onlyConnection()))
+        return waiting(stillInUse);
+    closeConnection();
+
+    // An empty file, or none, is where a new library is started, as at
+    // opening.
+    const FileIdentity there = identify(dbPath);
+    const bool startedAnew = !there.exists || (there.regular && there.size == 0);
     if (open())
-        error = what + (now.size > 0 ? QStringLiteral(" The file now at that path was opened as "
-                                                      "the library.")
-                                     : QStringLiteral(" A new, empty library was started there."));
+        error = what + (startedAnew ? QStringLiteral(" A new, empty library was started there.")
+                                    : QStringLiteral(" The file now at that path was opened as the "
+                                                     "library."));
     else
         error = what + QStringLiteral(" Opening the file now at that path failed:\n\n") + error;
     return false;
 }
 
-bool DriverDatabase::mayWrite()
+bool DriverDatabase::onlyConnection() const
 {
-    if (!isOpen()) {
-        error = notOpen;
-        return false;
-    }
-    return checkFile();
+    // The test SQLite makes before it copies the journal at its closing: an
+    // exclusive lock on the file, which any other connection's lock keeps
+    // it from taking; then back to the shared lock the connection holds.
+    sqlite3_file* file = libraryFile(connection);
+    if (!file)
+        return true;
+    const bool alone = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK;
+    file->pMethods->xUnlock(file, SQLITE_LOCK_SHARED);
+    return alone;
+}
+
+bool DriverDatabase::checkFile()
+{
+    if (change)
+        return letGoOfChangedFile();
+    if (!isOpen() || !noted.file.exists)
+        return true;
+    change = changeFound();
+    if (!change)
+        return true;
+    return letGoOfChangedFile();
+}
+
+bool DriverDatabase::changePending() const
+{
+    return change.has_value();
 }
 
 void DriverDatabase::setLockWait(int milliseconds)
@@ -828,22 +1133,89 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record,
     return true;
 }
 
-bool DriverDatabase::saveDriver(DriverRecord& record)
+bool DriverDatabase::beginWrite(const QString& nothingDone)
 {
-    if (!mayWrite())
+    if (!checkFile())
         return false;
-    const auto noted = qScopeGuard([this] { noteFile(); });
-    DriverRecord stored = record;
-    QSqlQuery query(connection);
-    query.prepare(stored.id < 0 ? insertSql() : updateSql(everyColumn));
-    if (!storeRecord(query, stored, everyColumn))
-        return false;
-    // An update that matched no row would otherwise report success for edits
-    // that were never stored (the driver was deleted while it was open).
-    if (record.id >= 0 && query.numRowsAffected() == 0) {
-        error = driverGone;
+    if (!isOpen()) {
+        error = notOpen;
         return false;
     }
+    // The write lock comes first, so nothing another program does can slip
+    // in between the checks and the write.
+    QSqlQuery begin(connection);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        error = writeFailure(dbPath, begin.lastError(), nothingDone);
+        return false;
+    }
+    // What opening refuses (a trigger that would run with this write,
+    // tables of another program) another program may have added since:
+    // SQLite counts every change of the schema.
+    const qint64 schema = schemaVersion();
+    if (schema < 0 || schema != checkedSchema) {
+        const QString foreign =
+            schema < 0
+                ? QStringLiteral("%1 cannot be read, so %2.").arg(dbPath, nothingDone)
+                : foreignContent(connection, dbPath,
+                                 QStringLiteral(" Another program changed it so while this program "
+                                                "had it open, so %1. Remove what that program "
+                                                "added, or move the file aside and start this "
+                                                "program again to begin a new library there.")
+                                     .arg(nothingDone));
+        if (!foreign.isEmpty()) {
+            QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+            error = foreign;
+            return false;
+        }
+        checkedSchema = schema;
+    }
+    return true;
+}
+
+bool DriverDatabase::commitWrite(const QString& nothingDone)
+{
+    // The commit reaches the file at once, as SQLite copies it there.
+    holdCopying(false);
+    QSqlQuery commit(connection);
+    const bool committed = commit.exec(QStringLiteral("COMMIT"));
+    if (!committed) {
+        error = writeFailure(dbPath, commit.lastError(), nothingDone);
+        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+    }
+    noteFile();
+    return committed;
+}
+
+void DriverDatabase::rollbackWrite()
+{
+    QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+    noteFile();
+}
+
+bool DriverDatabase::saveDriver(DriverRecord& record)
+{
+    const QString nothingSaved = QStringLiteral("nothing was saved");
+    if (!beginWrite(nothingSaved))
+        return false;
+    DriverRecord stored = record;
+    {
+        QSqlQuery query(connection);
+        query.prepare(stored.id < 0 ? insertSql() : updateSql(everyColumn));
+        if (!storeRecord(query, stored, everyColumn)) {
+            rollbackWrite();
+            return false;
+        }
+        // An update that matched no row would otherwise report success for
+        // edits that were never stored (the driver was deleted while it was
+        // open).
+        if (record.id >= 0 && query.numRowsAffected() == 0) {
+            error = driverGone;
+            rollbackWrite();
+            return false;
+        }
+    }
+    if (!commitWrite(nothingSaved))
+        return false;
     record.id = stored.id;
     return true;
 }
@@ -853,24 +1225,19 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
                                                                   const DriverColumnSet& written,
                                                                   DriverRecord* current)
 {
-    if (!mayWrite())
+    // The check and the write are one transaction, so no other connection
+    // can change the row in between.
+    const QString nothingSaved = QStringLiteral("nothing was saved");
+    if (!beginWrite(nothingSaved))
         return CheckedSave::Failed;
-    const auto noted = qScopeGuard([this] { noteFile(); });
-    // The write lock comes first, so no other connection can change the row
-    // between the check and the write.
-    QSqlQuery lock(connection);
-    if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was saved"));
-        return CheckedSave::Failed;
-    }
     const auto abandon = [this](CheckedSave result) {
-        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+        rollbackWrite();
         return result;
     };
     // Every column counts: the row must be exactly the one read.
     SeenDriver seen{asRead, DriverColumnSet().set()};
     seen.record.id = record.id;
-    const DriverLookup lookup = readDriverForAction(seen);
+    const DriverLookup lookup = lookUpDriver(seen);
     if (lookup.found == DriverLookup::Found::Failed)
         return abandon(CheckedSave::Failed);
     if (lookup.found != DriverLookup::Found::Same) {
@@ -887,26 +1254,27 @@ DriverDatabase::CheckedSave DriverDatabase::saveDriverIfUnchanged(const DriverRe
         if (!storeRecord(query, update, written))
             return abandon(CheckedSave::Failed);
     }
-    if (!lock.exec(QStringLiteral("COMMIT"))) {
-        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was saved"));
-        return abandon(CheckedSave::Failed);
-    }
+    if (!commitWrite(nothingSaved))
+        return CheckedSave::Failed;
     return CheckedSave::Saved;
 }
 
 bool DriverDatabase::deleteDriver(int id)
 {
-    if (!mayWrite())
+    const QString nothingDeleted = QStringLiteral("nothing was deleted");
+    if (!beginWrite(nothingDeleted))
         return false;
-    const auto noted = qScopeGuard([this] { noteFile(); });
-    QSqlQuery query(connection);
-    query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was deleted"));
-        return false;
+    {
+        QSqlQuery query(connection);
+        query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
+        query.bindValue(QStringLiteral(":id"), id);
+        if (!query.exec()) {
+            error = writeFailure(dbPath, query.lastError(), nothingDeleted);
+            rollbackWrite();
+            return false;
+        }
     }
-    return true;
+    return commitWrite(nothingDeleted);
 }
 
 DriverLookup DriverDatabase::deleteDriverIfSame(int id, const QString& make, const QString& model)
@@ -922,28 +1290,23 @@ DriverLookup DriverDatabase::deleteDriverIfSame(const SeenDriver& seen)
         lookup.error = error;
         return lookup;
     };
-    if (!mayWrite())
+    // The check and the delete are one transaction, so the row cannot
+    // change in between.
+    const QString nothingDeleted = QStringLiteral("nothing was deleted");
+    if (!beginWrite(nothingDeleted))
         return failed({});
-    const auto noted = qScopeGuard([this] { noteFile(); });
-    // The write lock first, so the row cannot change between the check and
-    // the delete.
-    QSqlQuery lock(connection);
-    if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was deleted"));
-        return failed({});
-    }
     const auto abandon = [this](const DriverLookup& lookup) {
-        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+        rollbackWrite();
         return lookup;
     };
-    const DriverLookup lookup = readDriverForAction(seen);
+    const DriverLookup lookup = lookUpDriver(seen);
     if (lookup.found != DriverLookup::Found::Same)
         return abandon(lookup);
     QSqlQuery query(connection);
     query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
-        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was deleted"));
+        error = writeFailure(dbPath, query.lastError(), nothingDeleted);
         return abandon(failed(lookup));
     }
     // A delete that removed nothing did not succeed, whatever SQLite says.
@@ -953,10 +1316,9 @@ DriverLookup DriverDatabase::deleteDriverIfSame(const SeenDriver& seen)
                     .arg(query.numRowsAffected());
         return abandon(failed(lookup));
     }
-    if (!lock.exec(QStringLiteral("COMMIT"))) {
-        error = writeFailure(dbPath, lock.lastError(), QStringLiteral("nothing was deleted"));
-        return abandon(failed(lookup));
-    }
+    query.finish();
+    if (!commitWrite(nothingDeleted))
+        return failed(lookup);
     return lookup;
 }
 
@@ -983,23 +1345,14 @@ bool DriverDatabase::deleteAllRows(const QString& nothingDone)
 
 bool DriverDatabase::clearAll()
 {
-    if (!mayWrite())
+    const QString nothingDeleted = QStringLiteral("nothing was deleted");
+    if (!beginWrite(nothingDeleted))
         return false;
-    const auto noted = qScopeGuard([this] { noteFile(); });
-    if (!connection.transaction()) {
-        error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
-        return false;
-    }
-    if (!deleteAllRows(QStringLiteral("nothing was deleted"))) {
-        connection.rollback();
+    if (!deleteAllRows(nothingDeleted)) {
+        rollbackWrite();
         return false;
     }
-    if (!connection.commit()) {
-        error = writeFailure(dbPath, connection.lastError(), QStringLiteral("nothing was deleted"));
-        connection.rollback();
-        return false;
-    }
-    return true;
+    return commitWrite(nothingDeleted);
 }
 
 bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, bool replaceAll,
@@ -1008,14 +1361,9 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
 {
     if (stored)
         *stored = 0;
-    if (!mayWrite())
-        return false;
-    const auto noted = qScopeGuard([this] { noteFile(); });
     const QString nothingStored = QStringLiteral("the library was left as it was");
-    if (!connection.transaction()) {
-        error = writeFailure(dbPath, connection.lastError(), nothingStored);
+    if (!beginWrite(nothingStored))
         return false;
-    }
 
     bool ok = !replaceAll || deleteAllRows(nothingStored);
     if (ok) {
@@ -1043,15 +1391,12 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
             }
         }
     }
-
-    if (ok && !connection.commit()) {
-        error = writeFailure(dbPath, connection.lastError(), nothingStored);
-        ok = false;
-    }
     if (!ok) {
-        connection.rollback();
+        rollbackWrite();
         return false;
     }
+    if (!commitWrite(nothingStored))
+        return false;
     if (stored)
         *stored = int(records.size());
     return true;
@@ -1081,7 +1426,34 @@ DriverLookup lookUpSeen(const DriverRecord& now, const SeenDriver& seen)
     return lookup;
 }
 
-DriverLookup DriverDatabase::readDriverForAction(const SeenDriver& seen) const
+bool DriverDatabase::mayRead() const
+{
+    if (change)
+        return readFailed(changeText);
+    if (!isOpen())
+        return readFailed(notOpen);
+    return true;
+}
+
+DriverLookup DriverDatabase::readDriverForAction(const SeenDriver& seen)
+{
+    // The user acts on the library shown: read from a file removed or
+    // replaced under the program, the driver would be one of a library
+    // that is no longer there.
+    if (!checkFile()) {
+        DriverLookup failed;
+        failed.error = error;
+        return failed;
+    }
+    return lookUpDriver(seen);
+}
+
+DriverLookup DriverDatabase::readDriverForAction(int id, const QString& make, const QString& model)
+{
+    return readDriverForAction(seenByName(id, make, model));
+}
+
+DriverLookup DriverDatabase::lookUpDriver(const SeenDriver& seen) const
 {
     bool read = false;
     const DriverRecord now = getDriver(seen.record.id, &read);
@@ -1094,18 +1466,15 @@ DriverLookup DriverDatabase::readDriverForAction(const SeenDriver& seen) const
     return lookUpSeen(now, seen);
 }
 
-DriverLookup DriverDatabase::readDriverForAction(int id, const QString& make,
-                                                 const QString& model) const
-{
-    return readDriverForAction(seenByName(id, make, model));
-}
-
 DriverRecord DriverDatabase::getDriver(int id, bool* ok) const
 {
-    if (!isOpen())
-        return reporting(DriverRecord(), readFailed(notOpen), ok);
+    if (!mayRead())
+        return reporting(DriverRecord(), false, ok);
+    const SchemaHeld schema(connection);
     QSqlQuery query(connection);
-    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE id=:id").arg(QLatin1String(readFrom)));
+    if (!query.prepare(
+            QStringLiteral("SELECT * FROM %1 WHERE id=:id").arg(QLatin1String(readFrom))))
+        return reporting(DriverRecord(), readFailed(query.lastError().text()), ok);
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec())
         return reporting(DriverRecord(), readFailed(query.lastError().text()), ok);
@@ -1122,8 +1491,10 @@ QList<DriverRecord> DriverDatabase::allDrivers(bool* ok) const
     return selectDrivers(false, QString(), ok);
 }
 
-bool DriverDatabase::readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const
+bool DriverDatabase::readAllDrivers(const std::function<bool(const DriverRecord&)>& take)
 {
+    if (!checkFile())
+        return false;
     return selectDrivers(QStringLiteral("*"), false, QString(), take);
 }
 
@@ -1157,8 +1528,9 @@ QList<DriverRecord> DriverDatabase::selectDrivers(bool searching, const QString&
 bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const QString& text,
                                    const std::function<bool(const DriverRecord&)>& take) const
 {
-    if (!isOpen())
-        return readFailed(notOpen);
+    if (!mayRead())
+        return false;
+    const SchemaHeld schema(connection);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!searching) {
@@ -1166,9 +1538,11 @@ bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const
                             .arg(columns, QLatin1String(readFrom), QLatin1String(libraryOrder))))
             return readFailed(query.lastError().text());
     } else {
-        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE make LIKE :p OR model LIKE :p OR "
-                                     "measured_by LIKE :p ORDER BY date_measured DESC")
-                          .arg(columns, QLatin1String(readFrom)));
+        if (!query.prepare(
+                QStringLiteral("SELECT %1 FROM %2 WHERE make LIKE :p OR model LIKE :p OR "
+                               "measured_by LIKE :p ORDER BY date_measured DESC")
+                    .arg(columns, QLatin1String(readFrom))))
+            return readFailed(query.lastError().text());
         query.bindValue(QStringLiteral(":p"), QString(QLatin1Char('%') + text + QLatin1Char('%')));
         if (!query.exec())
             return readFailed(query.lastError().text());
@@ -1187,8 +1561,8 @@ bool DriverDatabase::selectDrivers(const QString& columns, bool searching, const
 
 QList<DriverSummary> DriverDatabase::driverSummaries(bool* ok) const
 {
-    if (!isOpen())
-        return reporting(QList<DriverSummary>(), readFailed(notOpen), ok);
+    if (!mayRead())
+        return reporting(QList<DriverSummary>(), false, ok);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT id, make, model, fs, Qts, Vas FROM %1 ORDER BY %2")
@@ -1217,8 +1591,8 @@ QList<DriverRecord> DriverDatabase::searchDrivers(const QString& text, bool* ok)
 
 int DriverDatabase::driverCount(bool* ok) const
 {
-    if (!isOpen())
-        return reporting(0, readFailed(notOpen), ok);
+    if (!mayRead())
+        return reporting(0, false, ok);
     QSqlQuery query(connection);
     // Counted through an index, the count would be that index's.
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(readFrom))) ||

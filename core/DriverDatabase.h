@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QSqlQuery;
 
@@ -59,11 +60,15 @@ DriverLookup lookUpSeen(const DriverRecord& now, const SeenDriver& seen);
 // DriverRecord. One instance per run; the connection name is fixed, so only
 // one instance can be open at a time. GUI thread only.
 //
-// Writes return false and leave a text in lastError(). A read that fails (a
-// closed database, a damaged file, no room for SQLite's temporary files)
-// returns a default record, an empty list or 0 and says so: through its ok
-// flag or its result, with the reason in lastError(). Callers that must not
-// take a failed read for an empty library check it.
+// Writes return false and leave a text in lastError(). Each checks the file
+// first (checkFile()) and, inside its transaction, that the schema is still
+// one opening accepts: a trigger or table another program added meanwhile
+// is refused before anything is written. A read that fails (a closed
+// database, a damaged file, no room for SQLite's temporary files, a change
+// of the file still waiting to be dealt with) returns a default record, an
+// empty list or 0 and says so: through its ok flag or its result, with the
+// reason in lastError(). Callers that must not take a failed read for an
+// empty library check it.
 class DriverDatabase {
 public:
     // An empty path means "corvane_drivers.db" in the per-user application-data
@@ -80,8 +85,10 @@ public:
     // program's drivers table (a trigger too: the program makes none), or
     // one that SQLite's own check finds damaged, is not opened, and not
     // changed in any way; lastError() names the file, says what was found
-    // and what to do. Reads never go through an index: the program makes
-    // none, and SQLite's check does not look into one another tool added.
+    // and what to do. Neither is anything that is not a file (a named pipe,
+    // a socket, a folder, a device), told from stat without opening it.
+    // Reads never go through an index: the program makes none, and SQLite's
+    // check does not look into one another tool added.
     bool open();
     // Safe when never opened or already closed.
     void close();
@@ -91,13 +98,28 @@ public:
     bool isOpen() const;
 
     // Whether the file at path() is still the file open() opened, as the
-    // program's own writes left it: every write asks first, and a refresh of
-    // what is shown should too. When it was removed, replaced by another
-    // file, or overwritten in place (a backup copied over it, or anything
-    // that is not a database), nothing is written to either file: the
-    // library is opened anew at path() and lastError() says what was found
-    // and how the opening went. True when the library is not open.
+    // program's own writes and other programs' commits through SQLite left
+    // it: every write and every read for an action ask first, and a refresh
+    // of what is shown should too. When it was removed, replaced by another
+    // file or by anything that is not a file, or overwritten in place (a
+    // backup copied over it, or anything that is not a database), nothing is
+    // written to either file: the library is opened anew at path() and
+    // lastError() says what was found and how the opening went. While
+    // another program still uses the library that was there, its journal is
+    // not yet the new file's: nothing is opened, read or written, false is
+    // returned with the reason each time, and the next call tries again. A
+    // file overwritten in place while the journal still holds another
+    // program's changes to the library that was there is never opened
+    // while the program runs: copying them would write them into it.
+    // True when the library is not open. The file is only ever looked at
+    // through stat and through SQLite's own connection: a descriptor of the
+    // program's own, once closed, would drop every lock SQLite holds on it.
+    // Between its looks the program alone copies SQLite's journal into the
+    // file, so any other change of its bytes is something put over it.
     bool checkFile();
+    // Whether a change checkFile() found still waits to be dealt with, as
+    // above; the same text is then told at every call.
+    bool changePending() const;
 
     // The most recent failure; a later success does not clear it.
     QString lastError() const;
@@ -154,11 +176,13 @@ public:
     // there: whether the row still holds it, by lookUpSeen. A driver renamed
     // elsewhere counts as replaced, since the user acts on the name shown; one
     // whose shown values differ from the row's counts as changed, as the user
-    // acts on the driver those values showed.
-    DriverLookup readDriverForAction(const SeenDriver& seen) const;
+    // acts on the driver those values showed. The file is checked first, as
+    // for a write (checkFile()); a file changed under the program is Failed,
+    // with what was found as the error.
+    DriverLookup readDriverForAction(const SeenDriver& seen);
     // The same for a driver seen only as make and model: its values may have
     // changed, as an edit changes them.
-    DriverLookup readDriverForAction(int id, const QString& make, const QString& model) const;
+    DriverLookup readDriverForAction(int id, const QString& make, const QString& model);
     // Newest measurement date first, undated last; ties by make, then model.
     QList<DriverRecord> allDrivers(bool* ok = nullptr) const;
     // The same drivers in the same order as allDrivers(), reading only what
@@ -177,8 +201,9 @@ public:
                           const std::function<void(const DriverRecord&)>& take) const;
     // The drivers of allDrivers(), every member read, handed to take one at
     // a time as they are read; a false answer from take stops the reading.
-    // False when the reading failed (not when take stopped it).
-    bool readAllDrivers(const std::function<bool(const DriverRecord&)>& take) const;
+    // False when the reading failed (not when take stopped it). For an
+    // action (an export): the file is checked first, as by checkFile().
+    bool readAllDrivers(const std::function<bool(const DriverRecord&)>& take);
     int driverCount(bool* ok = nullptr) const;
 
 private:
@@ -190,6 +215,9 @@ private:
     QList<DriverRecord> selectDrivers(bool searching, const QString& text, bool* ok) const;
     // Keeps why a read failed; false, for returning.
     bool readFailed(const QString& why) const;
+    // Reads come from the file opened, and none while a change found of it
+    // waits to be dealt with; false with the reason otherwise.
+    bool mayRead() const;
     // False with the reason in error and, where SQLite gave one, *failure.
     bool createSchema(QSqlError* failure);
     // Binds the written columns, in the order of the column table, and for
@@ -201,32 +229,99 @@ private:
                            const DriverColumnSet& written);
     static DriverRecord recordFromQuery(const QSqlQuery& query);
 
-    // What tells the opened file from any other put at its path: its place
-    // on the disk, its size, when it was last written and its SQLite
-    // header; and SQLite's count of the changes other connections committed,
-    // which tells their writes from a copy put over the file.
+    // readDriverForAction without the check of the file, for the checks
+    // made inside a write transaction.
+    DriverLookup lookUpDriver(const SeenDriver& seen) const;
+
+    // What stat tells of the file at a path, without opening it.
     struct FileIdentity {
         bool exists = false;
+        bool regular = false;
+        QString kind; // what it is when it is not a regular file, in words
         quint64 device = 0;
         quint64 inode = 0;
         qint64 size = 0;
         qint64 modified = 0; // ns
-        QByteArray header;
-        qint64 dataVersion = -1;
+        qint64 changed = 0;  // ns; status change, which no tool sets back
+        bool sameContentStamp(const FileIdentity& other) const;
     };
-    // One look at the file (a stat and 100 bytes): cheap enough for every
-    // write and refresh.
     static FileIdentity identify(const QString& path);
-    // Taken at opening and after each of the program's own writes, which
-    // change the file.
+    // Where SQLite's write-ahead journal stands: its generation, how many
+    // frames it holds and how many of them were copied into the file (read
+    // from SQLite's shared index of it, through SQLite's handle).
+    struct JournalMark {
+        bool known = false;
+        quint32 salt[2] = {0, 0};
+        quint32 frames = 0;
+        quint32 copied = 0;
+        // Whether a checkpoint (SQLite's copying) may have copied frames into
+        // the file between the two marks: with a write-ahead journal the
+        // only way commits change the file's bytes. Asked only when the
+        // program could not hold the checkpoint lock since then. Without
+        // the marks (no write-ahead journal), commits of other connections
+        // are what could have.
+        static bool copiedSince(const JournalMark& then, const JournalMark& now,
+                                bool committedElsewhere);
+    };
+    JournalMark journalMark() const;
+    // What was noted of the file after opening, after each of the program's
+    // own writes and after each check: its stat, a digest of its bytes (read
+    // through SQLite's descriptor, and only when the stat changed), SQLite's
+    // count of the commits of other connections, and the journal's mark.
+    struct NotedFile {
+        FileIdentity file;
+        bool digested = false;
+        quint64 digest = 0;
+        qint64 dataVersion = -1;
+        JournalMark journal;
+        bool copyingHeld = false; // the checkpoint lock held since
+    };
     void noteFile();
     qint64 dataVersion() const;
+    qint64 schemaVersion() const;
+    // A change of the file found by a check, kept until it is dealt with.
+    struct FoundChange {
+        QString found;          // "was removed", ...
+        bool moved = false;     // the path no longer names the opened file
+        bool otherFile = false; // and something else stands there
+    };
+    // The change the file at the path shows since it was noted, if any;
+    // when none, the file is noted again.
+    std::optional<FoundChange> changeFound();
+    // Lets go of the changed file and opens what is at the path, once the
+    // journal beside it no longer belongs to the file that was opened.
+    bool letGoOfChangedFile();
+    // Copies every frame of the journal into the file SQLite has open and
+    // empties it, without waiting for a reader elsewhere.
+    bool emptyJournal();
+    // Between its own looks at the file, the program alone copies the
+    // journal into it: then only something other than SQLite changes the
+    // file's bytes. Let go while the program copies, and at closing.
+    void holdCopying(bool hold);
+    // close() but for a change found, which stays to be dealt with.
+    void closeConnection();
+    // Whether no other connection, of this program or another, has the file
+    // SQLite has open.
+    bool onlyConnection() const;
+
     // Every write starts here: false, with the reason, when the library is
-    // not open or its file is no longer the one opened.
-    bool mayWrite();
+    // not open, its file is no longer the one opened, another program holds
+    // the write lock, or the schema changed since it was last checked into
+    // one opening would refuse. True inside a write transaction.
+    bool beginWrite(const QString& nothingDone);
+    // Ends the write transaction; the file is noted anew either way.
+    bool commitWrite(const QString& nothingDone);
+    void rollbackWrite();
 
     QString dbPath;
-    FileIdentity opened;
+    NotedFile noted;
+    std::optional<FoundChange> change;
+    QString changeText; // what a change waiting to be dealt with is, in words
+    // SQLite's count of schema changes when the schema was last found to be
+    // one opening accepts.
+    qint64 checkedSchema = -1;
+    bool walMode = false;
+    bool copyingHeld = false;
     QSqlDatabase connection;
     int lockWaitMs = 5000;
     // Reads are const but report their failures here too.

@@ -639,8 +639,14 @@ void DriverListWidget::refresh()
 {
     // A library file removed or replaced since it was opened is opened anew
     // at its path, and the user told so, before any of it is shown.
-    if (db && !db->checkFile())
-        Prompter::current()->warning(this, QStringLiteral("Library file changed"), db->lastError());
+    if (db && !db->checkFile()) {
+        if (!db->changePending() || db->lastError() != fileChangeTold)
+            Prompter::current()->warning(this, QStringLiteral("Library file changed"),
+                                         db->lastError());
+        fileChangeTold = db->changePending() ? db->lastError() : QString();
+    } else {
+        fileChangeTold.clear();
+    }
     stale = false;
     ++fills;
     const QString text = searchEdit->text().trimmed();

@@ -90,6 +90,9 @@ private:
     bool stale = false;
     // The last fill could not read the library.
     bool unreadable = false;
+    // What was last told of a change of the library file that still waits
+    // for another program: each refresh finds it again, and it is told once.
+    QString fileChangeTold;
     quint64 fills = 0;
     QTableWidget* table = nullptr;
     // What the table's cells show; they point into it.

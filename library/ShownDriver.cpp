@@ -73,7 +73,7 @@ SeenDriver seenInChoice(const DriverSummary& summary)
     return seenIn(DriverShownIn::Choice, r);
 }
 
-DriverLookup readShownDriver(QWidget* parent, const DriverDatabase& db, const SeenDriver& seen,
+DriverLookup readShownDriver(QWidget* parent, DriverDatabase& db, const SeenDriver& seen,
                              DriverShownIn where, const std::function<void()>& showLibrary)
 {
     const DriverLookup found = db.readDriverForAction(seen);

@@ -33,7 +33,7 @@ SeenDriver seenInChoice(const DriverSummary& summary);
 // shown, the library's reason when it could not be read. Before either of
 // the first two, showLibrary (when given) shows the library as it is, which
 // the message says the user finds.
-DriverLookup readShownDriver(QWidget* parent, const DriverDatabase& db, const SeenDriver& seen,
+DriverLookup readShownDriver(QWidget* parent, DriverDatabase& db, const SeenDriver& seen,
                              DriverShownIn where, const std::function<void()>& showLibrary = {});
 
 // Tells what found means for an action on the driver seen as make and model

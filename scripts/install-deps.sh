@@ -4,10 +4,12 @@
 # some menu entries carry).
 set -euo pipefail
 
+# libsqlite3-dev: the library looks at its file through SQLite's own handle,
+# the system SQLite Qt's driver uses. sqlite3: the tests' other program.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    libbenchmark-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev
+    libbenchmark-dev sqlite3
 )
 if [ "${1:-}" = "runtime" ]; then
     packages+=(fonts-noto-color-emoji)

@@ -1098,7 +1098,9 @@ private slots:
         QCOMPARE(prompter.titles(),
                  (QStringList{QStringLiteral("Delete driver"), QStringLiteral("Database error")}));
         QCOMPARE(prompter.shown[1].icon, QMessageBox::Critical);
-        QVERIFY2(prompter.shown[1].text.contains(QLatin1String("rows are kept")),
+        // Refused before the delete, as opening refuses such a file.
+        QVERIFY2(prompter.shown[1].text.contains(
+                     QLatin1String("it holds the trigger keep (on drivers)")),
                  qPrintable(prompter.shown[1].text));
         QCOMPARE(currentPage(*w), int(Detail));
         QCOMPARE(labelText(page<DriverDetailWidget>(*w), "valueModel"), QStringLiteral("Stuck"));

@@ -561,8 +561,10 @@ void TestDatasheetEntry::saves()
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Database error"));
         QCOMPARE(prompter.shown[0].text, QStringLiteral("Could not save:\n") + db->lastError());
         QVERIFY(!db->lastError().isEmpty());
+        // A trigger another program adds while the library is open is
+        // refused before the save, which writes nothing.
         if (refuse != "closed")
-            QVERIFY2(db->lastError().contains(QStringLiteral("write refused for the test")),
+            QVERIFY2(db->lastError().contains(QStringLiteral("it holds the trigger refuse_")),
                      qPrintable(db->lastError()));
     }
 

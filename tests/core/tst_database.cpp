@@ -1,5 +1,6 @@
 #include "DamagedLibrary.h"
 #include "DriverDatabase.h"
+#include "OtherProgram.h"
 #include "SqliteShell.h"
 #include "TestEnvironment.h"
 
@@ -33,57 +34,31 @@ namespace {
 
 const QString rawConnection = QStringLiteral("tst_database_raw");
 
-// Runs statements on a file through a connection of the test's own, so that
-// fixtures are made by plain SQL rather than by the code under test. Returns
-// the first error text, empty when every statement ran.
 // Another program's connection holding the library's write lock for as
-// long as it lives; its QSqlDatabase connection is gone after it.
+// long as it lives: a sqlite3 shell in a transaction of its own.
 class LockHeldElsewhere {
 public:
-    explicit LockHeldElsewhere(const QString& path)
+    explicit LockHeldElsewhere(const QString& path) : shell(path)
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(path);
-        held = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        held = shell.run(QStringLiteral("BEGIN IMMEDIATE"));
     }
-    ~LockHeldElsewhere()
-    {
-        {
-            QSqlDatabase other = QSqlDatabase::database(name, false);
-            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    ~LockHeldElsewhere() { shell.run(QStringLiteral("ROLLBACK")); }
     bool held = false;
 
 private:
-    const QString name = QStringLiteral("tst_database_lock");
+    TestSupport::SqliteShell shell;
 };
 
+// Runs statements on a file as another program would, in a session of the
+// sqlite3 shell, so that fixtures are made by plain SQL rather than by the
+// code under test. Returns the first error, empty when every statement ran.
 QString runRaw(const QString& path, const QStringList& statements)
 {
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawConnection);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            for (const QString& sql : statements) {
-                if (!q.exec(sql)) {
-                    error = sql.left(60) + QStringLiteral(": ") + q.lastError().text();
-                    break;
-                }
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(rawConnection);
-    return error;
+    return TestSupport::sqliteSession(path, statements.join(QStringLiteral(";\n")));
 }
 
+// Fixtures read back while no library is open in the test: a connection of
+// the test's own.
 // Every row of one SELECT, each as a list of its values.
 QList<QVariantList> rawRows(const QString& path, const QString& sql)
 {
@@ -1518,18 +1493,13 @@ private slots:
 
     void lastErrorOutlivesSuccess()
     {
-        // A trigger added by another program after opening: one at opening
-        // refuses the file.
         DriverDatabase db(file());
         QVERIFY(db.open());
-        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
-                                 "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused by rule'); "
-                                 "END"}),
-                 QString());
+        QCOMPARE(runRaw(file(), {TestSupport::refusingIndex("refuse", "Bad")}), QString());
         DriverRecord bad = named("Bad", "One");
         QVERIFY(!db.saveDriver(bad));
         QCOMPARE(bad.id, -1);
-        QVERIFY2(db.lastError().contains("refused by rule"), qPrintable(db.lastError()));
+        QVERIFY2(db.lastError().contains(TestSupport::refusedByIndex), qPrintable(db.lastError()));
         const QString failure = db.lastError();
         DriverRecord good = named("Good", "One");
         QVERIFY(db.saveDriver(good));
@@ -1604,9 +1574,7 @@ private slots:
 
         DriverDatabase db(file());
         QVERIFY(db.open());
-        QCOMPARE(runRaw(file(), {"CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN "
-                                 "NEW.make = 'Bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"}),
-                 QString());
+        QCOMPARE(runRaw(file(), {TestSupport::refusingIndex("refuse", "Bad")}), QString());
         QList<DriverRecord> before;
         for (int i = 1; i <= 3; ++i) {
             DriverRecord r = named("Old", QStringLiteral("Old%1").arg(i));
@@ -1985,8 +1953,9 @@ private slots:
         QCOMPARE(SqliteShell::query(file(), "SELECT notes FROM drivers;"), QStringLiteral("after"));
     }
 
-    // A delete that removes no row is no success (a trigger of another tool
-    // may swallow it).
+    // A delete that a trigger of another tool would swallow is no success:
+    // the trigger, added while the library is open, is refused before the
+    // delete runs.
     void deleteThatRemovesNothingFails()
     {
         DriverDatabase db(file());
@@ -1998,140 +1967,10 @@ private slots:
                  QString());
         const DriverLookup deleted = db.deleteDriverIfSame(acme.id, "Acme", "W1");
         QCOMPARE(int(deleted.found), int(DriverLookup::Found::Failed));
+        QVERIFY2(deleted.error.contains("it holds the trigger keep (on drivers)"),
+                 qPrintable(deleted.error));
         QVERIFY2(deleted.error.contains("nothing was deleted"), qPrintable(deleted.error));
         QCOMPARE(db.getDriver(acme.id).model, QStringLiteral("W1"));
-    }
-
-    // The library file removed or replaced while the program has it open:
-    // no write may go to the file the program still holds, nor to the file
-    // now at the path, and the library is opened anew from what is there.
-    void fileChangedUnderTheProgram_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("action");
-        for (const char* change : {"removed", "backup copied over", "other library moved over",
-                                   "garbage in place", "emptied"}) {
-            for (const char* action : {"import", "datasheet save", "save", "delete",
-                                       "checked delete", "clear", "refresh"})
-                QTest::addRow("%s, %s", change, action) << change << action;
-        }
-    }
-    void fileChangedUnderTheProgram()
-    {
-        QFETCH(QString, change);
-        QFETCH(QString, action);
-        const QString other = file("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
-        }
-        const QString backup = file("backup.db");
-        const QString kept = file("kept.db"); // the opened file, under a second name
-        DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(QFile::copy(file(), backup));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
-        QCOMPARE(::link(QFile::encodeName(file()).constData(), QFile::encodeName(kept).constData()),
-                 0);
-        // Left by the program's own writes, and not the file's that comes.
-        QVERIFY(QFileInfo(file() + "-wal").size() > 0);
-
-        QString found;
-        QStringList nowAtPath; // the models of the file at the path, opened anew
-        if (change == "removed") {
-            QVERIFY(QFile::remove(file()));
-            found = "was removed";
-        } else if (change == "backup copied over") {
-            // As cp does it: the same file, its bytes replaced.
-            QFile from(backup);
-            QVERIFY(from.open(QIODevice::ReadOnly));
-            QFile over(file());
-            QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QVERIFY(over.write(from.readAll()) > 0);
-            found = "was overwritten with another library, as by a copy of a backup";
-            nowAtPath = QStringList{"O1"};
-        } else if (change == "other library moved over") {
-            QCOMPARE(::rename(QFile::encodeName(other).constData(),
-                              QFile::encodeName(file()).constData()),
-                     0);
-            found = "was replaced by another file";
-            nowAtPath = QStringList{"M1", "M2"};
-        } else if (change == "garbage in place") {
-            QFile over(file());
-            QVERIFY(over.open(QIODevice::ReadWrite));
-            QVERIFY(over.write(QByteArray(4096, 'g')) == 4096);
-            found = "was overwritten and is no longer an SQLite database";
-        } else {
-            QVERIFY(QFile::resize(file(), 0));
-            found = "was emptied";
-        }
-        const QByteArray keptBytes = TestSupport::fileSha256(kept);
-        const QByteArray atPath = TestSupport::fileSha256(file());
-
-        bool refused = false;
-        if (action == "import") {
-            refused = !db.saveDriversAtomically(numbered(2, "New"), false);
-        } else if (action == "datasheet save") {
-            DriverRecord edited = first;
-            edited.notes = "trig1";
-            refused = db.saveDriverIfUnchanged(edited, first, changedColumns(first, edited)) ==
-                      DriverDatabase::CheckedSave::Failed;
-        } else if (action == "save") {
-            DriverRecord added = named("New", "N1");
-            refused = !db.saveDriver(added);
-        } else if (action == "delete") {
-            refused = !db.deleteDriver(first.id);
-        } else if (action == "checked delete") {
-            refused = db.deleteDriverIfSame(first.id, first.make, first.model).found ==
-                      DriverLookup::Found::Failed;
-        } else if (action == "clear") {
-            refused = !db.clearAll();
-        } else {
-            refused = !db.checkFile();
-        }
-        QVERIFY(refused);
-
-        const QString error = db.lastError();
-        const QString said = file() + " " + found +
-                             " while the program had it open, so nothing was written to " +
-                             (change == "other library moved over" ? "either file" : "it") + ".";
-        QVERIFY2(error.startsWith(said), qPrintable(error));
-        // An empty file is where a new library is started, as at opening.
-        const bool startedAnew = change == "removed" || change == "emptied";
-        if (startedAnew) {
-            QCOMPARE(error, said + " A new, empty library was started there.");
-            QVERIFY(db.isOpen());
-        } else if (change == "garbage in place") {
-            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
-                                    " is not a driver library: it is not an SQLite database"),
-                     qPrintable(error));
-            QVERIFY(!db.isOpen());
-        } else {
-            QCOMPARE(error, said + " The file now at that path was opened as the library.");
-            QVERIFY(db.isOpen());
-        }
-        if (!startedAnew)
-            QCOMPARE(TestSupport::fileSha256(file()), atPath);
-        // The opened file, unless the new library was started in it.
-        if (change != "emptied")
-            QCOMPARE(TestSupport::fileSha256(kept), keptBytes);
-        if (db.isOpen())
-            QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
-        // The file opened anew is checked against itself from now on.
-        QVERIFY(db.checkFile());
-
-        // And at the next start the file at the path holds what it held,
-        // with nothing of the journal of the file that was opened.
-        db.close();
-        if (change != "garbage in place") {
-            DriverDatabase next(file());
-            QVERIFY2(next.open(), qPrintable(next.lastError()));
-            QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
-        }
     }
 
     void killedDuringStore_data()

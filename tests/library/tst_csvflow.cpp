@@ -3,6 +3,7 @@
 #include "DriverListWidget.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
+#include "OtherProgram.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1084,16 +1086,62 @@ private slots:
         QCOMPARE(TestSupport::fileSha256(f.db.path()), moved);
     }
 
+    // Moved over while another program still reads the library that was
+    // there: each refresh tries again, the page tells it once and shows
+    // nothing of either library; once that program is done, the page shows
+    // the library now at the path and says so.
+    void libraryFileReplacedWhileAnotherProgramReads()
+    {
+        const QTemporaryDir elsewhere;
+        const QString other = elsewhere.filePath("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically({namedDriver("Other", "X1")}, false));
+        }
+        LibraryFixture f;
+        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        // It commits, then keeps its snapshot: the journal cannot start over.
+        auto reader = std::make_unique<TestSupport::SqliteShell>(f.db.path());
+        QVERIFY(reader->run("UPDATE drivers SET notes = 'read' WHERE id = 1; BEGIN; SELECT "
+                            "COUNT(*) FROM drivers"));
+        w.refresh();
+        QVERIFY(TestSupport::runProgram("mv", {other, f.db.path()}).ok());
+
+        auto* table = w.findChild<QTableWidget*>("driverTable");
+        {
+            ScriptedPrompter prompter;
+            w.refresh();
+            w.refresh();
+            QCOMPARE(prompter.titles(), QStringList{"Library file changed"});
+            QVERIFY2(prompter.shown.first().text.contains(
+                         "Another program is still using the library that was there"),
+                     qPrintable(prompter.shown.first().text));
+            QCOMPARE(table->rowCount(), 0);
+        }
+        reader.reset();
+        ScriptedPrompter prompter;
+        w.refresh();
+        QCOMPARE(prompter.titles(), QStringList{"Library file changed"});
+        QVERIFY2(prompter.shown.first().text.endsWith(
+                     "The file now at that path was opened as the library."),
+                 qPrintable(prompter.shown.first().text));
+        QCOMPARE(f.rows(), QStringList{"1:Other X1"});
+        QCOMPARE(table->rowCount(), 1);
+        w.refresh();
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
     void importIsAtomic()
     {
         QFETCH(QString, choice);
         LibraryFixture f;
         QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
         QVERIFY(f.store(records));
-        QCOMPARE(f.execElsewhere(QStringLiteral(
-                     "CREATE TRIGGER refuse BEFORE INSERT ON drivers WHEN NEW.make = 'Boom' "
-                     "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END")),
-                 QString());
+        // The store fails part way, at the second driver.
+        QCOMPARE(f.execElsewhere(TestSupport::refusingIndex("refuse", "Boom")), QString());
         const QStringList before = f.rows();
         const QTemporaryDir in;
         QVERIFY(
@@ -1113,7 +1161,8 @@ private slots:
         QCOMPARE(prompter.titles().last(), QStringLiteral("Import error"));
         const QString message = prompter.shown.last().text;
         QVERIFY2(message.contains(QLatin1String("left unchanged")), qPrintable(message));
-        QVERIFY2(message.contains(QLatin1String("refused by trigger")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("Driver 2 of 3 (Boom B1)")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String(TestSupport::refusedByIndex)), qPrintable(message));
         QCOMPARE(log.titles, QStringList{"Import CSV"});
         QCOMPARE(f.rows(), before);
         QCOMPARE(changed.count(), 0);

@@ -707,7 +707,10 @@ private slots:
         QCOMPARE(prompter.shown.first().text, question);
         if (refused) {
             QCOMPARE(prompter.shown.at(1).icon, QMessageBox::Critical);
-            QVERIFY2(prompter.shown.at(1).text.contains(QLatin1String("driver is locked")),
+            // Added while the library is open, the trigger is refused
+            // before the delete.
+            QVERIFY2(prompter.shown.at(1).text.contains(
+                         QLatin1String("it holds the trigger keep (on drivers)")),
                      qPrintable(prompter.shown.at(1).text));
         }
         if (deleted) {

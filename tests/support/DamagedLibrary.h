@@ -2,9 +2,9 @@
 
 #include "DriverDatabase.h"
 #include "DriverRecord.h"
+#include "OtherProgram.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -133,14 +133,12 @@ inline bool cutLibrary(const QString& path, double share)
     return file.resize(qint64(double(file.size()) * share));
 }
 
+// The file's SHA-256, taken by a program of its own: a descriptor of the
+// test's own on a library the test has open would drop SQLite's locks on
+// it as it closed.
 inline QByteArray fileSha256(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
+    return sha256Elsewhere(path);
 }
 
 } // namespace TestSupport

@@ -1,0 +1,887 @@
+// The library file shared with other programs: a second instance of the
+// program, the sqlite3 shell, and the tools a user moves and copies files
+// with, each a process of its own. The program's own instance runs in the
+// test's process and never opens the file with a descriptor of the test's
+// own; where the program could hang, it runs in a child too.
+
+#include "DriverColumns.h"
+#include "DriverDatabase.h"
+#include "OtherProgram.h"
+#include "SpecialFiles.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using TestSupport::runProgram;
+using TestSupport::sha256Elsewhere;
+using TestSupport::sqliteSession;
+
+DriverRecord named(const QString& make, const QString& model, double fs = 40)
+{
+    DriverRecord r;
+    r.make = make;
+    r.model = model;
+    r.fs = fs;
+    return r;
+}
+
+QList<DriverRecord> numbered(int count, const QString& make)
+{
+    QList<DriverRecord> list;
+    for (int i = 0; i < count; ++i)
+        list.append(named(make, QStringLiteral("M%1").arg(i + 1)));
+    return list;
+}
+
+QStringList modelsOf(const QList<DriverRecord>& list)
+{
+    QStringList models;
+    for (const DriverRecord& r : list)
+        models.append(r.model);
+    std::sort(models.begin(), models.end());
+    return models;
+}
+
+// What the file holds, one line a driver, as another program reads it.
+QString rowsElsewhere(const QString& path, const QString& columns = "make, model, fs, notes")
+{
+    QString out;
+    const QString failure = sqliteSession(
+        path, QStringLiteral("SELECT %1 FROM drivers ORDER BY id").arg(columns), &out);
+    return failure.isEmpty() ? out : QStringLiteral("(%1)").arg(failure);
+}
+
+// A user's tool at work on the file, as a process of its own.
+bool tool(const QString& program, const QStringList& arguments)
+{
+    const TestSupport::Ran ran = runProgram(program, arguments);
+    if (!ran.ok())
+        qWarning("%s failed: %s", qPrintable(program), ran.err.constData());
+    return ran.ok();
+}
+
+// Child process: a second instance of the program's library code on the
+// file named after it. Reads one command a line (fields split by tabs) and
+// answers each with one line of JSON:
+//   open                  opens the library
+//   check                 checkFile()
+//   raise-fs <id> <by>    raises fs as the datasheet page saves an edit
+//   note <id> <text>      writes notes the same way
+//   add <make> <model>    saves a new driver
+//   quit                  closes and ends
+const char* const instanceArg = "--library-instance";
+
+int runInstance(const QString& path)
+{
+    DriverDatabase db(path);
+    QTextStream in(stdin);
+    const auto answer = [](QJsonObject reply) {
+        std::fputs(QJsonDocument(reply).toJson(QJsonDocument::Compact).constData(), stdout);
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    };
+    const auto edit = [&db](int id, const std::function<void(DriverRecord&)>& change) {
+        const DriverRecord asRead = db.getDriver(id);
+        DriverRecord edited = asRead;
+        change(edited);
+        QJsonObject reply;
+        reply["ok"] = asRead.id == id &&
+                      db.saveDriverIfUnchanged(edited, asRead, changedColumns(asRead, edited)) ==
+                          DriverDatabase::CheckedSave::Saved;
+        reply["fs"] = db.getDriver(id).fs;
+        reply["error"] = db.lastError();
+        return reply;
+    };
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        const QStringList f = line.split(u'\t');
+        QJsonObject reply;
+        if (f[0] == "open") {
+            reply["ok"] = db.open();
+        } else if (f[0] == "check") {
+            reply["ok"] = db.checkFile();
+        } else if (f[0] == "raise-fs" && f.size() == 3) {
+            reply = edit(f[1].toInt(), [&](DriverRecord& r) { r.fs += f[2].toDouble(); });
+        } else if (f[0] == "note" && f.size() == 3) {
+            reply = edit(f[1].toInt(), [&](DriverRecord& r) { r.notes = f[2]; });
+        } else if (f[0] == "add" && f.size() == 3) {
+            DriverRecord r = named(f[1], f[2]);
+            reply["ok"] = db.saveDriver(r);
+        } else if (f[0] == "quit") {
+            break;
+        } else {
+            reply["unknown"] = line;
+        }
+        reply["error"] = reply.contains("error") ? reply["error"] : QJsonValue(db.lastError());
+        reply["open"] = db.isOpen();
+        answer(reply);
+    }
+    db.close();
+    return 0;
+}
+
+// A second instance kept running, so that it can be asked in steps, and
+// given up on when it does not answer.
+class Instance {
+public:
+    explicit Instance(const QString& path)
+    {
+        process.start(QCoreApplication::applicationFilePath(), {instanceArg, path});
+        process.waitForStarted(10000);
+    }
+    ~Instance()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.write("quit\n");
+        process.closeWriteChannel();
+        if (!process.waitForFinished(20000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // The answer to command; empty when none came within timeoutMs.
+    QJsonObject ask(const QString& command, int timeoutMs = 20000)
+    {
+        process.write(command.toUtf8() + '\n');
+        QElapsedTimer timer;
+        timer.start();
+        while (!process.canReadLine() && timer.elapsed() < timeoutMs &&
+               process.state() == QProcess::Running)
+            process.waitForReadyRead(50);
+        if (!process.canReadLine())
+            return QJsonObject();
+        return QJsonDocument::fromJson(process.readLine()).object();
+    }
+
+private:
+    QProcess process;
+};
+
+// One session of a second instance: opens, runs commands, quits. The
+// answers, the opening's first; empty when it did not finish.
+QList<QJsonObject> instanceSession(const QString& path, const QStringList& commands)
+{
+    const TestSupport::Ran ran = runProgram(
+        QCoreApplication::applicationFilePath(), {instanceArg, path},
+        (QStringList{"open"} + commands + QStringList{"quit"}).join('\n').toUtf8() + '\n');
+    QList<QJsonObject> answers;
+    if (!ran.ok())
+        return answers;
+    for (const QByteArray& line : ran.out.split('\n')) {
+        if (!line.trimmed().isEmpty())
+            answers << QJsonDocument::fromJson(line).object();
+    }
+    return answers;
+}
+
+bool allSucceeded(const QList<QJsonObject>& answers, int expected)
+{
+    if (answers.size() != expected)
+        return false;
+    for (const QJsonObject& a : answers) {
+        if (!a["ok"].toBool()) {
+            qWarning("%s", QJsonDocument(a).toJson(QJsonDocument::Compact).constData());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestLibraryFile : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString file(const QString& name = QStringLiteral("drivers.db")) const
+    {
+        return dir->filePath(name);
+    }
+
+    // Runs one of the program's actions on the library; false when it was
+    // refused. The library holds O1 (id 1) and more.
+    static bool act(DriverDatabase& db, const QString& action)
+    {
+        const DriverRecord first = named("Old", "O1");
+        if (action == "import")
+            return db.saveDriversAtomically(numbered(2, "New"), false);
+        if (action == "datasheet save") {
+            DriverRecord asRead = db.getDriver(1);
+            if (asRead.id != 1) {
+                asRead = first;
+                asRead.id = 1;
+            }
+            DriverRecord edited = asRead;
+            edited.notes = "edited";
+            return db.saveDriverIfUnchanged(edited, asRead, changedColumns(asRead, edited)) ==
+                   DriverDatabase::CheckedSave::Saved;
+        }
+        if (action == "save") {
+            DriverRecord added = named("New", "N1");
+            return db.saveDriver(added);
+        }
+        if (action == "delete")
+            return db.deleteDriver(1);
+        if (action == "checked delete")
+            return db.deleteDriverIfSame(1, first.make, first.model).found ==
+                   DriverLookup::Found::Same;
+        if (action == "clear")
+            return db.clearAll();
+        if (action == "read for an action") {
+            const DriverLookup found = db.readDriverForAction(1, first.make, first.model);
+            return found.found != DriverLookup::Found::Failed && found.error.isEmpty();
+        }
+        if (action == "export")
+            return db.readAllDrivers([](const DriverRecord&) { return true; });
+        return db.checkFile(); // a refresh
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+    void cleanup() { dir.reset(); }
+
+    // Once the library is open the program holds SQLite's locks on it,
+    // whatever it did since: another program finds the file in use, cannot
+    // take its journal away, and a second instance that saves and quits
+    // leaves the journal to the program, which reads what it saved.
+    void locksStayHeld_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action :
+             {"opened", "refresh", "save", "datasheet save", "delete", "checked delete", "clear",
+              "import", "read for an action", "export"})
+            QTest::newRow(action) << action;
+    }
+    void locksStayHeld()
+    {
+        QFETCH(QString, action);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QVERIFY(db.saveDriversAtomically({named("Old", "O1"), named("Old", "O2")}, false));
+        if (action != "opened")
+            QVERIFY2(act(db, action), qPrintable(db.lastError()));
+        const int count = db.driverCount();
+
+        QString said;
+        const QString refused = sqliteSession(file(), "PRAGMA journal_mode=DELETE", &said);
+        QVERIFY2(refused.contains("database is locked"), qPrintable(refused + said));
+
+        QVERIFY(allSucceeded(instanceSession(file(), {"add\tSecond\tInstance"}), 2));
+        // Only the last connection to go takes the journal with it.
+        QVERIFY(QFileInfo::exists(file() + "-wal"));
+        QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+        QCOMPARE(db.driverCount(), count + 1);
+        DriverRecord more = named("After", "Them");
+        QVERIFY2(db.saveDriver(more), qPrintable(db.lastError()));
+        db.close();
+        QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+        QCOMPARE(said, QStringLiteral("ok"));
+    }
+
+    // A second instance raises a driver's fs twice and quits each time; the
+    // program's next save of another driver keeps what it saved.
+    void secondInstanceKeepsItsChanges()
+    {
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord w1 = named("Acme", "W1", 31);
+        DriverRecord w2 = named("Acme", "W2", 40);
+        QVERIFY(db.saveDriver(w1));
+        QVERIFY(db.saveDriver(w2));
+        const DriverRecord w2AsRead = db.getDriver(w2.id);
+
+        // The program shows the library anew after each, as its list does.
+        for (const double fs : {41.0, 51.0}) {
+            QVERIFY(allSucceeded(
+                instanceSession(file(), {QStringLiteral("raise-fs\t%1\t10").arg(w1.id)}), 2));
+            QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+            QCOMPARE(db.getDriver(w1.id).fs, fs);
+        }
+        DriverRecord noted = w2AsRead;
+        noted.notes = "a note";
+        QCOMPARE(int(db.saveDriverIfUnchanged(noted, w2AsRead, changedColumns(w2AsRead, noted))),
+                 int(DriverDatabase::CheckedSave::Saved));
+        QCOMPARE(db.getDriver(w1.id).fs, 51.0);
+        QCOMPARE(rowsElsewhere(file()), QStringLiteral("Acme|W1|51.0|\nAcme|W2|40.0|a note"));
+        db.close();
+        QCOMPARE(rowsElsewhere(file()), QStringLiteral("Acme|W1|51.0|\nAcme|W2|40.0|a note"));
+    }
+
+    // Another program's work through SQLite, in any order: the program reads
+    // it, refuses none of it, and its own saves keep it.
+    // Steps: "sql:<statements>" a session of the sqlite3 shell; "locked:<…>"
+    // one SQLite refuses while the program holds the file; "touch"; "recopy",
+    // a copy of the file put back over it; "hold"
+    // and "release", a reader elsewhere keeping its snapshot between them;
+    // "check", the program refreshing what it shows meanwhile.
+    void otherProgramsWorkIsRead_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("w1"); // W1 as the program then reads it
+
+        QTest::newRow("two sessions, the second replacing W1")
+            << QStringList{"sql:UPDATE drivers SET notes = 'other' WHERE id = 2", "check",
+                           "sql:UPDATE drivers SET make = 'Other', model = 'X1', fs = 55 WHERE "
+                           "id = 1"}
+            << "Other|X1|55";
+        QTest::newRow("two commits in a row")
+            << QStringList{"sql:UPDATE drivers SET fs = 32 WHERE id = 1",
+                           "sql:UPDATE drivers SET fs = 33 WHERE id = 1"}
+            << "Acme|W1|33";
+        QTest::newRow("a read-only session, then a commit")
+            << QStringList{"sql:SELECT COUNT(*) FROM drivers",
+                           "sql:UPDATE drivers SET fs = 34 WHERE id = 1"}
+            << "Acme|W1|34";
+        QTest::newRow("journal mode changed elsewhere")
+            << QStringList{"locked:PRAGMA journal_mode=DELETE",
+                           "sql:UPDATE drivers SET fs = 35 WHERE id = 1"}
+            << "Acme|W1|35";
+        QTest::newRow("touched") << QStringList{"touch"} << "Acme|W1|31";
+        // Bytes put over it that are the bytes it holds change nothing.
+        QTest::newRow("a copy of itself put over it") << QStringList{"recopy"} << "Acme|W1|31";
+        QTest::newRow("touched after a commit")
+            << QStringList{"sql:UPDATE drivers SET fs = 36 WHERE id = 1", "check", "touch"}
+            << "Acme|W1|36";
+        QTest::newRow("vacuumed") << QStringList{"sql:UPDATE drivers SET fs = 37 WHERE id = 1",
+                                                 "sql:VACUUM"}
+                                  << "Acme|W1|37";
+        QTest::newRow("vacuumed after the program read the commit")
+            << QStringList{"sql:UPDATE drivers SET fs = 38 WHERE id = 1", "check", "sql:VACUUM"}
+            << "Acme|W1|38";
+        // The program cannot copy a commit past a reader's snapshot; the
+        // other program copies it into the file once the reader is done.
+        QTest::newRow("copied into the file elsewhere, after the program read it")
+            << QStringList{"hold", "sql:UPDATE drivers SET fs = 39 WHERE id = 1", "check",
+                           "release", "sql:PRAGMA wal_checkpoint(PASSIVE)"}
+            << "Acme|W1|39";
+        QTest::newRow("journal emptied elsewhere")
+            << QStringList{"sql:UPDATE drivers SET fs = 40 WHERE id = 1",
+                           "sql:PRAGMA wal_checkpoint(TRUNCATE)"}
+            << "Acme|W1|40";
+        QTest::newRow("a big commit elsewhere")
+            << QStringList{"sql:WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 3000) INSERT INTO drivers (make, model, notes) SELECT "
+                           "'Bulk', i, printf('%.2000c', 'x') FROM n",
+                           "sql:UPDATE drivers SET fs = 41 WHERE id = 1"}
+            << "Acme|W1|41";
+    }
+    void otherProgramsWorkIsRead()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, w1);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Acme", "W1", 31);
+        DriverRecord second = named("Acme", "W2", 40);
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(db.saveDriver(second));
+
+        std::optional<TestSupport::SqliteShell> reader;
+        for (const QString& step : steps) {
+            if (step.startsWith("sql:")) {
+                QCOMPARE(sqliteSession(file(), step.mid(4)), QString());
+            } else if (step.startsWith("locked:")) {
+                QVERIFY(sqliteSession(file(), step.mid(7)).contains("database is locked"));
+            } else if (step == "touch") {
+                QTest::qWait(20); // a time the file's clock tells from the last write
+                QVERIFY(tool("touch", {file()}));
+            } else if (step == "recopy") {
+                QTest::qWait(20);
+                QVERIFY(tool("cp", {file(), file("copy.db")}));
+                QVERIFY(tool("cp", {file("copy.db"), file()}));
+            } else if (step == "check") {
+                // As a refresh of the list: the file checked, then read.
+                QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+                bool read = false;
+                QCOMPARE(db.allDrivers(&read).size(), 2);
+                QVERIFY(read);
+            } else if (step == "hold") {
+                reader.emplace(file());
+                QVERIFY(reader->run("BEGIN; SELECT COUNT(*) FROM drivers"));
+            } else if (step == "release") {
+                QVERIFY(reader->run("COMMIT"));
+                reader.reset();
+            }
+        }
+
+        QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+        const QStringList expected = w1.split('|');
+        const DriverLookup read = db.readDriverForAction(1, expected[0], expected[1]);
+        QCOMPARE(int(read.found), int(DriverLookup::Found::Same));
+        QCOMPARE(read.record.fs, expected[2].toDouble());
+        // A notes-only save of the other driver writes nothing else.
+        const DriverLookup other = db.readDriverForAction(2, "Acme", "W2");
+        QCOMPARE(int(other.found), int(DriverLookup::Found::Same));
+        DriverRecord noted = other.record;
+        noted.notes = "the program's";
+        QCOMPARE(
+            int(db.saveDriverIfUnchanged(noted, other.record, changedColumns(other.record, noted))),
+            int(DriverDatabase::CheckedSave::Saved));
+        DriverRecord added = named("Acme", "W3");
+        QVERIFY2(db.saveDriver(added), qPrintable(db.lastError()));
+        QVERIFY(!db.lastError().contains("overwritten"));
+
+        const QString rows = rowsElsewhere(file(), "make, model, fs, notes");
+        QVERIFY2(rows.startsWith(QStringLiteral("%1.0|\n").arg(w1)) &&
+                     rows.contains("Acme|W2|40.0|the program's\n"),
+                 qPrintable(rows));
+        db.close();
+        QString said;
+        QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+        QCOMPARE(said, QStringLiteral("ok"));
+    }
+
+    // Something that is not a file at the library's path is told from stat,
+    // without opening it: a named pipe would wait for a writer for ever.
+    void specialFileAtThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("whileOpen");
+        for (const char* kind : {"a named pipe", "a socket", "a folder", "a device"}) {
+            QTest::addRow("%s, at opening", kind) << kind << false;
+            QTest::addRow("%s, put there while open", kind) << kind << true;
+        }
+    }
+    void specialFileAtThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, whileOpen);
+        const QString refusal = file() + " is " + kind +
+                                ", not a file; it was not opened. The program runs without a "
+                                "driver library.";
+        if (whileOpen) {
+            {
+                DriverDatabase made(file());
+                QVERIFY(made.open());
+                QVERIFY(made.saveDriversAtomically(numbered(2, "Old"), false));
+            }
+            Instance program(file());
+            QVERIFY(program.ask("open")["ok"].toBool());
+            QVERIFY(tool("rm", {file()}));
+            SPECIAL_FILE_OR_SKIP(special, kind, file());
+            const QJsonObject checked = program.ask("check", 10000);
+            QVERIFY2(!checked.isEmpty(), "the check did not come back");
+            QVERIFY(!checked["ok"].toBool());
+            QVERIFY(!checked["open"].toBool());
+            const QString error = checked["error"].toString();
+            QVERIFY2(error.startsWith(file() + " was replaced by " + kind +
+                                      ", which is not a file, while the program had it open, so "
+                                      "nothing was written to either file. Opening the file now "
+                                      "at that path failed:\n\n" +
+                                      refusal),
+                     qPrintable(error));
+            const QJsonObject saved = program.ask("add\tNew\tN1", 10000);
+            QVERIFY(!saved["ok"].toBool());
+            QVERIFY(special.unchanged());
+            // What SQLite left of the opened file's journal holds nothing
+            // to be copied into whatever comes to the path.
+            QCOMPARE(QFileInfo(file() + "-wal").size(), 0);
+        } else {
+            SPECIAL_FILE_OR_SKIP(special, kind, file());
+            Instance program(file());
+            const QJsonObject opened = program.ask("open", 10000);
+            QVERIFY2(!opened.isEmpty(), "the opening did not come back");
+            QVERIFY(!opened["ok"].toBool());
+            QVERIFY(!opened["open"].toBool());
+            QVERIFY2(opened["error"].toString().startsWith(refusal),
+                     qPrintable(opened["error"].toString()));
+            QVERIFY(special.unchanged());
+            QVERIFY(!QFileInfo::exists(file() + "-wal"));
+        }
+    }
+
+    // The library file removed or replaced while the program has it open:
+    // no write may go to the file the program still holds, nor to the file
+    // now at the path, no read for an action comes from the old one, and the
+    // library is opened anew from what is there.
+    void fileChangedUnderTheProgram_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("action");
+        for (const char* change : {"removed", "backup copied over", "other library moved over",
+                                   "garbage in place", "emptied", "cut short"}) {
+            for (const char* action :
+                 {"import", "datasheet save", "save", "delete", "checked delete", "clear",
+                  "refresh", "read for an action", "export"})
+                QTest::addRow("%s, %s", change, action) << change << action;
+        }
+    }
+    void fileChangedUnderTheProgram()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, action);
+        const QString other = file("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
+        }
+        const QString backup = file("backup.db");
+        const QString kept = file("kept.db"); // the opened file, under a second name
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(tool("cp", {file(), backup}));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+        QVERIFY(tool("ln", {file(), kept}));
+        // The journal the opened file keeps beside it, not the file's that
+        // comes.
+        QVERIFY(QFileInfo::exists(file() + "-wal"));
+
+        QString found;
+        QStringList nowAtPath; // the models of the file at the path, opened anew
+        if (change == "removed") {
+            QVERIFY(tool("rm", {file()}));
+            found = "was removed";
+        } else if (change == "backup copied over") {
+            QVERIFY(tool("cp", {backup, file()}));
+            found = "was overwritten with another library, as by a copy of a backup";
+            nowAtPath = QStringList{"O1"};
+        } else if (change == "other library moved over") {
+            QVERIFY(tool("mv", {other, file()}));
+            found = "was replaced by another file";
+            nowAtPath = QStringList{"M1", "M2"};
+        } else if (change == "garbage in place") {
+            const QString garbage = file("garbage");
+            QFile g(garbage);
+            QVERIFY(g.open(QIODevice::WriteOnly));
+            QVERIFY(g.write(QByteArray(4096, 'g')) == 4096);
+            g.close();
+            QVERIFY(tool("dd", {"if=" + garbage, "of=" + file(), "conv=notrunc", "status=none"}));
+            found = "was overwritten and is no longer an SQLite database";
+        } else if (change == "emptied") {
+            QVERIFY(tool("truncate", {"-s", "0", file()}));
+            found = "was emptied";
+        } else {
+            QVERIFY(tool("truncate", {"-s", "4096", file()}));
+            found = "was cut short";
+        }
+        const QByteArray keptBytes = sha256Elsewhere(kept);
+        const QByteArray atPath = sha256Elsewhere(file());
+
+        QVERIFY(!act(db, action));
+
+        const QString error = db.lastError();
+        const QString said = file() + " " + found +
+                             " while the program had it open, so nothing was written to " +
+                             (change == "other library moved over" ? "either file" : "it") + ".";
+        QVERIFY2(error.startsWith(said), qPrintable(error));
+        // An empty file is where a new library is started, as at opening.
+        const bool startedAnew = change == "removed" || change == "emptied";
+        if (startedAnew) {
+            QCOMPARE(error, said + " A new, empty library was started there.");
+            QVERIFY(db.isOpen());
+        } else if (change == "garbage in place") {
+            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
+                                    " is not a driver library: it is not an SQLite database"),
+                     qPrintable(error));
+            QVERIFY(!db.isOpen());
+        } else if (change == "cut short") {
+            QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
+                                    " is damaged"),
+                     qPrintable(error));
+            QVERIFY2(error.contains("where its header counts 12288: it was cut short"),
+                     qPrintable(error));
+            QVERIFY(!db.isOpen());
+        } else {
+            QCOMPARE(error, said + " The file now at that path was opened as the library.");
+            QVERIFY(db.isOpen());
+        }
+        if (!startedAnew)
+            QCOMPARE(sha256Elsewhere(file()), atPath);
+        // The opened file, unless the new library was started in it.
+        if (change != "emptied")
+            QCOMPARE(sha256Elsewhere(kept), keptBytes);
+        if (db.isOpen())
+            QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
+        // The file opened anew is checked against itself from now on.
+        QVERIFY(db.checkFile());
+        QVERIFY(!db.changePending());
+
+        // And at the next start the file at the path holds what it held,
+        // with nothing of the journal of the file that was opened.
+        db.close();
+        if (change != "garbage in place" && change != "cut short") {
+            DriverDatabase next(file());
+            QVERIFY2(next.open(), qPrintable(next.lastError()));
+            QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
+        }
+    }
+
+    // Replaced while another program still reads the library that was
+    // there: its journal cannot be emptied yet, so nothing at the path is
+    // opened and nothing written, at every try, until that program is done;
+    // then the file at the path is opened, and what is written to it stays.
+    void replacedWhileAnotherProgramReads_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("action");
+        for (const char* change : {"other library moved over", "backup copied over", "removed"}) {
+            for (const char* action : {"refresh", "import", "read for an action"})
+                QTest::addRow("%s, %s", change, action) << change << action;
+        }
+    }
+    void replacedWhileAnotherProgramReads()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, action);
+        const QString other = file("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
+        }
+        const QString backup = file("backup.db");
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(tool("cp", {file(), backup}));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+
+        // The other program commits, then keeps reading; the program reads
+        // its commit and copies it into the file, but the journal cannot
+        // start over under the reader's snapshot.
+        auto reader = std::make_unique<TestSupport::SqliteShell>(file());
+        QVERIFY(reader->run("UPDATE drivers SET notes = 'read' WHERE id = 2; BEGIN; SELECT "
+                            "COUNT(*) FROM drivers"));
+        QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+
+        QString found;
+        QStringList nowAtPath;
+        if (change == "other library moved over") {
+            QVERIFY(tool("mv", {other, file()}));
+            found = "was replaced by another file";
+            nowAtPath = QStringList{"M1", "M2"};
+        } else if (change == "backup copied over") {
+            QVERIFY(tool("cp", {backup, file()}));
+            found = "was overwritten with another library, as by a copy of a backup";
+            nowAtPath = QStringList{"O1"};
+        } else {
+            QVERIFY(tool("rm", {file()}));
+            found = "was removed";
+        }
+        const QByteArray atPath = sha256Elsewhere(file());
+        const QString said = file() + " " + found +
+                             " while the program had it open, so nothing was written to " +
+                             (change == "other library moved over" ? "either file" : "it") + ".";
+        const QString waiting =
+            said + " Another program is still using the library that was there, so the file now "
+                   "at that path was not opened: it would take that library's journal. Close the "
+                   "other program, or end what it is doing with the library; the file at the "
+                   "path is opened at the next refresh or save.";
+
+        // Every try says so at once, and opens and writes nothing.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(!act(db, action));
+            QVERIFY2(timer.elapsed() < 2000, "the program waited for the other program");
+            QCOMPARE(db.lastError(), waiting);
+            QVERIFY(db.changePending());
+            QVERIFY(!act(db, "save"));
+            QCOMPARE(db.lastError(), waiting);
+            bool read = true;
+            QVERIFY(db.allDrivers(&read).isEmpty());
+            QVERIFY(!read);
+        }
+        QCOMPARE(sha256Elsewhere(file()), atPath);
+
+        // Done reading, but still connected to the library that was there.
+        QVERIFY(reader->run("COMMIT"));
+        const bool inPlace = change == "backup copied over";
+        if (!inPlace) {
+            QVERIFY(!db.checkFile());
+            QCOMPARE(db.lastError(), waiting);
+            QCOMPARE(sha256Elsewhere(file()), atPath);
+        }
+        reader.reset();
+
+        QVERIFY(!db.checkFile());
+        QCOMPARE(db.lastError(),
+                 said + (change == "removed" ? " A new, empty library was started there."
+                                             : " The file now at that path was opened as the "
+                                               "library."));
+        QVERIFY(!db.changePending());
+        QVERIFY(db.isOpen());
+        QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
+        DriverRecord added = named("New", "N1");
+        QVERIFY2(db.saveDriver(added), qPrintable(db.lastError()));
+        QVERIFY(db.checkFile());
+        db.close();
+
+        DriverDatabase next(file());
+        QVERIFY2(next.open(), qPrintable(next.lastError()));
+        QStringList kept = nowAtPath;
+        kept << added.model;
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(modelsOf(next.allDrivers()), kept);
+        next.close();
+        QString said2;
+        QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said2), QString());
+        QCOMPARE(said2, QStringLiteral("ok"));
+    }
+
+    // A backup copied over the library while another program's last commit
+    // still waits in the journal to be copied into the file: copying it
+    // would write that library's pages into the backup, so nothing is
+    // copied, opened or written, and the user is told what to do.
+    void overwrittenWhileCommitsWait()
+    {
+        const QString backup = file("backup.db");
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(tool("cp", {file(), backup}));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+        QCOMPARE(sqliteSession(file(), "UPDATE drivers SET notes = 'waiting' WHERE id = 2"),
+                 QString());
+        QVERIFY(tool("cp", {backup, file()}));
+        const QByteArray backupBytes = sha256Elsewhere(backup);
+        QCOMPARE(sha256Elsewhere(file()), backupBytes);
+
+        const QString expected =
+            file() +
+            " was overwritten with another library, as by a copy of a backup while the program "
+            "had it open, so nothing was written to it. The journal beside it still holds "
+            "changes to the library that was there, which would be copied into the file now "
+            "there, so that file was not opened and nothing can be saved. Close every program "
+            "that uses the library, this one too, then put the file you want as the library at "
+            "that path again and start the program.";
+        for (const char* action : {"refresh", "save", "import", "read for an action"}) {
+            QVERIFY(!act(db, action));
+            QCOMPARE(db.lastError(), expected);
+            QVERIFY(db.changePending());
+        }
+        QCOMPARE(sha256Elsewhere(file()), backupBytes);
+        db.close();
+        // As told: every program closed, the backup put there again.
+        QVERIFY(tool("cp", {backup, file()}));
+        DriverDatabase next(file());
+        QVERIFY2(next.open(), qPrintable(next.lastError()));
+        QCOMPARE(modelsOf(next.allDrivers()), QStringList{"O1"});
+    }
+
+    // What opening refuses, another program may add while the library is
+    // open: it is found before any write, which then writes nothing; what
+    // opening accepts goes on being written to.
+    void schemaChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("found"); // empty when the writes go on
+        QTest::addColumn<QString>("action");
+        const QString risk =
+            " of another program, which could change or delete drivers whenever one is saved.";
+        const struct {
+            const char* name;
+            const char* sql;
+            QString found;
+        } changes[] = {
+            {"a trigger deleting the other drivers",
+             "CREATE TRIGGER tidy AFTER UPDATE ON drivers BEGIN DELETE FROM drivers WHERE id <> "
+             "NEW.id; END",
+             "it holds the trigger tidy (on drivers)" + risk},
+            {"a trigger rewriting every driver's notes",
+             "CREATE TRIGGER stamp AFTER INSERT ON drivers BEGIN UPDATE drivers SET notes = "
+             "'stamped'; END",
+             "it holds the trigger stamp (on drivers)" + risk},
+            {"the drivers table renamed", "ALTER TABLE drivers RENAME TO kept",
+             "it holds the tables kept of another program and no drivers table."},
+            {"a column added", "ALTER TABLE drivers ADD COLUMN rating INTEGER", QString()},
+            {"an index added", "CREATE INDEX by_make ON drivers (make)", QString()},
+        };
+        for (const auto& c : changes) {
+            for (const char* action :
+                 {"datasheet save", "save", "import", "delete", "checked delete", "clear"})
+                QTest::addRow("%s, %s", c.name, action) << c.sql << c.found << action;
+        }
+    }
+    void schemaChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, found);
+        QFETCH(QString, action);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QVERIFY(db.saveDriversAtomically(
+            {named("Old", "O1"), named("Old", "O2"), named("Old", "O3")}, false));
+        QCOMPARE(sqliteSession(file(), change), QString());
+        const QString table = change.contains("RENAME") ? "kept" : "drivers";
+        const auto stored = [&] {
+            QString rows;
+            const QString failure = sqliteSession(
+                file(), QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table), &rows);
+            return failure.isEmpty() ? rows : failure;
+        };
+        const QString before = stored();
+
+        QCOMPARE(act(db, action), found.isEmpty());
+        if (found.isEmpty()) {
+            QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+            return;
+        }
+        const QString error = db.lastError();
+        QVERIFY2(error.startsWith(file() + " is not a Corvane driver library: " + found +
+                                  " Another program changed it so while this program had it "
+                                  "open, so "),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(". Remove what that program added, or move the file aside and "
+                                "start this program again to begin a new library there."),
+                 qPrintable(error));
+        QCOMPARE(stored(), before);
+        // The file itself is still the library: reads go on, and once the
+        // other program takes back what it added, so do the writes.
+        if (table == "drivers") {
+            QCOMPARE(int(db.readDriverForAction(1, "Old", "O1").found),
+                     int(DriverLookup::Found::Same));
+            QCOMPARE(sqliteSession(file(), "DROP TRIGGER " + change.section(' ', 2, 2)), QString());
+        } else {
+            QCOMPARE(sqliteSession(file(), "ALTER TABLE kept RENAME TO drivers"), QString());
+        }
+        QVERIFY2(act(db, action), qPrintable(db.lastError()));
+    }
+};
+
+// The same binary is the second instance the tests start.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], instanceArg) == 0) {
+        QCoreApplication app(argc, argv);
+        return runInstance(QString::fromLocal8Bit(argv[2]));
+    }
+    TestSupport::Environment environment;
+    QCoreApplication app(argc, argv);
+    TestSupport::prepareCoreApplication(app);
+    TestLibraryFile tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_libraryfile.moc"
