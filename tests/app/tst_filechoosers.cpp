@@ -15,7 +15,7 @@ using namespace AppFixture;
 namespace {
 
 // How the file the user picks reaches the library.
-enum class Way { Itself, SymbolicLink, HardLink, Wal, Shm, Journal };
+enum class Way { Itself, SymbolicLink, HardLink, Wal, Shm, Journal, UpAndBack, Relative };
 
 const QStringList libraryDrivers = {QStringLiteral("W8"), QStringLiteral("T6"),
                                     QStringLiteral("S12")};
@@ -89,6 +89,9 @@ private slots:
             {"Export PDF", pageIndex<EnclosureWidget>(), "exportPdfButton", true, "PDF Export"},
             {"Export CSV", pageIndex<DriverListWidget>(), "exportButton", true, "Export error"},
             {"Import CSV", pageIndex<DriverListWidget>(), "importButton", false, "Import error"},
+            // The page's shortcuts reach the same dialogs.
+            {"Save Project by Ctrl+S", pageIndex<EnclosureWidget>(), "Ctrl+S", true, "Save error"},
+            {"Load Project by Ctrl+O", pageIndex<EnclosureWidget>(), "Ctrl+O", false, "Load error"},
         };
         const struct {
             const char* name;
@@ -98,7 +101,9 @@ private slots:
                     {"a hard link to it", Way::HardLink},
                     {"its -wal", Way::Wal},
                     {"its -shm", Way::Shm},
-                    {"its -journal, not there", Way::Journal}};
+                    {"its -journal, not there", Way::Journal},
+                    {"a path through a folder and back up", Way::UpAndBack},
+                    {"its -wal by a path relative to the working folder", Way::Relative}};
         for (const auto& chooser : choosers) {
             for (const auto& way : ways)
                 QTest::addRow("%s: %s", chooser.name, way.name)
@@ -115,6 +120,8 @@ private slots:
         const QString library = databasePath();
         const QString folder = QFileInfo(library).path();
         QTemporaryDir elsewhere;
+        const QString workingFolder = QDir::currentPath();
+        const auto backToWorkingFolder = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
         QString chosen;
         switch (way) {
         case Way::Itself:
@@ -140,6 +147,16 @@ private slots:
         case Way::Journal:
             chosen = library + QStringLiteral("-journal");
             break;
+        case Way::UpAndBack:
+            chosen = QStringLiteral("%1/../%2/%3")
+                         .arg(folder, QFileInfo(folder).fileName(), QFileInfo(library).fileName());
+            break;
+        case Way::Relative:
+            QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("working")));
+            QVERIFY(QDir::setCurrent(elsewhere.filePath(QStringLiteral("working"))));
+            chosen = QDir::current().relativeFilePath(library + QStringLiteral("-wal"));
+            QVERIFY(chosen.startsWith(QLatin1String("../")));
+            break;
         }
         const auto removeHardLink = qScopeGuard([&] {
             if (way == Way::HardLink)
@@ -158,10 +175,14 @@ private slots:
         ScriptedPrompter prompter;
         prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); }); // report choice
         prompter.queueFileName(chosen);
-        QVERIFY(click(shown, button));
+        if (button.startsWith(QLatin1String("Ctrl+")))
+            QTest::keySequence(shown, QKeySequence(button));
+        else
+            QVERIFY(click(shown, button));
 
         const QString name = QFileInfo(chosen).fileName();
-        const bool journal = way == Way::Wal || way == Way::Shm || way == Way::Journal;
+        const bool journal =
+            way == Way::Wal || way == Way::Shm || way == Way::Journal || way == Way::Relative;
         QString what = journal ? QStringLiteral("one of the driver library's journal files")
                                : QStringLiteral("the driver library");
         if (way == Way::SymbolicLink || way == Way::HardLink)
