@@ -190,20 +190,14 @@ struct Window {
     MainWindow& operator*() const { return *w; }
 };
 
-// Runs raw SQL on a connection of its own to the window's library, as
+// Runs raw SQL in a sqlite3 shell of its own on the window's library, as
 // another program would, to change the library behind the pages' backs.
 bool execAsAnotherProgram(const QString& sql)
 {
-    const QString name = QStringLiteral("anotherProgram");
-    bool ran = false;
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(AppFixture::databasePath());
-        ran = other.open() && QSqlQuery(other).exec(sql);
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ran;
+    const QString error = SqliteShell::run(AppFixture::databasePath(), sql + QStringLiteral(";"));
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return error.isEmpty();
 }
 
 // Runs sql as another program may while the delete question is open,
@@ -1080,17 +1074,9 @@ private slots:
         Window w;
         // Added by another program once the library is open: at opening, a
         // trigger refuses the file.
-        {
-            QSqlDatabase fixture =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-            fixture.setDatabaseName(databasePath());
-            QVERIFY(fixture.open());
-            QSqlQuery q(fixture);
-            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON drivers BEGIN "
-                                          "SELECT RAISE(ABORT, 'rows are kept'); END")));
-            fixture.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        QVERIFY(execAsAnotherProgram(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON drivers "
+                                                    "BEGIN SELECT RAISE(ABORT, 'rows are kept'); "
+                                                    "END")));
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QVERIFY(doubleClickRow(*w, QStringLiteral("Stuck")));
         QVERIFY(click(page<DriverDetailWidget>(*w), QStringLiteral("deleteButton")));

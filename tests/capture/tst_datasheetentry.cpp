@@ -1,5 +1,6 @@
 #include "DatasheetEntryWidget.h"
 #include "DriverDatabase.h"
+#include "OtherProgram.h"
 #include "SqliteShell.h"
 #include "TestSupport.h"
 #include "Theme.h"
@@ -8,6 +9,9 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,9 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -185,60 +186,45 @@ DriverRecord finerThanThePage()
     return r;
 }
 
-// Runs statements through a connection of its own, as another program
-// would; empty when all ran, else the first error.
+// Runs statements in a sqlite3 shell of its own, as another program would;
+// empty when all ran, else what the shell said.
 QString runElsewhere(const QString& path, const QStringList& statements)
 {
-    QString error;
-    {
-        QSqlDatabase other =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
-        other.setDatabaseName(path);
-        if (!other.open())
-            error = other.lastError().text();
-        QSqlQuery q(other);
-        for (const QString& sql : statements) {
-            if (error.isEmpty() && !q.exec(sql))
-                error = sql + QStringLiteral(": ") + q.lastError().text();
-        }
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
-    return error;
+    return TestSupport::sqliteSession(path, statements.join(QStringLiteral(";\n")));
 }
 
 // Every cell of one row as SQLite holds it, by column name: its storage
-// class and its value.
+// class and its value, read by the sqlite3 shell.
 QMap<QString, QString> rawCells(const QString& path, int id)
 {
     QMap<QString, QString> cells;
-    {
-        QSqlDatabase other =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
-        other.setDatabaseName(path);
-        other.open();
-        QStringList names;
-        QSqlQuery q(other);
-        q.exec(QStringLiteral("PRAGMA table_info(drivers)"));
-        while (q.next())
-            names << q.value(1).toString();
-        QStringList parts;
-        for (const QString& name : names)
-            parts << QStringLiteral("typeof(%1), printf('%!.17g', %1), %1").arg(name);
-        q.exec(QStringLiteral("SELECT %1 FROM drivers WHERE id = %2")
-                   .arg(parts.join(QStringLiteral(", ")))
-                   .arg(id));
-        if (q.next()) {
-            for (int i = 0; i < names.size(); ++i) {
-                const QString type = q.value(3 * i).toString();
-                const QString value = type == QLatin1String("real") ? q.value(3 * i + 1).toString()
-                                                                    : q.value(3 * i + 2).toString();
-                cells.insert(names[i], type + QStringLiteral(" ") + value);
-            }
-        }
-        other.close();
+    QString listed;
+    if (!TestSupport::sqliteSession(
+             path, QStringLiteral("SELECT name FROM pragma_table_info('drivers')"), &listed)
+             .isEmpty())
+        return cells;
+    const QStringList names = listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList parts;
+    for (int i = 0; i < names.size(); ++i)
+        parts << QStringLiteral("typeof(\"%1\") || ' ' || CASE typeof(\"%1\") WHEN 'real' THEN "
+                                "printf('%!.17g', \"%1\") ELSE quote(\"%1\") END AS c%2")
+                     .arg(names[i])
+                     .arg(i);
+    QString json;
+    if (!TestSupport::sqliteSession(
+             path,
+             QStringLiteral(".mode json\nSELECT %1 FROM drivers WHERE id = %2")
+                 .arg(parts.join(QStringLiteral(", ")))
+                 .arg(id),
+             &json)
+             .isEmpty())
+        return cells;
+    const QJsonObject row = QJsonDocument::fromJson(json.toUtf8()).array().at(0).toObject();
+    for (int i = 0; i < names.size(); ++i) {
+        const QJsonValue cell = row.value(QStringLiteral("c%1").arg(i));
+        if (cell.isString())
+            cells.insert(names[i], cell.toString());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
     return cells;
 }
 
@@ -356,25 +342,12 @@ private:
             }
         }
     }
-    // Runs sql on a connection of its own, as another program would: a
+    // Runs sql in a sqlite3 shell of its own, as another program would: a
     // write through the program's connection, not by the library, would
     // pass for the file overwritten under it.
     void execElsewhere(const QString& sql)
     {
-        QString error;
-        {
-            QSqlDatabase other =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
-            other.setDatabaseName(db->path());
-            QSqlQuery q(other);
-            if (!other.open())
-                error = other.lastError().text();
-            else if (!q.exec(sql))
-                error = q.lastError().text();
-            q.finish();
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+        const QString error = TestSupport::sqliteSession(db->path(), sql);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void refuseWrites(const char* when)
@@ -616,18 +589,11 @@ void TestDatasheetEntry::saveOfADriverChangedElsewhere()
     page->loadRecord(db->getDriver(r.id));
 
     if (changedElsewhere) {
-        // The second window: a connection of its own to the same file.
-        {
-            QSqlDatabase other =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
-            other.setDatabaseName(db->path());
-            QVERIFY(other.open());
-            QSqlQuery q(other);
-            QVERIFY2(q.exec(QStringLiteral("UPDATE drivers SET fs = 45 WHERE id = %1").arg(r.id)),
-                     qPrintable(q.lastError().text()));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("second"));
+        // The second window, or another program: a process of its own.
+        QCOMPARE(
+            runElsewhere(db->path(),
+                         {QStringLiteral("UPDATE drivers SET fs = 45 WHERE id = %1").arg(r.id)}),
+            QString());
     }
 
     ScriptedPrompter prompter;
@@ -709,25 +675,17 @@ void TestDatasheetEntry::saveOfADriverReplacedElsewhere()
     r.Qts = 0.38;
     QVERIFY(db->saveDriver(r));
     page->loadRecord(db->getDriver(r.id));
-    {
-        QSqlDatabase other =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
-        other.setDatabaseName(db->path());
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        if (make.isEmpty()) {
-            q.prepare(QStringLiteral("DELETE FROM drivers WHERE id = ?"));
-        } else {
-            q.prepare(
-                QStringLiteral("UPDATE drivers SET make = ?, model = ?, fs = 45 WHERE id = ?"));
-            q.addBindValue(make);
-            q.addBindValue(model);
-        }
-        q.addBindValue(r.id);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+    const auto quoted = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    };
+    QCOMPARE(runElsewhere(db->path(),
+                          {make.isEmpty()
+                               ? QStringLiteral("DELETE FROM drivers WHERE id = %1").arg(r.id)
+                               : QStringLiteral("UPDATE drivers SET make = %1, model = %2, fs = 45 "
+                                                "WHERE id = %3")
+                                     .arg(quoted(make), quoted(model), QString::number(r.id))}),
+             QString());
     const DriverRecord replacement = db->getDriver(r.id);
 
     ScriptedPrompter prompter;

@@ -2,12 +2,10 @@
 
 #include "DriverDatabase.h"
 #include "DriverRecord.h"
+#include "OtherProgram.h"
 #include "TestSupport.h"
 
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,27 +26,10 @@ public:
         return true;
     }
 
-    // Runs one statement on a second connection to the same file, the way
-    // another program would; used to plant triggers that refuse writes.
-    QString execElsewhere(const QString& sql)
-    {
-        QString error;
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                           QStringLiteral("fixture_conn"));
-            other.setDatabaseName(db.path());
-            if (!other.open()) {
-                error = other.lastError().text();
-            } else {
-                QSqlQuery query(other);
-                if (!query.exec(sql))
-                    error = query.lastError().text();
-            }
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fixture_conn"));
-        return error;
-    }
+    // Runs one statement in a sqlite3 shell of its own, as another program
+    // would; used to plant triggers that refuse writes. Empty when it ran,
+    // else what the shell said.
+    QString execElsewhere(const QString& sql) { return TestSupport::sqliteSession(db.path(), sql); }
 
     // make, model pairs of every stored driver with its id, in id order.
     QStringList rows()

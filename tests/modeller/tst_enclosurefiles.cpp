@@ -6,6 +6,7 @@
 #include "PlotBase.h"
 #include "PlotPainting.h"
 #include "SpecialFiles.h"
+#include "SqliteShell.h"
 #include "SystemResults.h"
 #include "Theme.h"
 
@@ -20,8 +21,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -446,17 +445,12 @@ private slots:
         EnclosureWidget page(library.db.get());
         page.addModelForDriver(id);
         QCOMPARE(current(page).driverId, id);
-        {
-            QSqlDatabase other =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("script"));
-            other.setDatabaseName(library.dir.path() + QStringLiteral("/drivers.db"));
-            QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec(
-                QStringLiteral("UPDATE drivers SET make='Zeta', model='Z9', fs=77 WHERE id=%1")
-                    .arg(id)));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("script"));
+        // Another program renames the row and changes its fs.
+        QCOMPARE(SqliteShell::run(library.db->path(),
+                                  QStringLiteral("UPDATE drivers SET make='Zeta', model='Z9', "
+                                                 "fs=77 WHERE id=%1;")
+                                      .arg(id)),
+                 QString());
         const DriverRecord zeta = library.db->getDriver(id);
         QCOMPARE(zeta.make, QStringLiteral("Zeta"));
 
@@ -514,8 +508,9 @@ private slots:
             QVERIFY(prompter.shown.isEmpty());
         }
         // Another program takes the table away from under the open library.
-        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
-        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        QCOMPARE(SqliteShell::run(library.db->path(),
+                                  QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere;")),
+                 QString());
         prompter.queueFileName(
             writeFile(dir, QStringLiteral("mine.corvp"),
                       QJsonDocument(projectFileToJson({bound, typed})).toJson()));
@@ -536,7 +531,9 @@ private slots:
         QVERIFY2(text.startsWith(said) && text.size() > said.size(), qPrintable(text));
 
         // Once the library can be read again, the design is checked.
-        QVERIFY(other.exec(QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers")));
+        QCOMPARE(SqliteShell::run(library.db->path(),
+                                  QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers;")),
+                 QString());
         page.refreshDriverList();
         QCOMPARE(prompter.titles(),
                  (QStringList{"Cannot read the driver library", "Library drivers changed"}));
@@ -578,14 +575,17 @@ private slots:
         QVERIFY(!page.hasUnsavedDesigns());
         QVERIFY(prompter.shown.isEmpty());
 
-        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
-        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
+        QCOMPARE(SqliteShell::run(library.db->path(),
+                                  QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere;")),
+                 QString());
         if (reset)
             QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
         else
             drivers->setCurrentIndex(
                 drivers->findText(QStringLiteral("Bolt T6"), Qt::MatchStartsWith));
-        QVERIFY(other.exec(QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers")));
+        QCOMPARE(SqliteShell::run(library.db->path(),
+                                  QStringLiteral("ALTER TABLE elsewhere RENAME TO drivers;")),
+                 QString());
 
         QCOMPARE(prompter.titles(), QStringList{"Cannot read the driver library"});
         QCOMPARE(current(page).driverId, acmeId);

@@ -11,9 +11,6 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <limits>
 #include <unistd.h>
@@ -230,9 +227,10 @@ private slots:
         Library lib;
         lib.add(driver("Acme", "W8", 28.4, 0.4, 0.05));
         EnclosureWidget page(lib.db.get());
-        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
-        QVERIFY(other.exec(QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere")));
-        QVERIFY(other.exec(QStringLiteral("CREATE VIEW drivers AS SELECT * FROM \"<b>gone</b>\"")));
+        QCOMPARE(SqliteShell::run(lib.db->path(),
+                                  QStringLiteral("ALTER TABLE drivers RENAME TO elsewhere; CREATE "
+                                                 "VIEW drivers AS SELECT * FROM \"<b>gone</b>\";")),
+                 QString());
         page.refreshDriverList();
         const QLabel* note = child<QLabel>(page, "driverLibraryNote");
         QVERIFY(note->isVisibleTo(&page));
@@ -350,8 +348,8 @@ private slots:
         QVERIFY(w2Item > 0);
         const int target = action == "choose" ? w2 : w1;
 
-        QSqlQuery other(QSqlDatabase::database(QStringLiteral("corvane_conn"), false));
-        QVERIFY2(other.exec(elsewhere.arg(target)), qPrintable(other.lastError().text()));
+        QCOMPARE(SqliteShell::run(lib.db->path(), elsewhere.arg(target) + QStringLiteral(";")),
+                 QString());
         if (action == "reset")
             QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
         else if (action == "choose")
@@ -360,7 +358,9 @@ private slots:
             QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
         const bool unreadable = elsewhere.startsWith(QLatin1String("ALTER"));
         if (unreadable)
-            QVERIFY(other.exec(QStringLiteral("ALTER TABLE kept RENAME TO drivers")));
+            QCOMPARE(SqliteShell::run(lib.db->path(),
+                                      QStringLiteral("ALTER TABLE kept RENAME TO drivers;")),
+                     QString());
 
         QCOMPARE(prompter.dialogsRun, 0);
         QVERIFY(!prompter.shown.isEmpty());
