@@ -888,6 +888,47 @@ private slots:
         QCOMPARE(r.missingFields, missing);
     }
 
+    // A project whose second design lacks one key, each key in turn: that
+    // key alone is named for that design, which takes the key's default and
+    // keeps every other value, and the good design beside it loads whole.
+    void eachMissingKeyIsNamedAlone_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const Member& m : savedMembers())
+            QTest::newRow(m.name) << QString::fromLatin1(m.name);
+    }
+    void eachMissingKeyIsNamedAlone()
+    {
+        QFETCH(QString, key);
+        const BoxModel good = everyMemberSet();
+        QJsonObject lacking = boxModelToJson(good);
+        QVERIFY2(lacking.contains(key), "not written");
+        lacking.remove(key);
+        // The first format's flags stand for the type; without them the type
+        // is named only by the key the design lacks.
+        if (key == QLatin1String("encType")) {
+            lacking.remove(QStringLiteral("isVented"));
+            lacking.remove(QStringLiteral("isInfiniteBaffle"));
+        }
+        QJsonObject root = projectFileToJson({good});
+        QJsonArray models = root.value(QStringLiteral("models")).toArray();
+        models.append(lacking);
+        root.insert(QStringLiteral("models"), models);
+        const FileLoadResult r = readProjectFile(indented(root));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.models.size(), 2);
+        const QString shownName = key == QLatin1String("name") ? QString() : good.name;
+        QCOMPARE(r.missingFields,
+                 QStringList{QStringLiteral("design 2 \"%1\": %2").arg(shownName, key)});
+        QCOMPARE(r.unreadFields, QStringList());
+        const BoxModel defaults = boxModelFromJson(QJsonObject{{key, QJsonValue()}});
+        for (const Member& m : savedMembers()) {
+            QVERIFY2(sameValue(m.get(r.models[0]), m.get(good)), m.name);
+            const BoxModel& expected = key == QLatin1String(m.name) ? defaults : good;
+            QVERIFY2(sameValue(m.get(r.models[1]), m.get(expected)), m.name);
+        }
+    }
+
     // Values of the wrong kind take their defaults, and the reader names
     // them: which keys of which design. Values of the right kind, and keys
     // the reader does not consult, are not named.
