@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QWizard>
 
 #include <memory>
@@ -434,6 +435,144 @@ private slots:
         QCOMPARE(box->text(), shown);
         QCOMPARE(w->statusBar()->currentMessage(), note);
         QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // Another program leaves a value that is no number in several number
+    // cells of a driver. Every page that reads the driver, by each of the
+    // library's reads (the list's, the driver choice's, the whole row's and
+    // the export's), shows it as not set, and a save of the notes keeps those
+    // cells as they are without asking.
+    void cellThatIsNoNumberReadsAsNotSetEverywhere_data()
+    {
+        QTest::addColumn<QString>("value"); // as SQL writes it
+        QTest::newRow("'nan'") << "'nan'";
+        QTest::newRow("'inf' as text") << "'inf'";
+        QTest::newRow("infinity") << "9e999";
+        QTest::newRow("minus infinity") << "-9e999";
+        QTest::newRow("empty text") << "''";
+        QTest::newRow("'n/a'") << "'n/a'";
+        QTest::newRow("a blob") << "X'00'";
+    }
+    void cellThatIsNoNumberReadsAsNotSetEverywhere()
+    {
+        QFETCH(QString, value);
+        QList<DriverRecord> drivers = {driver(QStringLiteral("Acme"), QStringLiteral("W1"), 31),
+                                       driver(QStringLiteral("Acme"), QStringLiteral("W2"), 40)};
+        for (DriverRecord& r : drivers) {
+            r.Re = 6;
+            r.Qms = 4;
+            r.BL = 7;
+            r.Xmax = 5;
+        }
+        storeDrivers(drivers);
+        ScriptedPrompter prompter;
+        Window w;
+        const QString cells = QStringLiteral("quote(Re), quote(Qms), quote(BL), quote(Xmax), "
+                                             "quote(r_series)");
+        const QString odd = SqliteShell::query(
+            databasePath(),
+            QStringLiteral("UPDATE drivers SET Re = %1, Qms = %1, BL = %1, Xmax = %1, r_series = "
+                           "%1 WHERE model = 'W2'; SELECT %2 FROM drivers WHERE model = 'W2';")
+                .arg(value, cells));
+        QVERIFY2(!odd.startsWith(QLatin1Char('[')), qPrintable(odd));
+
+        // The list's own read: BL and Re are blank, as for any value not set.
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QTableWidget* table = driverTable(*w);
+        QCOMPARE(table->rowCount(), 2);
+        int w2 = -1;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 1)->text() == QLatin1String("W2"))
+                w2 = row;
+        }
+        QVERIFY(w2 >= 0);
+        QCOMPARE(table->item(w2, 7)->text(), QString()); // BL
+        QCOMPARE(table->item(w2, 8)->text(), QString()); // Re
+
+        // The comparison of both.
+        table->selectAll();
+        QStringList compared;
+        prompter.queueDialog([&compared](QDialog* dialog) {
+            auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("compareTable"));
+            for (int col = 0; grid && col < grid->columnCount(); ++col) {
+                if (!grid->horizontalHeaderItem(col)->text().endsWith(QLatin1String("W2")))
+                    continue;
+                for (int row = 0; row < grid->rowCount(); ++row) {
+                    const QString header = grid->verticalHeaderItem(row)->text();
+                    if (header.startsWith(QStringLiteral("Rₑ")) || header == QLatin1String("Qms") ||
+                        header.startsWith(QLatin1String("BL")) ||
+                        header.startsWith(QLatin1String("Xmax")))
+                        compared << header + QLatin1Char('=') + grid->item(row, col)->text();
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(click(w->pageAt(List), QStringLiteral("compareButton")));
+        QCOMPARE(compared,
+                 QStringList({QStringLiteral("Rₑ (Ω)=–"), QStringLiteral("Qms=–"),
+                              QStringLiteral("BL (Tm)=–"), QStringLiteral("Xmax (mm)=–")}));
+
+        // The whole row, in the detail view.
+        QVERIFY(doubleClickRow(*w, QStringLiteral("W2")));
+        QCOMPARE(currentPage(*w), int(Detail));
+        QWidget* detail = w->pageAt(Detail);
+        for (const char* label : {"valueRe", "valueQms", "valueBL", "valueXmax"})
+            QVERIFY2(labelText(detail, label) == QStringLiteral("–"), label);
+        QCOMPARE(labelText(detail, "valueRSeries"), QStringLiteral("50.0 Ω"));
+
+        // The datasheet page shows the fields empty, never at a limit, and a
+        // save of the notes leaves the cells as another program left them.
+        QVERIFY(click(detail, QStringLiteral("editButton")));
+        QCOMPARE(currentPage(*w), int(Datasheet));
+        QWidget* sheet = w->pageAt(Datasheet);
+        for (const char* name : {"ReBox", "QmsBox", "BLBox", "XmaxBox"}) {
+            auto* box = sheet->findChild<QDoubleSpinBox*>(QLatin1String(name));
+            QVERIFY2(box && box->value() == 0 && box->text() == QStringLiteral("—"), name);
+        }
+        QVERIFY(typeInto(sheet, QStringLiteral("notesEdit"), QStringLiteral("checked")));
+        QVERIFY(click(sheet, QStringLiteral("saveButton")));
+        QVERIFY2(labelText(sheet, "statusLabel").startsWith(QLatin1String("Saved: Acme W2")),
+                 qPrintable(labelText(sheet, "statusLabel")));
+        QCOMPARE(
+            SqliteShell::query(
+                databasePath(),
+                QStringLiteral("SELECT %1, notes FROM drivers WHERE model = 'W2';").arg(cells)),
+            odd + QStringLiteral("|checked"));
+
+        // The export's read writes them as not set.
+        QTemporaryDir dir;
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        prompter.queueFileName(dir.filePath(QStringLiteral("drivers.csv")));
+        QVERIFY(click(w->pageAt(List), QStringLiteral("exportButton")));
+        QFile exported(dir.filePath(QStringLiteral("drivers.csv")));
+        QVERIFY(exported.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(exported.readAll()).split(QLatin1Char('\n'));
+        const QStringList header = lines.first().split(QLatin1Char(','));
+        QStringList exportedCells;
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(QLatin1Char(','));
+            if (fields.value(2) != QLatin1String("W2"))
+                continue;
+            for (const char* column : {"Re", "Qms", "BL", "Xmax_mm"})
+                exportedCells << fields.value(int(header.indexOf(QLatin1String(column))));
+        }
+        QCOMPARE(exportedCells, QStringList({"0", "0", "0", "0"}));
+
+        // The driver choice's read, and the design the driver gives.
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 1)->text() == QLatin1String("W2"))
+                table->selectRow(row);
+        }
+        QVERIFY(click(w->pageAt(List), QStringLiteral("useButton")));
+        QCOMPARE(currentPage(*w), int(Enclosure));
+        QWidget* enclosure = w->pageAt(Enclosure);
+        QCOMPARE(enclosure->findChild<QComboBox*>(QStringLiteral("driverCombo"))->currentText(),
+                 QStringLiteral("Acme W2  (fₛ=40.0, Qts=0.400)"));
+        for (const char* name : {"reSpin", "qmsSpin", "blSpin"}) {
+            auto* box = enclosure->findChild<QDoubleSpinBox*>(QLatin1String(name));
+            QVERIFY2(box && box->text() == QStringLiteral("–"), name);
+        }
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Export complete")});
     }
 
     // One driver's whole road: measured on the quick page, reviewed and saved
