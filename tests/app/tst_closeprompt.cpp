@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "EnclosureWidget.h"
 #include "ModelFiles.h"
+#include "SqliteShell.h"
 
 #include <QTemporaryDir>
 
@@ -36,23 +37,33 @@ private slots:
     void answers_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("fileChosen");
+        QTest::addColumn<QString>("chosen"); // "file", "library" or none
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
-        QTest::newRow("discard") << int(QMessageBox::Discard) << false << true << false;
-        QTest::newRow("save") << int(QMessageBox::Save) << true << true << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << QString() << false << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << QString() << true << false;
+        QTest::newRow("save") << int(QMessageBox::Save) << "file" << true << true;
         QTest::newRow("save, file dialog cancelled")
-            << int(QMessageBox::Save) << false << false << false;
+            << int(QMessageBox::Save) << QString() << false << false;
+        // Refused as every file dialog refuses it: the window stays open
+        // with its designs, and the library keeps its drivers.
+        QTest::newRow("save, the driver library chosen")
+            << int(QMessageBox::Save) << "library" << false << false;
     }
     void answers()
     {
         QFETCH(int, answer);
-        QFETCH(bool, fileChosen);
+        QFETCH(QString, chosen);
         QFETCH(bool, closes);
         QFETCH(bool, saved);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("kept.corvp"));
+        const QString path = chosen == QLatin1String("library")
+                                 ? databasePath()
+                                 : dir.filePath(QStringLiteral("kept.corvp"));
+        removeDatabase();
+        const QList<int> stored =
+            storeDrivers({driver(QStringLiteral("Acme"), QStringLiteral("W8"))});
+        QCOMPARE(stored.size(), 1);
         ScriptedPrompter prompter;
         MainWindow w;
         w.show();
@@ -62,11 +73,16 @@ private slots:
 
         prompter.queueButton(QMessageBox::StandardButton(answer));
         if (answer == QMessageBox::Save)
-            prompter.queueFileName(fileChosen ? path : QString());
+            prompter.queueFileName(chosen.isEmpty() ? QString() : path);
         QCOMPARE(w.close(), closes);
         QCOMPARE(prompter.titles().first(), QStringLiteral("Unsaved designs"));
         QCOMPARE(prompter.shown.first().icon, QMessageBox::Warning);
-        QCOMPARE(QFileInfo::exists(path), saved);
+        if (chosen == QLatin1String("library")) {
+            QCOMPARE(prompter.titles(), QStringList({"Unsaved designs", "Save error"}));
+            QCOMPARE(w.findChild<EnclosureWidget*>()->designs().size(), 2);
+        } else {
+            QCOMPARE(QFileInfo::exists(path), saved);
+        }
         if (saved) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -77,6 +93,10 @@ private slots:
             prompter.queueButton(QMessageBox::Discard);
             QVERIFY(w.close());
         }
+        // The library still holds its driver, read by another program.
+        QCOMPARE(
+            SqliteShell::query(databasePath(), QStringLiteral("SELECT make, model FROM drivers;")),
+            QStringLiteral("Acme|W8"));
     }
 
     void savedProjectClosesQuietly()
