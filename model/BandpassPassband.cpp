@@ -134,13 +134,19 @@ double passbandResponseAt(const BoxModel& model, PassbandResponse response, doub
     return response == PassbandResponse::Drawn ? box * model.hpfMagnitude(f) : box;
 }
 
-PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s)
+PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s,
+                                 PassbandResponse response)
 {
-    const auto out = [&model](double f) {
-        return passbandResponseAt(model, PassbandResponse::Drawn, f);
+    const auto out = [&model, response](double f) {
+        return passbandResponseAt(model, response, f);
     };
     return refinePassbandPeak(out, findPassbandPeak(out, s.fMax, s.sweepPoints), s.fMax,
                               s.sweepPoints);
+}
+
+PassbandPeak bandpassDrivePeak(const BoxModel& model, const PassbandSearch& s)
+{
+    return refinedBandpassPeak(model, s, PassbandResponse::Box);
 }
 
 BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSearch& s,
@@ -157,10 +163,12 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model, const PassbandSe
     r.peakOutput = p.peak;
     r.peakDb = 20 * std::log10(p.peak);
     // At 1 W the drive voltage is √Z, so the level gains 10·log10 Z. Z is
-    // the resistance the drive refers to: at the refined peak, since the
-    // impedance changes steeply there and a sweep point beside it can be
-    // far off.
-    const double Z = solveBandpassIterated(model, p.fPeak, 0).impedance;
+    // the resistance the drive refers to: at the refined peak of the box's
+    // own output, since the impedance changes steeply there and a sweep
+    // point beside it can be far off. Without a filter that is this peak.
+    const bool filtered = response == PassbandResponse::Drawn && model.hasSubsonicFilter();
+    const double fDrive = filtered ? bandpassDrivePeak(model, s).fPeak : p.fPeak;
+    const double Z = solveBandpassIterated(model, fDrive, 0).impedance;
     r.splDb =
         20 * std::log10(p.peak) + 10 * std::log10(std::max(1e-9, Z)) + volumeAccelerationLevel();
     r.fLow = p.fLow;

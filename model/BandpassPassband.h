@@ -93,10 +93,17 @@ PassbandPeak findPassbandPeak(const std::function<double(double)>& out, double f
 PassbandPeak refinePassbandPeak(const std::function<double(double)>& out, const PassbandPeak& p,
                                 double fMax, int points);
 
-// The peak of a bandpass design's small-signal output as drawn, behind its
-// subsonic filter, as the passband search s finds it: where its 1 W level
-// and its drive take their resistance.
-PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s);
+// The peak of a bandpass design's small-signal output as the response names
+// it, as the passband search s finds it. The drawn curve's peak is where its
+// passband level is read; the box's own, without the filter, is where its
+// drive takes its resistance (bandpassDrivePeak).
+PassbandPeak refinedBandpassPeak(const BoxModel& model, const PassbandSearch& s,
+                                 PassbandResponse response = PassbandResponse::Drawn);
+// The frequency whose impedance a bandpass design's 1 W refers to: the peak
+// of its box's own output. The subsonic filter sits before the amplifier, so
+// it shapes the curve but leaves the amplifier's voltage for P W, and with it
+// every level where the filter passes all, as it is.
+PassbandPeak bandpassDrivePeak(const BoxModel& model, const PassbandSearch& s);
 
 // A bandpass design's small-signal output per volt at f Hz as the response
 // names it: the box's, or the box's behind the design's subsonic filter.

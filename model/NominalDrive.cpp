@@ -34,8 +34,8 @@ NominalDrive nominalDrive(const BoxModel& m)
     d.resistance = wiredResistance(m);
     const bool bandpass = m.isBandpass();
     if (bandpass && m.canSimulate()) {
-        // The peak where the passband level of the results is set.
-        const PassbandPeak p = refinedBandpassPeak(m, resultsPassbandSearch);
+        // The peak the results' passband level refers its 1 W to.
+        const PassbandPeak p = bandpassDrivePeak(m, resultsPassbandSearch);
         // impedanceAt gives what one channel sees; at 0 W it needs no drive.
         const double Z = m.impedanceAt(p.fPeak, 0);
         if (p.peak > 0 && Z > 0 && std::isfinite(Z))

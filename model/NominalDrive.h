@@ -24,8 +24,9 @@ struct NominalDrive {
 // The drive of a design. Sealed, vented and infinite-baffle designs refer to
 // the voice-coil resistance as wired: N·Re in series, Re/N in parallel, and Re
 // on each of N separate channels. Bandpass designs refer to the small-signal
-// impedance at the peak of the passband as the results' passband search finds
-// it, where their passband level is set, as one channel sees it; a bandpass
+// impedance at the peak of the box's own passband as the results' passband
+// search finds it (bandpassDrivePeak), as one channel sees it, so that a
+// subsonic filter before the amplifier leaves the drive as it is; a bandpass
 // design that cannot be solved falls back to the wired resistance. This costs
 // about 490 small-signal solves for a bandpass design, so a caller that
 // evaluates many frequencies takes it once per design.

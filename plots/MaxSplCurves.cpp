@@ -48,27 +48,40 @@ MaxSplCurves::DesignCurves MaxSplCurves::designCurves(const BoxModel& m, const P
     if (out.portsCancel)
         return out;
     MaxSplCurve& curve = out.curve;
+    QList<QPointF> limit, thermal;
+    double top = -std::numeric_limits<double>::infinity();
     for (double f : PlotScale::sampleGrid<MaxSplCurves::curvePoints>()) {
         if (!std::isfinite(m.smallSignalSplAt(d.figures, d.reference, f)))
             continue;
         const double P = maxPowerAt(m, f, d.drive).watts;
         if (P > 0) {
             const double s = levelAt(m, d, P, f);
-            if (std::isfinite(s) && s >= lowestLevel) {
-                curve.limitCurve.append(QPointF(f, s));
-                out.lowest = std::min(out.lowest, s);
-                out.highest = std::max(out.highest, s);
+            if (std::isfinite(s)) {
+                limit.append(QPointF(f, s));
+                top = std::max(top, s);
             }
         }
         if (d.thermal > 0) {
             const double t = levelAt(m, d, d.thermal, f);
-            if (std::isfinite(t) && t >= lowestLevel) {
-                curve.thermalCurve.append(QPointF(f, t));
-                out.lowest = std::min(out.lowest, t);
-                out.highest = std::max(out.highest, t);
+            if (std::isfinite(t)) {
+                thermal.append(QPointF(f, t));
+                top = std::max(top, t);
             }
         }
     }
+    // The quietest points are left out, but never a whole design that is
+    // faint throughout: a curve keeps what lies within 120 dB of its top.
+    const double floor = std::min(lowestLevel, top - 120);
+    const auto keep = [&](const QList<QPointF>& points, QList<QPointF>& into) {
+        for (const QPointF& p : points)
+            if (p.y() >= floor) {
+                into.append(p);
+                out.lowest = std::min(out.lowest, p.y());
+                out.highest = std::max(out.highest, p.y());
+            }
+    };
+    keep(limit, curve.limitCurve);
+    keep(thermal, curve.thermalCurve);
     return out;
 }
 

@@ -24,7 +24,9 @@ struct MaxSplCurve {
 class MaxSplCurves {
 public:
     static constexpr int curvePoints = 201;
-    static constexpr double lowestLevel = -20; // dB; quieter points are left out
+    // dB; quieter points are left out, and where a design's curves top out
+    // less than 120 dB above it, those more than 120 dB below their top
+    static constexpr double lowestLevel = -20;
 
     bool drawable = false;
     PlotScale::Axis axis;

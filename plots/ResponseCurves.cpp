@@ -11,20 +11,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 using Physics::pi;
 
-// The lowest value a type's range pass accepts.
-double rangeFloor(const BoxModel& m)
+// The lowest value a type's range pass accepts, for a design whose highest
+// value is highest. A bandpass curve stands at its circuit's own level, so
+// its floor lies at most 200 dB below its own highest value: a design whose
+// ports nearly cancel, faint throughout, still has its curve in the axis.
+double rangeFloor(const BoxModel& m, double highest)
 {
     switch (m.encType) {
     case EncType::Vented:
         return -std::numeric_limits<double>::infinity();
     case EncType::Bandpass4:
     case EncType::Bandpass6:
-        return -100;
+        return std::min(-100.0, highest - 200);
     default:
         return -200;
     }
@@ -166,11 +170,13 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
     const SystemFigures& s = mc.figures;
 
     if (mc.inRange) {
-        const double floor = rangeFloor(m);
+        std::vector<double> values;
+        values.reserve(2 * rangePoints);
+        double top = -std::numeric_limits<double>::infinity();
         const auto take = [&](double v) {
-            if (std::isfinite(v) && v > floor) {
-                out.lowest = std::min(out.lowest, v);
-                out.highest = std::max(out.highest, v);
+            if (std::isfinite(v)) {
+                values.push_back(v);
+                top = std::max(top, v);
             }
         };
         for (double f : PlotScale::sampleGrid<ResponseCurves::rangePoints>()) {
@@ -182,6 +188,12 @@ ResponseCurves::DesignCurves ResponseCurves::designCurves(const BoxModel& m, con
                 take(L.main);
             }
         }
+        const double floor = rangeFloor(m, top);
+        for (double v : values)
+            if (v > floor) {
+                out.lowest = std::min(out.lowest, v);
+                out.highest = std::max(out.highest, v);
+            }
     }
 
     if (mc.hasCurve) {

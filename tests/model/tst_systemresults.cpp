@@ -194,6 +194,8 @@ private slots:
     void bandpassPassband();
     void bandpassFiguresFollowTheCurve_data();
     void bandpassFiguresFollowTheCurve();
+    void subsonicFilterLeavesTheBandpassDrive_data();
+    void subsonicFilterLeavesTheBandpassDrive();
     void infiniteBaffleNeedsNoBox();
     void incompleteInputs_data();
     void incompleteInputs();
@@ -1015,12 +1017,13 @@ void TestSystemResults::bandpassPassband()
 
 // A bandpass design's figures are those of its curve as drawn, subsonic
 // filter included: its peak, the half-power crossings nearest it, the
-// ripple between them, and its level at the peak with 1 W into the
-// impedance there. All of it as a dense search of the test's own reads it
-// off a lumped circuit of the test's own and the filter's Butterworth
-// magnitude. A filter with its corner inside a narrow band narrows the band
-// it shapes, rather than leaving none below the unfiltered peak; its
-// passband level is the filtered peak's.
+// ripple between them, and its level at the peak. Its 1 W is that of the
+// amplifier after the filter: into the impedance at the peak of the box's
+// own output, which the filter does not move. All of it as a dense search
+// of the test's own reads it off a lumped circuit of the test's own and the
+// filter's Butterworth magnitude. A filter with its corner inside a narrow
+// band narrows the band it shapes, rather than leaving none below the
+// unfiltered peak; its passband level is the filtered peak's.
 void TestSystemResults::bandpassFiguresFollowTheCurve_data()
 {
     QTest::addColumn<BoxModel>("design");
@@ -1073,8 +1076,8 @@ void TestSystemResults::bandpassFiguresFollowTheCurve()
     QCOMPARE(s.bpFHighBeyond, Beyond::Neither);
     QCOMPARE(s.f3, s.bpFLow);
     COMPARE_NEAR(s.bpPeakOutput, band.peak, 1e-5, 0);
-    // 1 W into |Z| at the peak: √|Z| volts.
-    const double Z = std::abs(circuit.at(band.fPeak).input);
+    // 1 W into |Z| at the box's own peak: √|Z| volts.
+    const double Z = std::abs(circuit.at(denseBand(out, 1, 1000).fPeak).input);
     COMPARE_NEAR(s.bpSpl_dB, LumpedBandpass::levelDb(band.peak, std::sqrt(Z)), 0, 1e-3);
     // The ripple of the drawn curve over the band, 12 % of its log span left
     // out at either end.
@@ -1086,6 +1089,60 @@ void TestSystemResults::bandpassFiguresFollowTheCurve()
         hi = std::max(hi, out(f) * filter(f));
     }
     COMPARE_NEAR(s.bpRipple_dB, dB(hi / lo), 0, 0.01);
+}
+
+// The subsonic filter sits before the amplifier: it lowers the curve below
+// its corner and moves the passband's peak, but the amplifier's voltage for
+// 1 W, and with it the box's level where the filter passes all, stays. The
+// values are those of a lumped circuit written apart from the program
+// (Small's acoustic circuit of the driver and both chambers, each chamber's
+// QL a resistance in its port's branch, at 344 m/s), searched on 6000 points
+// from 1 Hz to 20 kHz and refined: the 1 W resistance is |Zin| at the box's
+// own peak, the passband level the filtered curve's peak driven with √R volts.
+void TestSystemResults::subsonicFilterLeavesTheBandpassDrive_data()
+{
+    QTest::addColumn<BoxModel>("design");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<double>("corner");     // Hz
+    QTest::addColumn<double>("resistance"); // Ω
+    QTest::addColumn<double>("passband");   // dB at 1 W / 1 m
+    QTest::addColumn<double>("at300");      // dB at 1 W / 1 m, the box alone
+    QTest::addColumn<double>("at1k");
+    // Rear 30 L, front 150 L at 66 Hz.
+    BoxModel narrow = Driver().model(EncType::Bandpass4);
+    narrow.volumeL = 30;
+    narrow.volumeFront_L = 150;
+    narrow.fbFront = 66;
+    narrow.QLFront = 7;
+    const BoxModel twelve = twelveInchSixthOrder(71.0);
+    // clang-format off
+    QTest::newRow("fourth order, no filter")   << narrow << 0 << 20.0 << 16.075103 << 103.592195 << 65.499175 << 44.253433;
+    QTest::newRow("fourth order, 12 dB/oct at 60 Hz") << narrow << 2 << 60.0 << 16.075103 << 101.430357 << 65.499175 << 44.253433;
+    QTest::newRow("fourth order, 12 dB/oct at 70 Hz") << narrow << 2 << 70.0 << 16.075103 << 100.190469 << 65.499175 << 44.253433;
+    QTest::newRow("fourth order, 24 dB/oct at 65 Hz") << narrow << 4 << 65.0 << 16.075103 << 101.128223 << 65.499175 << 44.253433;
+    QTest::newRow("sixth order, no filter")    << twelve << 0 << 20.0 << 10.428110 << 95.250477 << 65.150597 << 43.184024;
+    QTest::newRow("sixth order, 24 dB/oct at 60 Hz") << twelve << 4 << 60.0 << 10.428110 << 95.158481 << 65.150597 << 43.184024;
+    QTest::newRow("sixth order, 12 dB/oct at 65 Hz") << twelve << 2 << 65.0 << 10.428110 << 94.462722 << 65.150597 << 43.184024;
+    // clang-format on
+}
+
+void TestSystemResults::subsonicFilterLeavesTheBandpassDrive()
+{
+    QFETCH(BoxModel, design);
+    QFETCH(int, order);
+    QFETCH(double, corner);
+    QFETCH(double, resistance);
+    QFETCH(double, passband);
+    QFETCH(double, at300);
+    QFETCH(double, at1k);
+    design.hpfOrder = order;
+    design.hpfFreq = corner;
+    COMPARE_NEAR(nominalDrive(design).resistance, resistance, 1e-6, 0);
+    const SystemFigures s = systemFigures(design);
+    COMPARE_NEAR(s.bpSpl_dB, passband, 0, 1e-4);
+    const double ref = design.referenceOutput();
+    COMPARE_NEAR(design.smallSignalSplAt(s, ref, 300), at300, 0, 1e-4);
+    COMPARE_NEAR(design.smallSignalSplAt(s, ref, 1000), at1k, 0, 1e-4);
 }
 
 void TestSystemResults::infiniteBaffleNeedsNoBox()

@@ -452,6 +452,64 @@ private slots:
         QCOMPARE(ceiling.curves().curves.isEmpty(), cancels);
     }
 
+    // A sixth-order design whose chambers' QLs lie a little apart radiates a
+    // faint output, at its circuit's own level however low: its SPL curve
+    // stands in the axis and its ceiling is drawn and named, with no fixed
+    // level hiding it. The passband levels at 1 W are those of a lumped
+    // circuit written apart from the program (Small's acoustic circuit, QL
+    // as a resistance in each port's branch, 344 m/s), its peak searched on
+    // 6000 points from 1 Hz to 20 kHz and refined: at 9.9993 Hz, into
+    // 6.0413 Ω.
+    void faintOutputStaysInItsPlots_data()
+    {
+        QTest::addColumn<double>("QLFront");
+        QTest::addColumn<double>("passband"); // dB at 1 W / 1 m
+        QTest::newRow("QL 50 / 49.99") << 49.99 << -13.6103;
+        QTest::newRow("QL 50 / 49.9999") << 49.9999 << -53.6112;
+        QTest::newRow("QL 50 / 49.999999") << 49.999999 << -93.6112;
+    }
+    void faintOutputStaysInItsPlots()
+    {
+        QFETCH(double, QLFront);
+        QFETCH(double, passband);
+        const Driver d;
+        BoxModel model = bandpass6(d, 40, 10, 40, 10);
+        model.QL = 50;
+        model.QLFront = QLFront;
+        model.xmax_mm = 8;
+        model.pe_W = 100;
+        const SystemFigures s = systemFigures(model);
+        QVERIFY(!s.bpPortsCancel);
+        COMPARE_NEAR(s.bpSpl_dB, passband, 0, 1e-3);
+
+        const double power = 1e-10; // no port compression to speak of
+        PlotInputs in;
+        in.power = power;
+        in.models = {model};
+        const ResponseCurves curves = ResponseCurves::compute(in);
+        const QVector<QPointF>& main = curves.models[0].main;
+        QCOMPARE(main.size(), ResponseCurves::curvePoints);
+        double top = -1e9;
+        for (const QPointF& p : main)
+            top = std::max(top, p.y());
+        // The curve begins at 10 Hz, just above its peak.
+        COMPARE_NEAR(top, passband + 10 * std::log10(power), 0, 0.01);
+        QVERIFY2(curves.axis.max >= top && curves.axis.min <= top - 20,
+                 qPrintable(QStringLiteral("%1 .. %2").arg(curves.axis.min).arg(curves.axis.max)));
+
+        MaxSplPlot ceiling;
+        ceiling.setModels({model}, 0);
+        QVERIFY(ceiling.curves().drawable);
+        QCOMPARE(ceiling.curves().curves.size(), 1);
+        const MaxSplCurve& c = ceiling.curves().curves[0];
+        QVERIFY(!c.limitCurve.isEmpty() && !c.thermalCurve.isEmpty());
+        for (const QPointF& p : c.limitCurve + c.thermalCurve)
+            QVERIFY(p.y() >= ceiling.curves().axis.min && p.y() <= ceiling.curves().axis.max);
+        const QList<LegendEntry> legend = ceiling.legendEntries();
+        QVERIFY(!legend.isEmpty());
+        QCOMPARE(legend.first().name, model.name);
+    }
+
     // A vented curve stands at its own circuit's level wherever its tuning
     // lies, as a closed box's does: η₀'s level where only the moving mass
     // holds the cones, and below that the textbook fourth-order high-pass.
