@@ -56,16 +56,24 @@ QString modeColour(const char* dark, const char* light)
     return QLatin1String(Theme::instance()->mode() == Theme::Light ? light : dark);
 }
 
+QString disabledButtonRule()
+{
+    // Last in a sheet, so that it wins over the hover rule of the same weight.
+    return QStringLiteral("QPushButton:disabled{background:transparent;color:%disabled%;"
+                          "border-color:%border%;}");
+}
+
 QString alignButtonStyle()
 {
     const QString lavender = modeColour("#C4B5FD", "#6D28D9");
     const QColor tint(lavender);
     return Theme::expand(
-        QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid "
-                       "%grid%;border-radius:0px;font-family:'IBM Plex Sans',sans-serif;font-size:"
-                       "8pt;letter-spacing:0.5px;padding:0 8px;}QPushButton:hover{border-color:%1;"
-                       "color:%text%;background:rgba(%2,%3,%4,0.08);}QPushButton:pressed{"
-                       "background:%1;color:%page%;}")
+        (QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid "
+                        "%grid%;border-radius:0px;font-family:'IBM Plex Sans',sans-serif;font-size:"
+                        "8pt;letter-spacing:0.5px;padding:0 8px;}QPushButton:hover{border-color:%1;"
+                        "color:%text%;background:rgba(%2,%3,%4,0.08);}QPushButton:pressed{"
+                        "background:%1;color:%page%;}") +
+         disabledButtonRule())
             .arg(lavender)
             .arg(tint.red())
             .arg(tint.green())

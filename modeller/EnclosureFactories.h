@@ -58,6 +58,9 @@ void applyControlHeights(QWidget* root);
 // chamber, …) read on the dark theme only; on the light one each has a
 // darker twin of the same hue. Picked for the current mode.
 QString modeColour(const char* dark, const char* light);
+// A button whose own sheet colours it shows as disabled only with this rule
+// at its end: Qt's application rule gives way to any widget's own colour.
+QString disabledButtonRule();
 QString alignButtonStyle();
 QString frontCaptionStyle(); // FRONT VOL, FRONT fb, FRONT QL
 QString addedMassHintStyle();

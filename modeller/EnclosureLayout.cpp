@@ -14,9 +14,9 @@
 #include "ResponsePlot.h"
 #include "ResultTexts.h"
 #include "SpinBoxes.h"
+#include "StoredLayouts.h"
 #include "SubsonicFilter.h"
 #include "Theme.h"
-#include "StoredLayouts.h"
 #include "TypeArrangement.h"
 #include "VoltagePlot.h"
 
@@ -432,19 +432,21 @@ QWidget* EnclosureWidget::buildDriverPanel()
     column->addWidget(driverLibraryNote);
 
     auto* resetButton = named(new QPushButton(QStringLiteral("Reset")), "resetDriverButton");
-    resetButton->setStyleSheet(Theme::expand(QStringLiteral(
-        "QPushButton{background:transparent;color:%text2%;border:1px solid "
-        "%border2%;border-radius:0px;padding:3px 10px;font-size:8pt;}QPushButton:hover{border-"
-        "color:%accent%;color:%accentLt%;}")));
+    resetButton->setStyleSheet(Theme::expand(
+        QStringLiteral(
+            "QPushButton{background:transparent;color:%text2%;border:1px solid "
+            "%border2%;border-radius:0px;padding:3px 10px;font-size:8pt;}QPushButton:hover{border-"
+            "color:%accent%;color:%accentLt%;}") +
+        disabledButtonRule()));
     column->addWidget(resetButton);
 
     viewParamsButton =
         named(new QPushButton(QStringLiteral("View Parameters…")), "viewParamsButton");
-    viewParamsButton->setStyleSheet(Theme::expand(QStringLiteral(
-        "QPushButton{background:%accent%;color:%page%;border:1px solid "
-        "%accent%;border-radius:0px;padding:3px 10px;font-size:8pt;font-weight:600;}"
-        "QPushButton:hover{background:%accentHov%;border-color:%accentHov%;}QPushButton:disabled{"
-        "background:transparent;color:%disabled%;border-color:%border%;}")));
+    viewParamsButton->setStyleSheet(Theme::expand(
+        QStringLiteral("QPushButton{background:%accent%;color:%page%;border:1px solid "
+                       "%accent%;border-radius:0px;padding:3px 10px;font-size:8pt;font-weight:600;}"
+                       "QPushButton:hover{background:%accentHov%;border-color:%accentHov%;}") +
+        disabledButtonRule()));
     viewParamsButton->setEnabled(false);
     column->addWidget(viewParamsButton);
 
@@ -796,10 +798,10 @@ bool EnclosureWidget::restoreSplitterState(const QByteArray& state)
     auto* plotSplitter = findChild<QSplitter*>(QStringLiteral("encPlotSplitter"));
     // Only the panel sizes are taken: a stored handle width or orientation
     // could blank the page or turn it sideways, and be saved back on close.
-    const auto pageSizes = StoredLayouts::splitterSizes(page, pageSplitter->orientation(),
-                                                        pageSplitter->count());
-    const auto plotSizes = StoredLayouts::splitterSizes(plots, plotSplitter->orientation(),
-                                                        plotSplitter->count());
+    const auto pageSizes =
+        StoredLayouts::splitterSizes(page, pageSplitter->orientation(), pageSplitter->count());
+    const auto plotSizes =
+        StoredLayouts::splitterSizes(plots, plotSplitter->orientation(), plotSplitter->count());
     if (!pageSizes || !plotSizes)
         return false;
     pageSplitter->setSizes(*pageSizes);

@@ -2,6 +2,7 @@
 #include "EnclosureFixture.h"
 #include "ResponseCurves.h"
 
+#include "Contrast.h"
 #include "DriverDetailWidget.h"
 #include "PlotBase.h"
 #include "TextRecorder.h"
@@ -1030,6 +1031,65 @@ private slots:
         for (QWidget* input : inputs)
             QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
         QCOMPARE(child<QLabel>(page, "voiceCoilLabel")->text(), QStringLiteral("Voice coil: SVC"));
+    }
+
+    // A button that takes no input looks it: each of the driver tab's buttons
+    // paints in the theme's disabled colour on an empty page, whatever colour
+    // its own sheet gives it when it works.
+    void emptyPageButtonsLookDisabled_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dark") << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light);
+    }
+    void emptyPageButtonsLookDisabled()
+    {
+        QFETCH(int, mode);
+        const Theme::Mode before = Theme::instance()->mode();
+        Theme::instance()->setMode(Theme::Mode(mode));
+        Theme::instance()->applyTo(qApp);
+        {
+            ScriptedPrompter prompter;
+            EnclosureWidget page(nullptr);
+            page.resize(1200, 800);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            const QColor disabled(Theme::expand(QStringLiteral("%disabled%")));
+            // How strongly the button's most striking pixel stands out from
+            // what it sits on, and how strongly the disabled colour would:
+            // anti-aliased text comes near its colour but never beyond it.
+            const auto strongest = [&](QWidget* button, double* limit) {
+                const QImage image =
+                    page.grab(QRect(button->mapTo(&page, QPoint()), button->size())).toImage();
+                const QColor ground = Contrast::backgroundIn(image, image.rect());
+                double most = 1;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        most = std::max(most, Contrast::ratio(QColor(image.pixel(x, y)), ground));
+                *limit = Contrast::ratio(disabled, ground) * 1.02;
+                return most;
+            };
+            double limit = 0;
+            for (const char* name :
+                 {"resetDriverButton", "viewParamsButton", "alignBesselButton", "alignB2Button"}) {
+                auto* button = child<QPushButton>(page, name);
+                QVERIFY2(!button->isEnabled(), name);
+                const double shown = strongest(button, &limit);
+                QVERIFY2(shown <= limit,
+                         qPrintable(QStringLiteral("%1: %2:1 against the disabled colour's %3:1")
+                                        .arg(QLatin1String(name))
+                                        .arg(shown, 0, 'f', 2)
+                                        .arg(limit, 0, 'f', 2)));
+            }
+            click(page, "addModelButton");
+            for (const char* name : {"resetDriverButton", "alignBesselButton", "alignB2Button"}) {
+                auto* button = child<QPushButton>(page, name);
+                QVERIFY2(button->isEnabled(), name);
+                QVERIFY2(strongest(button, &limit) > limit, name);
+            }
+        }
+        Theme::instance()->setMode(before);
+        qApp->setStyleSheet(QString());
     }
 
     // A design that cannot be drawn yet: the plots name what it still lacks,
