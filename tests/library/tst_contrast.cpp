@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
@@ -29,14 +30,18 @@
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWizard>
 
 #include <cmath>
@@ -398,6 +403,8 @@ private slots:
     void smallTexts();
     void dialogButtonIcons_data();
     void dialogButtonIcons();
+    void controlMarks_data();
+    void controlMarks();
     void placeholders_data();
     void placeholders();
 };
@@ -883,6 +890,82 @@ void TestContrast::smallTexts()
     QVERIFY2(contrast(labels, background) > contrast(text, background),
              qPrintable(describe(labels, background) + QStringLiteral(" vs ") +
                         describe(text, background)));
+}
+
+// The marks that show a control and its state are graphics: the ring of an
+// unchecked radio button or check box reads at 3:1 on the surface it stands
+// on and on its own fill, and a scroll bar's handle on its groove, as
+// painted, in both themes.
+void TestContrast::controlMarks_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("surface");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* surface : {"%page%", "%panel%", "%sunken%"})
+            QTest::addRow("%s, on %s", modeName(mode), surface)
+                << mode << QString::fromLatin1(surface);
+}
+
+void TestContrast::controlMarks()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, surface);
+    Theme* theme = Theme::instance();
+    theme->setMode(mode);
+    theme->applyTo(qApp);
+    QWidget host;
+    host.setObjectName(QStringLiteral("host"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setStyleSheet(
+        Theme::expand(QStringLiteral("QWidget#host { background: %1; }").arg(surface)));
+    auto* layout = new QVBoxLayout(&host);
+    auto* radio = new QRadioButton(QStringLiteral("Peak-to-peak"));
+    auto* check = new QCheckBox(QStringLiteral("Fixed"));
+    auto* bar = new QScrollBar(Qt::Vertical);
+    bar->setRange(0, 100);
+    bar->setPageStep(20);
+    bar->setFixedHeight(200);
+    layout->addWidget(radio);
+    layout->addWidget(check);
+    layout->addWidget(bar);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QColor ground = QColor::fromString(Theme::expand(surface));
+    const QColor fill = theme->inputBg();
+
+    QStringList findings;
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(radio), static_cast<QAbstractButton*>(check)}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect mark = button->style()->subElementRect(qobject_cast<QRadioButton*>(button)
+                                                               ? QStyle::SE_RadioButtonIndicator
+                                                               : QStyle::SE_CheckBoxIndicator,
+                                                           &option, button);
+        QVERIFY(!mark.isEmpty());
+        const QImage image = button->grab(mark).toImage();
+        double onGround = 1;
+        double onFill = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                onGround = std::max(onGround, contrast(c, ground));
+                onFill = std::max(onFill, contrast(c, fill));
+            }
+        for (const auto& [ratio, what] :
+             {std::pair{onGround, "surface"}, std::pair{onFill, "fill"}})
+            if (ratio < Contrast::minimumIconRatio)
+                findings << QStringLiteral("%1's ring on its %2: %3:1")
+                                .arg(button->text(), QLatin1String(what))
+                                .arg(ratio, 0, 'f', 2);
+    }
+    const QImage barImage = bar->grab().toImage();
+    const QColor handle = barImage.pixelColor(barImage.width() / 2, 4);
+    const QColor groove = barImage.pixelColor(barImage.width() / 2, barImage.height() - 4);
+    if (contrast(handle, groove) < Contrast::minimumIconRatio)
+        findings
+            << QStringLiteral("scroll bar handle on its groove: %1").arg(describe(handle, groove));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 
 // Where the desktop gives dialog buttons icons, no button of the program's
