@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
@@ -38,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -196,7 +198,8 @@ QStringList auditButtonSheets(QWidget* root, const QString& where)
             }
             const QString color = d.value(QStringLiteral("color"), baseColor);
             const QString fill = d.value(QStringLiteral("background"), baseBackground);
-            if (!QColor::isValidColorName(color) || !QColor::isValidColorName(fill))
+            if (!QColor::isValidColorName(color) || !QColor::isValidColorName(fill) ||
+                QColor::fromString(fill).alpha() < 255)
                 continue; // transparent: what lies behind is read from the image
             if (contrast(QColor::fromString(color), QColor::fromString(fill)) < minimumRatio)
                 findings << QStringLiteral("%1: button \"%2\" %3: %4")
@@ -529,8 +532,19 @@ void TestContrast::pages_data()
     QTest::addColumn<Theme::Mode>("mode");
     QTest::addColumn<bool>("switched");
     QTest::addColumn<QString>("page");
-    const char* const pages[] = {"quick",   "datasheet", "list",    "detail",
-                                 "compare", "wizard",    "filters", "datasheet saved as new"};
+    const char* const pages[] = {"quick",
+                                 "datasheet",
+                                 "list",
+                                 "detail",
+                                 "compare",
+                                 "wizard",
+                                 "filters",
+                                 "datasheet saved as new",
+                                 "enclosure, Sealed",
+                                 "enclosure, Vented (Ported)",
+                                 "enclosure, Bandpass 4th-order",
+                                 "enclosure, Bandpass 6th-order",
+                                 "enclosure, Infinite Baffle"};
     for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
         for (const char* page : pages) {
             QTest::addRow("%s, %s", modeName(mode), page) << mode << false << page;
@@ -612,6 +626,15 @@ void TestContrast::pages()
         table = dialog->findChild<QTableWidget*>(QStringLiteral("compareTable"));
     } else if (page == QLatin1String("wizard")) {
         widget.reset(new TSWizard);
+    } else if (page.startsWith(QLatin1String("enclosure, "))) {
+        auto* enclosure = new EnclosureWidget(&db);
+        widget.reset(enclosure);
+        const QString type = page.section(QStringLiteral(", "), 1);
+        fill = [enclosure, stored, type] {
+            enclosure->addModelForDriver(stored.first());
+            auto* types = enclosure->findChild<QComboBox*>(QStringLiteral("encTypeCombo"));
+            types->setCurrentIndex(types->findText(type));
+        };
     }
     QVERIFY(widget);
     // A page sits in the main window's stack, and shows the window's page
@@ -655,6 +678,21 @@ void TestContrast::pages()
         }
         prompter.queueButton(QMessageBox::Yes);
         wizard->reject();
+    } else if (page.startsWith(QLatin1String("enclosure, "))) {
+        // Each tab of the design's values in turn: the port's headings show
+        // on its tab alone.
+        QTabWidget* tabs = nullptr;
+        for (QTabWidget* t : window->findChildren<QTabWidget*>())
+            if (t->objectName() != QLatin1String("encPlotTabs"))
+                tabs = t;
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            findings += auditPainted(window, page + QStringLiteral(", ") + tabs->tabText(i));
+        }
+        findings += auditButtonSheets(window, page);
     } else {
         findings += auditPainted(window, page);
         findings += auditButtonSheets(window, page);
