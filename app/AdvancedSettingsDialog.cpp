@@ -1,6 +1,7 @@
 #include "AdvancedSettingsDialog.h"
 
 #include "Prompter.h"
+#include "SpinBoxes.h"
 #include "StoredSettings.h"
 #include "Theme.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,9 +30,19 @@ QLabel* caption(const QString& text)
     return label;
 }
 
+// The dialog's number fields tell a value typed past their range, or a
+// field left empty, rather than dropping digits or bringing back the old
+// value without a word.
+using NumberField = RangedSpinBox<QDoubleSpinBox>;
+
+QString fieldNoteStyle()
+{
+    return Theme::expand(QStringLiteral("color:%error%;"));
+}
+
 QDoubleSpinBox* airSpin(double lo, double hi, double step, int decimals, const QString& suffix)
 {
-    auto* spin = new QDoubleSpinBox;
+    auto* spin = new NumberField;
     spin->setRange(lo, hi);
     spin->setSingleStep(step);
     spin->setDecimals(decimals);
@@ -45,8 +57,8 @@ PlotRangeRow addPlotRangeRow(QFormLayout* form, const QString& label, const QStr
 {
     PlotRangeRow row;
     row.fixed = new QCheckBox(QStringLiteral("Fixed"));
-    row.minSpin = new QDoubleSpinBox;
-    row.maxSpin = new QDoubleSpinBox;
+    row.minSpin = new NumberField;
+    row.maxSpin = new NumberField;
     for (QDoubleSpinBox* spin : {row.minSpin, row.maxSpin}) {
         spin->setRange(lo, hi);
         spin->setDecimals(decimals);
@@ -186,6 +198,16 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(const AirConditions& air, const P
     }
     layout->addWidget(rangeGroup);
 
+    fieldNote = new QLabel;
+    fieldNote->setObjectName(QStringLiteral("fieldNote"));
+    fieldNote->setWordWrap(true);
+    fieldNote->setTextFormat(Qt::PlainText);
+    fieldNote->setStyleSheet(fieldNoteStyle());
+    fieldNote->hide();
+    layout->addWidget(fieldNote);
+    connect(Theme::instance(), &Theme::themeChanged, fieldNote,
+            [this] { fieldNote->setStyleSheet(fieldNoteStyle()); });
+
     auto* reset = new QPushButton(QStringLiteral("Reset to defaults"));
     reset->setObjectName(QStringLiteral("resetButton"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -218,8 +240,38 @@ PlotRanges AdvancedSettingsDialog::plotRanges() const
     return ranges;
 }
 
+bool AdvancedSettingsDialog::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        showFieldNote(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void AdvancedSettingsDialog::showFieldNote(const QString& note)
+{
+    // Hovering a widget with a status tip of its own sends an empty one;
+    // the note stays until a field has another.
+    if (note.isEmpty())
+        return;
+    fieldNote->setText(note);
+    fieldNote->show();
+}
+
 void AdvancedSettingsDialog::accept()
 {
+    // A value the field changed as it was left, by the click on OK or the
+    // Enter that pressed it, would otherwise go unseen as the dialog closes.
+    for (QDoubleSpinBox* spin : findChildren<QDoubleSpinBox*>()) {
+        auto* field = dynamic_cast<NumberField*>(spin);
+        if (!field || !field->isEnabled() || field->correction().isEmpty())
+            continue;
+        showFieldNote(field->takeCorrection());
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
     // A fixed range whose ends do not rise gives the plot no axis: the store
     // and the page would each fall back to automatic, so say it here.
     for (int i = 0; i < 4; ++i) {

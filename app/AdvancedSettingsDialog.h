@@ -33,10 +33,18 @@ public:
     PlotRanges plotRanges() const;
 
 public slots:
-    // Refuses a fixed plot range whose minimum is not below its maximum.
+    // Stops once on a value a field brought into its range or gave back,
+    // naming it; refuses a fixed plot range whose minimum is not below its
+    // maximum.
     void accept() override;
 
+protected:
+    // A field's note on what it did with the value typed, shown at the foot
+    // of the dialog: a dialog has no status bar of its own.
+    bool event(QEvent* event) override;
+
 private:
+    void showFieldNote(const QString& note);
     void updateSpeedOfSound();
     void resetToDefaults();
 
@@ -45,5 +53,6 @@ private:
     QDoubleSpinBox* humiditySpin = nullptr;
     QDoubleSpinBox* pressureSpin = nullptr;
     QLabel* speedLabel = nullptr;
+    QLabel* fieldNote = nullptr;
     PlotRangeRow rows[4];
 };

@@ -1,5 +1,6 @@
 #include "SpinBoxes.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -81,9 +82,25 @@ private:
     bool selectOnRelease = false;
 };
 
-// The caption a form gives the field, or the row it stands in, without its
-// colon; empty when it stands in no captioned row.
-QString fieldName(const QWidget* box)
+// A caption as the user reads it: without markup, colons or a trailing
+// space; empty when it holds no letter (a lone dash between two fields).
+QString captionText(QString name)
+{
+    if (Qt::mightBeRichText(name))
+        name.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    name = name.simplified();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    name = name.trimmed();
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); })
+               ? name
+               : QString();
+}
+
+// The caption a form gives the field, or the row it stands in; empty when
+// it stands in no captioned row. *own tells whether the caption is the
+// field's own rather than its row's.
+QString formCaption(const QWidget* box, bool* own)
 {
     for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
@@ -94,16 +111,61 @@ QString fieldName(const QWidget* box)
                 qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(w)));
             if (!label)
                 continue;
-            QString name = label->text();
-            if (Qt::mightBeRichText(name))
-                name.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-            name = name.simplified();
-            while (name.endsWith(QLatin1Char(':')))
-                name.chop(1);
-            return name.trimmed();
+            *own = w == box;
+            return captionText(label->text());
         }
     }
     return QString();
+}
+
+// The caption before the field in the row of widgets it stands in ("Added
+// mass:" [field], "Min:" [field]), passing over other fields and a dash
+// between two of them; empty when there is none.
+QString rowCaption(const QWidget* box)
+{
+    const QWidget* parent = box->parentWidget();
+    if (!parent)
+        return QString();
+    QList<const QBoxLayout*> rows;
+    if (const auto* top = qobject_cast<const QBoxLayout*>(parent->layout()))
+        rows.append(top);
+    for (const QBoxLayout* row : parent->findChildren<QBoxLayout*>())
+        rows.append(row);
+    for (const QBoxLayout* row : rows) {
+        if (row->direction() != QBoxLayout::LeftToRight &&
+            row->direction() != QBoxLayout::RightToLeft)
+            continue;
+        const int at = row->indexOf(const_cast<QWidget*>(box));
+        if (at < 0)
+            continue;
+        for (int i = at - 1; i >= 0; --i) {
+            const auto* label = qobject_cast<const QLabel*>(row->itemAt(i)->widget());
+            if (!label)
+                continue;
+            const QString name = captionText(label->text());
+            if (!name.isEmpty())
+                return name;
+        }
+        return QString();
+    }
+    return QString();
+}
+
+// What the user knows the field by: its accessible name when it has one,
+// else the caption of its form row and of its place in that row ("SPL
+// Response Min"); empty when nothing names it.
+QString fieldName(const QWidget* box)
+{
+    if (!box->accessibleName().isEmpty())
+        return box->accessibleName();
+    bool own = false;
+    const QString row = formCaption(box, &own);
+    if (own)
+        return row;
+    const QString inRow = rowCaption(box);
+    if (row.isEmpty() || inRow.isEmpty())
+        return row.isEmpty() ? inRow : row;
+    return row + QLatin1Char(' ') + inRow;
 }
 
 } // namespace

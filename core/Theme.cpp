@@ -318,7 +318,7 @@ QScrollBar:vertical, QScrollBar:horizontal {
     height: 8px;
 }
 QScrollBar::handle:vertical, QScrollBar::handle:horizontal {
-    background: %BORDER_STRONG%;
+    background: %TEXT_MUTED%;
     border-radius: 0;
     min-height: 28px;
     min-width: 28px;
@@ -477,7 +477,7 @@ QSplitter#encPageSplitter::handle:hover, QSplitter#encPlotSplitter::handle:hover
 QCheckBox::indicator, QRadioButton::indicator {
     width: 13px;
     height: 13px;
-    border: 1px solid %BORDER_STRONG%;
+    border: 1px solid %TEXT_MUTED%;
     background: %INPUT_BG%;
 }
 QCheckBox::indicator { border-radius: 3px; }

@@ -139,13 +139,20 @@ void DiagramPainter::drawArrowHead(QPointF tip, QPointF from, const QColor& colo
 
 void DiagramPainter::drawAirflowArrow(QPointF from, QPointF to)
 {
+    // The flow reads at 3:1 on the sketch in either mode, and its dashes
+    // lie on whole pixels: a thin line between two rows of pixels would be
+    // painted at a fraction of its colour on each.
+    const QColor color = Theme::readableOn(airflowColor, Theme::instance()->sunkenBg(), 3.0);
+    from = QPointF(std::round(from.x()), std::round(from.y()));
+    to = QPointF(std::round(to.x()), std::round(from.y()));
     painter->save();
-    QPen pen(QBrush(airflowColor), 1.25, Qt::SolidLine);
-    pen.setDashPattern({5, 3});
+    QPen pen(QBrush(color), 2, Qt::SolidLine, Qt::FlatCap);
+    // In pen widths: dashes of 6 px, gaps of 4.
+    pen.setDashPattern({3, 2});
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawLine(from, to);
-    drawArrowHead(to, from, airflowColor);
+    drawArrowHead(to, from, color);
     painter->restore();
 }
 

@@ -171,7 +171,7 @@ void EnclosureWidget::setDriverParamsLocked(bool locked)
     tsLocked = locked;
     const QString sheet = Theme::expand(
         locked
-            ? QStringLiteral("QDoubleSpinBox{  background:%sunken%; color:%disabled%;  border:1px "
+            ? QStringLiteral("QDoubleSpinBox{  background:%sunken%; color:%muted%;  border:1px "
                              "solid %border%; border-radius:0px;  font-family:'IBM Plex "
                              "Mono',monospace; padding:4px 8px;}")
             : QStringLiteral("QDoubleSpinBox{  background:%inputFocus%; color:%accentLt%;  "

@@ -117,6 +117,14 @@ QString frontPortTitleStyle()
                    "color:%sky%; letter-spacing:2px;padding:4px 0 2px 0;");
 }
 
+QString portHeadingStyle()
+{
+    // The one port of a fourth-order bandpass is its front port: the colour
+    // of the front chamber's captions.
+    return withSky("font-family:'IBM Plex Sans',sans-serif; font-weight:700;font-size:8pt; "
+                   "color:%sky%; letter-spacing:2px; padding:0 0 2px 0;");
+}
+
 QString rearPortTitleStyle()
 {
     return QStringLiteral("font-family:'IBM Plex Sans',sans-serif; font-weight:700;font-size:8pt; "
@@ -152,14 +160,17 @@ QPushButton* makeFileButton(const QString& text)
 QPushButton* makeListButton(const QString& text, bool accent)
 {
     auto* button = new QPushButton(text);
-    const QString border = accent ? QStringLiteral("#D97706") : QStringLiteral("#3A4150");
-    const QString hover = accent ? QStringLiteral("#F59E0B") : QStringLiteral("#D97706");
+    // The mode's own colours: pressed, the button is filled with its border's
+    // colour, and its text reads on that fill.
+    const QString border = accent ? QStringLiteral("%accent%") : QStringLiteral("%border2%");
+    const QString hover = accent ? QStringLiteral("%accentHov%") : QStringLiteral("%accent%");
+    const QString pressedText = accent ? QStringLiteral("%onAccent%") : QStringLiteral("%text%");
     const QString sheet =
         QStringLiteral("QPushButton{background:transparent;color:%text%;border:1px solid "
                        "%1;border-radius:0px;padding:5px 10px;font-size:8pt;letter-spacing:0.5px;}"
                        "QPushButton:hover{border-color:%2;color:%accentLt%;}QPushButton:pressed{"
-                       "background:%1;color:%page%;}")
-            .arg(border, hover);
+                       "background:%1;color:%3;}")
+            .arg(border, hover, pressedText);
     button->setStyleSheet(Theme::expand(sheet));
     return button;
 }

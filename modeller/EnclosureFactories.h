@@ -69,6 +69,7 @@ QString resultsNoteStyle();
 QString driverNoteStyle();
 QString frontPortTitleStyle(); // FRONT PORT
 QString rearPortTitleStyle();  // REAR PORT
+QString portHeadingStyle();    // FRONT PORT over a fourth-order bandpass's one port
 QString fileSuccessStyle();
 
 // Gives a control its member name as object name, the name tests and tools

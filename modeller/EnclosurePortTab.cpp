@@ -42,9 +42,7 @@ QWidget* EnclosureWidget::buildPortPanel()
     panelLayout->setSpacing(4);
 
     portHeading = named(new QLabel, "portHeading");
-    portHeading->setStyleSheet(QStringLiteral(
-        "font-family:'IBM Plex Sans',sans-serif; font-weight:700;font-size:8pt; color:#6B7280; "
-        "letter-spacing:2px; padding:0 0 2px 0;"));
+    portHeading->setStyleSheet(portHeadingStyle());
     portHeading->hide();
     panelLayout->addWidget(portHeading);
 

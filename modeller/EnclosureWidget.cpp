@@ -96,6 +96,10 @@ EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
         // Each row carries its text colour: it must follow the new mode. What
         // is enabled stays as it is.
         fillModelRows();
+        // So do the results' rich texts, which name their colours.
+        const int row = designList.current();
+        if (row >= 0 && row < designList.size())
+            writeResultLabels(designList.at(row), designList.figuresAt(row));
     });
 
     auto* save = new QShortcut(QKeySequence::Save, this);
@@ -123,6 +127,7 @@ void EnclosureWidget::applyModeColours()
         title->setStyleSheet(frontPortTitleStyle());
     if (auto* title = findChild<QLabel*>(QStringLiteral("rearPortTitle")))
         title->setStyleSheet(rearPortTitleStyle());
+    portHeading->setStyleSheet(portHeadingStyle());
     if (fileStatusSuccess)
         fileStatusLabel->setStyleSheet(fileSuccessStyle());
 }

@@ -579,15 +579,26 @@ void LabelSpace::take(const QRectF& box)
 
 QRectF LabelSpace::place(const QList<QRectF>& candidates)
 {
-    for (const QRectF& c : candidates) {
+    int best = -1;
+    double least = 0;
+    for (int i = 0; i < candidates.size(); ++i) {
+        const QRectF& c = candidates[i];
         const bool free = std::none_of(taken.cbegin(), taken.cend(),
                                        [&](const QRectF& t) { return t.intersects(c); });
-        if (free && plot.contains(c)) {
-            take(c);
-            return c;
+        if (!free || !plot.contains(c))
+            continue;
+        const double covered = curves.isEmpty() ? 0 : lengthInside(c, curves);
+        if (best < 0 || covered < least) {
+            best = i;
+            least = covered;
         }
+        if (covered == 0)
+            break;
     }
-    return {};
+    if (best < 0)
+        return {};
+    take(candidates[best]);
+    return candidates[best];
 }
 
 QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alignment align)
@@ -602,6 +613,11 @@ QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alig
     std::sort(edges.begin(), edges.end());
     if (right)
         std::reverse(edges.begin(), edges.end());
+    // Then step by step along the whole line, for a place clear of the
+    // curves where the ones past the rectangles lie on them.
+    const double first = edges.first();
+    for (double step = 8; step < plot.width(); step += 8)
+        edges.append(right ? first - step : first + step);
     QList<QRectF> candidates;
     for (double edge : edges)
         candidates.append(right ? QRectF(edge - size.width(), top, size.width(), size.height())

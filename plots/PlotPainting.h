@@ -102,14 +102,19 @@ int legendRowAt(const LegendLayout& legend, const QPointF& pos);
 void paintLegend(QPainter* painter, const LegendLayout& legend);
 
 // The rectangles the legend and the labels already painted on a plot take,
-// so that each further label goes where it covers none of them.
+// so that each further label goes where it covers none of them, and the
+// curves its opaque backing would hide.
 class LabelSpace {
 public:
     explicit LabelSpace(const QRectF& plotRect) : plot(plotRect) {}
     void take(const QRectF& box);
-    // The first candidate that lies inside the plot and meets nothing taken,
-    // now taken; an empty rectangle when there is none, and the label is
-    // left out (its line still shows where it stands).
+    // The curves drawn under the labels, as the polylines they are stroked
+    // along.
+    void avoid(const QList<QPolygonF>& lines) { curves = lines; }
+    // Of the candidates that lie inside the plot and meet nothing taken, the
+    // first that covers none of the curves, else the one that covers the
+    // least of them, now taken; an empty rectangle when there is none, and
+    // the label is left out (its line still shows where it stands).
     QRectF place(const QList<QRectF>& candidates);
     const QRectF& plotRect() const { return plot; }
     const QList<QRectF>& takenRects() const { return taken; }
@@ -117,12 +122,13 @@ public:
 private:
     QRectF plot;
     QList<QRectF> taken;
+    QList<QPolygonF> curves;
 };
 
 // A label of a level line, its box top at top and size as given: at the
 // side of the plot that align names (left or right), else moved along the
-// line towards the other side until it covers nothing taken; empty when it
-// finds no such place.
+// line towards the other side until it covers nothing taken, nor a curve
+// where it can keep off them all; empty when it finds no such place.
 QRectF levelLabelBox(LabelSpace& space, const QSizeF& size, double top, Qt::Alignment align);
 
 // Crosshair at x, a dot on every curve and a box with the frequency and one

@@ -437,6 +437,112 @@ private slots:
         QCOMPARE(QSettings().value("plot/" + prefix + "Max").toDouble(), max.toDouble());
     }
 
+    // A value typed past a field's range, or a field left empty, is neither
+    // cut as it is typed nor brought back without a word: the field shows
+    // the end of its range (or its value again) and the dialog says so at
+    // its foot, once, before OK or the Enter that pressed it closes it; the
+    // next OK stores what the field shows.
+    void fieldPastItsRangeIsToldInTheDialog_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys"); // "" clears the field
+        QTest::addColumn<QString>("how");  // "Enter" in the field, or a click on "OK"
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("temperature 70, Enter")
+            << "temperatureSpin"
+            << "70"
+            << "Enter"
+            << "60.0 °C"
+            << "Temperature takes -40.0 to 60.0 °C: 70 is out of range, so it shows 60.0 °C."
+            << "env/temperatureC" << 60.0;
+        QTest::newRow("humidity 150, OK")
+            << "humiditySpin"
+            << "150"
+            << "OK"
+            << "100 %"
+            << "Relative humidity takes 0 to 100 %: 150 is out of range, so it shows 100 %."
+            << "env/humidityPct" << 100.0;
+        QTest::newRow("pressure 80, Enter")
+            << "pressureSpin"
+            << "80"
+            << "Enter"
+            << "800.00 hPa"
+            << "Air pressure takes 800.00 to 1100.00 hPa: 80 is out of range, so it shows "
+               "800.00 hPa."
+            << "env/pressureHPa" << 800.0;
+        QTest::newRow("pressure cleared, OK")
+            << "pressureSpin"
+            << ""
+            << "OK"
+            << "1013.25 hPa"
+            << "Air pressure cannot be left empty, so it keeps 1013.25 hPa."
+            << "env/pressureHPa" << 1013.25;
+        QTest::newRow("SPL maximum 200, Enter")
+            << "splMax"
+            << "200"
+            << "Enter"
+            << "140 dB"
+            << "SPL Response Max takes -40 to 140 dB: 200 is out of range, so it shows 140 dB."
+            << "plot/splMax" << 140.0;
+        QTest::newRow("excursion minimum cleared, OK")
+            << "excMin"
+            << ""
+            << "OK"
+            << "0.0 mm"
+            << "Excursion Min cannot be left empty, so it keeps 0.0 mm."
+            << "plot/excMin" << 0.0;
+    }
+    void fieldPastItsRangeIsToldInTheDialog()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, how);
+        QFETCH(QString, shown);
+        QFETCH(QString, note);
+        QFETCH(QString, key);
+        QFETCH(double, stored);
+        ScriptedPrompter prompter;
+        Window w;
+        bool stayedOpen = false;
+        QString shownAfter;
+        QString noteShown;
+        prompter.queueDialog([&](QDialog* d) {
+            return runShown(d, [&](QDialog* d) {
+                const QString row = field.left(field.size() - 3);
+                if (auto* fixed = d->findChild<QCheckBox*>(row + QStringLiteral("Fixed")))
+                    QTest::mouseClick(fixed, Qt::LeftButton);
+                auto* spin = d->findChild<QDoubleSpinBox*>(field);
+                if (!spin)
+                    return int(QDialog::Rejected);
+                spin->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                if (keys.isEmpty())
+                    QTest::keyClick(spin, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(spin, keys);
+                if (how == QLatin1String("Enter"))
+                    QTest::keyClick(spin, Qt::Key_Return);
+                else
+                    QTest::mouseClick(standardButton(d, QDialogButtonBox::Ok), Qt::LeftButton);
+                stayedOpen = d->isVisible() && d->result() != QDialog::Accepted;
+                shownAfter = spin->text();
+                const auto* label = d->findChild<QLabel*>(QStringLiteral("fieldNote"));
+                if (label && label->isVisible())
+                    noteShown = label->text();
+                return pressOk(d);
+            });
+        });
+        w.openSettings();
+        QVERIFY(stayedOpen);
+        QCOMPARE(shownAfter, shown);
+        QCOMPARE(noteShown, note);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(QSettings().value(key).toDouble(), stored);
+    }
+
     // Escape or Cancel after a refusal stores nothing.
     void refusedPairThenCancelStoresNothing()
     {

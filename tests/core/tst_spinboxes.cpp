@@ -2,7 +2,10 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -154,6 +157,8 @@ private slots:
     void pastRangeIsShownAndTold_data();
     void pastRangeIsShownAndTold();
     void noteHoldsUntilTheUserTypes();
+    void noteNamesTheFieldByWhatStandsBeforeIt_data();
+    void noteNamesTheFieldByWhatStandsBeforeIt();
 };
 
 void TestSpinBoxes::wheel_data()
@@ -619,4 +624,83 @@ void TestSpinBoxes::noteHoldsUntilTheUserTypes()
     QCOMPARE(box->value(), 20.0);
     QCOMPARE(box->correction(), QString());
     QCOMPARE(w.window->statusBar()->currentMessage(), QString());
+}
+
+// The note names the field as the user reads it wherever it stands: by its
+// form row's caption, by the caption before it in a row of its own (past a
+// dash between a pair of bounds), by both where a form row holds such a row,
+// or by its accessible name; "The field" only where nothing names it.
+void TestSpinBoxes::noteNamesTheFieldByWhatStandsBeforeIt_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("form row") << "form"
+                              << "Front fb";
+    QTest::newRow("rich form caption") << "rich"
+                                       << "Vas";
+    QTest::newRow("caption before it in a row") << "row"
+                                                << "Added mass";
+    QTest::newRow("upper bound past a dash") << "bounds"
+                                             << "fs";
+    QTest::newRow("row inside a form row") << "form row"
+                                           << "SPL Response Max";
+    QTest::newRow("accessible name") << "accessible"
+                                     << "Rear port width";
+    QTest::newRow("nothing before it") << "alone"
+                                       << "The field";
+}
+
+void TestSpinBoxes::noteNamesTheFieldByWhatStandsBeforeIt()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, name);
+    QMainWindow window;
+    auto* central = new QWidget;
+    auto* form = new QFormLayout(central);
+    auto* box = new NoScrollSpinBox;
+    box->setRange(10, 100);
+    box->setDecimals(1);
+    box->setSuffix(QStringLiteral(" Hz"));
+    box->setValue(50);
+    const auto row = [&](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QWidget;
+        auto* h = new QHBoxLayout(line);
+        for (QWidget* w : widgets)
+            h->addWidget(w);
+        return line;
+    };
+    if (place == QLatin1String("form")) {
+        form->addRow(QStringLiteral("Front fb:"), box);
+    } else if (place == QLatin1String("rich")) {
+        form->addRow(QStringLiteral("<b>V<sub>as</sub></b>:"), box);
+    } else if (place == QLatin1String("row")) {
+        form->addRow(row({new QLabel(QStringLiteral("Added mass:")), box,
+                          new QLabel(QStringLiteral("per cone"))}));
+    } else if (place == QLatin1String("bounds")) {
+        form->addRow(row({new QLabel(QStringLiteral("fs:")), new NoScrollSpinBox,
+                          new QLabel(QStringLiteral("–")), box}));
+    } else if (place == QLatin1String("form row")) {
+        form->addRow(
+            QStringLiteral("SPL Response:"),
+            row({new QCheckBox(QStringLiteral("Fixed")), new QLabel(QStringLiteral("Min:")),
+                 new NoScrollSpinBox, new QLabel(QStringLiteral("Max:")), box}));
+    } else if (place == QLatin1String("accessible")) {
+        box->setAccessibleName(QStringLiteral("Rear port width"));
+        form->addRow(QStringLiteral("Width:"), box);
+    } else {
+        form->addRow(box);
+    }
+    window.setCentralWidget(central);
+    window.statusBar()->clearMessage();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("600"));
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString note =
+        name +
+        QStringLiteral(" takes 10.0 to 100.0 Hz: 600 is out of range, so it shows 100.0 Hz.");
+    QCOMPARE(box->correction(), note);
+    QCOMPARE(window.statusBar()->currentMessage(), note);
 }

@@ -872,7 +872,7 @@ void TestTheme::applicationSheetRules_data()
         {"QListWidget", "background", "%sunken%"},
         {"QListWidget::item:selected", "border-left", "2px solid %accent%"},
         {"QListWidget::item:selected", "color", "%accentLt%"},
-        {"QScrollBar::handle:vertical, QScrollBar::handle:horizontal", "background", "%border2%"},
+        {"QScrollBar::handle:vertical, QScrollBar::handle:horizontal", "background", "%muted%"},
         {"QScrollBar::add-page, QScrollBar::sub-page", "background", "transparent"},
         {"QTreeView, QListView, QColumnView", "alternate-background-color", "%panel%"},
         {"QTreeView::branch:selected", "background", "%accent%"},

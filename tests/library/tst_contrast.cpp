@@ -17,6 +17,8 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QHeaderView>
@@ -29,14 +31,19 @@
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWizard>
 
 #include <cmath>
@@ -191,7 +198,8 @@ QStringList auditButtonSheets(QWidget* root, const QString& where)
             }
             const QString color = d.value(QStringLiteral("color"), baseColor);
             const QString fill = d.value(QStringLiteral("background"), baseBackground);
-            if (!QColor::isValidColorName(color) || !QColor::isValidColorName(fill))
+            if (!QColor::isValidColorName(color) || !QColor::isValidColorName(fill) ||
+                QColor::fromString(fill).alpha() < 255)
                 continue; // transparent: what lies behind is read from the image
             if (contrast(QColor::fromString(color), QColor::fromString(fill)) < minimumRatio)
                 findings << QStringLiteral("%1: button \"%2\" %3: %4")
@@ -398,6 +406,8 @@ private slots:
     void smallTexts();
     void dialogButtonIcons_data();
     void dialogButtonIcons();
+    void controlMarks_data();
+    void controlMarks();
     void placeholders_data();
     void placeholders();
 };
@@ -522,8 +532,19 @@ void TestContrast::pages_data()
     QTest::addColumn<Theme::Mode>("mode");
     QTest::addColumn<bool>("switched");
     QTest::addColumn<QString>("page");
-    const char* const pages[] = {"quick",   "datasheet", "list",    "detail",
-                                 "compare", "wizard",    "filters", "datasheet saved as new"};
+    const char* const pages[] = {"quick",
+                                 "datasheet",
+                                 "list",
+                                 "detail",
+                                 "compare",
+                                 "wizard",
+                                 "filters",
+                                 "datasheet saved as new",
+                                 "enclosure, Sealed",
+                                 "enclosure, Vented (Ported)",
+                                 "enclosure, Bandpass 4th-order",
+                                 "enclosure, Bandpass 6th-order",
+                                 "enclosure, Infinite Baffle"};
     for (Theme::Mode mode : {Theme::Light, Theme::Dark}) {
         for (const char* page : pages) {
             QTest::addRow("%s, %s", modeName(mode), page) << mode << false << page;
@@ -605,6 +626,15 @@ void TestContrast::pages()
         table = dialog->findChild<QTableWidget*>(QStringLiteral("compareTable"));
     } else if (page == QLatin1String("wizard")) {
         widget.reset(new TSWizard);
+    } else if (page.startsWith(QLatin1String("enclosure, "))) {
+        auto* enclosure = new EnclosureWidget(&db);
+        widget.reset(enclosure);
+        const QString type = page.section(QStringLiteral(", "), 1);
+        fill = [enclosure, stored, type] {
+            enclosure->addModelForDriver(stored.first());
+            auto* types = enclosure->findChild<QComboBox*>(QStringLiteral("encTypeCombo"));
+            types->setCurrentIndex(types->findText(type));
+        };
     }
     QVERIFY(widget);
     // A page sits in the main window's stack, and shows the window's page
@@ -648,6 +678,21 @@ void TestContrast::pages()
         }
         prompter.queueButton(QMessageBox::Yes);
         wizard->reject();
+    } else if (page.startsWith(QLatin1String("enclosure, "))) {
+        // Each tab of the design's values in turn: the port's headings show
+        // on its tab alone.
+        QTabWidget* tabs = nullptr;
+        for (QTabWidget* t : window->findChildren<QTabWidget*>())
+            if (t->objectName() != QLatin1String("encPlotTabs"))
+                tabs = t;
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            findings += auditPainted(window, page + QStringLiteral(", ") + tabs->tabText(i));
+        }
+        findings += auditButtonSheets(window, page);
     } else {
         findings += auditPainted(window, page);
         findings += auditButtonSheets(window, page);
@@ -883,6 +928,82 @@ void TestContrast::smallTexts()
     QVERIFY2(contrast(labels, background) > contrast(text, background),
              qPrintable(describe(labels, background) + QStringLiteral(" vs ") +
                         describe(text, background)));
+}
+
+// The marks that show a control and its state are graphics: the ring of an
+// unchecked radio button or check box reads at 3:1 on the surface it stands
+// on and on its own fill, and a scroll bar's handle on its groove, as
+// painted, in both themes.
+void TestContrast::controlMarks_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("surface");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* surface : {"%page%", "%panel%", "%sunken%"})
+            QTest::addRow("%s, on %s", modeName(mode), surface)
+                << mode << QString::fromLatin1(surface);
+}
+
+void TestContrast::controlMarks()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, surface);
+    Theme* theme = Theme::instance();
+    theme->setMode(mode);
+    theme->applyTo(qApp);
+    QWidget host;
+    host.setObjectName(QStringLiteral("host"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setStyleSheet(
+        Theme::expand(QStringLiteral("QWidget#host { background: %1; }").arg(surface)));
+    auto* layout = new QVBoxLayout(&host);
+    auto* radio = new QRadioButton(QStringLiteral("Peak-to-peak"));
+    auto* check = new QCheckBox(QStringLiteral("Fixed"));
+    auto* bar = new QScrollBar(Qt::Vertical);
+    bar->setRange(0, 100);
+    bar->setPageStep(20);
+    bar->setFixedHeight(200);
+    layout->addWidget(radio);
+    layout->addWidget(check);
+    layout->addWidget(bar);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QColor ground = QColor::fromString(Theme::expand(surface));
+    const QColor fill = theme->inputBg();
+
+    QStringList findings;
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(radio), static_cast<QAbstractButton*>(check)}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect mark = button->style()->subElementRect(qobject_cast<QRadioButton*>(button)
+                                                               ? QStyle::SE_RadioButtonIndicator
+                                                               : QStyle::SE_CheckBoxIndicator,
+                                                           &option, button);
+        QVERIFY(!mark.isEmpty());
+        const QImage image = button->grab(mark).toImage();
+        double onGround = 1;
+        double onFill = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                onGround = std::max(onGround, contrast(c, ground));
+                onFill = std::max(onFill, contrast(c, fill));
+            }
+        for (const auto& [ratio, what] :
+             {std::pair{onGround, "surface"}, std::pair{onFill, "fill"}})
+            if (ratio < Contrast::minimumIconRatio)
+                findings << QStringLiteral("%1's ring on its %2: %3:1")
+                                .arg(button->text(), QLatin1String(what))
+                                .arg(ratio, 0, 'f', 2);
+    }
+    const QImage barImage = bar->grab().toImage();
+    const QColor handle = barImage.pixelColor(barImage.width() / 2, 4);
+    const QColor groove = barImage.pixelColor(barImage.width() / 2, barImage.height() - 4);
+    if (contrast(handle, groove) < Contrast::minimumIconRatio)
+        findings
+            << QStringLiteral("scroll bar handle on its groove: %1").arg(describe(handle, groove));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 
 // Where the desktop gives dialog buttons icons, no button of the program's

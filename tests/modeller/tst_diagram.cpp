@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "DiagramPainter.h"
 #include "DiagramView.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -163,6 +165,57 @@ class TestDiagram : public QObject {
 private slots:
     void initTestCase() { originalMode = Theme::instance()->mode(); }
     void cleanupTestCase() { Theme::instance()->setMode(originalMode); }
+
+    // The dashed arrow of the air's flow is a graphic that means something:
+    // every pixel of its dashes reads at 3:1 on the sketch, in both modes,
+    // wherever the sketch's layout puts it between two rows of pixels.
+    void airflowArrowReadsOnTheSketch_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<bool>("rightwards");
+        for (const Theme::Mode mode : {Theme::Light, Theme::Dark})
+            for (const double y : {40.0, 40.3, 40.5, 40.8})
+                for (const bool rightwards : {true, false})
+                    QTest::addRow("%s, y %.1f, %s", mode == Theme::Light ? "light" : "dark", y,
+                                  rightwards ? "out of the box" : "into the box")
+                        << int(mode) << y << rightwards;
+    }
+    void airflowArrowReadsOnTheSketch()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, y);
+        QFETCH(bool, rightwards);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        const QColor background = Theme::instance()->sunkenBg();
+        QImage image(200, 80, QImage::Format_RGB32);
+        image.fill(background);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            DiagramPainter painter(&p, QRectF(image.rect()));
+            const QPointF left(20.4, y);
+            const QPointF right(170.6, y);
+            painter.drawAirflowArrow(rightwards ? left : right, rightwards ? right : left);
+        }
+        // The dashes, short of the head at either end.
+        int painted = 0;
+        for (int x = 32; x <= 158; ++x)
+            for (int row = 30; row <= 50; ++row) {
+                const QColor c = image.pixelColor(x, row);
+                if (c == background)
+                    continue;
+                ++painted;
+                const double ratio = Contrast::ratio(c, background);
+                QVERIFY2(ratio >= Contrast::minimumIconRatio,
+                         qPrintable(QStringLiteral("pixel %1,%2 %3 on %4: %5:1")
+                                        .arg(x)
+                                        .arg(row)
+                                        .arg(c.name(), background.name())
+                                        .arg(ratio, 0, 'f', 2)));
+            }
+        QVERIFY(painted > 100);
+    }
 
     void labels_data()
     {

@@ -1771,6 +1771,73 @@ private slots:
                                     .arg(legend.y())));
     }
 
+    // The labels of the marker and level lines stand on backings as opaque
+    // as the legend's: each stands where it hides none of the curves, the
+    // peak of a design high up the plot included, in both themes.
+    void labelsKeepOffTheCurves_data()
+    {
+        QTest::addColumn<BoxModel>("design");
+        QTest::addColumn<int>("mode");
+        BoxModel tunedAbove = highVented();
+        tunedAbove.fb = 500;
+        BoxModel large = highVented();
+        large.volumeL = 200;
+        large.fb = 120;
+        const std::pair<BoxModel, const char*> designs[] = {
+            {tunedAbove, "vented fs 400 Hz tuned 500 Hz"},
+            {large, "vented fs 400 Hz in 200 L at 120 Hz"},
+            {tweeterBandpass(), "BP4 at 1 kHz"}};
+        for (const auto& [design, name] : designs)
+            for (const Theme::Mode mode : {Theme::Dark, Theme::Light})
+                QTest::addRow("%s, %s", name, mode == Theme::Dark ? "dark" : "light")
+                    << design << int(mode);
+    }
+    void labelsKeepOffTheCurves()
+    {
+        QFETCH(BoxModel, design);
+        QFETCH(int, mode);
+        Theme::instance()->setMode(Theme::Mode(mode));
+        ResponsePlot plot;
+        plot.resize(880, 300);
+        plot.setModels({design}, 0);
+        const QRectF r = plot.plotRect();
+        const ResponseCurves& data = plot.curves();
+        const ResponseCurves::ModelCurves& mc = data.models[0];
+        QList<QPointF> drawn;
+        for (const QVector<QPointF>* curve : {&mc.main, &mc.first, &mc.second})
+            for (const QPointF& pt : *curve)
+                if (std::isfinite(pt.y()))
+                    drawn.append({PlotScale::frequencyToX(r, pt.x()),
+                                  PlotScale::valueToY(r, pt.y(), data.axis.min, data.axis.max)});
+        QVERIFY(!drawn.isEmpty());
+        keep(render(&plot),
+             QStringLiteral("labels-off-curves-") + QString::fromLatin1(QTest::currentDataTag())
+                                                        .replace(QLatin1String(", "), "-")
+                                                        .replace(' ', '_'));
+        RecordingPaintDevice<LayoutRecorder> device(plot.size());
+        plot.render(&device);
+        const QList<LegendEntry> entries = legendEntriesOf(&plot);
+        int labels = 0;
+        for (const LayoutRecorder::Item& it : device.engine.items) {
+            if (it.fill || !r.contains(it.box.center()) ||
+                std::any_of(entries.cbegin(), entries.cend(),
+                            [&](const LegendEntry& e) { return shownAs(e.name, it.text); }))
+                continue;
+            ++labels;
+            // The backing reaches a little past the text.
+            const QRectF backing = it.box.adjusted(-3, -1, 3, 1);
+            for (const QPointF& at : drawn)
+                QVERIFY2(!backing.contains(at),
+                         qPrintable(QStringLiteral("\"%1\" at %2,%3 hides the curve at %4,%5")
+                                        .arg(it.text)
+                                        .arg(it.box.x())
+                                        .arg(it.box.y())
+                                        .arg(at.x())
+                                        .arg(at.y())));
+        }
+        QVERIFY(labels >= 3);
+    }
+
     // A design named at great length keeps the legend narrow: the name is
     // cut in the middle, and the whole of it is the row's tooltip; a name
     // shown whole has none.
