@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <variant>
 
 #include <sqlite3.h>
@@ -834,6 +835,16 @@ void DriverDatabase::noteFile()
     else
         holdCopying(true);
     const FileIdentity now = identify(dbPath);
+    // Just opened, SQLite has its journal files open at their names.
+    if (!noted.file.exists && walMode) {
+        sqlite3* handle = sqliteHandle(connection);
+        const char* name = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        noted.journalBase = name ? QFile::decodeName(name) : QString();
+        if (!noted.journalBase.isEmpty()) {
+            noted.wal = identify(noted.journalBase + QStringLiteral("-wal"));
+            noted.shm = identify(noted.journalBase + QStringLiteral("-shm"));
+        }
+    }
     // The file opened stays the one noted: another file put at the path
     // meanwhile is for the next check to find.
     if (noted.file.exists &&
@@ -886,6 +897,23 @@ std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
                            true, true};
     if (now.device != noted.file.device || now.inode != noted.file.inode)
         return FoundChange{QStringLiteral("was replaced by another file"), true, true};
+    // A journal file removed or replaced beside the file: SQLite goes on
+    // with the one it opened, while other programs keep their commits in
+    // the one now at its name. Asked before anything reads through the
+    // journal or copies it.
+    for (const auto& [suffix, opened] :
+         {std::pair{"-wal", &noted.wal}, std::pair{"-shm", &noted.shm}}) {
+        if (!opened->exists)
+            continue;
+        const QString name = noted.journalBase + QLatin1String(suffix);
+        const FileIdentity there = identify(name);
+        if (!there.exists || there.device != opened->device || there.inode != opened->inode)
+            return FoundChange{
+                QStringLiteral("had its journal file %1 %2")
+                    .arg(name.section(QLatin1Char('/'), -1),
+                         there.exists ? QStringLiteral("replaced") : QStringLiteral("removed")),
+                false, false, true};
+    }
     if (now.size == 0)
         return FoundChange{QStringLiteral("was emptied"), false, false};
     sqlite3_file* file = libraryFile(connection);
@@ -955,6 +983,23 @@ bool DriverDatabase::letGoOfChangedFile()
         "path was not opened: it would take that library's journal. Close the other program, or "
         "end what it is doing with the library; the file at the path is opened at the next "
         "refresh or save.");
+    // The journal SQLite has open is no longer the one at its name, where
+    // other programs now keep their commits: copying it into the file, as a
+    // checkpoint or the connection's closing would, could write pages it
+    // never held, and the closing would delete the journal at the name with
+    // their commits in it. The connection lets go without copying, and the
+    // library is opened anew with the journal files at their names.
+    if (found.journalLost) {
+        if (sqlite3* handle = sqliteHandle(connection))
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        closeConnection();
+        if (open())
+            error = what + QStringLiteral(" The library was opened anew, with the journal files "
+                                          "now beside it.");
+        else
+            error = what + QStringLiteral(" Opening it anew failed:\n\n") + error;
+        return false;
+    }
     // Bytes put over the opened file in place: the journal beside it holds
     // changes of the library that was there, and any copying of them would
     // write them into what is there now. SQLite copies them when its last

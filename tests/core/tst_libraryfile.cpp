@@ -789,6 +789,99 @@ private slots:
         QCOMPARE(modelsOf(next.allDrivers()), QStringList{"O1"});
     }
 
+    // SQLite's journal or its index removed or replaced beside the library
+    // while the program has it open, and another program committing through
+    // the ones now at their names: the program's journal is no longer
+    // theirs, so writing through it would put its frames over their commit,
+    // or copy pages it never held into the file. The program writes
+    // nothing, opens the library anew, and then reads and keeps the other
+    // program's commit along with its own writes.
+    void journalLostUnderTheProgram_data()
+    {
+        QTest::addColumn<QStringList>("journals");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("otherCommits"); // through new journal files, made by SQLite
+        QTest::addColumn<QString>("action");
+        const struct {
+            const char* name;
+            QStringList journals;
+            bool replaced;
+            bool otherCommits;
+        } losses[] = {
+            {"-wal removed", {"-wal"}, false, true},
+            {"-shm removed", {"-shm"}, false, true},
+            {"-wal and -shm removed", {"-wal", "-shm"}, false, true},
+            {"-wal replaced", {"-wal"}, true, true},
+            {"-shm removed, no other program since", {"-shm"}, false, false},
+        };
+        for (const auto& loss : losses) {
+            for (const char* action : {"save", "datasheet save", "import", "delete", "refresh",
+                                       "read for an action", "export"})
+                QTest::addRow("%s, %s", loss.name, action)
+                    << loss.journals << loss.replaced << loss.otherCommits << action;
+        }
+    }
+    void journalLostUnderTheProgram()
+    {
+        QFETCH(QStringList, journals);
+        QFETCH(bool, replaced);
+        QFETCH(bool, otherCommits);
+        QFETCH(QString, action);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        // Enough drivers that the other program's commit and the program's
+        // write touch different pages.
+        QList<DriverRecord> drivers{named("Old", "O1"), named("Old", "O2")};
+        for (DriverRecord& r : numbered(60, "Bulk")) {
+            r.notes = QString(900, QLatin1Char('n'));
+            drivers.append(r);
+        }
+        QVERIFY(db.saveDriversAtomically(drivers, false));
+        QVERIFY(db.checkFile());
+        for (const QString& journal : journals) {
+            if (replaced) {
+                QVERIFY(tool("cp", {file() + journal, file("copy")}));
+                QVERIFY(tool("mv", {file("copy"), file() + journal}));
+            } else {
+                QVERIFY(tool("rm", {file() + journal}));
+            }
+        }
+        if (otherCommits)
+            QCOMPARE(sqliteSession(file(), "UPDATE drivers SET fs = 99 WHERE id = 2"), QString());
+        const QString fs = otherCommits ? "99.0" : "40.0";
+
+        QVERIFY(!act(db, action));
+        const QString name = QFileInfo(file()).fileName() + journals.first();
+        QCOMPARE(db.lastError(),
+                 QStringLiteral("%1 had its journal file %2 %3 while the program had it open, so "
+                                "nothing was written to it. The library was opened anew, with "
+                                "the journal files now beside it.")
+                     .arg(file(), name, replaced || otherCommits ? "replaced" : "removed"));
+        QVERIFY(db.isOpen());
+        QVERIFY(!db.changePending());
+        QCOMPARE(db.getDriver(2).fs, fs.toDouble());
+        QCOMPARE(rowsElsewhere(file(), "COUNT(*), SUM(notes = 'edited'), SUM(make = 'New')"),
+                 QStringLiteral("62|0|0"));
+
+        // Checked against the journal files now there from here on.
+        QVERIFY2(act(db, action), qPrintable(db.lastError()));
+        QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+        DriverRecord added = named("After", "A1");
+        QVERIFY2(db.saveDriver(added), qPrintable(db.lastError()));
+        const QString count = action == "import"   ? "65"
+                              : action == "save"   ? "64"
+                              : action == "delete" ? "62"
+                                                   : "63";
+        const QString expected = count + "|" + fs + "|" + (action == "datasheet save" ? "1" : "0");
+        const QString columns = "COUNT(*), MAX(fs), SUM(notes = 'edited')";
+        QCOMPARE(rowsElsewhere(file(), columns), expected);
+        db.close();
+        QCOMPARE(rowsElsewhere(file(), columns), expected);
+        QString said;
+        QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+        QCOMPARE(said, QStringLiteral("ok"));
+    }
+
     // What opening refuses, another program may add while the library is
     // open: it is found before any write, which then writes nothing; what
     // opening accepts goes on being written to.
