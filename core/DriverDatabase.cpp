@@ -1212,7 +1212,20 @@ bool DriverDatabase::beginWrite(const QString& nothingDone)
             error = foreign;
             return false;
         }
-        checkedSchema = schema;
+        // What opening makes, the table and the columns of later versions,
+        // another program may have dropped since: made again as opening
+        // makes them, in this write's transaction.
+        QSqlError failure;
+        if (!createSchema(&failure)) {
+            QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+            error = lockedElsewhere(failure) ? writeFailure(dbPath, failure, nothingDone)
+                                             : QStringLiteral("%1 lacks what another program "
+                                                              "removed from it, which could not "
+                                                              "be made again (%2), so %3.")
+                                                   .arg(dbPath, failure.text(), nothingDone);
+            return false;
+        }
+        checkedSchema = schemaVersion();
     }
     return true;
 }

@@ -909,11 +909,20 @@ private slots:
              "it holds the tables kept of another program and no drivers table."},
             {"a column added", "ALTER TABLE drivers ADD COLUMN rating INTEGER", QString()},
             {"an index added", "CREATE INDEX by_make ON drivers (make)", QString()},
+            // Made again, as opening makes them.
+            {"a column of later versions dropped", "ALTER TABLE drivers DROP COLUMN Xmax",
+             QString()},
+            {"the drivers table dropped", "DROP TABLE drivers", QString()},
         };
         for (const auto& c : changes) {
             for (const char* action :
-                 {"datasheet save", "save", "import", "delete", "checked delete", "clear"})
-                QTest::addRow("%s, %s", c.name, action) << c.sql << c.found << action;
+                 {"datasheet save", "save", "import", "delete", "checked delete", "clear"}) {
+                // Those act on a driver the dropped table took with it.
+                const bool onDriver = qstrcmp(action, "datasheet save") == 0 ||
+                                      qstrcmp(action, "checked delete") == 0;
+                if (!onDriver || QByteArray(c.sql) != "DROP TABLE drivers")
+                    QTest::addRow("%s, %s", c.name, action) << c.sql << c.found << action;
+            }
         }
     }
     void schemaChangedElsewhere()
@@ -935,9 +944,18 @@ private slots:
         };
         const QString before = stored();
 
-        QCOMPARE(act(db, action), found.isEmpty());
+        QVERIFY2(act(db, action) == found.isEmpty(), qPrintable(db.lastError()));
         if (found.isEmpty()) {
             QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+            // Every column, as opening leaves them, and another write goes on.
+            QString columns;
+            QCOMPARE(sqliteSession(file(), "SELECT COUNT(*) FROM pragma_table_info('drivers')",
+                                   &columns),
+                     QString());
+            const int added = change.contains("ADD COLUMN") ? 1 : 0;
+            QCOMPARE(columns, QString::number(driverColumnCount + 1 + added));
+            DriverRecord another = named("New", "N9");
+            QVERIFY2(db.saveDriver(another), qPrintable(db.lastError()));
             return;
         }
         const QString error = db.lastError();
