@@ -727,7 +727,12 @@ void DriverDatabase::closeConnection()
     // under the fixed name then belongs to another instance.
     if (connection.connectionName().isEmpty())
         return;
-    // SQLite's last connection copies the journal into the file as it closes.
+    // SQLite's last connection copies the journal into the file as it
+    // closes, and deletes the journal files at their names. Once they are
+    // no longer the ones it has open, that would copy pages the journal
+    // never held and delete other programs' commits: it closes without.
+    if (sqlite3* handle = sqliteHandle(connection); handle && journalChange())
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     holdCopying(false);
     if (connection.isOpen())
         connection.close();
@@ -887,20 +892,11 @@ bool DriverDatabase::JournalMark::copiedSince(const JournalMark& then, const Jou
     return then.salt[0] != now.salt[0] || then.salt[1] != now.salt[1] || now.copied != then.copied;
 }
 
-std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
+std::optional<DriverDatabase::FoundChange> DriverDatabase::journalChange() const
 {
-    const FileIdentity now = identify(dbPath);
-    if (!now.exists)
-        return FoundChange{QStringLiteral("was removed"), true, false};
-    if (!now.regular)
-        return FoundChange{QStringLiteral("was replaced by %1, which is not a file,").arg(now.kind),
-                           true, true};
-    if (now.device != noted.file.device || now.inode != noted.file.inode)
-        return FoundChange{QStringLiteral("was replaced by another file"), true, true};
     // A journal file removed or replaced beside the file: SQLite goes on
     // with the one it opened, while other programs keep their commits in
-    // the one now at its name. Asked before anything reads through the
-    // journal or copies it.
+    // the one now at its name.
     for (const auto& [suffix, opened] :
          {std::pair{"-wal", &noted.wal}, std::pair{"-shm", &noted.shm}}) {
         if (!opened->exists)
@@ -914,6 +910,22 @@ std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
                          there.exists ? QStringLiteral("replaced") : QStringLiteral("removed")),
                 false, false, true};
     }
+    return std::nullopt;
+}
+
+std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
+{
+    const FileIdentity now = identify(dbPath);
+    if (!now.exists)
+        return FoundChange{QStringLiteral("was removed"), true, false};
+    if (!now.regular)
+        return FoundChange{QStringLiteral("was replaced by %1, which is not a file,").arg(now.kind),
+                           true, true};
+    if (now.device != noted.file.device || now.inode != noted.file.inode)
+        return FoundChange{QStringLiteral("was replaced by another file"), true, true};
+    // Asked before anything reads through the journal or copies it.
+    if (std::optional<FoundChange> journal = journalChange())
+        return journal;
     if (now.size == 0)
         return FoundChange{QStringLiteral("was emptied"), false, false};
     sqlite3_file* file = libraryFile(connection);
@@ -990,8 +1002,6 @@ bool DriverDatabase::letGoOfChangedFile()
     // their commits in it. The connection lets go without copying, and the
     // library is opened anew with the journal files at their names.
     if (found.journalLost) {
-        if (sqlite3* handle = sqliteHandle(connection))
-            sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         closeConnection();
         if (open())
             error = what + QStringLiteral(" The library was opened anew, with the journal files "

@@ -301,6 +301,9 @@ private:
     // The change the file at the path shows since it was noted, if any;
     // when none, the file is noted again.
     std::optional<FoundChange> changeFound();
+    // A journal file SQLite has open that is no longer the one at its
+    // name, if any.
+    std::optional<FoundChange> journalChange() const;
     // Lets go of the changed file and opens what is at the path, once the
     // journal beside it no longer belongs to the file that was opened.
     bool letGoOfChangedFile();

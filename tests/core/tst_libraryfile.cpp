@@ -816,7 +816,7 @@ private slots:
         };
         for (const auto& loss : losses) {
             for (const char* action : {"save", "datasheet save", "import", "delete", "refresh",
-                                       "read for an action", "export"})
+                                       "read for an action", "export", "quit"})
                 QTest::addRow("%s, %s", loss.name, action)
                     << loss.journals << loss.replaced << loss.otherCommits << action;
         }
@@ -849,6 +849,19 @@ private slots:
         if (otherCommits)
             QCOMPARE(sqliteSession(file(), "UPDATE drivers SET fs = 99 WHERE id = 2"), QString());
         const QString fs = otherCommits ? "99.0" : "40.0";
+        // Closing copies nothing either, and deletes none of the journal
+        // files now at their names: the next start reads the commit.
+        if (action == "quit") {
+            db.close();
+            QCOMPARE(rowsElsewhere(file(), "COUNT(*), MAX(fs)"), "62|" + fs);
+            QString said;
+            QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+            QCOMPARE(said, QStringLiteral("ok"));
+            DriverDatabase next(file());
+            QVERIFY2(next.open(), qPrintable(next.lastError()));
+            QCOMPARE(next.getDriver(2).fs, fs.toDouble());
+            return;
+        }
 
         QVERIFY(!act(db, action));
         const QString name = QFileInfo(file()).fileName() + journals.first();
