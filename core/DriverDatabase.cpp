@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -616,6 +617,32 @@ bool DriverDatabase::open()
                                "program again.")
                     .arg(dbPath, there.kind);
         return false;
+    }
+    // SQLite opens its journals beside the file as files, under the name it
+    // resolves links to: a named pipe at the rollback journal's name would
+    // hold the opening for ever, and at another a write would fail part way.
+    {
+        const QFileInfo info(dbPath);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        QStringList bases{dbPath};
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+            bases << real;
+        else if (!folder.isEmpty())
+            bases << folder + QLatin1Char('/') + info.fileName();
+        for (const QString& base : bases) {
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                const QString journal = base + QLatin1String(suffix);
+                if (const FileIdentity there = identify(journal); there.exists && !there.regular) {
+                    error = QStringLiteral(
+                                "%1, where SQLite keeps a journal of the driver library %2, is "
+                                "%3, not a file; the library was not opened. The program runs "
+                                "without a driver library. Move what is there aside, then start "
+                                "the program again.")
+                                .arg(journal, dbPath, there.kind);
+                    return false;
+                }
+            }
+        }
     }
 
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

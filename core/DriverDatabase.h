@@ -86,7 +86,8 @@ public:
     // one that SQLite's own check finds damaged, is not opened, and not
     // changed in any way; lastError() names the file, says what was found
     // and what to do. Neither is anything that is not a file (a named pipe,
-    // a socket, a folder, a device), told from stat without opening it.
+    // a socket, a folder, a device), told from stat without opening it, nor
+    // a file with such a thing where SQLite keeps its journals beside it.
     // Reads never go through an index: the program makes none, and SQLite's
     // check does not look into one another tool added.
     bool open();

@@ -512,6 +512,69 @@ private slots:
         }
     }
 
+    // Nor where SQLite keeps its journals beside the library: it opens them
+    // as files, and would wait for ever at a named pipe's opening.
+    void specialFileAtAJournalsName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("whileOpen");
+        for (const char* kind : {"a named pipe", "a socket", "a folder", "a device"}) {
+            for (const char* journal : {"-journal", "-wal", "-shm"})
+                QTest::addRow("%s as %s, at opening", kind, journal) << kind << journal << false;
+            // The rollback journal is not used while the library is open.
+            for (const char* journal : {"-wal", "-shm"})
+                QTest::addRow("%s as %s, put there while open", kind, journal)
+                    << kind << journal << true;
+        }
+    }
+    void specialFileAtAJournalsName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, journal);
+        QFETCH(bool, whileOpen);
+        {
+            DriverDatabase made(file());
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Old"), false));
+        }
+        const QByteArray before = sha256Elsewhere(file());
+        const QString refusal = file() + journal +
+                                ", where SQLite keeps a journal of the driver library " + file() +
+                                ", is " + kind +
+                                ", not a file; the library was not opened. The program runs "
+                                "without a driver library.";
+        if (whileOpen) {
+            Instance program(file());
+            QVERIFY(program.ask("open")["ok"].toBool());
+            QVERIFY(tool("rm", {file() + journal}));
+            SPECIAL_FILE_OR_SKIP(special, kind, file() + journal);
+            const QJsonObject checked = program.ask("check", 10000);
+            QVERIFY2(!checked.isEmpty(), "the check did not come back");
+            QVERIFY(!checked["ok"].toBool());
+            QVERIFY(!checked["open"].toBool());
+            const QString error = checked["error"].toString();
+            QVERIFY2(error.startsWith(file() + " had its journal file drivers.db" + journal +
+                                      " replaced while the program had it open, so nothing was "
+                                      "written to it. Opening it anew failed:\n\n" +
+                                      refusal),
+                     qPrintable(error));
+            QVERIFY(!program.ask("add\tNew\tN1", 10000)["ok"].toBool());
+            QVERIFY(special.unchanged());
+        } else {
+            SPECIAL_FILE_OR_SKIP(special, kind, file() + journal);
+            Instance program(file());
+            const QJsonObject opened = program.ask("open", 10000);
+            QVERIFY2(!opened.isEmpty(), "the opening did not come back");
+            QVERIFY(!opened["ok"].toBool());
+            QVERIFY(!opened["open"].toBool());
+            QVERIFY2(opened["error"].toString().startsWith(refusal),
+                     qPrintable(opened["error"].toString()));
+            QVERIFY(special.unchanged());
+        }
+        QCOMPARE(sha256Elsewhere(file()), before);
+    }
+
     // The library file removed or replaced while the program has it open:
     // no write may go to the file the program still holds, nor to the file
     // now at the path, no read for an action comes from the old one, and the
