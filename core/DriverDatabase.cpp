@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <variant>
 
 #include <sqlite3.h>
@@ -616,6 +618,32 @@ bool DriverDatabase::open()
                     .arg(dbPath, there.kind);
         return false;
     }
+    // SQLite opens its journals beside the file as files, under the name it
+    // resolves links to: a named pipe at the rollback journal's name would
+    // hold the opening for ever, and at another a write would fail part way.
+    {
+        const QFileInfo info(dbPath);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        QStringList bases{dbPath};
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+            bases << real;
+        else if (!folder.isEmpty())
+            bases << folder + QLatin1Char('/') + info.fileName();
+        for (const QString& base : bases) {
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                const QString journal = base + QLatin1String(suffix);
+                if (const FileIdentity there = identify(journal); there.exists && !there.regular) {
+                    error = QStringLiteral(
+                                "%1, where SQLite keeps a journal of the driver library %2, is "
+                                "%3, not a file; the library was not opened. The program runs "
+                                "without a driver library. Move what is there aside, then start "
+                                "the program again.")
+                                .arg(journal, dbPath, there.kind);
+                    return false;
+                }
+            }
+        }
+    }
 
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     connection.setDatabaseName(dbPath);
@@ -726,7 +754,12 @@ void DriverDatabase::closeConnection()
     // under the fixed name then belongs to another instance.
     if (connection.connectionName().isEmpty())
         return;
-    // SQLite's last connection copies the journal into the file as it closes.
+    // SQLite's last connection copies the journal into the file as it
+    // closes, and deletes the journal files at their names. Once they are
+    // no longer the ones it has open, that would copy pages the journal
+    // never held and delete other programs' commits: it closes without.
+    if (sqlite3* handle = sqliteHandle(connection); handle && journalChange())
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     holdCopying(false);
     if (connection.isOpen())
         connection.close();
@@ -834,6 +867,16 @@ void DriverDatabase::noteFile()
     else
         holdCopying(true);
     const FileIdentity now = identify(dbPath);
+    // Just opened, SQLite has its journal files open at their names.
+    if (!noted.file.exists && walMode) {
+        sqlite3* handle = sqliteHandle(connection);
+        const char* name = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        noted.journalBase = name ? QFile::decodeName(name) : QString();
+        if (!noted.journalBase.isEmpty()) {
+            noted.wal = identify(noted.journalBase + QStringLiteral("-wal"));
+            noted.shm = identify(noted.journalBase + QStringLiteral("-shm"));
+        }
+    }
     // The file opened stays the one noted: another file put at the path
     // meanwhile is for the next check to find.
     if (noted.file.exists &&
@@ -876,6 +919,27 @@ bool DriverDatabase::JournalMark::copiedSince(const JournalMark& then, const Jou
     return then.salt[0] != now.salt[0] || then.salt[1] != now.salt[1] || now.copied != then.copied;
 }
 
+std::optional<DriverDatabase::FoundChange> DriverDatabase::journalChange() const
+{
+    // A journal file removed or replaced beside the file: SQLite goes on
+    // with the one it opened, while other programs keep their commits in
+    // the one now at its name.
+    for (const auto& [suffix, opened] :
+         {std::pair{"-wal", &noted.wal}, std::pair{"-shm", &noted.shm}}) {
+        if (!opened->exists)
+            continue;
+        const QString name = noted.journalBase + QLatin1String(suffix);
+        const FileIdentity there = identify(name);
+        if (!there.exists || there.device != opened->device || there.inode != opened->inode)
+            return FoundChange{
+                QStringLiteral("had its journal file %1 %2")
+                    .arg(name.section(QLatin1Char('/'), -1),
+                         there.exists ? QStringLiteral("replaced") : QStringLiteral("removed")),
+                false, false, true};
+    }
+    return std::nullopt;
+}
+
 std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
 {
     const FileIdentity now = identify(dbPath);
@@ -886,6 +950,9 @@ std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
                            true, true};
     if (now.device != noted.file.device || now.inode != noted.file.inode)
         return FoundChange{QStringLiteral("was replaced by another file"), true, true};
+    // Asked before anything reads through the journal or copies it.
+    if (std::optional<FoundChange> journal = journalChange())
+        return journal;
     if (now.size == 0)
         return FoundChange{QStringLiteral("was emptied"), false, false};
     sqlite3_file* file = libraryFile(connection);
@@ -955,6 +1022,21 @@ bool DriverDatabase::letGoOfChangedFile()
         "path was not opened: it would take that library's journal. Close the other program, or "
         "end what it is doing with the library; the file at the path is opened at the next "
         "refresh or save.");
+    // The journal SQLite has open is no longer the one at its name, where
+    // other programs now keep their commits: copying it into the file, as a
+    // checkpoint or the connection's closing would, could write pages it
+    // never held, and the closing would delete the journal at the name with
+    // their commits in it. The connection lets go without copying, and the
+    // library is opened anew with the journal files at their names.
+    if (found.journalLost) {
+        closeConnection();
+        if (open())
+            error = what + QStringLiteral(" The library was opened anew, with the journal files "
+                                          "now beside it.");
+        else
+            error = what + QStringLiteral(" Opening it anew failed:\n\n") + error;
+        return false;
+    }
     // Bytes put over the opened file in place: the journal beside it holds
     // changes of the library that was there, and any copying of them would
     // write them into what is there now. SQLite copies them when its last
@@ -1167,7 +1249,20 @@ bool DriverDatabase::beginWrite(const QString& nothingDone)
             error = foreign;
             return false;
         }
-        checkedSchema = schema;
+        // What opening makes, the table and the columns of later versions,
+        // another program may have dropped since: made again as opening
+        // makes them, in this write's transaction.
+        QSqlError failure;
+        if (!createSchema(&failure)) {
+            QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+            error = lockedElsewhere(failure) ? writeFailure(dbPath, failure, nothingDone)
+                                             : QStringLiteral("%1 lacks what another program "
+                                                              "removed from it, which could not "
+                                                              "be made again (%2), so %3.")
+                                                   .arg(dbPath, failure.text(), nothingDone);
+            return false;
+        }
+        checkedSchema = schemaVersion();
     }
     return true;
 }

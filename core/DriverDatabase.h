@@ -86,7 +86,8 @@ public:
     // one that SQLite's own check finds damaged, is not opened, and not
     // changed in any way; lastError() names the file, says what was found
     // and what to do. Neither is anything that is not a file (a named pipe,
-    // a socket, a folder, a device), told from stat without opening it.
+    // a socket, a folder, a device), told from stat without opening it, nor
+    // a file with such a thing where SQLite keeps its journals beside it.
     // Reads never go through an index: the program makes none, and SQLite's
     // check does not look into one another tool added.
     bool open();
@@ -104,7 +105,10 @@ public:
     // file or by anything that is not a file, or overwritten in place (a
     // backup copied over it, or anything that is not a database), nothing is
     // written to either file: the library is opened anew at path() and
-    // lastError() says what was found and how the opening went. While
+    // lastError() says what was found and how the opening went. So it is
+    // when the journal (-wal) or its index (-shm) beside the file was
+    // removed or replaced: the connection lets go of them without copying
+    // anything into the file, and the library is opened anew. While
     // another program still uses the library that was there, its journal is
     // not yet the new file's: nothing is opened, read or written, false is
     // returned with the reason each time, and the next call tries again. A
@@ -275,6 +279,13 @@ private:
         qint64 dataVersion = -1;
         JournalMark journal;
         bool copyingHeld = false; // the checkpoint lock held since
+        // The write-ahead journal and its index as SQLite opened them beside
+        // the file, noted once at opening: SQLite keeps both open until the
+        // connection closes, and no other connection may delete them while
+        // this one holds the file.
+        QString journalBase; // the file as SQLite names it, links resolved
+        FileIdentity wal;
+        FileIdentity shm;
     };
     void noteFile();
     qint64 dataVersion() const;
@@ -284,10 +295,16 @@ private:
         QString found;          // "was removed", ...
         bool moved = false;     // the path no longer names the opened file
         bool otherFile = false; // and something else stands there
+        // The file is the one opened, but a journal file SQLite has open
+        // beside it is no longer the one at its name.
+        bool journalLost = false;
     };
     // The change the file at the path shows since it was noted, if any;
     // when none, the file is noted again.
     std::optional<FoundChange> changeFound();
+    // A journal file SQLite has open that is no longer the one at its
+    // name, if any.
+    std::optional<FoundChange> journalChange() const;
     // Lets go of the changed file and opens what is at the path, once the
     // journal beside it no longer belongs to the file that was opened.
     bool letGoOfChangedFile();

@@ -1011,9 +1011,12 @@ void DriverListWidget::onExportCsv()
         return;
     }
     // Reading the library takes about as long as writing the file: one
-    // progress, half for each.
+    // progress, half for each. The file is checked before the count is
+    // read, as for every read for an action: counted from a file changed
+    // under the program, the export would tell what SQLite found in it
+    // rather than what happened.
     bool counted = false;
-    const qint64 total = db ? db->driverCount(&counted) : 0;
+    const qint64 total = db && db->checkFile() ? db->driverCount(&counted) : 0;
     QList<DriverRecord> drivers;
     QTextStream out(&file);
     bool read = counted;

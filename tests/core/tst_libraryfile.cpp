@@ -512,6 +512,69 @@ private slots:
         }
     }
 
+    // Nor where SQLite keeps its journals beside the library: it opens them
+    // as files, and would wait for ever at a named pipe's opening.
+    void specialFileAtAJournalsName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("whileOpen");
+        for (const char* kind : {"a named pipe", "a socket", "a folder", "a device"}) {
+            for (const char* journal : {"-journal", "-wal", "-shm"})
+                QTest::addRow("%s as %s, at opening", kind, journal) << kind << journal << false;
+            // The rollback journal is not used while the library is open.
+            for (const char* journal : {"-wal", "-shm"})
+                QTest::addRow("%s as %s, put there while open", kind, journal)
+                    << kind << journal << true;
+        }
+    }
+    void specialFileAtAJournalsName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, journal);
+        QFETCH(bool, whileOpen);
+        {
+            DriverDatabase made(file());
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Old"), false));
+        }
+        const QByteArray before = sha256Elsewhere(file());
+        const QString refusal = file() + journal +
+                                ", where SQLite keeps a journal of the driver library " + file() +
+                                ", is " + kind +
+                                ", not a file; the library was not opened. The program runs "
+                                "without a driver library.";
+        if (whileOpen) {
+            Instance program(file());
+            QVERIFY(program.ask("open")["ok"].toBool());
+            QVERIFY(tool("rm", {file() + journal}));
+            SPECIAL_FILE_OR_SKIP(special, kind, file() + journal);
+            const QJsonObject checked = program.ask("check", 10000);
+            QVERIFY2(!checked.isEmpty(), "the check did not come back");
+            QVERIFY(!checked["ok"].toBool());
+            QVERIFY(!checked["open"].toBool());
+            const QString error = checked["error"].toString();
+            QVERIFY2(error.startsWith(file() + " had its journal file drivers.db" + journal +
+                                      " replaced while the program had it open, so nothing was "
+                                      "written to it. Opening it anew failed:\n\n" +
+                                      refusal),
+                     qPrintable(error));
+            QVERIFY(!program.ask("add\tNew\tN1", 10000)["ok"].toBool());
+            QVERIFY(special.unchanged());
+        } else {
+            SPECIAL_FILE_OR_SKIP(special, kind, file() + journal);
+            Instance program(file());
+            const QJsonObject opened = program.ask("open", 10000);
+            QVERIFY2(!opened.isEmpty(), "the opening did not come back");
+            QVERIFY(!opened["ok"].toBool());
+            QVERIFY(!opened["open"].toBool());
+            QVERIFY2(opened["error"].toString().startsWith(refusal),
+                     qPrintable(opened["error"].toString()));
+            QVERIFY(special.unchanged());
+        }
+        QCOMPARE(sha256Elsewhere(file()), before);
+    }
+
     // The library file removed or replaced while the program has it open:
     // no write may go to the file the program still holds, nor to the file
     // now at the path, no read for an action comes from the old one, and the
@@ -789,6 +852,112 @@ private slots:
         QCOMPARE(modelsOf(next.allDrivers()), QStringList{"O1"});
     }
 
+    // SQLite's journal or its index removed or replaced beside the library
+    // while the program has it open, and another program committing through
+    // the ones now at their names: the program's journal is no longer
+    // theirs, so writing through it would put its frames over their commit,
+    // or copy pages it never held into the file. The program writes
+    // nothing, opens the library anew, and then reads and keeps the other
+    // program's commit along with its own writes.
+    void journalLostUnderTheProgram_data()
+    {
+        QTest::addColumn<QStringList>("journals");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("otherCommits"); // through new journal files, made by SQLite
+        QTest::addColumn<QString>("action");
+        const struct {
+            const char* name;
+            QStringList journals;
+            bool replaced;
+            bool otherCommits;
+        } losses[] = {
+            {"-wal removed", {"-wal"}, false, true},
+            {"-shm removed", {"-shm"}, false, true},
+            {"-wal and -shm removed", {"-wal", "-shm"}, false, true},
+            {"-wal replaced", {"-wal"}, true, true},
+            {"-shm removed, no other program since", {"-shm"}, false, false},
+        };
+        for (const auto& loss : losses) {
+            for (const char* action : {"save", "datasheet save", "import", "delete", "refresh",
+                                       "read for an action", "export", "quit"})
+                QTest::addRow("%s, %s", loss.name, action)
+                    << loss.journals << loss.replaced << loss.otherCommits << action;
+        }
+    }
+    void journalLostUnderTheProgram()
+    {
+        QFETCH(QStringList, journals);
+        QFETCH(bool, replaced);
+        QFETCH(bool, otherCommits);
+        QFETCH(QString, action);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        // Enough drivers that the other program's commit and the program's
+        // write touch different pages.
+        QList<DriverRecord> drivers{named("Old", "O1"), named("Old", "O2")};
+        for (DriverRecord& r : numbered(60, "Bulk")) {
+            r.notes = QString(900, QLatin1Char('n'));
+            drivers.append(r);
+        }
+        QVERIFY(db.saveDriversAtomically(drivers, false));
+        QVERIFY(db.checkFile());
+        for (const QString& journal : journals) {
+            if (replaced) {
+                QVERIFY(tool("cp", {file() + journal, file("copy")}));
+                QVERIFY(tool("mv", {file("copy"), file() + journal}));
+            } else {
+                QVERIFY(tool("rm", {file() + journal}));
+            }
+        }
+        if (otherCommits)
+            QCOMPARE(sqliteSession(file(), "UPDATE drivers SET fs = 99 WHERE id = 2"), QString());
+        const QString fs = otherCommits ? "99.0" : "40.0";
+        // Closing copies nothing either, and deletes none of the journal
+        // files now at their names: the next start reads the commit.
+        if (action == "quit") {
+            db.close();
+            QCOMPARE(rowsElsewhere(file(), "COUNT(*), MAX(fs)"), "62|" + fs);
+            QString said;
+            QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+            QCOMPARE(said, QStringLiteral("ok"));
+            DriverDatabase next(file());
+            QVERIFY2(next.open(), qPrintable(next.lastError()));
+            QCOMPARE(next.getDriver(2).fs, fs.toDouble());
+            return;
+        }
+
+        QVERIFY(!act(db, action));
+        const QString name = QFileInfo(file()).fileName() + journals.first();
+        QCOMPARE(db.lastError(),
+                 QStringLiteral("%1 had its journal file %2 %3 while the program had it open, so "
+                                "nothing was written to it. The library was opened anew, with "
+                                "the journal files now beside it.")
+                     .arg(file(), name, replaced || otherCommits ? "replaced" : "removed"));
+        QVERIFY(db.isOpen());
+        QVERIFY(!db.changePending());
+        QCOMPARE(db.getDriver(2).fs, fs.toDouble());
+        QCOMPARE(rowsElsewhere(file(), "COUNT(*), SUM(notes = 'edited'), SUM(make = 'New')"),
+                 QStringLiteral("62|0|0"));
+
+        // Checked against the journal files now there from here on.
+        QVERIFY2(act(db, action), qPrintable(db.lastError()));
+        QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+        DriverRecord added = named("After", "A1");
+        QVERIFY2(db.saveDriver(added), qPrintable(db.lastError()));
+        const QString count = action == "import"   ? "65"
+                              : action == "save"   ? "64"
+                              : action == "delete" ? "62"
+                                                   : "63";
+        const QString expected = count + "|" + fs + "|" + (action == "datasheet save" ? "1" : "0");
+        const QString columns = "COUNT(*), MAX(fs), SUM(notes = 'edited')";
+        QCOMPARE(rowsElsewhere(file(), columns), expected);
+        db.close();
+        QCOMPARE(rowsElsewhere(file(), columns), expected);
+        QString said;
+        QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+        QCOMPARE(said, QStringLiteral("ok"));
+    }
+
     // What opening refuses, another program may add while the library is
     // open: it is found before any write, which then writes nothing; what
     // opening accepts goes on being written to.
@@ -816,11 +985,20 @@ private slots:
              "it holds the tables kept of another program and no drivers table."},
             {"a column added", "ALTER TABLE drivers ADD COLUMN rating INTEGER", QString()},
             {"an index added", "CREATE INDEX by_make ON drivers (make)", QString()},
+            // Made again, as opening makes them.
+            {"a column of later versions dropped", "ALTER TABLE drivers DROP COLUMN Xmax",
+             QString()},
+            {"the drivers table dropped", "DROP TABLE drivers", QString()},
         };
         for (const auto& c : changes) {
             for (const char* action :
-                 {"datasheet save", "save", "import", "delete", "checked delete", "clear"})
-                QTest::addRow("%s, %s", c.name, action) << c.sql << c.found << action;
+                 {"datasheet save", "save", "import", "delete", "checked delete", "clear"}) {
+                // Those act on a driver the dropped table took with it.
+                const bool onDriver = qstrcmp(action, "datasheet save") == 0 ||
+                                      qstrcmp(action, "checked delete") == 0;
+                if (!onDriver || QByteArray(c.sql) != "DROP TABLE drivers")
+                    QTest::addRow("%s, %s", c.name, action) << c.sql << c.found << action;
+            }
         }
     }
     void schemaChangedElsewhere()
@@ -842,9 +1020,18 @@ private slots:
         };
         const QString before = stored();
 
-        QCOMPARE(act(db, action), found.isEmpty());
+        QVERIFY2(act(db, action) == found.isEmpty(), qPrintable(db.lastError()));
         if (found.isEmpty()) {
             QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+            // Every column, as opening leaves them, and another write goes on.
+            QString columns;
+            QCOMPARE(sqliteSession(file(), "SELECT COUNT(*) FROM pragma_table_info('drivers')",
+                                   &columns),
+                     QString());
+            const int added = change.contains("ADD COLUMN") ? 1 : 0;
+            QCOMPARE(columns, QString::number(driverColumnCount + 1 + added));
+            DriverRecord another = named("New", "N9");
+            QVERIFY2(db.saveDriver(another), qPrintable(db.lastError()));
             return;
         }
         const QString error = db.lastError();

@@ -1086,6 +1086,74 @@ private slots:
         QCOMPARE(TestSupport::fileSha256(f.db.path()), moved);
     }
 
+    // The library file changed under the page before an export: the export
+    // says what happened to the file, as every read for an action does,
+    // rather than what SQLite then finds in it, and the file it was to
+    // replace stays as it was.
+    void exportAfterTheLibraryFileChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said"); // after the library's path
+        const QString nothing = " while the program had it open, so nothing was written to it.";
+        QTest::newRow("cut short")
+            << "cut short"
+            << "was cut short" + nothing + " Opening the file now at that path failed:";
+        QTest::newRow("emptied") << "emptied"
+                                 << "was emptied" + nothing +
+                                        " A new, empty library was started there.";
+        QTest::newRow("other library moved over")
+            << "other library moved over"
+            << "was replaced by another file while the program had it open, so nothing was "
+               "written to either file. The file now at that path was opened as the library.";
+    }
+    void exportAfterTheLibraryFileChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        const QTemporaryDir elsewhere;
+        const QString other = elsewhere.filePath("other.db");
+        {
+            DriverDatabase made(other);
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically({namedDriver("Other", "X1")}, false));
+        }
+        LibraryFixture f;
+        // More than the first page holds, so that a cut leaves some out.
+        QList<DriverRecord> records;
+        for (int i = 0; i < 40; ++i) {
+            records << namedDriver("Old", QStringLiteral("M%1").arg(i));
+            records.last().notes = QString(900, QLatin1Char('n'));
+        }
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        const QString path = f.db.path();
+        // Another program's commit, which the program has read since: the
+        // pages the page showed are no longer what SQLite holds of the file.
+        QCOMPARE(
+            TestSupport::sqliteSession(path, "UPDATE drivers SET notes = 'other' WHERE id = 1"),
+            QString());
+        QVERIFY(f.db.checkFile());
+        if (change == "cut short")
+            QVERIFY(TestSupport::runProgram("truncate", {"-s", "4096", path}).ok());
+        else if (change == "emptied")
+            QVERIFY(TestSupport::runProgram("truncate", {"-s", "0", path}).ok());
+        else
+            QVERIFY(TestSupport::runProgram("mv", {other, path}).ok());
+
+        const QTemporaryDir out;
+        const QString target = out.filePath("existing.csv");
+        QVERIFY(writeFile(target, "old content\n"));
+        ScriptedPrompter prompter;
+        prompter.queueFileName(target);
+        QTest::mouseClick(button(w, "exportButton"), Qt::LeftButton);
+        QCOMPARE(prompter.titles(), QStringList{"Export error"});
+        const QString text = prompter.shown.first().text;
+        QVERIFY2(text.startsWith("Cannot read the driver library, so nothing was exported and " +
+                                 target + " was left as it was:\n" + path + " " + said),
+                 qPrintable(text));
+        QCOMPARE(readFile(target), QByteArray("old content\n"));
+    }
+
     // Moved over while another program still reads the library that was
     // there: each refresh tries again, the page tells it once and shows
     // nothing of either library; once that program is done, the page shows
