@@ -89,6 +89,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Named before opening: a library that failed to open is still the
     // user's, and no file dialog may hand it out as a file to write over.
     setLibraryFile(db->path());
+    setLibraryFilesInUse(
+        [this] { return db ? db->filesInUse() : QList<QPair<quint64, quint64>>(); });
     if (!db->open()) {
         // The program carries on: the pages cope with a closed database.
         Prompter::current()->critical(nullptr, QStringLiteral("Database error"),

@@ -1127,6 +1127,17 @@ QString DriverDatabase::path() const
     return dbPath;
 }
 
+QList<QPair<quint64, quint64>> DriverDatabase::filesInUse() const
+{
+    QList<QPair<quint64, quint64>> files;
+    if (!isOpen() || !noted.file.exists)
+        return files;
+    for (const FileIdentity* file : {&noted.file, &noted.wal, &noted.shm})
+        files.append(file->exists ? qMakePair(file->device, file->inode)
+                                  : qMakePair(quint64(0), quint64(0)));
+    return files;
+}
+
 bool DriverDatabase::createSchema(QSqlError* failure)
 {
     QSqlQuery create(connection);

@@ -128,6 +128,12 @@ public:
     // The most recent failure; a later success does not clear it.
     QString lastError() const;
     QString path() const;
+    // The files SQLite has open for the library, by device and file number
+    // as noted at opening: the file, its write-ahead journal and the
+    // journal's index, in that order, (0, 0) for one it has not. They stay
+    // the library's wherever another program moves them, until the program
+    // lets go of them. None while the library is not open.
+    QList<QPair<quint64, quint64>> filesInUse() const;
 
     // Inserts when record.id < 0 (and sets record.id to the new row's id),
     // otherwise replaces every column of the row with that id.

@@ -31,6 +31,7 @@ QString kindOf(mode_t mode)
 }
 
 QString registeredLibrary;
+std::function<QList<QPair<quint64, quint64>>()> libraryFilesInUse;
 
 // The names SQLite keeps beside a database: the file, its write-ahead log,
 // the log's shared index and the rollback journal.
@@ -159,6 +160,11 @@ void setLibraryFile(const QString& path)
     registeredLibrary = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
+void setLibraryFilesInUse(std::function<QList<QPair<quint64, quint64>>()> inUse)
+{
+    libraryFilesInUse = std::move(inUse);
+}
+
 QString partOfTheLibrary(const QString& path, FileUse use)
 {
     if (registeredLibrary.isEmpty() || path.isEmpty())
@@ -187,6 +193,19 @@ QString partOfTheLibrary(const QString& path, FileUse use)
             if (matched.isEmpty() && (sameFile || sameName)) {
                 matched = QFileInfo(name).fileName();
                 journal = *suffix != '\0';
+            }
+        }
+    }
+    // The files the connection has open count wherever they now are: moved
+    // away under the program, the library is still the one it writes to.
+    if (matched.isEmpty() && exists && libraryFilesInUse) {
+        const QList<QPair<quint64, quint64>> inUse = libraryFilesInUse();
+        for (int i = 0; i < inUse.size() && i < 3 && matched.isEmpty(); ++i) {
+            if (inUse[i].second != 0 && quint64(chosen.device) == inUse[i].first &&
+                quint64(chosen.node) == inUse[i].second) {
+                matched =
+                    QFileInfo(registeredLibrary).fileName() + QLatin1String(journalSuffixes[i]);
+                journal = i > 0;
             }
         }
     }

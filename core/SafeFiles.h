@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QSaveFile>
 #include <QString>
+
+#include <functional>
 
 // Guards for the user's files: a save replaces the old file only once every
 // byte is known to be on disk, a file is opened for reading only when it is a
@@ -43,6 +47,12 @@ QString notARegularFile(const QString& path);
 // the process holds on it, SQLite's included, and a file written over it or
 // beside it under a journal's name destroys the library.
 void setLibraryFile(const QString& path);
+
+// The files the library's connection has open, as DriverDatabase::filesInUse
+// gives them, asked at each look: another program may move the library (or
+// its folder) away under the program, and the file at the old path is then
+// another one. An empty function asks nothing.
+void setLibraryFilesInUse(std::function<QList<QPair<quint64, quint64>>()> inUse);
 
 // What the program was about to do with a file the user chose.
 enum class FileUse { Read, Write };

@@ -205,6 +205,92 @@ private slots:
         QCOMPARE(driverTable(*w)->rowCount(), libraryDrivers.size());
     }
 
+    // Another program moves the library, or its whole folder, away while the
+    // window has it open: SQLite still has the moved files open, and writing
+    // over one of them would destroy the library the window goes on using.
+    void theLibraryMovedAwayIsRefused_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("folderMoved");
+        QTest::addColumn<QString>("suffix");
+        const struct {
+            const char* name;
+            int page;
+            const char* button;
+            bool writes;
+            const char* title;
+        } choosers[] = {
+            {"Save Project", pageIndex<EnclosureWidget>(), "saveProjectButton", true, "Save error"},
+            {"Export PDF", pageIndex<EnclosureWidget>(), "exportPdfButton", true, "PDF Export"},
+            {"Load Model", pageIndex<EnclosureWidget>(), "loadModelButton", false, "Load error"},
+            {"Import CSV", pageIndex<DriverListWidget>(), "importButton", false, "Import error"}};
+        for (const auto& chooser : choosers) {
+            QTest::addRow("%s: the file moved", chooser.name)
+                << chooser.page << chooser.button << chooser.writes << chooser.title << false
+                << QString();
+            QTest::addRow("%s: its folder moved", chooser.name)
+                << chooser.page << chooser.button << chooser.writes << chooser.title << true
+                << QString();
+            QTest::addRow("%s: its folder moved, its -wal", chooser.name)
+                << chooser.page << chooser.button << chooser.writes << chooser.title << true
+                << QStringLiteral("-wal");
+        }
+    }
+    void theLibraryMovedAwayIsRefused()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, button);
+        QFETCH(bool, writes);
+        QFETCH(QString, title);
+        QFETCH(bool, folderMoved);
+        QFETCH(QString, suffix);
+        const QString library = databasePath();
+        const QString folder = QFileInfo(library).path();
+        const QString movedFolder = folder + QStringLiteral(".moved");
+        const QString from = folderMoved ? folder : library;
+        const QString to = folderMoved ? movedFolder : folder + QStringLiteral("/moved.db");
+        const auto move = [](const QString& a, const QString& b) {
+            return QProcess::execute(QStringLiteral("mv"), {a, b}) == 0;
+        };
+        // The page first: showing the list reads the library anew.
+        QTest::keyClick(w.get(), place == pageIndex<EnclosureWidget>() ? Qt::Key_1 : Qt::Key_2,
+                        Qt::ControlModifier);
+        QVERIFY(move(from, to));
+        auto moveBack = qScopeGuard([&] { move(to, from); });
+        const QString chosen =
+            (folderMoved ? movedFolder + QStringLiteral("/corvane_drivers.db") : to) + suffix;
+        const QStringList kept = {folderMoved ? movedFolder + QStringLiteral("/corvane_drivers.db")
+                                              : to};
+        const QString before = digests(kept);
+
+        ScriptedPrompter prompter;
+        prompter.queueDialog([](QDialog*) { return int(QDialog::Accepted); }); // report choice
+        prompter.queueFileName(chosen);
+        QVERIFY(click(w->pageAt(place), button));
+
+        const QString name = QFileInfo(chosen).fileName();
+        QString what = suffix.isEmpty()
+                           ? QStringLiteral("the driver library")
+                           : QStringLiteral("one of the driver library's journal files");
+        if (!folderMoved)
+            what += QStringLiteral(" (corvane_drivers.db)");
+        QCOMPARE(prompter.titles(), QStringList{title});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\"%1\" is %2, %3")
+                     .arg(name, what,
+                          writes ? QStringLiteral("not a file to save to; it was not replaced.")
+                                 : QStringLiteral("not a file to read; it was not opened.")));
+        QCOMPARE(digests(kept), before);
+        moveBack.dismiss();
+        QVERIFY(move(to, from));
+        // Back at its path, the library is the one the window has open.
+        QTest::keyClick(w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->rowCount(), libraryDrivers.size());
+    }
+
     // A file of the library's name in another folder, or a copy of it, is
     // the user's own file.
     void otherFilesOfTheNameAreTaken()
