@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QRadioButton>
@@ -212,6 +213,34 @@ QList<QPixmap> plotImages(const QList<BoxModel>& chosen, const ReportOptions& op
     };
 }
 
+// What QTextDocument::print does for a document laid out on the writer's
+// own pages, with the plots kept as painted: unless told otherwise, the PDF
+// engine stores images as JPEG, which blurs thin dotted lines below the
+// contrast they were painted at.
+void printPages(const QTextDocument& document, QPdfWriter& writer)
+{
+    QPainter painter(&writer);
+    if (!painter.isActive())
+        return;
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const QSizeF page = document.pageSize();
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0 && !writer.newPage())
+            return;
+        painter.save();
+        painter.translate(0, -i * page.height());
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        // As print() has it: text without a colour of its own is black on
+        // the paper, whatever the system palette says.
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+}
+
 // Prints the report into file, which is open; false with *error when
 // nothing was printed or a write failed or fell short.
 bool printReport(QSaveFile& file, const QList<BoxModel>& chosen, const ReportOptions& options,
@@ -223,8 +252,8 @@ bool printReport(QSaveFile& file, const QList<BoxModel>& chosen, const ReportOpt
         setUpReportWriter(writer);
         QTextDocument document;
         layOutReport(document, writer, chosen, options);
-        // print() says nothing of failure; the device does.
-        document.print(&writer);
+        // Printing says nothing of failure; the device does.
+        printPages(document, writer);
     }
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();

@@ -845,6 +845,23 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
     }
 
+    // The plots reach the file as they were painted: a lossy image filter
+    // blurs their thin dotted and dashed lines below the contrast they were
+    // painted at.
+    void plotsAreStoredAsPainted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        ScriptedPrompter prompter;
+        prompter.queueDialog(answer({}));
+        prompter.queueFileName(path);
+        QVERIFY(exportPdfReport(nullptr, threeDesigns(), allChecked(3)));
+        const QByteArray pdf = readAll(path);
+        static const QRegularExpression image(QStringLiteral("/Subtype\\s*/Image"));
+        QVERIFY(QString::fromLatin1(pdf).count(image) >= int(std::size(reportPlots)));
+        QVERIFY(!pdf.contains("/DCTDecode"));
+    }
+
     // Even as root a file cannot be created below a regular file, so this
     // fails at the open, before anything is rendered.
     void unwritableTargetIsToldAsError()
