@@ -232,6 +232,24 @@ private:
         return db.checkFile(); // a refresh
     }
 
+    // db, on file(), opened to hold O1 and O2, with backup.db beside it, a
+    // copy taken while it held O1 alone, and other.db, another library
+    // holding M1 and M2: what the tests of a replaced library put over it.
+    void openWithBackupAndOther(DriverDatabase& db) const
+    {
+        {
+            DriverDatabase made(file("other.db"));
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
+        }
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(tool("cp", {file(), file("backup.db")}));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+    }
+
 private slots:
     void init()
     {
@@ -574,20 +592,12 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, action);
         const QString other = file("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
-        }
         const QString backup = file("backup.db");
         const QString kept = file("kept.db"); // the opened file, under a second name
         DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(tool("cp", {file(), backup}));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
+        openWithBackupAndOther(db);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(tool("ln", {file(), kept}));
         // The journal the opened file keeps beside it, not the file's that
         // comes.
@@ -691,19 +701,11 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, action);
         const QString other = file("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
-        }
         const QString backup = file("backup.db");
         DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(tool("cp", {file(), backup}));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
+        openWithBackupAndOther(db);
+        if (QTest::currentTestFailed())
+            return;
 
         // The other program commits, then keeps reading; the program reads
         // its commit and copies it into the file, but the journal cannot
