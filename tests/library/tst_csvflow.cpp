@@ -53,11 +53,25 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The library an import meets, "Old A" and "Old B", and the file to import.
-bool storeOldAndWrite(LibraryFixture& f, const QString& path, const QByteArray& bytes)
+// The library an import meets: "Old A" and "Old B".
+bool storeOld(LibraryFixture& f)
 {
     QList<DriverRecord> records = {named("Old", "A"), named("Old", "B")};
-    return f.store(records) && writeFile(path, bytes);
+    return f.store(records);
+}
+
+// That library, and the file to import.
+bool storeOldAndWrite(LibraryFixture& f, const QString& path, const QByteArray& bytes)
+{
+    return storeOld(f) && writeFile(path, bytes);
+}
+
+// Another library at path, holding "Other X1": what the tests move over the
+// open one.
+bool writeOtherLibrary(const QString& path)
+{
+    DriverDatabase made(path);
+    return made.open() && made.saveDriversAtomically({named("Other", "X1")}, false);
 }
 
 // Records each custom dialog the import runs and answers it.
@@ -906,8 +920,7 @@ private slots:
         QFETCH(int, cancelStoringAt);
         QFETCH(int, progresses);
         LibraryFixture f;
-        QList<DriverRecord> records = {named("Old", "A"), named("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         const QStringList before = f.rows();
         constexpr int count = 3000;
         QString csv = QStringLiteral("make,model,Re,fs,Qts,notes\n");
@@ -1046,14 +1059,9 @@ private slots:
         QFETCH(bool, importing);
         const QTemporaryDir elsewhere;
         const QString other = elsewhere.filePath("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically({named("Other", "X1")}, false));
-        }
+        QVERIFY(writeOtherLibrary(other));
         LibraryFixture f;
-        QList<DriverRecord> records = {named("Old", "A"), named("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         const QTemporaryDir in;
         QVERIFY(writeFile(in.filePath("in.csv"), "make,model,Re,fs,Qts\nNew,N1,6,40,0.4\n"));
         DriverListWidget w(&f.db);
@@ -1114,11 +1122,7 @@ private slots:
         QFETCH(QString, said);
         const QTemporaryDir elsewhere;
         const QString other = elsewhere.filePath("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically({named("Other", "X1")}, false));
-        }
+        QVERIFY(writeOtherLibrary(other));
         LibraryFixture f;
         // More than the first page holds, so that a cut leaves some out.
         QList<DriverRecord> records;
@@ -1164,14 +1168,9 @@ private slots:
     {
         const QTemporaryDir elsewhere;
         const QString other = elsewhere.filePath("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically({named("Other", "X1")}, false));
-        }
+        QVERIFY(writeOtherLibrary(other));
         LibraryFixture f;
-        QList<DriverRecord> records = {named("Old", "A"), named("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         DriverListWidget w(&f.db);
         // It commits, then keeps its snapshot: the journal cannot start over.
         auto reader = std::make_unique<TestSupport::SqliteShell>(f.db.path());
@@ -1208,8 +1207,7 @@ private slots:
     {
         QFETCH(QString, choice);
         LibraryFixture f;
-        QList<DriverRecord> records = {named("Old", "A"), named("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         // The store fails part way, at the second driver.
         QCOMPARE(f.execElsewhere(TestSupport::refusingIndex("refuse", "Boom")), QString());
         const QStringList before = f.rows();
