@@ -3,6 +3,8 @@
 #include "DesignCache.h"
 #include "PlotBase.h"
 
+#include <QPainter>
+
 // A plot whose curves are Curves::combine of its designs' parts, each part
 // Curves::designCurves of one design, kept per design (see DesignCache). The
 // combined curves are kept while they are current (see
@@ -31,6 +33,35 @@ protected:
     }
 
     bool hasCurves() const final { return curves().drawable; }
+
+    // For a plot of one curve a design on one value axis (Curves holds axis,
+    // and models[i] admitted and curve): the admitted designs' curves, the
+    // highlighted one's or all the others', in drawing order.
+    void paintAdmittedCurves(QPainter& p, const QRectF& r, bool highlighted) const
+    {
+        const Curves& data = curves();
+        const PlotScale::Axis& a = data.axis;
+        p.save();
+        p.setClipRect(r);
+        p.setBrush(Qt::NoBrush);
+        for (int i : drawingOrder()) {
+            if (!data.models[i].admitted || isHighlighted(i) != highlighted)
+                continue;
+            strokeCurve(p, curvePolyline(r, data.models[i].curve, a.min, a.max),
+                        mainCurvePen(modelColor(i), isHighlighted(i)));
+        }
+        p.restore();
+    }
+    // Every curve that paints, for drawnCurves.
+    QList<QPolygonF> admittedCurves(const QRectF& r) const
+    {
+        const Curves& data = curves();
+        QList<QPolygonF> lines;
+        for (const auto& mc : data.models)
+            if (mc.admitted)
+                lines.append(curvePolyline(r, mc.curve, data.axis.min, data.axis.max));
+        return lines;
+    }
 
 private:
     using Part = typename Curves::DesignCurves;

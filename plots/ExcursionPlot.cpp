@@ -79,38 +79,17 @@ void ExcursionPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
         }
     }
 
-    paintModelCurves(p, r, false);
-}
-
-void ExcursionPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
-{
-    const ExcursionCurves& data = curves();
-    const PlotScale::Axis& a = data.axis;
-    p.save();
-    p.setClipRect(r);
-    p.setBrush(Qt::NoBrush);
-    for (int i : drawingOrder()) {
-        if (!data.models[i].admitted || isHighlighted(i) != highlighted)
-            continue;
-        strokeCurve(p, curvePolyline(r, data.models[i].curve, a.min, a.max),
-                    mainCurvePen(modelColor(i), isHighlighted(i)));
-    }
-    p.restore();
+    paintAdmittedCurves(p, r, false);
 }
 
 QList<QPolygonF> ExcursionPlot::drawnCurves(const QRectF& r) const
 {
-    const ExcursionCurves& data = curves();
-    QList<QPolygonF> lines;
-    for (const ExcursionCurves::ModelCurves& mc : data.models)
-        if (mc.admitted)
-            lines.append(curvePolyline(r, mc.curve, data.axis.min, data.axis.max));
-    return lines;
+    return admittedCurves(r);
 }
 
 void ExcursionPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
-    paintModelCurves(p, r, true);
+    paintAdmittedCurves(p, r, true);
     paintLegend(&p, placedLegend(r, legendEntries(), true));
     paintHoverReadout(p, r, hoverEntries());
 }

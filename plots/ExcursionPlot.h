@@ -21,8 +21,4 @@ protected:
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
     QList<QPolygonF> drawnCurves(const QRectF& r) const override;
-
-private:
-    // The curves of the highlighted design, or of all the others.
-    void paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const;
 };

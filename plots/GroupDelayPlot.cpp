@@ -58,40 +58,19 @@ QString GroupDelayPlot::emptyStateHint() const
     return missing.isEmpty() ? QStringLiteral("Add a model to see group delay.") : missing;
 }
 
-void GroupDelayPlot::paintModelCurves(QPainter& p, const QRectF& r, bool highlighted) const
-{
-    const GroupDelayCurves& data = curves();
-    const PlotScale::Axis& a = data.axis;
-    p.save();
-    p.setClipRect(r);
-    p.setBrush(Qt::NoBrush);
-    for (int i : drawingOrder()) {
-        if (!data.models[i].admitted || isHighlighted(i) != highlighted)
-            continue;
-        strokeCurve(p, curvePolyline(r, data.models[i].curve, a.min, a.max),
-                    mainCurvePen(modelColor(i), isHighlighted(i)));
-    }
-    p.restore();
-}
-
 QList<QPolygonF> GroupDelayPlot::drawnCurves(const QRectF& r) const
 {
-    const GroupDelayCurves& data = curves();
-    QList<QPolygonF> lines;
-    for (const GroupDelayCurves::ModelCurves& mc : data.models)
-        if (mc.admitted)
-            lines.append(curvePolyline(r, mc.curve, data.axis.min, data.axis.max));
-    return lines;
+    return admittedCurves(r);
 }
 
 void GroupDelayPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
-    paintModelCurves(p, r, false);
+    paintAdmittedCurves(p, r, false);
 }
 
 void GroupDelayPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
-    paintModelCurves(p, r, true);
+    paintAdmittedCurves(p, r, true);
     paintLegend(&p, placedLegend(r, legendEntries(), true));
     paintHoverReadout(p, r, hoverEntries());
 }

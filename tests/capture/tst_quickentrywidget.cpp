@@ -56,6 +56,28 @@ std::unique_ptr<QuickEntryWidget> makePage()
     return page;
 }
 
+// The page as the user's active window, so that the focus and the keys
+// reach it.
+std::unique_ptr<QuickEntryWidget> makeActivePage()
+{
+    auto page = makePage();
+    if (!page)
+        return nullptr;
+    QApplication::setActiveWindow(page.get());
+    if (!QTest::qWaitForWindowActive(page.get()))
+        return nullptr;
+    return page;
+}
+
+// The named field, scrolled into sight; null when there is none.
+QDoubleSpinBox* shownField(QWidget* page, const QString& name)
+{
+    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    if (box)
+        page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
+    return box;
+}
+
 // Types text into the named field as a user would: select what is there,
 // type over it, press Return.
 bool typeInto(QWidget* page, const QString& name, const QString& text)
@@ -764,13 +786,10 @@ void TestQuickEntryWidget::clickedDashTakesTheTypedNumber()
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(double, value);
-    auto page = makePage();
+    auto page = makeActivePage();
     QVERIFY(page);
-    QApplication::setActiveWindow(page.get());
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    auto* box = shownField(page.get(), name);
     QVERIFY(box);
-    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
     QCOMPARE(box->text(), QStringLiteral("—"));
     auto* edit = box->findChild<QLineEdit*>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
@@ -784,10 +803,8 @@ void TestQuickEntryWidget::clickedDashTakesTheTypedNumber()
 // there and reaches the record; Backtab goes back to the model.
 void TestQuickEntryWidget::tabLeavesTheDate()
 {
-    auto page = makePage();
+    auto page = makeActivePage();
     QVERIFY(page);
-    QApplication::setActiveWindow(page.get());
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
     auto* model = page->findChild<QLineEdit*>(QStringLiteral("quickModel"));
     auto* date = page->findChild<QDateEdit*>(QStringLiteral("quickDate"));
     auto* measuredBy = page->findChild<QLineEdit*>(QStringLiteral("quickMeasuredBy"));
@@ -861,14 +878,11 @@ void TestQuickEntryWidget::shownReadingIsCalculated()
     QFETCH(QString, keys);
     QFETCH(bool, clicked);
     QFETCH(QString, message);
-    auto page = makePage();
+    auto page = makeActivePage();
     QVERIFY(page);
-    QApplication::setActiveWindow(page.get());
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
     QVERIFY(enter(page.get(), referenceWoofer));
-    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    auto* box = shownField(page.get(), name);
     QVERIFY(box);
-    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(box, QStringLiteral("5.9"));
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -951,14 +965,11 @@ void TestQuickEntryWidget::pastRangeStopsCalculateOnce()
     QFETCH(QString, note);
     QFETCH(bool, emitsAfter);
     QFETCH(bool, withReturn);
-    auto page = makePage();
+    auto page = makeActivePage();
     QVERIFY(page);
-    QApplication::setActiveWindow(page.get());
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
     QVERIFY(enter(page.get(), referenceWoofer));
-    auto* box = page->findChild<QDoubleSpinBox*>(name);
+    auto* box = shownField(page.get(), name);
     QVERIFY(box);
-    page->findChild<QScrollArea*>()->ensureWidgetVisible(box);
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     if (keys == QLatin1String("Backspace")) {

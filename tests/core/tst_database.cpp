@@ -1,5 +1,6 @@
 #include "DamagedLibrary.h"
 #include "DriverDatabase.h"
+#include "DriverRecords.h"
 #include "OtherProgram.h"
 #include "SqliteShell.h"
 #include "TestEnvironment.h"
@@ -308,15 +309,16 @@ QString firstDifference(const DriverRecord& a, const DriverRecord& e)
     return QString();
 }
 
-DriverRecord named(const QString& make, const QString& model, const QString& by = QString(),
-                   const QDate& date = QDate())
+using TestSupport::modelsOf;
+using TestSupport::named;
+using TestSupport::numbered;
+
+// A driver measured by someone on a date, which the table shows and sorts by.
+DriverRecord named(const QString& make, const QString& model, const QString& by, const QDate& date)
 {
-    DriverRecord r;
-    r.make = make;
-    r.model = model;
+    DriverRecord r = named(make, model);
     r.measured_by = by;
     r.date_measured = date;
-    r.fs = 40;
     return r;
 }
 
@@ -343,22 +345,6 @@ QStringList listed(const QList<DriverRecord>& drivers)
                    .arg(r.field_origins)
                    .arg(r.user_entered_fields);
     return out;
-}
-
-QList<DriverRecord> numbered(int count, const QString& make)
-{
-    QList<DriverRecord> list;
-    for (int i = 0; i < count; ++i)
-        list.append(named(make, QStringLiteral("M%1").arg(i + 1)));
-    return list;
-}
-
-QStringList modelsOf(const QList<DriverRecord>& list)
-{
-    QStringList models;
-    for (const DriverRecord& r : list)
-        models.append(r.model);
-    return models;
 }
 
 QList<int> idsOf(const QList<DriverRecord>& list)

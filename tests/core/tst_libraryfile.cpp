@@ -6,6 +6,7 @@
 
 #include "DriverColumns.h"
 #include "DriverDatabase.h"
+#include "DriverRecords.h"
 #include "OtherProgram.h"
 #include "SpecialFiles.h"
 #include "TestEnvironment.h"
@@ -27,35 +28,12 @@
 
 namespace {
 
+using TestSupport::named;
+using TestSupport::numbered;
 using TestSupport::runProgram;
 using TestSupport::sha256Elsewhere;
+using TestSupport::sortedModelsOf;
 using TestSupport::sqliteSession;
-
-DriverRecord named(const QString& make, const QString& model, double fs = 40)
-{
-    DriverRecord r;
-    r.make = make;
-    r.model = model;
-    r.fs = fs;
-    return r;
-}
-
-QList<DriverRecord> numbered(int count, const QString& make)
-{
-    QList<DriverRecord> list;
-    for (int i = 0; i < count; ++i)
-        list.append(named(make, QStringLiteral("M%1").arg(i + 1)));
-    return list;
-}
-
-QStringList modelsOf(const QList<DriverRecord>& list)
-{
-    QStringList models;
-    for (const DriverRecord& r : list)
-        models.append(r.model);
-    std::sort(models.begin(), models.end());
-    return models;
-}
 
 // What the file holds, one line a driver, as another program reads it.
 QString rowsElsewhere(const QString& path, const QString& columns = "make, model, fs, notes")
@@ -252,6 +230,24 @@ private:
         if (action == "export")
             return db.readAllDrivers([](const DriverRecord&) { return true; });
         return db.checkFile(); // a refresh
+    }
+
+    // db, on file(), opened to hold O1 and O2, with backup.db beside it, a
+    // copy taken while it held O1 alone, and other.db, another library
+    // holding M1 and M2: what the tests of a replaced library put over it.
+    void openWithBackupAndOther(DriverDatabase& db) const
+    {
+        {
+            DriverDatabase made(file("other.db"));
+            QVERIFY(made.open());
+            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
+        }
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(tool("cp", {file(), file("backup.db")}));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
     }
 
 private slots:
@@ -596,20 +592,12 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, action);
         const QString other = file("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
-        }
         const QString backup = file("backup.db");
         const QString kept = file("kept.db"); // the opened file, under a second name
         DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(tool("cp", {file(), backup}));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
+        openWithBackupAndOther(db);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(tool("ln", {file(), kept}));
         // The journal the opened file keeps beside it, not the file's that
         // comes.
@@ -680,7 +668,7 @@ private slots:
         if (change != "emptied")
             QCOMPARE(sha256Elsewhere(kept), keptBytes);
         if (db.isOpen())
-            QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
+            QCOMPARE(sortedModelsOf(db.allDrivers()), nowAtPath);
         // The file opened anew is checked against itself from now on.
         QVERIFY(db.checkFile());
         QVERIFY(!db.changePending());
@@ -691,7 +679,7 @@ private slots:
         if (change != "garbage in place" && change != "cut short") {
             DriverDatabase next(file());
             QVERIFY2(next.open(), qPrintable(next.lastError()));
-            QCOMPARE(modelsOf(next.allDrivers()), nowAtPath);
+            QCOMPARE(sortedModelsOf(next.allDrivers()), nowAtPath);
         }
     }
 
@@ -713,19 +701,11 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, action);
         const QString other = file("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically(numbered(2, "Other"), false));
-        }
         const QString backup = file("backup.db");
         DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(tool("cp", {file(), backup}));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
+        openWithBackupAndOther(db);
+        if (QTest::currentTestFailed())
+            return;
 
         // The other program commits, then keeps reading; the program reads
         // its commit and copies it into the file, but the journal cannot
@@ -792,7 +772,7 @@ private slots:
                                                "library."));
         QVERIFY(!db.changePending());
         QVERIFY(db.isOpen());
-        QCOMPARE(modelsOf(db.allDrivers()), nowAtPath);
+        QCOMPARE(sortedModelsOf(db.allDrivers()), nowAtPath);
         DriverRecord added = named("New", "N1");
         QVERIFY2(db.saveDriver(added), qPrintable(db.lastError()));
         QVERIFY(db.checkFile());
@@ -803,7 +783,7 @@ private slots:
         QStringList kept = nowAtPath;
         kept << added.model;
         std::sort(kept.begin(), kept.end());
-        QCOMPARE(modelsOf(next.allDrivers()), kept);
+        QCOMPARE(sortedModelsOf(next.allDrivers()), kept);
         next.close();
         QString said2;
         QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said2), QString());
@@ -849,7 +829,7 @@ private slots:
         QVERIFY(tool("cp", {backup, file()}));
         DriverDatabase next(file());
         QVERIFY2(next.open(), qPrintable(next.lastError()));
-        QCOMPARE(modelsOf(next.allDrivers()), QStringList{"O1"});
+        QCOMPARE(sortedModelsOf(next.allDrivers()), QStringList{"O1"});
     }
 
     // SQLite's journal or its index removed or replaced beside the library

@@ -2,6 +2,7 @@
 
 #include "DriverDatabase.h"
 #include "DriverRecord.h"
+#include "DriverRecords.h"
 #include "OtherProgram.h"
 #include "TestSupport.h"
 
@@ -47,12 +48,3 @@ public:
     DriverDatabase db;
     bool opened = false;
 };
-
-inline DriverRecord namedDriver(const QString& make, const QString& model, double fs = 40)
-{
-    DriverRecord r;
-    r.make = make;
-    r.model = model;
-    r.fs = fs;
-    return r;
-}

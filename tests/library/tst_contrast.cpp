@@ -375,6 +375,17 @@ DriverRecord sampleDriver(const QString& model)
     return r;
 }
 
+// A page as the main window holds it: in the window's stack, with the
+// window's page colour showing through.
+std::unique_ptr<QMainWindow> inMainWindow(QWidget* page)
+{
+    auto host = std::make_unique<QMainWindow>();
+    auto* stack = new QStackedWidget;
+    stack->addWidget(page);
+    host->setCentralWidget(stack);
+    return host;
+}
+
 } // namespace
 
 // Every text of the driver pages, in both themes, against what is behind it:
@@ -640,13 +651,8 @@ void TestContrast::pages()
     // A page sits in the main window's stack, and shows the window's page
     // colour through; a dialog is a window of its own.
     QWidget* const shown = widget.get();
-    if (!qobject_cast<QDialog*>(shown)) {
-        auto* host = new QMainWindow;
-        auto* stack = new QStackedWidget;
-        stack->addWidget(widget.release());
-        host->setCentralWidget(stack);
-        widget.reset(host);
-    }
+    if (!qobject_cast<QDialog*>(shown))
+        widget = inMainWindow(widget.release());
     QWidget* window = widget.get();
     window->resize(1400, 900);
     window->show();
@@ -809,11 +815,7 @@ void TestContrast::paintedTexts()
             shown = new QuickEntryWidget(&db);
         else
             shown = new DatasheetEntryWidget(&db);
-        auto* host = new QMainWindow;
-        auto* stack = new QStackedWidget;
-        stack->addWidget(shown);
-        host->setCentralWidget(stack);
-        window.reset(host);
+        window = inMainWindow(shown);
     }
     window->resize(1400, 900);
     window->show();
@@ -1078,15 +1080,14 @@ void TestContrast::placeholders()
     DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
     QVERIFY(db.open());
 
-    auto host = std::make_unique<QMainWindow>();
-    auto* stack = new QStackedWidget;
+    QWidget* shown = nullptr;
     if (page == QLatin1String("datasheet"))
-        stack->addWidget(new DatasheetEntryWidget(&db));
+        shown = new DatasheetEntryWidget(&db);
     else if (page == QLatin1String("quick"))
-        stack->addWidget(new QuickEntryWidget(&db));
+        shown = new QuickEntryWidget(&db);
     else
-        stack->addWidget(new DriverListWidget(&db));
-    host->setCentralWidget(stack);
+        shown = new DriverListWidget(&db);
+    const std::unique_ptr<QMainWindow> host = inMainWindow(shown);
     host->resize(1400, 900);
     host->show();
     QVERIFY(QTest::qWaitForWindowExposed(host.get()));

@@ -28,6 +28,8 @@
 
 namespace {
 
+using TestSupport::named;
+
 const QString header = QStringLiteral("make,model,Re,fs,Qts\n");
 const QString threeDrivers =
     header + QStringLiteral("New,N1,6,40,0.4\nNew,N2,6,41,0.4\nNew,N3,6,42,0.4\n");
@@ -51,11 +53,25 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The library an import meets, "Old A" and "Old B", and the file to import.
+// The library an import meets: "Old A" and "Old B".
+bool storeOld(LibraryFixture& f)
+{
+    QList<DriverRecord> records = {named("Old", "A"), named("Old", "B")};
+    return f.store(records);
+}
+
+// That library, and the file to import.
 bool storeOldAndWrite(LibraryFixture& f, const QString& path, const QByteArray& bytes)
 {
-    QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-    return f.store(records) && writeFile(path, bytes);
+    return storeOld(f) && writeFile(path, bytes);
+}
+
+// Another library at path, holding "Other X1": what the tests move over the
+// open one.
+bool writeOtherLibrary(const QString& path)
+{
+    DriverDatabase made(path);
+    return made.open() && made.saveDriversAtomically({named("Other", "X1")}, false);
 }
 
 // Records each custom dialog the import runs and answers it.
@@ -133,7 +149,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < drivers; ++i)
-            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"), 30 + i);
+            records << named(QStringLiteral("M%1").arg(i), QStringLiteral("X"), 30 + i);
         QVERIFY(f.store(records));
         QTemporaryDir out;
         const QString path = target.isEmpty() ? QString() : out.filePath(target);
@@ -173,7 +189,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < 200; ++i)
-            records << namedDriver(QStringLiteral("Maker %1").arg(i), QStringLiteral("Model"));
+            records << named(QStringLiteral("Maker %1").arg(i), QStringLiteral("Model"));
         QVERIFY(f.store(records));
         QTemporaryDir out;
         const QString path = out.filePath("drivers.csv");
@@ -206,7 +222,7 @@ private slots:
     {
         FULL_DISK_OR_SKIP(disk);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Full", "A"), namedDriver("Full", "B")};
+        QList<DriverRecord> records = {named("Full", "A"), named("Full", "B")};
         QVERIFY(f.store(records));
         const QString path = disk.filePath(QStringLiteral("drivers.csv"));
         QVERIFY(writeFile(path, "old content\n"));
@@ -236,7 +252,7 @@ private slots:
     {
         QFETCH(QString, kind);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A")};
+        QList<DriverRecord> records = {named("Old", "A")};
         QVERIFY(f.store(records));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("drivers.csv"));
@@ -277,7 +293,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, name);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A")};
+        QList<DriverRecord> records = {named("Old", "A")};
         QVERIFY(f.store(records));
         QTemporaryDir dir;
         const bool null = name == QLatin1String("null");
@@ -516,7 +532,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < existing; ++i)
-            records << namedDriver("Old", QStringLiteral("O%1").arg(i));
+            records << named("Old", QStringLiteral("O%1").arg(i));
         QVERIFY(f.store(records));
         QString csv = header;
         for (int i = 0; i < found; ++i)
@@ -904,8 +920,7 @@ private slots:
         QFETCH(int, cancelStoringAt);
         QFETCH(int, progresses);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         const QStringList before = f.rows();
         constexpr int count = 3000;
         QString csv = QStringLiteral("make,model,Re,fs,Qts,notes\n");
@@ -993,7 +1008,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < 2500; ++i)
-            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"));
+            records << named(QStringLiteral("M%1").arg(i), QStringLiteral("X"));
         QVERIFY(f.db.saveDriversAtomically(records, true));
         QTemporaryDir out;
         const QString path = out.filePath("drivers.csv");
@@ -1044,14 +1059,9 @@ private slots:
         QFETCH(bool, importing);
         const QTemporaryDir elsewhere;
         const QString other = elsewhere.filePath("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically({namedDriver("Other", "X1")}, false));
-        }
+        QVERIFY(writeOtherLibrary(other));
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         const QTemporaryDir in;
         QVERIFY(writeFile(in.filePath("in.csv"), "make,model,Re,fs,Qts\nNew,N1,6,40,0.4\n"));
         DriverListWidget w(&f.db);
@@ -1112,16 +1122,12 @@ private slots:
         QFETCH(QString, said);
         const QTemporaryDir elsewhere;
         const QString other = elsewhere.filePath("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically({namedDriver("Other", "X1")}, false));
-        }
+        QVERIFY(writeOtherLibrary(other));
         LibraryFixture f;
         // More than the first page holds, so that a cut leaves some out.
         QList<DriverRecord> records;
         for (int i = 0; i < 40; ++i) {
-            records << namedDriver("Old", QStringLiteral("M%1").arg(i));
+            records << named("Old", QStringLiteral("M%1").arg(i));
             records.last().notes = QString(900, QLatin1Char('n'));
         }
         QVERIFY(f.store(records));
@@ -1162,14 +1168,9 @@ private slots:
     {
         const QTemporaryDir elsewhere;
         const QString other = elsewhere.filePath("other.db");
-        {
-            DriverDatabase made(other);
-            QVERIFY(made.open());
-            QVERIFY(made.saveDriversAtomically({namedDriver("Other", "X1")}, false));
-        }
+        QVERIFY(writeOtherLibrary(other));
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         DriverListWidget w(&f.db);
         // It commits, then keeps its snapshot: the journal cannot start over.
         auto reader = std::make_unique<TestSupport::SqliteShell>(f.db.path());
@@ -1206,8 +1207,7 @@ private slots:
     {
         QFETCH(QString, choice);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "A"), namedDriver("Old", "B")};
-        QVERIFY(f.store(records));
+        QVERIFY(storeOld(f));
         // The store fails part way, at the second driver.
         QCOMPARE(f.execElsewhere(TestSupport::refusingIndex("refuse", "Boom")), QString());
         const QStringList before = f.rows();
@@ -1305,7 +1305,7 @@ private slots:
     {
         QFETCH(QDate, date);
         LibraryFixture f;
-        DriverRecord r = namedDriver("Mäker, \"Pro\"", "AM18\nrev 2", 41.123456789012345);
+        DriverRecord r = named("Mäker, \"Pro\"", "AM18\nrev 2", 41.123456789012345);
         r.date_measured = date;
         r.notes = QStringLiteral("  spaced, \"quoted\"\nnext line  ");
         r.Vas = 0.0123456789;

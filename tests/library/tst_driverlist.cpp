@@ -24,6 +24,8 @@
 
 namespace {
 
+using TestSupport::named;
+
 // SQLite takes its folder for temporary files from the environment once, as
 // it starts; the test points it at this path, which exists only while a
 // test links it to a full disk.
@@ -147,8 +149,7 @@ private slots:
     {
         QFETCH(bool, byShowing);
         LibraryFixture f;
-        QList<DriverRecord> first = {
-            namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"))};
+        QList<DriverRecord> first = {named(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"))};
         QVERIFY(f.store(first));
         DriverListWidget w(&f.db, nullptr, DriverListWidget::FirstFill::WhenShown);
         QTableWidget* table = tableOf(w);
@@ -157,7 +158,7 @@ private slots:
         QCOMPARE(table->rowCount(), 0);
 
         QList<DriverRecord> second = {
-            namedDriver(QStringLiteral("Brisk Acoustics"), QStringLiteral("B6"))};
+            named(QStringLiteral("Brisk Acoustics"), QStringLiteral("B6"))};
         QVERIFY(f.store(second));
         if (byShowing) {
             Shown shown(w);
@@ -180,7 +181,7 @@ private slots:
 
         auto rec = [](double fs, double Qts, double Vas, double BL, double Re, qint64 calculated,
                       qint64 typed) {
-            DriverRecord r = namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"), fs);
+            DriverRecord r = named(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"), fs);
             r.Qts = Qts;
             r.Vas = Vas;
             r.BL = BL;
@@ -287,7 +288,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < drivers; ++i)
-            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"), 30 + i);
+            records << named(QStringLiteral("M%1").arg(i), QStringLiteral("X"), 30 + i);
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         spin(w, "fsMaxSpin")->setValue(fsMax);
@@ -316,8 +317,8 @@ private slots:
         QList<DriverRecord> records;
         for (int i = 0; i < 20000; ++i) {
             DriverRecord r =
-                namedDriver(QStringLiteral("A maker with a long name %1").arg(i % 50),
-                            QStringLiteral("Model %1, long enough to sort").arg(i), 30 + i % 100);
+                named(QStringLiteral("A maker with a long name %1").arg(i % 50),
+                      QStringLiteral("Model %1, long enough to sort").arg(i), 30 + i % 100);
             r.notes = QString(120, QLatin1Char('n'));
             r.date_measured = QDate(2020, 1, 1).addDays(i % 1000);
             records << r;
@@ -387,9 +388,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, rows);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18"),
-                                       namedDriver("Brisk Acoustics", "BK10"),
-                                       namedDriver("Corrowind", "CW9")};
+        QList<DriverRecord> records = {named("Aldenmoor", "AM18"), named("Brisk Acoustics", "BK10"),
+                                       named("Corrowind", "CW9")};
         records[1].measured_by = QStringLiteral("Osborne");
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
@@ -416,7 +416,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < 6; ++i)
-            records << namedDriver(QStringLiteral("M%1").arg(i), QStringLiteral("X"));
+            records << named(QStringLiteral("M%1").arg(i), QStringLiteral("X"));
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -448,8 +448,8 @@ private slots:
         QFETCH(int, col);
         QFETCH(QStringList, ascending);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 100), namedDriver("B", "b", 25),
-                                       namedDriver("C", "c", 8)};
+        QList<DriverRecord> records = {named("A", "a", 100), named("B", "b", 25),
+                                       named("C", "c", 8)};
         const double vas[] = {0.009, 0.12, 0.05};
         const double re[] = {16, 3.2, 6};
         for (int i = 0; i < 3; ++i) {
@@ -471,8 +471,8 @@ private slots:
     void signalsCarryIdsAfterSorting()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 100), namedDriver("B", "b", 25),
-                                       namedDriver("C", "c", 8)};
+        QList<DriverRecord> records = {named("A", "a", 100), named("B", "b", 25),
+                                       named("C", "c", 8)};
         for (DriverRecord& r : records) {
             r.Qts = 0.4;
             r.Vas = 0.05;
@@ -508,11 +508,10 @@ private slots:
     void opensSortedAToZByMake()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {
-            namedDriver(QStringLiteral("Brisk"), QStringLiteral("B6")),
-            namedDriver(QStringLiteral("Corda"), QStringLiteral("C1")),
-            namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
-            namedDriver(QStringLiteral("Dunmore"), QStringLiteral("D2"))};
+        QList<DriverRecord> records = {named(QStringLiteral("Brisk"), QStringLiteral("B6")),
+                                       named(QStringLiteral("Corda"), QStringLiteral("C1")),
+                                       named(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
+                                       named(QStringLiteral("Dunmore"), QStringLiteral("D2"))};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -534,10 +533,9 @@ private slots:
     void keyboardLeavesTheTableAndEnterOpensTheRow()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {
-            namedDriver(QStringLiteral("Brisk"), QStringLiteral("B6")),
-            namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
-            namedDriver(QStringLiteral("Corda"), QStringLiteral("C1"))};
+        QList<DriverRecord> records = {named(QStringLiteral("Brisk"), QStringLiteral("B6")),
+                                       named(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
+                                       named(QStringLiteral("Corda"), QStringLiteral("C1"))};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -591,8 +589,8 @@ private slots:
     // Tab leaves the compare table for its buttons.
     void tabLeavesTheCompareTable()
     {
-        CompareDialog dialog({namedDriver(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
-                              namedDriver(QStringLiteral("Brisk"), QStringLiteral("B6"))});
+        CompareDialog dialog({named(QStringLiteral("Aldenmoor"), QStringLiteral("A1")),
+                              named(QStringLiteral("Brisk"), QStringLiteral("B6"))});
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -627,7 +625,7 @@ private slots:
         QFETCH(double, Vas);
         QFETCH(QStringList, problems);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Old", "Zero", fs)};
+        QList<DriverRecord> records = {named("Old", "Zero", fs)};
         records[0].Qts = Qts;
         records[0].Vas = Vas;
         QVERIFY(f.store(records));
@@ -677,7 +675,7 @@ private slots:
         QFETCH(bool, deleted);
         LibraryFixture f;
         // names from a file may hold placeholders and markup; both show as typed
-        QList<DriverRecord> records = {namedDriver("A%2 <b>", "X%1"), namedDriver("Keep", "K")};
+        QList<DriverRecord> records = {named("A%2 <b>", "X%1"), named("Keep", "K")};
         QVERIFY(f.store(records));
         if (refused) {
             QCOMPARE(
@@ -754,7 +752,7 @@ private slots:
         QFETCH(QString, told);
         const bool acts = told.isEmpty();
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Acme", "W1"), namedDriver("Acme", "W2")};
+        QList<DriverRecord> records = {named("Acme", "W1"), named("Acme", "W2")};
         for (DriverRecord& r : records) {
             r.Qts = 0.4;
             r.Vas = 0.05;
@@ -774,7 +772,7 @@ private slots:
             r.notes = QStringLiteral("edited elsewhere");
             QVERIFY(f.db.saveDriver(r));
         } else if (elsewhere == "overwrite") {
-            QList<DriverRecord> others = {namedDriver("Other", "X1"), namedDriver("Other", "X2")};
+            QList<DriverRecord> others = {named("Other", "X1"), named("Other", "X2")};
             for (DriverRecord& r : others) {
                 r.Qts = 0.3;
                 r.Vas = 0.04;
@@ -896,9 +894,8 @@ private slots:
     {
         QFETCH(QString, action);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Acme", "W1", 30), namedDriver("Acme", "W2", 40),
-                                       namedDriver("Beta", "B3", 60),
-                                       namedDriver("Acme", "W2", 99)};
+        QList<DriverRecord> records = {named("Acme", "W1", 30), named("Acme", "W2", 40),
+                                       named("Beta", "B3", 60), named("Acme", "W2", 99)};
         for (DriverRecord& r : records) {
             r.Qts = 0.4;
             r.Vas = 0.05;
@@ -1000,7 +997,7 @@ private slots:
     {
         QFETCH(QString, action);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Acme", "W1"), namedDriver("Acme", "W2")};
+        QList<DriverRecord> records = {named("Acme", "W1"), named("Acme", "W2")};
         for (DriverRecord& r : records) {
             r.Qts = 0.4;
             r.Vas = 0.05;
@@ -1043,7 +1040,7 @@ private slots:
     void enterOnDeleteQuestionKeepsTheDriver()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18")};
+        QList<DriverRecord> records = {named("Aldenmoor", "AM18")};
         QVERIFY(f.store(records));
         const QStringList before = f.rows();
         DriverListWidget w(&f.db);
@@ -1062,7 +1059,7 @@ private slots:
     void findShortcutFocusesSearch()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18")};
+        QList<DriverRecord> records = {named("Aldenmoor", "AM18")};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -1083,7 +1080,7 @@ private slots:
     void themeSwitchRecolours()
     {
         LibraryFixture f;
-        DriverRecord r = namedDriver("Aldenmoor", "AM18", 41.5);
+        DriverRecord r = named("Aldenmoor", "AM18", 41.5);
         r.Qts = 0.38;
         r.Re = 6;
         r.field_origins = FieldBit::Qts;
@@ -1113,8 +1110,8 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (int i = 0; i < 200; ++i) {
-            DriverRecord r = namedDriver(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
-                                         QStringLiteral("M%1").arg(i), 30 + i);
+            DriverRecord r = named(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
+                                   QStringLiteral("M%1").arg(i), 30 + i);
             r.Qts = 0.4;
             r.field_origins = FieldBit::Qts;
             records << r;
@@ -1136,7 +1133,7 @@ private slots:
                 out << table->columnWidth(col);
             return out;
         }();
-        DriverRecord late = namedDriver(QStringLiteral("Late"), QStringLiteral("L1"));
+        DriverRecord late = named(QStringLiteral("Late"), QStringLiteral("L1"));
         QVERIFY(f.db.saveDriver(late));
 
         Theme::instance()->setMode(Theme::Light);
@@ -1203,7 +1200,7 @@ private slots:
         LibraryFixture f;
         QList<DriverRecord> records;
         for (qsizetype i = 0; i < makes.size(); ++i) {
-            DriverRecord r = namedDriver(makes.at(i), QStringLiteral("W%1").arg(i), fs.at(i));
+            DriverRecord r = named(makes.at(i), QStringLiteral("W%1").arg(i), fs.at(i));
             r.Vas = vasLitres.at(i) / 1000;
             r.Qts = 0.3 + 0.001 * double(i);
             r.measured_by = QStringLiteral("Bench");
@@ -1267,7 +1264,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(QStringList, makes);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 40.0), namedDriver("B", "b", 39.9)};
+        QList<DriverRecord> records = {named("A", "a", 40.0), named("B", "b", 39.9)};
         records[0].Vas = 0.05;
         records[0].Re = 6;
         records[1].Qts = 0.35;
@@ -1290,7 +1287,7 @@ private slots:
     void minimumAboveMaximumEmptiesTheList()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 55)};
+        QList<DriverRecord> records = {named("A", "a", 55)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         spin(w, "fsMinSpin")->setValue(60);
@@ -1302,7 +1299,7 @@ private slots:
     void filterToggle()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QList<DriverRecord> records = {named("A", "a", 30), named("B", "b", 60)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -1336,7 +1333,7 @@ private slots:
     void typingFiltersOnlyWhenCommitted()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QList<DriverRecord> records = {named("A", "a", 30), named("B", "b", 60)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -1383,7 +1380,7 @@ private slots:
         QFETCH(QStringList, filtered);
         QFETCH(bool, byEnter);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QList<DriverRecord> records = {named("A", "a", 30), named("B", "b", 60)};
         records[0].Qts = 0.3;
         records[0].Vas = 0.04;
         records[0].Re = 6;
@@ -1435,7 +1432,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, makes);
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QList<DriverRecord> records = {named("A", "a", 30), named("B", "b", 60)};
         records[0].Re = 6;
         records[1].Re = 8;
         QVERIFY(f.store(records));
@@ -1464,7 +1461,7 @@ private slots:
     void clearResetsEveryBoundWithOneRefresh()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("A", "a", 30), namedDriver("B", "b", 60)};
+        QList<DriverRecord> records = {named("A", "a", 30), named("B", "b", 60)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);
@@ -1492,9 +1489,9 @@ private slots:
     void searchAndBoundsCombine()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Aldenmoor", "AM18", 30),
-                                       namedDriver("Aldenmoor", "AM22", 60),
-                                       namedDriver("Brisk Acoustics", "BK10", 60)};
+        QList<DriverRecord> records = {named("Aldenmoor", "AM18", 30),
+                                       named("Aldenmoor", "AM22", 60),
+                                       named("Brisk Acoustics", "BK10", 60)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("searchEdit")),
@@ -1509,9 +1506,8 @@ private slots:
     void compareShowsValidDriversSideBySide()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Alpha, Inc", "A1", 35),
-                                       namedDriver("Beta", "B1", 28),
-                                       namedDriver("Gamma", "G1", 0)};
+        QList<DriverRecord> records = {named("Alpha, Inc", "A1", 35), named("Beta", "B1", 28),
+                                       named("Gamma", "G1", 0)};
         records[0].BL = 7.2;
         records[1].BL = 8.1;
         records[0].Znom = 8;
@@ -1586,7 +1582,7 @@ private slots:
     void compareNeedsTwoValidDrivers()
     {
         LibraryFixture f;
-        QList<DriverRecord> records = {namedDriver("Alpha", "A1", 35), namedDriver("Beta", "", 28)};
+        QList<DriverRecord> records = {named("Alpha", "A1", 35), named("Beta", "", 28)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         Shown shown(w);

@@ -44,6 +44,18 @@ QStringList comboTexts(const EnclosureWidget& page)
     return out;
 }
 
+// Acts on the driver choice as the user does: "reset" clicks Reset, "choose"
+// picks the item, anything else clicks View Parameters.
+void actOnTheChoice(EnclosureWidget& page, const QString& action, int item)
+{
+    if (action == "reset")
+        QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
+    else if (action == "choose")
+        combo(page, "driverCombo")->setCurrentIndex(item);
+    else
+        QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
+}
+
 } // namespace
 
 class TestEnclosureWidget : public QObject {
@@ -350,12 +362,7 @@ private slots:
 
         QCOMPARE(SqliteShell::run(lib.db->path(), elsewhere.arg(target) + QStringLiteral(";")),
                  QString());
-        if (action == "reset")
-            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
-        else if (action == "choose")
-            drivers->setCurrentIndex(w2Item);
-        else
-            QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
+        actOnTheChoice(page, action, w2Item);
         const bool unreadable = elsewhere.startsWith(QLatin1String("ALTER"));
         if (unreadable)
             QCOMPARE(SqliteShell::run(lib.db->path(),
@@ -427,12 +434,7 @@ private slots:
                                                  "ELSE 40 END;")
                                       .arg(first)),
                  QString());
-        if (action == "reset")
-            QTest::mouseClick(child<QPushButton>(page, "resetDriverButton"), Qt::LeftButton);
-        else if (action == "choose")
-            drivers->setCurrentIndex(secondItem);
-        else
-            QTest::mouseClick(child<QPushButton>(page, "viewParamsButton"), Qt::LeftButton);
+        actOnTheChoice(page, action, secondItem);
 
         QCOMPARE(prompter.dialogsRun, 0);
         QCOMPARE(prompter.titles(), titles);
