@@ -39,6 +39,29 @@ QStringList folderEntries(const QString& folder)
                                   QDir::NoDotAndDotDot);
 }
 
+// Every file dialog of the window: the button (or shortcut) that opens it
+// on its page, whether it writes the file chosen, and the title of its
+// refusal.
+struct Chooser {
+    const char* name;
+    int page;
+    const char* button;
+    bool writes;
+    const char* title;
+};
+const Chooser choosers[] = {
+    {"Save Model", pageIndex<EnclosureWidget>(), "saveModelButton", true, "Save error"},
+    {"Load Model", pageIndex<EnclosureWidget>(), "loadModelButton", false, "Load error"},
+    {"Save Project", pageIndex<EnclosureWidget>(), "saveProjectButton", true, "Save error"},
+    {"Load Project", pageIndex<EnclosureWidget>(), "loadProjectButton", false, "Load error"},
+    {"Export PDF", pageIndex<EnclosureWidget>(), "exportPdfButton", true, "PDF Export"},
+    {"Export CSV", pageIndex<DriverListWidget>(), "exportButton", true, "Export error"},
+    {"Import CSV", pageIndex<DriverListWidget>(), "importButton", false, "Import error"},
+    // The page's shortcuts reach the same dialogs.
+    {"Save Project by Ctrl+S", pageIndex<EnclosureWidget>(), "Ctrl+S", true, "Save error"},
+    {"Load Project by Ctrl+O", pageIndex<EnclosureWidget>(), "Ctrl+O", false, "Load error"},
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -76,25 +99,6 @@ private slots:
         QTest::addColumn<Way>("way");
         const struct {
             const char* name;
-            int page;
-            const char* button;
-            bool writes;
-            const char* title;
-        } choosers[] = {
-            {"Save Model", pageIndex<EnclosureWidget>(), "saveModelButton", true, "Save error"},
-            {"Load Model", pageIndex<EnclosureWidget>(), "loadModelButton", false, "Load error"},
-            {"Save Project", pageIndex<EnclosureWidget>(), "saveProjectButton", true, "Save error"},
-            {"Load Project", pageIndex<EnclosureWidget>(), "loadProjectButton", false,
-             "Load error"},
-            {"Export PDF", pageIndex<EnclosureWidget>(), "exportPdfButton", true, "PDF Export"},
-            {"Export CSV", pageIndex<DriverListWidget>(), "exportButton", true, "Export error"},
-            {"Import CSV", pageIndex<DriverListWidget>(), "importButton", false, "Import error"},
-            // The page's shortcuts reach the same dialogs.
-            {"Save Project by Ctrl+S", pageIndex<EnclosureWidget>(), "Ctrl+S", true, "Save error"},
-            {"Load Project by Ctrl+O", pageIndex<EnclosureWidget>(), "Ctrl+O", false, "Load error"},
-        };
-        const struct {
-            const char* name;
             Way way;
         } ways[] = {{"the library", Way::Itself},
                     {"a symbolic link to it", Way::SymbolicLink},
@@ -104,7 +108,7 @@ private slots:
                     {"its -journal, not there", Way::Journal},
                     {"a path through a folder and back up", Way::UpAndBack},
                     {"its -wal by a path relative to the working folder", Way::Relative}};
-        for (const auto& chooser : choosers) {
+        for (const Chooser& chooser : choosers) {
             for (const auto& way : ways)
                 QTest::addRow("%s: %s", chooser.name, way.name)
                     << chooser.page << chooser.button << chooser.writes << chooser.title << way.way;
@@ -216,18 +220,11 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("folderMoved");
         QTest::addColumn<QString>("suffix");
-        const struct {
-            const char* name;
-            int page;
-            const char* button;
-            bool writes;
-            const char* title;
-        } choosers[] = {
-            {"Save Project", pageIndex<EnclosureWidget>(), "saveProjectButton", true, "Save error"},
-            {"Export PDF", pageIndex<EnclosureWidget>(), "exportPdfButton", true, "PDF Export"},
-            {"Load Model", pageIndex<EnclosureWidget>(), "loadModelButton", false, "Load error"},
-            {"Import CSV", pageIndex<DriverListWidget>(), "importButton", false, "Import error"}};
-        for (const auto& chooser : choosers) {
+        // Two that write, and both kinds of file that is read.
+        for (const Chooser& chooser : choosers) {
+            if (!QList<QByteArray>{"Save Project", "Export PDF", "Load Model", "Import CSV"}
+                     .contains(chooser.name))
+                continue;
             QTest::addRow("%s: the file moved", chooser.name)
                 << chooser.page << chooser.button << chooser.writes << chooser.title << false
                 << QString();
