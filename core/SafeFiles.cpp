@@ -1,12 +1,13 @@
 #include "SafeFiles.h"
 
+#include "FileStat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,40 +18,16 @@ void setReason(QString* reason, const QString& text)
         *reason = text;
 }
 
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    return QStringLiteral("a special file");
-}
-
 QString registeredLibrary;
 std::function<QList<QPair<quint64, quint64>>()> libraryFilesInUse;
 
-// The names SQLite keeps beside a database: the file, its write-ahead log,
-// the log's shared index and the rollback journal.
-constexpr const char* journalSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
-struct FileId {
-    dev_t device = 0;
-    ino_t node = 0;
-    bool operator==(const FileId& o) const { return device == o.device && node == o.node; }
-};
-
-// stat follows links: a link to a file is that file.
-bool idOf(const QString& path, FileId* id)
+// The library itself, then its journals, as SQLite names them beside it.
+QStringList libraryNames(const QString& library)
 {
-    struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    *id = {info.st_dev, info.st_ino};
-    return true;
+    QStringList names{library};
+    for (const char* suffix : sqliteJournalSuffixes)
+        names << library + QLatin1String(suffix);
+    return names;
 }
 
 // Where a file written at path would be made: a link that leads nowhere yet
@@ -70,7 +47,7 @@ QString madeAt(const QString& path)
 // A folder and a name in it, the folder known by its device and file number
 // so that any path to it counts.
 struct Place {
-    FileId folder;
+    FileStat folder;
     QString name;
 };
 
@@ -78,7 +55,19 @@ bool placeOf(const QString& path, Place* place)
 {
     const QFileInfo info(path);
     place->name = info.fileName();
-    return !place->name.isEmpty() && idOf(info.absolutePath(), &place->folder);
+    place->folder = statOf(info.absolutePath());
+    return !place->name.isEmpty() && place->folder.exists;
+}
+
+// Why a write or a flush failed. Qt's own text of a failed flush is often
+// "Unknown error" while the system's says what happened ("No space left on
+// device"); errno still holds it right after the call.
+QString writeError(const QFileDevice& file, int systemError)
+{
+    const QString qt = file.errorString();
+    if (systemError != 0 && (qt.isEmpty() || qt == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    return qt;
 }
 
 } // namespace
@@ -97,8 +86,9 @@ bool SafeSaveFile::open(OpenMode flags)
 
 bool commitWhenWritten(QSaveFile& file, QString* reason)
 {
+    errno = 0;
     bool written = file.flush();
-    QString why = file.errorString();
+    QString why = writeError(file, errno);
     // Saving can take long enough (a report) for the target to be replaced
     // meanwhile; the rename below would put a plain file in its place.
     for (const QString& refused :
@@ -132,9 +122,10 @@ bool writeAndCommit(QSaveFile& file, const QByteArray& bytes, QString* reason)
     // returns what it wrote without a reason; writing the rest brings out
     // the error.
     for (qsizetype done = 0; done < bytes.size();) {
+        errno = 0;
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            setReason(reason, file.errorString());
+            setReason(reason, writeError(file, errno));
             file.cancelWriting();
             return false;
         }
@@ -145,14 +136,12 @@ bool writeAndCommit(QSaveFile& file, const QByteArray& bytes, QString* reason)
 
 QString notARegularFile(const QString& path)
 {
-    struct stat info {};
-    // stat follows links, so a link to a file counts as the file.
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    // A link to a file counts as the file.
+    const FileStat there = statOf(path);
+    if (!there.exists || there.regular)
         return QString(); // missing or unreadable: opening it says so
-    if (S_ISREG(info.st_mode))
-        return QString();
     return QStringLiteral("\"%1\" is %2, not a file; it was not opened.")
-        .arg(QFileInfo(path).fileName(), kindOf(info.st_mode));
+        .arg(QFileInfo(path).fileName(), there.kind);
 }
 
 void setLibraryFile(const QString& path)
@@ -176,23 +165,22 @@ QString partOfTheLibrary(const QString& path, FileUse use)
         !real.isEmpty() && real != registeredLibrary)
         libraries << real;
 
-    FileId chosen;
-    const bool exists = idOf(path, &chosen);
+    const FileStat chosen = statOf(path);
+    const bool exists = chosen.exists;
     Place target;
     const bool placed = placeOf(madeAt(path), &target);
     QString matched;
     bool journal = false;
     for (const QString& library : libraries) {
-        for (const char* suffix : journalSuffixes) {
-            const QString name = library + QLatin1String(suffix);
-            FileId id;
+        const QStringList names = libraryNames(library);
+        for (const QString& name : names) {
             Place place;
-            const bool sameFile = exists && idOf(name, &id) && id == chosen;
+            const bool sameFile = chosen.sameFile(statOf(name));
             const bool sameName = placed && placeOf(name, &place) &&
-                                  place.folder == target.folder && place.name == target.name;
+                                  place.folder.sameFile(target.folder) && place.name == target.name;
             if (matched.isEmpty() && (sameFile || sameName)) {
                 matched = QFileInfo(name).fileName();
-                journal = *suffix != '\0';
+                journal = name != library;
             }
         }
     }
@@ -201,10 +189,9 @@ QString partOfTheLibrary(const QString& path, FileUse use)
     if (matched.isEmpty() && exists && libraryFilesInUse) {
         const QList<QPair<quint64, quint64>> inUse = libraryFilesInUse();
         for (int i = 0; i < inUse.size() && i < 3 && matched.isEmpty(); ++i) {
-            if (inUse[i].second != 0 && quint64(chosen.device) == inUse[i].first &&
-                quint64(chosen.node) == inUse[i].second) {
-                matched =
-                    QFileInfo(registeredLibrary).fileName() + QLatin1String(journalSuffixes[i]);
+            if (inUse[i].second != 0 && chosen.device == inUse[i].first &&
+                chosen.inode == inUse[i].second) {
+                matched = QFileInfo(libraryNames(registeredLibrary).at(i)).fileName();
                 journal = i > 0;
             }
         }
