@@ -36,6 +36,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -97,6 +98,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
                                       QStringLiteral("Cannot open driver database:\n") +
                                           db->lastError());
     }
+
+    // Other programs' commits are copied into the file while the window
+    // idles, before anything can be put over it: a look of a stat and one
+    // PRAGMA.
+    auto* idleLook = new QTimer(this);
+    idleLook->setInterval(1000);
+    connect(idleLook, &QTimer::timeout, this, [this] {
+        if (db)
+            db->takeInOutsideCommits();
+    });
+    idleLook->start();
 
     // Pages first: the sidebar's splitter takes the finished stack, and the
     // status line and stored state need both.
@@ -466,6 +478,27 @@ void MainWindow::showEvent(QShowEvent* event)
     // Now the frame is known: the title bar must fit on the screen too.
     if (!event->spontaneous())
         limitToScreen();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from another program, which may have changed the library.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        lookAtLibrary();
+}
+
+void MainWindow::lookAtLibrary()
+{
+    if (!db || db->checkFile()) {
+        libraryChangeTold.clear();
+        return;
+    }
+    updateDatabaseStatus();
+    if (db->lastError() == libraryChangeTold)
+        return;
+    libraryChangeTold = db->lastError();
+    Prompter::current()->warning(this, QStringLiteral("Driver library changed"), libraryChangeTold);
 }
 
 void MainWindow::applyStoredSettings()

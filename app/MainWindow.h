@@ -36,6 +36,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void showDatabase();
@@ -102,5 +103,10 @@ private:
     QLabel* subtitleLabel = nullptr;
     bool sidebarExpanded = true;
     bool settingsProblemTold = false;
+    // What a look at the library's file last told, so a change still
+    // waiting to be dealt with is told once rather than at every activation.
+    QString libraryChangeTold;
+    // Looks at the library's file, to tell what changed under it.
+    void lookAtLibrary();
     QList<NavItem> navItems;
 };

@@ -23,7 +23,7 @@
 #include <variant>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -222,18 +222,7 @@ int resultCode(const QSqlError& e)
 bool lockedElsewhere(const QSqlError& e)
 {
     const int code = resultCode(e);
-    return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
-}
-
-// Why a write failed, in words: another program holding the library's
-// write lock is said plainly, with what did not happen.
-QString writeFailure(const QString& path, const QSqlError& e, const QString& nothingDone)
-{
-    if (!lockedElsewhere(e))
-        return e.text();
-    return QStringLiteral("Another program is using the driver library %1, so %2. Try again when "
-                          "that program has finished with it, or close it.")
-        .arg(path, nothingDone);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 // The handle of the connection's own SQLite database. Qt's SQLite driver
@@ -249,70 +238,19 @@ sqlite3* sqliteHandle(const QSqlDatabase& connection)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// The library file as SQLite holds it open. Every look at its bytes goes
-// through SQLite's own descriptor: closing one of the program's own would
-// drop every lock SQLite holds on the file, and another program could then
-// take the file for unused and delete its journal.
-sqlite3_file* libraryFile(const QSqlDatabase& connection)
+// A file cut short still says in its header how long it was. Read only
+// while the program has no connection to the file: closing a descriptor of
+// its own would drop every lock SQLite holds on it.
+QString cutShort(const QString& path)
 {
-    sqlite3* db = sqliteHandle(connection);
-    sqlite3_file* file = nullptr;
-    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || !file->pMethods)
-        return nullptr;
-    return file;
-}
-
-qint64 sizeOf(sqlite3_file* file)
-{
-    sqlite3_int64 size = -1;
-    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return -1;
-    return qint64(size);
-}
-
-// Up to length bytes from offset, fewer where the file ends; empty when
-// nothing could be read.
-QByteArray readLibrary(sqlite3_file* file, qint64 offset, int length)
-{
-    const qint64 size = sizeOf(file);
-    const qint64 available = std::min<qint64>(length, size - offset);
-    if (available <= 0)
-        return QByteArray();
-    QByteArray bytes(int(available), Qt::Uninitialized);
-    if (file->pMethods->xRead(file, bytes.data(), int(available), offset) != SQLITE_OK)
-        return QByteArray();
-    return bytes;
-}
-
-// A digest of every byte of the file, for telling a file whose times alone
-// changed from one whose bytes were replaced. Not for telling files made
-// to look alike apart, so a fast hash does.
-bool digestLibrary(sqlite3_file* file, quint64* digest)
-{
-    const qint64 size = sizeOf(file);
-    if (size < 0)
-        return false;
-    constexpr int piece = 1 << 20;
-    QByteArray buffer(int(std::min<qint64>(piece, std::max<qint64>(size, 1))), Qt::Uninitialized);
-    size_t hash = size_t(size);
-    for (qint64 at = 0; at < size; at += piece) {
-        const int length = int(std::min<qint64>(piece, size - at));
-        if (file->pMethods->xRead(file, buffer.data(), length, at) != SQLITE_OK)
-            return false;
-        hash = qHashBits(buffer.constData(), size_t(length), hash);
-    }
-    *digest = quint64(hash);
-    return true;
-}
-
-// A file cut short still says in its header how long it was. Read through
-// the connection's file, when SQLite has one open.
-QString cutShort(const QSqlDatabase& connection)
-{
-    sqlite3_file* file = libraryFile(connection);
-    const QByteArray header = readLibrary(file, 0, 100);
-    if (header.size() < 100)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QString();
+    const QByteArray header = file.read(100);
+    const qint64 size = file.size();
+    file.close();
+    static const QByteArray magic("SQLite format 3", 16); // with its NUL
+    if (header.size() < 100 || !header.startsWith(magic))
         return QString();
     auto bigEndian = [&header](int at, int bytes) {
         quint64 v = 0;
@@ -330,7 +268,6 @@ QString cutShort(const QSqlDatabase& connection)
     if (bigEndian(92, 4) != bigEndian(24, 4))
         return QString();
     const quint64 expected = pageSize * bigEndian(28, 4);
-    const qint64 size = sizeOf(file);
     if (expected == 0 || quint64(size) >= expected)
         return QString();
     return QStringLiteral(" The file holds %1 bytes where its header counts %2: it was cut short, "
@@ -367,25 +304,25 @@ private:
 
 // Why a file could not be opened or read at opening, in words: the file,
 // what was found and what to do.
-QString openFailure(const QSqlDatabase& connection, const QString& path, const QSqlError& e)
+QString openFailure(const QString& path, const QSqlError& e)
 {
     const QString sqlite = e.text();
     switch (resultCode(e)) {
-    case 26: // SQLITE_NOTADB
+    case SQLITE_NOTADB:
         return QStringLiteral("%1 is not a driver library: it is not an SQLite database (%2). It "
                               "may be another kind of file, or a library whose start was "
                               "overwritten. The file was not opened and was left as it was; the "
                               "program runs without a driver library. Restore the library from a "
                               "backup, or move the file aside to start a new library.")
             .arg(path, sqlite);
-    case 11: // SQLITE_CORRUPT
-        return QStringLiteral("%1 is damaged: SQLite cannot read it (%2).%3 The file was not "
+    case SQLITE_CORRUPT:
+        return QStringLiteral("%1 is damaged: SQLite cannot read it (%2). The file was not "
                               "opened and was left as it was; the program runs without a driver "
                               "library. Restore the file from a backup, or move it aside to start "
                               "a new library.")
-            .arg(path, sqlite, cutShort(connection));
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
+            .arg(path, sqlite);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return QStringLiteral("%1 is in use by another program, which holds it locked (%2). The "
                               "program runs without a driver library. Close the other program, "
                               "then start this one again.")
@@ -420,7 +357,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path,
         QSqlQuery list(connection);
         if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
-            return openFailure(connection, path, list.lastError());
+            return openFailure(path, list.lastError());
         while (list.next()) {
             const QString name = list.value(0).toString();
             tables << name;
@@ -443,7 +380,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path,
         QSqlQuery list(connection);
         if (!list.exec(QStringLiteral(
                 "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
-            return openFailure(connection, path, list.lastError());
+            return openFailure(path, list.lastError());
         while (list.next())
             triggers << QStringLiteral("%1 (on %2)")
                             .arg(list.value(0).toString(), list.value(1).toString());
@@ -463,7 +400,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path,
     {
         QSqlQuery info(connection);
         if (!info.exec(QStringLiteral("PRAGMA table_info(drivers)")))
-            return openFailure(connection, path, info.lastError());
+            return openFailure(path, info.lastError());
         while (info.next()) {
             const QString name = info.value(1).toString();
             found << name;
@@ -493,7 +430,7 @@ QString foreignContent(const QSqlDatabase& connection, const QString& path,
     {
         QSqlQuery indexes(connection);
         if (!indexes.exec(QStringLiteral("PRAGMA index_list(drivers)")))
-            return openFailure(connection, path, indexes.lastError());
+            return openFailure(path, indexes.lastError());
         while (indexes.next())
             keyIndex = keyIndex || indexes.value(3).toString() == QLatin1String("pk");
     }
@@ -571,9 +508,7 @@ QString damageFound(const QSqlDatabase& connection, const QString& path)
         if (lines.size() > shownAtMost)
             break;
     }
-    QString findings = lines.join(u'\n');
-    if (const QString cut = cutShort(connection); !cut.isEmpty())
-        findings += QStringLiteral("\n\n") + cut.trimmed();
+    const QString findings = lines.join(u'\n');
     return QStringLiteral("%1 is damaged. SQLite's check of the file found:\n%2\n\nThe file was "
                           "not opened and was left exactly as it was; the program runs without a "
                           "driver library. Restore the file from a backup, or move it aside to "
@@ -583,13 +518,14 @@ QString damageFound(const QSqlDatabase& connection, const QString& path)
 
 } // namespace
 
-DriverDatabase::DriverDatabase(const QString& path) : dbPath(path)
+DriverDatabase::DriverDatabase(const QString& path) : dbPath(path), file(QString())
 {
     if (dbPath.isEmpty()) {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(dir);
         dbPath = dir + QStringLiteral("/corvane_drivers.db");
     }
+    file = LibraryFile(dbPath);
 }
 
 DriverDatabase::~DriverDatabase()
@@ -610,79 +546,44 @@ bool DriverDatabase::open()
     }
     // Opening a named pipe waits for a writer that never comes, and a device
     // is no place for a library; told from stat, without opening it.
-    if (const FileIdentity there = identify(dbPath); there.exists && !there.regular) {
-        error = QStringLiteral("%1 is %2, not a file; it was not opened. The program runs without "
-                               "a driver library. Put the library file back at that path, or "
-                               "move what is there aside to start a new library, then start the "
-                               "program again.")
-                    .arg(dbPath, there.kind);
+    if (const QString refused = file.refusedBeforeOpening(); !refused.isEmpty()) {
+        error = refused;
         return false;
     }
-    // SQLite opens its journals beside the file as files, under the name it
-    // resolves links to: a named pipe at the rollback journal's name would
-    // hold the opening for ever, and at another a write would fail part way.
-    {
-        const QFileInfo info(dbPath);
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        QStringList bases{dbPath};
-        if (const QString real = info.canonicalFilePath(); !real.isEmpty())
-            bases << real;
-        else if (!folder.isEmpty())
-            bases << folder + QLatin1Char('/') + info.fileName();
-        for (const QString& base : bases) {
-            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-                const QString journal = base + QLatin1String(suffix);
-                if (const FileIdentity there = identify(journal); there.exists && !there.regular) {
-                    error = QStringLiteral(
-                                "%1, where SQLite keeps a journal of the driver library %2, is "
-                                "%3, not a file; the library was not opened. The program runs "
-                                "without a driver library. Move what is there aside, then start "
-                                "the program again.")
-                                .arg(journal, dbPath, there.kind);
-                    return false;
-                }
-            }
-        }
-    }
+    // What a damaged file's header says of it is read once SQLite has let
+    // go of the file.
+    const auto refuse = [this](const QString& why) {
+        close();
+        error = why + cutShort(dbPath);
+        return false;
+    };
 
     connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     connection.setDatabaseName(dbPath);
     connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
-    if (!connection.open()) {
-        error = openFailure(connection, dbPath, connection.lastError());
-        close();
-        return false;
-    }
+    if (!connection.open())
+        return refuse(openFailure(dbPath, connection.lastError()));
 
     // SQLite opens lazily: a file that is not a database, or one whose folder
     // does not let it keep its journal, only fails on the first read. Nothing
     // may be written to such a file, so it is treated as not opened.
-    bool readable = false;
     {
         QSqlQuery probe(connection);
-        readable = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        if (!readable)
-            error = openFailure(connection, dbPath, probe.lastError());
+        if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+            const QString why = openFailure(dbPath, probe.lastError());
+            probe.finish();
+            return refuse(why);
+        }
     }
-    if (!readable) {
-        close();
-        return false;
-    }
-    if (const QString damage = damageFound(connection, dbPath); !damage.isEmpty()) {
-        error = damage;
-        close();
-        return false;
-    }
+    if (const QString damage = damageFound(connection, dbPath); !damage.isEmpty())
+        return refuse(damage);
     // Taken before the check, so a change another program makes to the
     // schema after it is checked again before the first write.
     checkedSchema = schemaVersion();
     // Nothing is written, not even the journal mode, until the file is
     // known to be a library of this program.
-    if (const QString foreign = foreignContent(connection, dbPath); !foreign.isEmpty()) {
-        error = foreign;
-        close();
-        return false;
-    }
+    if (const QString foreign = foreignContent(connection, dbPath); !foreign.isEmpty())
+        return refuse(foreign);
 
     {
         QSqlQuery pragma(connection);
@@ -697,11 +598,12 @@ bool DriverDatabase::open()
 
     QSqlError schemaFailure;
     const bool schemaMade = createSchema(&schemaFailure);
-    noteFile();
+    file.opened(sqliteHandle(connection), walMode, lockWaitMs);
+    ++openings;
     if (!schemaMade) {
         error += lockedElsewhere(schemaFailure)
                      ? QStringLiteral("\n\n") +
-                           writeFailure(dbPath, schemaFailure,
+                           writeFailure(schemaFailure,
                                         QStringLiteral("the columns it lacks were not added and it "
                                                        "is used with the columns it has"))
                      : QStringLiteral("\n\n%1 is used with the columns it has, so drivers may not "
@@ -727,16 +629,19 @@ bool DriverDatabase::open()
         }
     }
     if (readOnly.isValid()) {
-        error = lockedElsewhere(readOnly)
-                    ? QStringLiteral("%1 is in use by another program, which holds it locked "
-                                     "(%2). Its drivers are shown, but nothing can be saved to "
-                                     "it while that program holds it: close the other program "
-                                     "before saving.")
-                          .arg(dbPath, readOnly.text())
-                    : QStringLiteral("%1 can be read but not changed (%2). Its drivers are "
-                                     "shown, but nothing can be saved to it: make the file and "
-                                     "its folder writable, then start the program again.")
-                          .arg(dbPath, readOnly.text());
+        error =
+            lockedElsewhere(readOnly)
+                ? QStringLiteral("%1 is in use by another program, which holds it locked "
+                                 "(%2). Its drivers are shown, but nothing can be saved to "
+                                 "it while that program holds it: close the other program "
+                                 "before saving.")
+                      .arg(dbPath, readOnly.text())
+                : QStringLiteral("%1 can be read but not changed (%2). Its drivers are "
+                                 "shown, but nothing can be saved to it: make %3 writable, "
+                                 "then start the program again.")
+                      .arg(dbPath, readOnly.databaseText(),
+                           unwritablePart().isEmpty() ? QStringLiteral("the file and its folder")
+                                                      : unwritablePart());
         return false;
     }
     return true;
@@ -744,6 +649,19 @@ bool DriverDatabase::open()
 
 void DriverDatabase::close()
 {
+    // A last look, so that closing copies the journal only into the file it
+    // belongs to, and deletes only the journal files that are its own.
+    if (isOpen() && !change)
+        change = file.lookAt();
+    if (change && isOpen()) {
+        if (change->kind == LibraryFile::Change::Kind::Moved) {
+            file.emptyJournal();
+            if (file.journalChange())
+                file.closeWithoutCopying();
+        } else {
+            file.closeWithoutCopying();
+        }
+    }
     closeConnection();
     change.reset();
 }
@@ -754,97 +672,14 @@ void DriverDatabase::closeConnection()
     // under the fixed name then belongs to another instance.
     if (connection.connectionName().isEmpty())
         return;
-    // SQLite's last connection copies the journal into the file as it
-    // closes, and deletes the journal files at their names. Once they are
-    // no longer the ones it has open, that would copy pages the journal
-    // never held and delete other programs' commits: it closes without.
-    if (sqlite3* handle = sqliteHandle(connection); handle && journalChange())
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    holdCopying(false);
+    file.closing();
     if (connection.isOpen())
         connection.close();
     const QString name = connection.connectionName();
     connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
-    noted = NotedFile();
     checkedSchema = -1;
     walMode = false;
-    copyingHeld = false;
-}
-
-bool DriverDatabase::FileIdentity::sameContentStamp(const FileIdentity& other) const
-{
-    return exists == other.exists && device == other.device && inode == other.inode &&
-           size == other.size && modified == other.modified && changed == other.changed;
-}
-
-DriverDatabase::FileIdentity DriverDatabase::identify(const QString& path)
-{
-    FileIdentity id;
-    struct stat info {};
-    // stat follows links, so a link to the library counts as the library.
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return id;
-    id.exists = true;
-    id.regular = S_ISREG(info.st_mode);
-    if (S_ISDIR(info.st_mode))
-        id.kind = QStringLiteral("a folder");
-    else if (S_ISFIFO(info.st_mode))
-        id.kind = QStringLiteral("a named pipe");
-    else if (S_ISSOCK(info.st_mode))
-        id.kind = QStringLiteral("a socket");
-    else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        id.kind = QStringLiteral("a device");
-    else if (!id.regular)
-        id.kind = QStringLiteral("a special file");
-    id.device = quint64(info.st_dev);
-    id.inode = quint64(info.st_ino);
-    id.size = qint64(info.st_size);
-    id.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    id.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    return id;
-}
-
-DriverDatabase::JournalMark DriverDatabase::journalMark() const
-{
-    JournalMark mark;
-    // Only a connection in WAL mode has SQLite's shared index of the journal
-    // mapped; asking another would make SQLite create one.
-    sqlite3_file* file = walMode ? libraryFile(connection) : nullptr;
-    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
-        return mark;
-    void volatile* region = nullptr;
-    if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || !region)
-        return mark;
-    // The index's header, as SQLite's file format describes it: two copies
-    // of 48 bytes (the frame count at byte 16, the journal's salts at 32),
-    // then the count of frames copied into the file at byte 96. A writer
-    // changes the second copy first, so the two differ only mid-change.
-    const auto* words = static_cast<const volatile quint32*>(region);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        quint32 first[12], second[12];
-        for (int i = 0; i < 12; ++i) {
-            first[i] = words[i];
-            second[i] = words[12 + i];
-        }
-        if (std::equal(std::begin(first), std::end(first), std::begin(second))) {
-            mark.known = true;
-            mark.frames = first[4];
-            mark.salt[0] = first[8];
-            mark.salt[1] = first[9];
-            mark.copied = words[24];
-            return mark;
-        }
-    }
-    return mark;
-}
-
-qint64 DriverDatabase::dataVersion() const
-{
-    QSqlQuery query(connection);
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
 }
 
 qint64 DriverDatabase::schemaVersion() const
@@ -855,159 +690,10 @@ qint64 DriverDatabase::schemaVersion() const
     return query.value(0).toLongLong();
 }
 
-void DriverDatabase::noteFile()
-{
-    // Every commit, the program's own and other programs', is copied into
-    // the file and the journal emptied, where no reader elsewhere keeps it:
-    // a file put over this one then gets none of them. Then, until the next
-    // look, the program holds SQLite's checkpoint lock, and only something
-    // other than SQLite changes the file's bytes.
-    if (walMode && journalMark().frames > 0)
-        emptyJournal();
-    else
-        holdCopying(true);
-    const FileIdentity now = identify(dbPath);
-    // Just opened, SQLite has its journal files open at their names.
-    if (!noted.file.exists && walMode) {
-        sqlite3* handle = sqliteHandle(connection);
-        const char* name = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-        noted.journalBase = name ? QFile::decodeName(name) : QString();
-        if (!noted.journalBase.isEmpty()) {
-            noted.wal = identify(noted.journalBase + QStringLiteral("-wal"));
-            noted.shm = identify(noted.journalBase + QStringLiteral("-shm"));
-        }
-    }
-    // The file opened stays the one noted: another file put at the path
-    // meanwhile is for the next check to find.
-    if (noted.file.exists &&
-        (!now.exists || now.device != noted.file.device || now.inode != noted.file.inode))
-        return;
-    if (!noted.digested || !now.sameContentStamp(noted.file))
-        noted.digested = digestLibrary(libraryFile(connection), &noted.digest);
-    noted.file = now;
-    noted.dataVersion = dataVersion();
-    noted.journal = journalMark();
-    noted.copyingHeld = copyingHeld;
-}
-
-void DriverDatabase::holdCopying(bool hold)
-{
-    sqlite3_file* file = walMode ? libraryFile(connection) : nullptr;
-    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock) {
-        copyingHeld = false;
-        return;
-    }
-    if (hold == copyingHeld)
-        return;
-    // The checkpoint lock of the journal's index, as SQLite's file format
-    // numbers its locks; held shared, it lets every connection commit and
-    // none copy the journal into the file, the program's own included.
-    constexpr int checkpointLock = 1;
-    const int rc = file->pMethods->xShmLock(
-        file, checkpointLock, 1, (hold ? SQLITE_SHM_LOCK : SQLITE_SHM_UNLOCK) | SQLITE_SHM_SHARED);
-    copyingHeld = hold && rc == SQLITE_OK;
-}
-
-bool DriverDatabase::JournalMark::copiedSince(const JournalMark& then, const JournalMark& now,
-                                              bool committedElsewhere)
-{
-    if (!then.known || !now.known)
-        return committedElsewhere;
-    // Within one generation of the journal the count of frames copied only
-    // grows. A new generation starts once every frame of the last one was
-    // copied, or when a checkpoint empties it, which may have copied some.
-    return then.salt[0] != now.salt[0] || then.salt[1] != now.salt[1] || now.copied != then.copied;
-}
-
-std::optional<DriverDatabase::FoundChange> DriverDatabase::journalChange() const
-{
-    // A journal file removed or replaced beside the file: SQLite goes on
-    // with the one it opened, while other programs keep their commits in
-    // the one now at its name.
-    for (const auto& [suffix, opened] :
-         {std::pair{"-wal", &noted.wal}, std::pair{"-shm", &noted.shm}}) {
-        if (!opened->exists)
-            continue;
-        const QString name = noted.journalBase + QLatin1String(suffix);
-        const FileIdentity there = identify(name);
-        if (!there.exists || there.device != opened->device || there.inode != opened->inode)
-            return FoundChange{
-                QStringLiteral("had its journal file %1 %2")
-                    .arg(name.section(QLatin1Char('/'), -1),
-                         there.exists ? QStringLiteral("replaced") : QStringLiteral("removed")),
-                false, false, true};
-    }
-    return std::nullopt;
-}
-
-std::optional<DriverDatabase::FoundChange> DriverDatabase::changeFound()
-{
-    const FileIdentity now = identify(dbPath);
-    if (!now.exists)
-        return FoundChange{QStringLiteral("was removed"), true, false};
-    if (!now.regular)
-        return FoundChange{QStringLiteral("was replaced by %1, which is not a file,").arg(now.kind),
-                           true, true};
-    if (now.device != noted.file.device || now.inode != noted.file.inode)
-        return FoundChange{QStringLiteral("was replaced by another file"), true, true};
-    // Asked before anything reads through the journal or copies it.
-    if (std::optional<FoundChange> journal = journalChange())
-        return journal;
-    if (now.size == 0)
-        return FoundChange{QStringLiteral("was emptied"), false, false};
-    sqlite3_file* file = libraryFile(connection);
-    static const QByteArray magic("SQLite format 3", 16); // with its NUL
-    if (const QByteArray header = readLibrary(file, 0, 100);
-        header.size() < 100 || !header.startsWith(magic))
-        return FoundChange{QStringLiteral("was overwritten and is no longer an SQLite database"),
-                           false, false};
-
-    const qint64 version = dataVersion();
-    const bool committedElsewhere = version != noted.dataVersion;
-    // A change of size or times that no checkpoint made is a touch, or bytes
-    // put over the file; only the bytes tell which. While the program holds
-    // SQLite's checkpoint lock, no other program copies its journal into the
-    // file.
-    const bool copiedElsewhere =
-        !noted.copyingHeld &&
-        JournalMark::copiedSince(noted.journal, journalMark(), committedElsewhere);
-    if (!now.sameContentStamp(noted.file) && !copiedElsewhere) {
-        quint64 digest = 0;
-        if (!noted.digested || !digestLibrary(file, &digest) || digest != noted.digest)
-            return FoundChange{
-                cutShort(connection).isEmpty()
-                    ? QStringLiteral(
-                          "was overwritten with another library, as by a copy of a backup")
-                    : QStringLiteral("was cut short"),
-                false, false};
-    }
-    noteFile();
-    return std::nullopt;
-}
-
-bool DriverDatabase::emptyJournal()
-{
-    if (!walMode)
-        return true;
-    holdCopying(false);
-    QSqlQuery query(connection);
-    // A reader elsewhere would hold the checkpoint for the whole lock wait,
-    // with the window frozen; it is asked again at the next check instead.
-    const int wait = query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next()
-                         ? query.value(0).toInt()
-                         : lockWaitMs;
-    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    const bool emptied = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) &&
-                         query.next() && query.value(0).toInt() == 0;
-    query.finish();
-    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait));
-    holdCopying(true);
-    return emptied;
-}
-
 bool DriverDatabase::letGoOfChangedFile()
 {
-    const FoundChange found = *change;
+    using Kind = LibraryFile::Change::Kind;
+    const LibraryFile::Change found = *change;
     const QString what =
         QStringLiteral("%1 %2 while the program had it open, so nothing was written to %3.")
             .arg(dbPath, found.found,
@@ -1017,89 +703,79 @@ bool DriverDatabase::letGoOfChangedFile()
         error = changeText;
         return false;
     };
+    const auto openAnew = [&](const QString& opened,
+                              const QString& failed = QStringLiteral(
+                                  " Opening the file now at that path failed:\n\n")) {
+        const FileStat there = statOf(dbPath);
+        const bool startedAnew = !there.exists || (there.regular && there.size == 0);
+        if (open())
+            error = what + (startedAnew ? QStringLiteral(" A new, empty library was started there.")
+                                        : opened);
+        else
+            error = what + failed + error;
+        return false;
+    };
     const QString stillInUse = QStringLiteral(
         " Another program is still using the library that was there, so the file now at that "
         "path was not opened: it would take that library's journal. Close the other program, or "
         "end what it is doing with the library; the file at the path is opened at the next "
         "refresh or save.");
-    // The journal SQLite has open is no longer the one at its name, where
-    // other programs now keep their commits: copying it into the file, as a
-    // checkpoint or the connection's closing would, could write pages it
-    // never held, and the closing would delete the journal at the name with
-    // their commits in it. The connection lets go without copying, and the
-    // library is opened anew with the journal files at their names.
-    if (found.journalLost) {
+
+    switch (found.kind) {
+    case Kind::JournalLost:
+        // Other programs now keep their commits in the journal files at the
+        // names; copying the one SQLite has open, as its closing would, could
+        // write pages of another generation, and the closing would delete
+        // theirs.
+        file.closeWithoutCopying();
         closeConnection();
-        if (open())
-            error = what + QStringLiteral(" The library was opened anew, with the journal files "
-                                          "now beside it.");
-        else
-            error = what + QStringLiteral(" Opening it anew failed:\n\n") + error;
-        return false;
+        return openAnew(QStringLiteral(" The library was opened anew, with the journal files now "
+                                       "beside it."),
+                        QStringLiteral(" Opening it anew failed:\n\n"));
+    case Kind::Written:
+        // The journal was empty, so nothing of it belongs in the file; what
+        // is there now is opened as it is.
+        file.closeWithoutCopying();
+        closeConnection();
+        return openAnew(QStringLiteral(" The file was opened anew as it now is."));
+    case Kind::Moved:
+        break;
     }
-    // Bytes put over the opened file in place: the journal beside it holds
-    // changes of the library that was there, and any copying of them would
-    // write them into what is there now. SQLite copies them when its last
-    // connection closes, so this one stays open, copies nothing and keeps
-    // holding the checkpoint lock, which keeps any other from copying.
-    if (!found.moved) {
-        const JournalMark journal = journalMark();
-        if (journal.known && journal.frames != journal.copied)
-            return waiting(QStringLiteral(
-                " The journal beside it still holds changes to the library that was there, "
-                "which would be copied into the file now there, so that file was not opened and "
-                "nothing can be saved. Close every program that uses the library, this one too, "
-                "then put the file you want as the library at that path again and start the "
-                "program."));
+    // The journal at the path holds frames of the file SQLite has open,
+    // wherever it now is: they are copied there before the connection lets
+    // go. A reader of that library elsewhere keeps the journal from being
+    // emptied.
+    if (isOpen()) {
+        if (!file.emptyJournal())
+            return waiting(stillInUse);
+        if (file.journalChange())
+            file.closeWithoutCopying();
+        closeConnection();
     }
-    // The journal at the path belongs to the file that was opened, and
-    // opening what is there now would take its pages. Every change in it is
-    // copied into that file, which SQLite still has open, and the journal
-    // emptied first; another program reading that library keeps it from
-    // being emptied. And while another program has that file open at all,
-    // its commits would still reach the journal at the path, and so the
-    // file now there. Bytes changed in place are the same file to every
-    // connection, whose index of the journal is then empty.
-    if (!emptyJournal() || (found.moved && !onlyConnection()))
+    // SQLite keeps the journal files of a moved library at their names, and
+    // the file now at the path would take them for its own: only once no
+    // frame of that library is left in them.
+    if (file.journalHoldsFrames())
         return waiting(stillInUse);
-    closeConnection();
-
-    // An empty file, or none, is where a new library is started, as at
-    // opening.
-    const FileIdentity there = identify(dbPath);
-    const bool startedAnew = !there.exists || (there.regular && there.size == 0);
-    if (open())
-        error = what + (startedAnew ? QStringLiteral(" A new, empty library was started there.")
-                                    : QStringLiteral(" The file now at that path was opened as the "
-                                                     "library."));
-    else
-        error = what + QStringLiteral(" Opening the file now at that path failed:\n\n") + error;
-    return false;
-}
-
-bool DriverDatabase::onlyConnection() const
-{
-    // The test SQLite makes before it copies the journal at its closing: an
-    // exclusive lock on the file, which any other connection's lock keeps
-    // it from taking; then back to the shared lock the connection holds.
-    sqlite3_file* file = libraryFile(connection);
-    if (!file)
-        return true;
-    const bool alone = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK;
-    file->pMethods->xUnlock(file, SQLITE_LOCK_SHARED);
-    return alone;
+    return openAnew(QStringLiteral(" The file now at that path was opened as the library."));
 }
 
 bool DriverDatabase::checkFile()
 {
     if (change)
         return letGoOfChangedFile();
-    if (!isOpen() || !noted.file.exists)
+    if (!isOpen())
         return true;
-    change = changeFound();
+    change = file.lookAt();
     if (!change)
         return true;
     return letGoOfChangedFile();
+}
+
+void DriverDatabase::takeInOutsideCommits()
+{
+    if (isOpen() && !change)
+        file.takeInOutsideCommits();
 }
 
 bool DriverDatabase::changePending() const
@@ -1129,13 +805,59 @@ QString DriverDatabase::path() const
 
 QList<QPair<quint64, quint64>> DriverDatabase::filesInUse() const
 {
-    QList<QPair<quint64, quint64>> files;
-    if (!isOpen() || !noted.file.exists)
-        return files;
-    for (const FileIdentity* file : {&noted.file, &noted.wal, &noted.shm})
-        files.append(file->exists ? qMakePair(file->device, file->inode)
-                                  : qMakePair(quint64(0), quint64(0)));
-    return files;
+    return file.filesInUse();
+}
+
+quint64 DriverDatabase::outsideChanges() const
+{
+    return file.outsideCommits() + openings;
+}
+
+QString DriverDatabase::unwritablePart() const
+{
+    const auto writable = [](const QString& path) {
+        return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    };
+    if (statOf(dbPath).exists && !writable(dbPath))
+        return QStringLiteral("the file %1").arg(dbPath);
+    for (const char* suffix : sqliteJournalSuffixes) {
+        const QString journal = dbPath + QLatin1String(suffix);
+        if (statOf(journal).exists && !writable(journal))
+            return QStringLiteral("its journal file %1").arg(journal);
+    }
+    const QString folder = QFileInfo(dbPath).absolutePath();
+    if (!writable(folder))
+        return QStringLiteral("its folder %1").arg(folder);
+    return QString();
+}
+
+QString DriverDatabase::writeFailure(const QSqlError& e, const QString& nothingDone) const
+{
+    const QString sqlite = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    switch (resultCode(e)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Another program is using the driver library %1, so %2. Try again "
+                              "when that program has finished with it, or close it.")
+            .arg(dbPath, nothingDone);
+    case SQLITE_FULL:
+        return QStringLiteral("The disk that holds the driver library %1 is full, so %2. Make "
+                              "room on it, then try again.")
+            .arg(dbPath, nothingDone);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: {
+        const QString part = unwritablePart();
+        return QStringLiteral("The driver library %1 cannot be written (%2), so %3. Make %4 "
+                              "writable, then try again.")
+            .arg(dbPath, sqlite, nothingDone,
+                 part.isEmpty() ? QStringLiteral("the file and its folder") : part);
+    }
+    default:
+        return QStringLiteral("The driver library %1 could not be written (%2), so %3. Check "
+                              "that the disk is working and has room, then try again.")
+            .arg(dbPath, sqlite, nothingDone);
+    }
 }
 
 bool DriverDatabase::createSchema(QSqlError* failure)
@@ -1218,7 +940,7 @@ bool DriverDatabase::storeRecord(QSqlQuery& query, DriverRecord& record,
     if (!insert)
         query.bindValue(int(written.count()), record.id);
     if (!query.exec()) {
-        error = writeFailure(dbPath, query.lastError(), QStringLiteral("nothing was saved"));
+        error = writeFailure(query.lastError(), QStringLiteral("nothing was saved"));
         return false;
     }
     if (insert)
@@ -1238,7 +960,7 @@ bool DriverDatabase::beginWrite(const QString& nothingDone)
     // in between the checks and the write.
     QSqlQuery begin(connection);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        error = writeFailure(dbPath, begin.lastError(), nothingDone);
+        error = writeFailure(begin.lastError(), nothingDone);
         return false;
     }
     // What opening refuses (a trigger that would run with this write,
@@ -1266,7 +988,7 @@ bool DriverDatabase::beginWrite(const QString& nothingDone)
         QSqlError failure;
         if (!createSchema(&failure)) {
             QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
-            error = lockedElsewhere(failure) ? writeFailure(dbPath, failure, nothingDone)
+            error = lockedElsewhere(failure) ? writeFailure(failure, nothingDone)
                                              : QStringLiteral("%1 lacks what another program "
                                                               "removed from it, which could not "
                                                               "be made again (%2), so %3.")
@@ -1280,22 +1002,22 @@ bool DriverDatabase::beginWrite(const QString& nothingDone)
 
 bool DriverDatabase::commitWrite(const QString& nothingDone)
 {
-    // The commit reaches the file at once, as SQLite copies it there.
-    holdCopying(false);
     QSqlQuery commit(connection);
     const bool committed = commit.exec(QStringLiteral("COMMIT"));
     if (!committed) {
-        error = writeFailure(dbPath, commit.lastError(), nothingDone);
+        error = writeFailure(commit.lastError(), nothingDone);
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
     }
-    noteFile();
+    commit.finish();
+    // No frame of the program's own waits in the journal.
+    file.committed();
     return committed;
 }
 
 void DriverDatabase::rollbackWrite()
 {
     QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
-    noteFile();
+    file.committed();
 }
 
 bool DriverDatabase::saveDriver(DriverRecord& record)
@@ -1375,7 +1097,7 @@ bool DriverDatabase::deleteDriver(int id)
         query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
         query.bindValue(QStringLiteral(":id"), id);
         if (!query.exec()) {
-            error = writeFailure(dbPath, query.lastError(), nothingDeleted);
+            error = writeFailure(query.lastError(), nothingDeleted);
             rollbackWrite();
             return false;
         }
@@ -1412,7 +1134,7 @@ DriverLookup DriverDatabase::deleteDriverIfSame(const SeenDriver& seen)
     query.prepare(QStringLiteral("DELETE FROM drivers WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
-        error = writeFailure(dbPath, query.lastError(), nothingDeleted);
+        error = writeFailure(query.lastError(), nothingDeleted);
         return abandon(failed(lookup));
     }
     // A delete that removed nothing did not succeed, whatever SQLite says.
@@ -1432,7 +1154,7 @@ bool DriverDatabase::deleteAllRows(const QString& nothingDone)
 {
     QSqlQuery query(connection);
     if (!query.exec(QStringLiteral("DELETE FROM drivers"))) {
-        error = writeFailure(dbPath, query.lastError(), nothingDone);
+        error = writeFailure(query.lastError(), nothingDone);
         return false;
     }
     // AUTOINCREMENT keeps its counter in sqlite_sequence, which exists only
@@ -1481,7 +1203,7 @@ bool DriverDatabase::saveDriversAtomically(const QList<DriverRecord>& records, b
             if (!storeRecord(insert, record, everyColumn)) {
                 // A lock held elsewhere is no fault of this driver.
                 if (lockedElsewhere(insert.lastError()))
-                    error = writeFailure(dbPath, insert.lastError(), nothingStored);
+                    error = writeFailure(insert.lastError(), nothingStored);
                 else
                     error = QStringLiteral("Driver %1 of %2 (%3) could not be stored: %4")
                                 .arg(i + 1)

@@ -2,6 +2,7 @@
 
 #include "DriverColumns.h"
 #include "DriverRecord.h"
+#include "LibraryFile.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -98,29 +99,27 @@ public:
     void setLockWait(int milliseconds);
     bool isOpen() const;
 
-    // Whether the file at path() is still the file open() opened, as the
-    // program's own writes and other programs' commits through SQLite left
-    // it: every write and every read for an action ask first, and a refresh
-    // of what is shown should too. When it was removed, replaced by another
-    // file or by anything that is not a file, or overwritten in place (a
-    // backup copied over it, or anything that is not a database), nothing is
-    // written to either file: the library is opened anew at path() and
-    // lastError() says what was found and how the opening went. So it is
-    // when the journal (-wal) or its index (-shm) beside the file was
-    // removed or replaced: the connection lets go of them without copying
-    // anything into the file, and the library is opened anew. While
-    // another program still uses the library that was there, its journal is
-    // not yet the new file's: nothing is opened, read or written, false is
-    // returned with the reason each time, and the next call tries again. A
-    // file overwritten in place while the journal still holds another
-    // program's changes to the library that was there is never opened
-    // while the program runs: copying them would write them into it.
-    // True when the library is not open. The file is only ever looked at
-    // through stat and through SQLite's own connection: a descriptor of the
-    // program's own, once closed, would drop every lock SQLite holds on it.
-    // Between its looks the program alone copies SQLite's journal into the
-    // file, so any other change of its bytes is something put over it.
+    // Looks at the file (see LibraryFile): whether the file at path() is
+    // still the file open() opened, as SQLite's commits, the program's own
+    // and other programs', left it. Every write and every read for an
+    // action look first, and so should a refresh of what is shown, the
+    // window becoming active again, and closing. Another program's commits
+    // are copied into the file and counted (outsideChanges()). When the file
+    // was removed, replaced, or written over in place, or a journal file
+    // beside it was, nothing is written to either file: the connection lets
+    // go of it, copying the journal only into the file it belongs to, and
+    // the library is opened anew at path(); lastError() says what was found
+    // and how the opening went, and false is returned. While another
+    // program still has the library that was there, the file now at the
+    // path is not opened (it would take that library's journal): false with
+    // the reason each time, and the next call tries again. True when the
+    // library is not open.
     bool checkFile();
+    // A look that tells nothing, for an idle program to make every second:
+    // other programs' commits are copied into the file while nothing else
+    // has changed it, so none waits in the journal when something is put
+    // over the file later. What else changed is for checkFile() to find.
+    void takeInOutsideCommits();
     // Whether a change checkFile() found still waits to be dealt with, as
     // above; the same text is then told at every call.
     bool changePending() const;
@@ -134,6 +133,12 @@ public:
     // the library's wherever another program moves them, until the program
     // lets go of them. None while the library is not open.
     QList<QPair<quint64, quint64>> filesInUse() const;
+    // How many times the library was changed other than by this
+    // connection's own writes: another program's commits found by a look
+    // or a write, and each opening (another file may now be at the path).
+    // Kept copies of what the library holds compare it to know when to read
+    // it again.
+    quint64 outsideChanges() const;
 
     // Inserts when record.id < 0 (and sets record.id to the new row's id),
     // otherwise replaces every column of the row with that id.
@@ -243,89 +248,19 @@ private:
     // made inside a write transaction.
     DriverLookup lookUpDriver(const SeenDriver& seen) const;
 
-    // What stat tells of the file at a path, without opening it.
-    struct FileIdentity {
-        bool exists = false;
-        bool regular = false;
-        QString kind; // what it is when it is not a regular file, in words
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modified = 0; // ns
-        qint64 changed = 0;  // ns; status change, which no tool sets back
-        bool sameContentStamp(const FileIdentity& other) const;
-    };
-    static FileIdentity identify(const QString& path);
-    // Where SQLite's write-ahead journal stands: its generation, how many
-    // frames it holds and how many of them were copied into the file (read
-    // from SQLite's shared index of it, through SQLite's handle).
-    struct JournalMark {
-        bool known = false;
-        quint32 salt[2] = {0, 0};
-        quint32 frames = 0;
-        quint32 copied = 0;
-        // Whether a checkpoint (SQLite's copying) may have copied frames into
-        // the file between the two marks: with a write-ahead journal the
-        // only way commits change the file's bytes. Asked only when the
-        // program could not hold the checkpoint lock since then. Without
-        // the marks (no write-ahead journal), commits of other connections
-        // are what could have.
-        static bool copiedSince(const JournalMark& then, const JournalMark& now,
-                                bool committedElsewhere);
-    };
-    JournalMark journalMark() const;
-    // What was noted of the file after opening, after each of the program's
-    // own writes and after each check: its stat, a digest of its bytes (read
-    // through SQLite's descriptor, and only when the stat changed), SQLite's
-    // count of the commits of other connections, and the journal's mark.
-    struct NotedFile {
-        FileIdentity file;
-        bool digested = false;
-        quint64 digest = 0;
-        qint64 dataVersion = -1;
-        JournalMark journal;
-        bool copyingHeld = false; // the checkpoint lock held since
-        // The write-ahead journal and its index as SQLite opened them beside
-        // the file, noted once at opening: SQLite keeps both open until the
-        // connection closes, and no other connection may delete them while
-        // this one holds the file.
-        QString journalBase; // the file as SQLite names it, links resolved
-        FileIdentity wal;
-        FileIdentity shm;
-    };
-    void noteFile();
-    qint64 dataVersion() const;
     qint64 schemaVersion() const;
-    // A change of the file found by a check, kept until it is dealt with.
-    struct FoundChange {
-        QString found;          // "was removed", ...
-        bool moved = false;     // the path no longer names the opened file
-        bool otherFile = false; // and something else stands there
-        // The file is the one opened, but a journal file SQLite has open
-        // beside it is no longer the one at its name.
-        bool journalLost = false;
-    };
-    // The change the file at the path shows since it was noted, if any;
-    // when none, the file is noted again.
-    std::optional<FoundChange> changeFound();
-    // A journal file SQLite has open that is no longer the one at its
-    // name, if any.
-    std::optional<FoundChange> journalChange() const;
-    // Lets go of the changed file and opens what is at the path, once the
-    // journal beside it no longer belongs to the file that was opened.
+    // A change of the file found by a look, kept until it is dealt with.
+    std::optional<LibraryFile::Change> change;
+    // Lets go of the changed file and opens what is at the path, once no
+    // other program has the library that was there.
     bool letGoOfChangedFile();
-    // Copies every frame of the journal into the file SQLite has open and
-    // empties it, without waiting for a reader elsewhere.
-    bool emptyJournal();
-    // Between its own looks at the file, the program alone copies the
-    // journal into it: then only something other than SQLite changes the
-    // file's bytes. Let go while the program copies, and at closing.
-    void holdCopying(bool hold);
     // close() but for a change found, which stays to be dealt with.
     void closeConnection();
-    // Whether no other connection, of this program or another, has the file
-    // SQLite has open.
-    bool onlyConnection() const;
+    // Why a write failed, in the program's words, with what did not happen.
+    QString writeFailure(const QSqlError& e, const QString& nothingDone) const;
+    // The first of the library's files and its folder this program may not
+    // write, in words ("the journal file …-wal"); empty when none is.
+    QString unwritablePart() const;
 
     // Every write starts here: false, with the reason, when the library is
     // not open, its file is no longer the one opened, another program holds
@@ -337,14 +272,13 @@ private:
     void rollbackWrite();
 
     QString dbPath;
-    NotedFile noted;
-    std::optional<FoundChange> change;
+    LibraryFile file;
+    quint64 openings = 0;
     QString changeText; // what a change waiting to be dealt with is, in words
     // SQLite's count of schema changes when the schema was last found to be
     // one opening accepts.
     qint64 checkedSchema = -1;
     bool walMode = false;
-    bool copyingHeld = false;
     QSqlDatabase connection;
     int lockWaitMs = 5000;
     // Reads are const but report their failures here too.

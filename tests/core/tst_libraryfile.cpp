@@ -7,6 +7,7 @@
 #include "DriverColumns.h"
 #include "DriverDatabase.h"
 #include "DriverRecords.h"
+#include "FullDisk.h"
 #include "OtherProgram.h"
 #include "SpecialFiles.h"
 #include "TestEnvironment.h"
@@ -296,6 +297,207 @@ private slots:
         QCOMPARE(said, QStringLiteral("ok"));
     }
 
+    // The program holds no lock of SQLite's between its actions: another
+    // program's commits while it idles are copied into the file by SQLite's
+    // own checkpoints, and that program can empty the journal. The same with
+    // a second instance saving in turn with the program.
+    void journalStaysWithinSqlitesBound_data()
+    {
+        QTest::addColumn<bool>("secondInstance");
+        QTest::newRow("another program commits while the program idles") << false;
+        QTest::newRow("two instances save in turn") << true;
+    }
+    void journalStaysWithinSqlitesBound()
+    {
+        QFETCH(bool, secondInstance);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        QVERIFY(db.saveDriversAtomically({named("Acme", "W1"), named("Acme", "W2")}, false));
+        // SQLite copies its journal into the file once it holds 1000 pages
+        // (4 MB at this page size), so the journal stays about that size.
+        constexpr qint64 bound = 4500 * 1024;
+        qint64 largest = 0;
+        if (!secondInstance) {
+            QString sql = QStringLiteral("PRAGMA synchronous=OFF;\n");
+            for (int i = 0; i < 3000; ++i)
+                sql += QStringLiteral("UPDATE drivers SET notes = printf('%.3000c', 'x') || %1 "
+                                      "WHERE id = 1;\n")
+                           .arg(i);
+            QCOMPARE(sqliteSession(file(), sql), QString());
+            largest = QFileInfo(file() + "-wal").size();
+        } else {
+            Instance other(file());
+            QVERIFY(other.ask("open")["ok"].toBool());
+            const QString note = QString(3000, u'n');
+            for (int i = 0; i < 150; ++i) {
+                QVERIFY(other.ask(QStringLiteral("note\t1\t%1%2").arg(note).arg(i))["ok"].toBool());
+                QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+                const DriverLookup two = db.readDriverForAction(2, "Acme", "W2");
+                DriverRecord noted = two.record;
+                noted.notes = note + QString::number(i);
+                QCOMPARE(int(db.saveDriverIfUnchanged(noted, two.record,
+                                                      changedColumns(two.record, noted))),
+                         int(DriverDatabase::CheckedSave::Saved));
+                largest = std::max(largest, QFileInfo(file() + "-wal").size());
+            }
+        }
+        QVERIFY2(largest <= bound, qPrintable(QString::number(largest)));
+        QString said;
+        QCOMPARE(sqliteSession(file(), "PRAGMA wal_checkpoint(TRUNCATE)", &said), QString());
+        QCOMPARE(said, QStringLiteral("0|0|0"));
+        QCOMPARE(QFileInfo(file() + "-wal").size(), 0);
+        QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
+        QCOMPARE(db.driverCount(), 2);
+    }
+
+    // A write refused by a full disk says so in the program's words, with
+    // what did not happen, and leaves the library as it was.
+    void fullDiskSaysWhatWasNotDone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("notDone");
+        QTest::newRow("save") << "save"
+                              << "nothing was saved";
+        QTest::newRow("datasheet save") << "datasheet save"
+                                        << "nothing was saved";
+        QTest::newRow("delete") << "checked delete"
+                                << "nothing was deleted";
+        QTest::newRow("import") << "import"
+                                << "the library was left as it was";
+    }
+    void fullDiskSaysWhatWasNotDone()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, notDone);
+        FULL_DISK_OR_SKIP(disk);
+        const QString path = disk.filePath(QStringLiteral("drivers.db"));
+        DriverDatabase db(path);
+        QVERIFY2(db.open(), qPrintable(db.lastError()));
+        QList<DriverRecord> drivers{named("Old", "O1")};
+        drivers.first().notes = QString(3000, u'n');
+        drivers << numbered(3, "Old");
+        QVERIFY(db.saveDriversAtomically(drivers, false));
+        QVERIFY(disk.fill());
+
+        QVERIFY(!act(db, action));
+        QCOMPARE(db.lastError(),
+                 QStringLiteral("The disk that holds the driver library %1 is full, so %2. Make "
+                                "room on it, then try again.")
+                     .arg(path, notDone));
+        db.close();
+        QVERIFY(QFile::remove(disk.filePath(QStringLiteral(".filler"))));
+        DriverDatabase next(path);
+        QVERIFY2(next.open(), qPrintable(next.lastError()));
+        QCOMPARE(next.driverCount(), 4);
+    }
+
+    // What a user's tools do to the file while the program has it open, with
+    // or without another program's commit before (copied in while the
+    // window idles), and with or without a look of the program's after it:
+    // what the program says is what happened, and after closing and at the
+    // next start the file at the path is the one the user put there.
+    void replacementsKeepTheUsersFile_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("commitBefore");
+        QTest::addColumn<bool>("lookAfter");
+        for (const char* replacement : {"mv over", "cp over", "rm", "touch", "truncate",
+                                        "bytes into the file", "bytes into the -wal"}) {
+            for (const bool commit : {false, true}) {
+                for (const bool look : {false, true})
+                    QTest::addRow("%s%s%s", replacement,
+                                  commit ? ", after another program's commit" : "",
+                                  look ? ", looked at" : "")
+                        << replacement << commit << look;
+            }
+        }
+    }
+    void replacementsKeepTheUsersFile()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(bool, commitBefore);
+        QFETCH(bool, lookAfter);
+        DriverDatabase db(file());
+        QVERIFY(db.open());
+        DriverRecord first = named("Old", "O1");
+        QVERIFY(db.saveDriver(first));
+        QVERIFY(tool("cp", {file(), file("backup.db")}));
+        DriverRecord second = named("Old", "O2");
+        QVERIFY(db.saveDriver(second));
+        if (commitBefore) {
+            QCOMPARE(sqliteSession(file(), "UPDATE drivers SET notes = 'other' WHERE id = 2"),
+                     QString());
+            db.takeInOutsideCommits(); // a second of the window's idling
+        }
+        const QByteArray backup = sha256Elsewhere(file("backup.db"));
+        QFile garbage(file("garbage"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        QCOMPARE(garbage.write(QByteArray(4096, 'g')), qint64(4096));
+        garbage.close();
+        QTest::qWait(20); // a time the file's clock tells from the last write
+
+        QStringList expected{"O1", "O2"}; // the models at the path at the next start
+        QString told;                     // what a look says; empty: nothing to tell
+        bool opens = true;
+        if (replacement == "mv over") {
+            QVERIFY(tool("mv", {file("backup.db"), file()}));
+            expected = {"O1"};
+            told = "was replaced by another file";
+        } else if (replacement == "cp over") {
+            QVERIFY(tool("cp", {file("backup.db"), file()}));
+            expected = {"O1"};
+            told = "copied over it";
+        } else if (replacement == "rm") {
+            QVERIFY(tool("rm", {file()}));
+            expected = {};
+            told = "was removed";
+        } else if (replacement == "touch") {
+            QVERIFY(tool("touch", {file()}));
+            told = "its times changed";
+        } else if (replacement == "truncate") {
+            QVERIFY(tool("truncate", {"-s", "4096", file()}));
+            told = "was cut short";
+            opens = false;
+        } else if (replacement == "bytes into the file") {
+            QVERIFY(tool(
+                "dd", {"if=" + garbage.fileName(), "of=" + file(), "conv=notrunc", "status=none"}));
+            told = "was changed by something other than SQLite";
+            opens = false;
+        } else {
+            QVERIFY(tool("dd", {"if=" + garbage.fileName(), "of=" + file() + "-wal", "conv=notrunc",
+                                "status=none"}));
+        }
+        const QByteArray put = sha256Elsewhere(file());
+
+        if (lookAfter) {
+            const bool same = db.checkFile();
+            QCOMPARE(same, told.isEmpty());
+            if (!told.isEmpty())
+                QVERIFY2(db.lastError().startsWith(file() + " ") && db.lastError().contains(told) &&
+                             db.lastError().contains("so nothing was written to"),
+                         qPrintable(db.lastError()));
+        }
+        db.close();
+
+        if (!opens || replacement == "mv over" || replacement == "cp over")
+            QCOMPARE(sha256Elsewhere(file()), opens ? backup : put);
+        DriverDatabase next(file());
+        QCOMPARE(next.open(), opens);
+        if (!opens) {
+            QCOMPARE(sha256Elsewhere(file()), put);
+            return;
+        }
+        bool read = false;
+        QCOMPARE(sortedModelsOf(next.allDrivers(&read)), expected);
+        QVERIFY(read);
+        if (commitBefore && expected.contains("O2"))
+            QCOMPARE(next.getDriver(2).notes, QStringLiteral("other"));
+        next.close();
+        QString said;
+        QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said), QString());
+        QCOMPARE(said, QStringLiteral("ok"));
+    }
+
     // A second instance raises a driver's fs twice and quits each time; the
     // program's next save of another driver keeps what it saved.
     void secondInstanceKeepsItsChanges()
@@ -336,57 +538,64 @@ private slots:
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("w1"); // W1 as the program then reads it
+        // What a look then says once: a file written outside SQLite is
+        // opened anew, whatever was written (stat cannot tell a touch or the
+        // same bytes put back from another library).
+        QTest::addColumn<QString>("told");
 
         QTest::newRow("two sessions, the second replacing W1")
             << QStringList{"sql:UPDATE drivers SET notes = 'other' WHERE id = 2", "check",
                            "sql:UPDATE drivers SET make = 'Other', model = 'X1', fs = 55 WHERE "
                            "id = 1"}
-            << "Other|X1|55";
+            << "Other|X1|55" << QString();
         QTest::newRow("two commits in a row")
             << QStringList{"sql:UPDATE drivers SET fs = 32 WHERE id = 1",
                            "sql:UPDATE drivers SET fs = 33 WHERE id = 1"}
-            << "Acme|W1|33";
+            << "Acme|W1|33" << QString();
         QTest::newRow("a read-only session, then a commit")
             << QStringList{"sql:SELECT COUNT(*) FROM drivers",
                            "sql:UPDATE drivers SET fs = 34 WHERE id = 1"}
-            << "Acme|W1|34";
+            << "Acme|W1|34" << QString();
         QTest::newRow("journal mode changed elsewhere")
             << QStringList{"locked:PRAGMA journal_mode=DELETE",
                            "sql:UPDATE drivers SET fs = 35 WHERE id = 1"}
-            << "Acme|W1|35";
-        QTest::newRow("touched") << QStringList{"touch"} << "Acme|W1|31";
-        // Bytes put over it that are the bytes it holds change nothing.
-        QTest::newRow("a copy of itself put over it") << QStringList{"recopy"} << "Acme|W1|31";
+            << "Acme|W1|35" << QString();
+        QTest::newRow("touched") << QStringList{"touch"} << "Acme|W1|31"
+                                 << QString("was changed by something other than SQLite");
+        QTest::newRow("a copy of itself put over it")
+            << QStringList{"recopy"} << "Acme|W1|31"
+            << QString("was changed by something other than SQLite");
         QTest::newRow("touched after a commit")
             << QStringList{"sql:UPDATE drivers SET fs = 36 WHERE id = 1", "check", "touch"}
-            << "Acme|W1|36";
+            << "Acme|W1|36" << QString("was changed by something other than SQLite");
         QTest::newRow("vacuumed") << QStringList{"sql:UPDATE drivers SET fs = 37 WHERE id = 1",
                                                  "sql:VACUUM"}
-                                  << "Acme|W1|37";
+                                  << "Acme|W1|37" << QString();
         QTest::newRow("vacuumed after the program read the commit")
             << QStringList{"sql:UPDATE drivers SET fs = 38 WHERE id = 1", "check", "sql:VACUUM"}
-            << "Acme|W1|38";
+            << "Acme|W1|38" << QString();
         // The program cannot copy a commit past a reader's snapshot; the
         // other program copies it into the file once the reader is done.
         QTest::newRow("copied into the file elsewhere, after the program read it")
             << QStringList{"hold", "sql:UPDATE drivers SET fs = 39 WHERE id = 1", "check",
                            "release", "sql:PRAGMA wal_checkpoint(PASSIVE)"}
-            << "Acme|W1|39";
+            << "Acme|W1|39" << QString();
         QTest::newRow("journal emptied elsewhere")
             << QStringList{"sql:UPDATE drivers SET fs = 40 WHERE id = 1",
                            "sql:PRAGMA wal_checkpoint(TRUNCATE)"}
-            << "Acme|W1|40";
+            << "Acme|W1|40" << QString();
         QTest::newRow("a big commit elsewhere")
             << QStringList{"sql:WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                            "WHERE i < 3000) INSERT INTO drivers (make, model, notes) SELECT "
                            "'Bulk', i, printf('%.2000c', 'x') FROM n",
                            "sql:UPDATE drivers SET fs = 41 WHERE id = 1"}
-            << "Acme|W1|41";
+            << "Acme|W1|41" << QString();
     }
     void otherProgramsWorkIsRead()
     {
         QFETCH(QStringList, steps);
         QFETCH(QString, w1);
+        QFETCH(QString, told);
         DriverDatabase db(file());
         QVERIFY(db.open());
         DriverRecord first = named("Acme", "W1", 31);
@@ -422,6 +631,12 @@ private slots:
             }
         }
 
+        if (!told.isEmpty()) {
+            QVERIFY(!db.checkFile());
+            QVERIFY2(db.lastError().contains(told) &&
+                         db.lastError().endsWith("The file was opened anew as it now is."),
+                     qPrintable(db.lastError()));
+        }
         QVERIFY2(db.checkFile(), qPrintable(db.lastError()));
         const QStringList expected = w1.split('|');
         const DriverLookup read = db.readDriverForAction(1, expected[0], expected[1]);
@@ -610,7 +825,7 @@ private slots:
             found = "was removed";
         } else if (change == "backup copied over") {
             QVERIFY(tool("cp", {backup, file()}));
-            found = "was overwritten with another library, as by a copy of a backup";
+            found = "copied over it";
             nowAtPath = QStringList{"O1"};
         } else if (change == "other library moved over") {
             QVERIFY(tool("mv", {other, file()}));
@@ -623,7 +838,7 @@ private slots:
             QVERIFY(g.write(QByteArray(4096, 'g')) == 4096);
             g.close();
             QVERIFY(tool("dd", {"if=" + garbage, "of=" + file(), "conv=notrunc", "status=none"}));
-            found = "was overwritten and is no longer an SQLite database";
+            found = "was changed by something other than SQLite";
         } else if (change == "emptied") {
             QVERIFY(tool("truncate", {"-s", "0", file()}));
             found = "was emptied";
@@ -637,14 +852,19 @@ private slots:
         QVERIFY(!act(db, action));
 
         const QString error = db.lastError();
-        const QString said = file() + " " + found +
-                             " while the program had it open, so nothing was written to " +
-                             (change == "other library moved over" ? "either file" : "it") + ".";
-        QVERIFY2(error.startsWith(said), qPrintable(error));
+        // Stat tells what it can of a change in place: the sizes.
+        const QString said = " while the program had it open, so nothing was written to " +
+                             QString(change == "other library moved over" ? "either file" : "it") +
+                             ".";
+        QVERIFY2((change == "backup copied over" ? error.contains(found)
+                                                 : error.startsWith(file() + " " + found)) &&
+                     error.contains(said),
+                 qPrintable(error));
         // An empty file is where a new library is started, as at opening.
         const bool startedAnew = change == "removed" || change == "emptied";
         if (startedAnew) {
-            QCOMPARE(error, said + " A new, empty library was started there.");
+            QVERIFY2(error.endsWith(said + " A new, empty library was started there."),
+                     qPrintable(error));
             QVERIFY(db.isOpen());
         } else if (change == "garbage in place") {
             QVERIFY2(error.contains(" Opening the file now at that path failed:\n\n" + file() +
@@ -659,7 +879,11 @@ private slots:
                      qPrintable(error));
             QVERIFY(!db.isOpen());
         } else {
-            QCOMPARE(error, said + " The file now at that path was opened as the library.");
+            QVERIFY2(error.endsWith(said + (change == "backup copied over"
+                                                ? " The file was opened anew as it now is."
+                                                : " The file now at that path was opened as the "
+                                                  "library.")),
+                     qPrintable(error));
             QVERIFY(db.isOpen());
         }
         if (!startedAnew)
@@ -684,14 +908,15 @@ private slots:
     }
 
     // Replaced while another program still reads the library that was
-    // there: its journal cannot be emptied yet, so nothing at the path is
-    // opened and nothing written, at every try, until that program is done;
-    // then the file at the path is opened, and what is written to it stays.
+    // there: its journal cannot be copied into the library's file yet, so
+    // nothing at the path is opened and nothing written, at every try, until
+    // that program is done reading; then the file at the path is opened, and
+    // what is written to it stays.
     void replacedWhileAnotherProgramReads_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("action");
-        for (const char* change : {"other library moved over", "backup copied over", "removed"}) {
+        for (const char* change : {"other library moved over", "removed"}) {
             for (const char* action : {"refresh", "import", "read for an action"})
                 QTest::addRow("%s, %s", change, action) << change << action;
         }
@@ -701,7 +926,6 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, action);
         const QString other = file("other.db");
-        const QString backup = file("backup.db");
         DriverDatabase db(file());
         openWithBackupAndOther(db);
         if (QTest::currentTestFailed())
@@ -721,10 +945,6 @@ private slots:
             QVERIFY(tool("mv", {other, file()}));
             found = "was replaced by another file";
             nowAtPath = QStringList{"M1", "M2"};
-        } else if (change == "backup copied over") {
-            QVERIFY(tool("cp", {backup, file()}));
-            found = "was overwritten with another library, as by a copy of a backup";
-            nowAtPath = QStringList{"O1"};
         } else {
             QVERIFY(tool("rm", {file()}));
             found = "was removed";
@@ -755,15 +975,9 @@ private slots:
         }
         QCOMPARE(sha256Elsewhere(file()), atPath);
 
-        // Done reading, but still connected to the library that was there.
+        // Done reading: the journal goes into the library's file, wherever
+        // that now is, and the file at the path is opened.
         QVERIFY(reader->run("COMMIT"));
-        const bool inPlace = change == "backup copied over";
-        if (!inPlace) {
-            QVERIFY(!db.checkFile());
-            QCOMPARE(db.lastError(), waiting);
-            QCOMPARE(sha256Elsewhere(file()), atPath);
-        }
-        reader.reset();
 
         QVERIFY(!db.checkFile());
         QCOMPARE(db.lastError(),
@@ -776,6 +990,7 @@ private slots:
         DriverRecord added = named("New", "N1");
         QVERIFY2(db.saveDriver(added), qPrintable(db.lastError()));
         QVERIFY(db.checkFile());
+        reader.reset();
         db.close();
 
         DriverDatabase next(file());
@@ -788,48 +1003,6 @@ private slots:
         QString said2;
         QCOMPARE(sqliteSession(file(), "PRAGMA integrity_check", &said2), QString());
         QCOMPARE(said2, QStringLiteral("ok"));
-    }
-
-    // A backup copied over the library while another program's last commit
-    // still waits in the journal to be copied into the file: copying it
-    // would write that library's pages into the backup, so nothing is
-    // copied, opened or written, and the user is told what to do.
-    void overwrittenWhileCommitsWait()
-    {
-        const QString backup = file("backup.db");
-        DriverDatabase db(file());
-        QVERIFY(db.open());
-        DriverRecord first = named("Old", "O1");
-        QVERIFY(db.saveDriver(first));
-        QVERIFY(tool("cp", {file(), backup}));
-        DriverRecord second = named("Old", "O2");
-        QVERIFY(db.saveDriver(second));
-        QCOMPARE(sqliteSession(file(), "UPDATE drivers SET notes = 'waiting' WHERE id = 2"),
-                 QString());
-        QVERIFY(tool("cp", {backup, file()}));
-        const QByteArray backupBytes = sha256Elsewhere(backup);
-        QCOMPARE(sha256Elsewhere(file()), backupBytes);
-
-        const QString expected =
-            file() +
-            " was overwritten with another library, as by a copy of a backup while the program "
-            "had it open, so nothing was written to it. The journal beside it still holds "
-            "changes to the library that was there, which would be copied into the file now "
-            "there, so that file was not opened and nothing can be saved. Close every program "
-            "that uses the library, this one too, then put the file you want as the library at "
-            "that path again and start the program.";
-        for (const char* action : {"refresh", "save", "import", "read for an action"}) {
-            QVERIFY(!act(db, action));
-            QCOMPARE(db.lastError(), expected);
-            QVERIFY(db.changePending());
-        }
-        QCOMPARE(sha256Elsewhere(file()), backupBytes);
-        db.close();
-        // As told: every program closed, the backup put there again.
-        QVERIFY(tool("cp", {backup, file()}));
-        DriverDatabase next(file());
-        QVERIFY2(next.open(), qPrintable(next.lastError()));
-        QCOMPARE(sortedModelsOf(next.allDrivers()), QStringList{"O1"});
     }
 
     // SQLite's journal or its index removed or replaced beside the library

@@ -1105,9 +1105,12 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("said"); // after the library's path
         const QString nothing = " while the program had it open, so nothing was written to it.";
-        QTest::newRow("cut short")
-            << "cut short"
-            << "was cut short" + nothing + " Opening the file now at that path failed:";
+        // Stat tells a file cut short from a smaller one copied over it by
+        // nothing but its size.
+        QTest::newRow("cut short") << "cut short"
+                                   << "was cut short, or a smaller file was copied over it (its "
+                                      "size went from 53248 to 4096 bytes)," +
+                                          nothing + " Opening the file now at that path failed:";
         QTest::newRow("emptied") << "emptied"
                                  << "was emptied" + nothing +
                                         " A new, empty library was started there.";
