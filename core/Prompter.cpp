@@ -1,5 +1,7 @@
 #include "Prompter.h"
 
+#include "FileChooser.h"
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialog>
@@ -130,13 +132,13 @@ QMessageBox::StandardButton DialogPrompter::message(QWidget* parent, QMessageBox
 QString DialogPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return FileChooser::choose(parent, QFileDialog::AcceptOpen, caption, dir, filter);
 }
 
 QString DialogPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return FileChooser::choose(parent, QFileDialog::AcceptSave, caption, dir, filter);
 }
 
 QString DialogPrompter::text(QWidget* parent, const QString& title, const QString& label,

@@ -1,11 +1,18 @@
 #include "AppFixture.h"
 #include "DriverListWidget.h"
 #include "EnclosureWidget.h"
+#include "FileStat.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <unistd.h>
@@ -61,6 +68,30 @@ const Chooser choosers[] = {
     {"Save Project by Ctrl+S", pageIndex<EnclosureWidget>(), "Ctrl+S", true, "Save error"},
     {"Load Project by Ctrl+O", pageIndex<EnclosureWidget>(), "Ctrl+O", false, "Load error"},
 };
+
+// The POSIX locks this process holds on the given files, as the kernel
+// lists them: what SQLite holds on the library, its journal and its index.
+QSet<QString> locksHeld(const QStringList& paths)
+{
+    QSet<QString> inodes;
+    for (const QString& path : paths) {
+        const FileStat file = statOf(path);
+        if (file.exists)
+            inodes.insert(QString::number(file.inode));
+    }
+    QFile list(QStringLiteral("/proc/locks"));
+    QSet<QString> held;
+    if (!list.open(QIODevice::ReadOnly))
+        return held;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        const QStringList f = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        // "1: POSIX ADVISORY READ pid major:minor:inode start end"
+        if (f.size() >= 8 && f.at(4) == pid && inodes.contains(f.at(5).section(u':', 2)))
+            held.insert(f.mid(1).join(QLatin1Char(' ')));
+    }
+    return held;
+}
 
 } // namespace
 
@@ -290,6 +321,92 @@ private slots:
 
     // A file of the library's name in another folder, or a copy of it, is
     // the user's own file.
+    // The real dialog behind every chooser lists the library's folder, the
+    // folder it starts in, without opening the library's files: a
+    // descriptor of this process closed on one would drop SQLite's locks,
+    // and another program would take the library for unused.
+    void listingTheLibrarysFolderKeepsItsLocks_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("button");
+        for (const Chooser& chooser : choosers)
+            QTest::newRow(chooser.name) << chooser.page << chooser.button;
+    }
+    void listingTheLibrarysFolderKeepsItsLocks()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, button);
+        const QString library = databasePath();
+        const QString folder = QFileInfo(library).path();
+        QSettings settings;
+        for (const char* key :
+             {"files/csvFolder", "files/modelFolder", "files/projectFolder", "files/pdfFolder"})
+            settings.setValue(QLatin1String(key), folder);
+        const QStringList files{library, library + QStringLiteral("-wal"),
+                                library + QStringLiteral("-shm")};
+        const QSet<QString> before = locksHeld(files);
+        QVERIFY2(!before.isEmpty(), "SQLite holds no lock on the library to watch");
+
+        // The shortcuts act in the active window.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), place == pageIndex<EnclosureWidget>() ? Qt::Key_1 : Qt::Key_2,
+                        Qt::ControlModifier);
+        QCOMPARE(currentPage(*w), place);
+        QWidget* shown = w->pageAt(place);
+        bool listed = false;
+        bool loaded = false;
+        QSet<QString> whileListed;
+        QString listedFolder;
+        // The real dialogs run modally: a timer answers them from inside,
+        // within the test fixture's patience with a modal dialog.
+        QTimer watch;
+        watch.setInterval(20);
+        QElapsedTimer clock;
+        QElapsedTimer sinceLoaded;
+        QPointer<QFileSystemModel> watched;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                auto* model = chooser->findChild<QFileSystemModel*>();
+                if (!model)
+                    return;
+                if (watched != model) {
+                    watched = model;
+                    clock.start();
+                    QObject::connect(model, &QFileSystemModel::directoryLoaded,
+                                     [&](const QString& path) {
+                                         if (QFileInfo(path) == QFileInfo(folder) && !loaded) {
+                                             loaded = true;
+                                             sinceLoaded.start();
+                                         }
+                                     });
+                }
+                // Listed, and a moment for the icons and types of its files.
+                if (clock.elapsed() < 1200)
+                    return;
+                listed = loaded || QFileInfo(model->rootPath()) == QFileInfo(folder);
+                listedFolder = chooser->directory().absolutePath();
+                whileListed = locksHeld(files);
+                chooser->reject();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->accept(); // the report's choice of designs
+            }
+        });
+        watch.start();
+        if (button.startsWith(QLatin1String("Ctrl+")))
+            QTest::keySequence(shown, QKeySequence(button));
+        else
+            QVERIFY(click(shown, button));
+        watch.stop();
+
+        QVERIFY2(listed, qPrintable(QStringLiteral("the dialog did not list %1").arg(folder)));
+        QCOMPARE(QFileInfo(listedFolder).canonicalFilePath(),
+                 QFileInfo(folder).canonicalFilePath());
+        QCOMPARE(whileListed, before);
+        QCOMPARE(locksHeld(files), before);
+    }
+
     void otherFilesOfTheNameAreTaken()
     {
         QTemporaryDir elsewhere;
