@@ -2,11 +2,13 @@
 // beside the same SQL run through QSqlQuery directly (the "Floor" variants):
 // the floor is what SQLite and Qt cost anyway, the difference is ours.
 
+#include "DriverColumns.h"
 #include "DriverDatabase.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -360,6 +362,60 @@ void BM_CheckForeignIndex(benchmark::State& state)
     QSqlDatabase::removeDatabase(rawName);
 }
 BENCHMARK(BM_CheckForeignIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A save of one edited driver (as the datasheet page saves an edit) in a
+// library of 1,000 drivers, in milliseconds: the floor of a save in a big
+// library, whose watch of the file should read a few pages, not the file.
+double oneSaveMs(DriverDatabase& db, int id, int saves)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < saves; ++i) {
+        const DriverRecord asRead = db.getDriver(id);
+        DriverRecord edited = asRead;
+        edited.notes = QStringLiteral("edit %1").arg(i);
+        if (db.saveDriverIfUnchanged(edited, asRead, changedColumns(asRead, edited)) !=
+            DriverDatabase::CheckedSave::Saved)
+            qFatal("save failed: %s", qPrintable(db.lastError()));
+    }
+    return double(clock.nsecsElapsed()) / 1e6 / saves;
+}
+
+double saveFloorMs()
+{
+    static const double floor = [] {
+        const BigLibrary& lib = bigLibrary(1000, false);
+        DriverDatabase db(lib.path);
+        if (!db.open())
+            qFatal("cannot open: %s", qPrintable(db.lastError()));
+        oneSaveMs(db, 500, 20); // warm
+        return oneSaveMs(db, 500, 300);
+    }();
+    return floor;
+}
+
+// Argument: drivers. Reports the save beside the floor and their ratio
+// (goal: at most 2 at 100,000 drivers).
+void BM_SaveInBigLibrary(benchmark::State& state)
+{
+    const double floor = saveFloorMs();
+    const BigLibrary& lib = bigLibrary(int(state.range(0)), false);
+    DriverDatabase db(lib.path);
+    if (!db.open())
+        state.SkipWithError(qPrintable(db.lastError()));
+    const int id = int(state.range(0) / 2);
+    double total = 0;
+    qint64 saves = 0;
+    for (auto _ : state) {
+        total += oneSaveMs(db, id, 1);
+        ++saves;
+    }
+    const double mean = saves ? total / double(saves) : 0;
+    state.counters["save_ms"] = mean;
+    state.counters["floor_1k_ms"] = floor;
+    state.counters["x_floor"] = floor > 0 ? mean / floor : 0;
+}
+BENCHMARK(BM_SaveInBigLibrary)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
