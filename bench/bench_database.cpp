@@ -388,8 +388,8 @@ double saveFloorMs()
         DriverDatabase db(lib.path);
         if (!db.open())
             qFatal("cannot open: %s", qPrintable(db.lastError()));
-        oneSaveMs(db, 500, 20); // warm
-        return oneSaveMs(db, 500, 300);
+        oneSaveMs(db, 500, 200); // the file and SQLite's cache warm, as in the run
+        return oneSaveMs(db, 500, 1000);
     }();
     return floor;
 }
