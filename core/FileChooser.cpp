@@ -1,5 +1,6 @@
 #include "FileChooser.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
@@ -27,8 +28,21 @@ QString choose(QWidget* parent, QFileDialog::AcceptMode mode, const QString& cap
                const QString& dir, const QString& filter)
 {
     NameOnlyIconProvider provider; // outlives the dialog
-    QFileDialog dialog(parent, caption, dir, filter);
+    // The constructor makes the desktop's dialog unless told not to, and
+    // that one lists the folder it is given at once, reading files.
+    const bool nativeWas = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QFileDialog dialog(parent, caption);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, nativeWas);
+    // The folder only once the dialog names file types by name alone.
     prepare(dialog, provider);
+    dialog.setNameFilter(filter);
+    if (const QFileInfo start(dir); dir.isEmpty() || start.isDir()) {
+        dialog.setDirectory(dir);
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

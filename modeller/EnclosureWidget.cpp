@@ -14,6 +14,7 @@
 #include "SpinBoxes.h"
 #include "SystemResults.h"
 #include "Theme.h"
+#include "ToolTips.h"
 
 #include <QBrush>
 #include <QEvent>
@@ -59,13 +60,6 @@ QIcon swatchIcon(const QColor& color)
     QIcon icon(pixmap);
     icon.addPixmap(selected, QIcon::Selected);
     return icon;
-}
-
-// Tool tips guess whether their text is markup; a design named "Acme <b>W8</b>"
-// would show in bold without its tags. Spell it out as rich text of plain words.
-QString plainToolTip(const QString& text)
-{
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 // The left pixel columns of a list row that toggle the model's visibility.

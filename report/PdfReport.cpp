@@ -8,6 +8,7 @@
 #include "ReportPlots.h"
 #include "ResponsePlot.h"
 #include "SafeFiles.h"
+#include "ToolTips.h"
 #include "VoltagePlot.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -87,7 +88,7 @@ void fillChoiceList(QListWidget* list, const QStringList& texts, const QList<int
         const QString shown = metrics.elidedText(texts.at(i), Qt::ElideMiddle, widest);
         auto* item = new QListWidgetItem(shown, list);
         if (shown != texts.at(i))
-            item->setToolTip(texts.at(i));
+            item->setToolTip(plainToolTip(texts.at(i)));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(checked.contains(i) ? Qt::Checked : Qt::Unchecked);
     }

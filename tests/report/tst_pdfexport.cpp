@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -428,7 +429,11 @@ private slots:
         for (int i = 0; i < 10; ++i)
             models << vented(40 + i, 32,
                              QStringLiteral("Vellmark S12-D / %1 L / Vented").arg(40 + i));
-        models[3].name = QString(1000, QLatin1Char('W'));
+        // Markup in a name is its words, in the tip too: an image tag would
+        // make the tip open the file it names.
+        models[3].name = QString(500, QLatin1Char('W')) +
+                         QStringLiteral("<img src=\"x.png\"><b>B</b>") +
+                         QString(500, QLatin1Char('W'));
         models[5].name = models[4].name;
         models[6].visible = false;
 
@@ -478,7 +483,10 @@ private slots:
         QCOMPARE(overhang, 0);
         QVERIFY2(shortened.size() < 100 && shortened.contains(QChar(0x2026)),
                  qPrintable(shortened));
-        QCOMPARE(tooltip, models[3].name);
+        QVERIFY2(!tooltip.contains(QLatin1String("<img")) &&
+                     !tooltip.contains(QLatin1String("<b>")),
+                 qPrintable(tooltip));
+        QCOMPARE(QTextDocumentFragment::fromHtml(tooltip).toPlainText(), models[3].name);
         QVERIFY2(current >= 3, qPrintable(QString::number(current)));
         QVERIFY2(other < 1.5, qPrintable(QString::number(other)));
     }
