@@ -363,9 +363,8 @@ void BM_CheckForeignIndex(benchmark::State& state)
 }
 BENCHMARK(BM_CheckForeignIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A save of one edited driver (as the datasheet page saves an edit) in a
-// library of 1,000 drivers, in milliseconds: the floor of a save in a big
-// library, whose watch of the file should read a few pages, not the file.
+// Saves of one edited driver, as the datasheet page saves an edit; the mean
+// time of one in milliseconds.
 double oneSaveMs(DriverDatabase& db, int id, int saves)
 {
     QElapsedTimer clock;
@@ -381,39 +380,18 @@ double oneSaveMs(DriverDatabase& db, int id, int saves)
     return double(clock.nsecsElapsed()) / 1e6 / saves;
 }
 
-double saveFloorMs()
-{
-    static const double floor = [] {
-        const BigLibrary& lib = bigLibrary(1000, false);
-        DriverDatabase db(lib.path);
-        if (!db.open())
-            qFatal("cannot open: %s", qPrintable(db.lastError()));
-        oneSaveMs(db, 500, 200); // the file and SQLite's cache warm, as in the run
-        return oneSaveMs(db, 500, 1000);
-    }();
-    return floor;
-}
-
-// Argument: drivers. Reports the save beside the floor and their ratio
-// (goal: at most 2 at 100,000 drivers).
+// A save in a library of 1,000 drivers, the floor, and one in a library of
+// 100,000: the watch of the file reads a few pages, not the file, so the
+// second should stay within twice the first.
 void BM_SaveInBigLibrary(benchmark::State& state)
 {
-    const double floor = saveFloorMs();
     const BigLibrary& lib = bigLibrary(int(state.range(0)), false);
     DriverDatabase db(lib.path);
     if (!db.open())
         state.SkipWithError(qPrintable(db.lastError()));
     const int id = int(state.range(0) / 2);
-    double total = 0;
-    qint64 saves = 0;
-    for (auto _ : state) {
-        total += oneSaveMs(db, id, 1);
-        ++saves;
-    }
-    const double mean = saves ? total / double(saves) : 0;
-    state.counters["save_ms"] = mean;
-    state.counters["floor_1k_ms"] = floor;
-    state.counters["x_floor"] = floor > 0 ? mean / floor : 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(oneSaveMs(db, id, 1));
 }
 BENCHMARK(BM_SaveInBigLibrary)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
