@@ -421,6 +421,8 @@ private slots:
     void controlMarks();
     void placeholders_data();
     void placeholders();
+    void fileStatusLine_data();
+    void fileStatusLine();
 };
 
 // Hand-worked values: white has L = 1, black L = 0; #767676 has channels of
@@ -1046,6 +1048,74 @@ void TestContrast::dialogButtonIcons()
     const QList<QAbstractButton*> buttons = shown->findChildren<QAbstractButton*>();
     QVERIFY(!buttons.isEmpty());
     const QStringList findings = auditIcons(shown.get(), dialog);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+// The enclosure page's file status line under FILES, once a file was saved
+// or loaded, in both themes and after a switch: by its colour on what is
+// painted behind it, and by its pixels.
+void TestContrast::fileStatusLine_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("status");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const bool switched : {false, true}) {
+            const char* when = switched ? " after a switch" : "";
+            QTest::addRow("%s%s, model saved", modeName(mode), when)
+                << mode << switched << "saveModelButton"
+                << "Saved: design.corvm";
+            QTest::addRow("%s%s, project loaded", modeName(mode), when)
+                << mode << switched << "loadProjectButton"
+                << "Project loaded: design.corvp";
+        }
+}
+
+void TestContrast::fileStatusLine()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(bool, switched);
+    QFETCH(QString, button);
+    QFETCH(QString, status);
+    Theme* theme = Theme::instance();
+    theme->setMode(switched ? (mode == Theme::Light ? Theme::Dark : Theme::Light) : mode);
+    theme->applyTo(qApp);
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+    DriverRecord r = sampleDriver(QStringLiteral("W8"));
+    QVERIFY(db.saveDriver(r));
+    ScriptedPrompter prompter;
+    auto* enclosure = new EnclosureWidget(&db);
+    const std::unique_ptr<QMainWindow> host = inMainWindow(enclosure);
+    host->resize(1400, 900);
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    enclosure->addModelForDriver(r);
+    if (button == QLatin1String("loadProjectButton")) {
+        prompter.queueFileName(dir.filePath(QStringLiteral("design.corvp")));
+        host->findChild<QPushButton*>(QStringLiteral("saveProjectButton"))->click();
+    }
+    prompter.queueFileName(dir.filePath(button == QLatin1String("saveModelButton")
+                                            ? QStringLiteral("design.corvm")
+                                            : QStringLiteral("design.corvp")));
+    host->findChild<QPushButton*>(button)->click();
+    if (switched)
+        theme->setMode(mode);
+    QCOMPARE(theme->mode(), mode);
+    auto* line = host->findChild<QLabel*>(QStringLiteral("fileStatusLabel"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), status);
+    QVERIFY(line->isVisibleTo(host.get()) && !line->visibleRegion().isEmpty());
+    QCoreApplication::processEvents();
+    const QImage image = host->grab().toImage();
+    const QColor fg = line->palette().color(line->foregroundRole());
+    const QColor bg =
+        backgroundIn(image, QRect(line->mapTo(host.get(), QPoint(0, 0)), line->size()));
+    QVERIFY2(contrast(fg, bg) >= minimumRatio, qPrintable(describe(fg, bg)));
+    // Its pixels, the rest of the window's labels with it.
+    const QStringList findings = auditLabelPixels(line->parentWidget(), QStringLiteral("FILES"));
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 
