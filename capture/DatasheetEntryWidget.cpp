@@ -257,7 +257,7 @@ const DatasheetEntryWidget::NumberRow DatasheetEntryWidget::numberRows[] = {
      "VasFromSplButton"},
     {Sensitivity, "SPL – reference sensitivity:", &W::splBox, &DriverRecord::spl, "splBox",
      DatasheetLimits::spl, 0.1, " dB", FieldBit::spl, true,
-     "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint, "splButton"},
+     "= %1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint, "splButton"},
     {Linear, "Znom – nominal impedance:", &W::znomBox, &DriverRecord::Znom, "ZnomBox",
      DatasheetLimits::Znom, 0.5, " Ω", 0, false},
     {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, &DriverRecord::fLe, "fLeBox",
@@ -397,10 +397,14 @@ void DatasheetEntryWidget::addNumberRow(QFormLayout* form, const NumberRow& row)
         addFormRow(form, label, box);
         return;
     }
-    QWidget* computeRow = buildComputeRow(
-        box, this->*row.button, this->*row.hint, QString::fromUtf8(row.formula),
-        row.splButton ? &(this->*row.splButton) : nullptr,
-        row.splButton ? &(this->*row.splHint) : nullptr, QString::fromUtf8(row.splText));
+    // The sensitivity's formula shows the constant its button computes with.
+    QString formula = QString::fromUtf8(row.formula);
+    if (formula.contains(QLatin1String("%1")))
+        formula = formula.arg(DatasheetAir::K, 0, 'f', 3);
+    QWidget* computeRow = buildComputeRow(box, this->*row.button, this->*row.hint, formula,
+                                          row.splButton ? &(this->*row.splButton) : nullptr,
+                                          row.splButton ? &(this->*row.splHint) : nullptr,
+                                          QString::fromUtf8(row.splText));
     (this->*row.button)->setObjectName(QLatin1String(row.buttonName));
     if (row.splButton)
         (this->*row.splButton)->setObjectName(QLatin1String(row.splButtonName));

@@ -300,6 +300,8 @@ private slots:
     void shownReadingIsComputedAndSaved();
     void titleNamesWhatThePageDoes();
 
+    void sensitivityFormulaShowsItsConstant();
+
 private:
     template <typename T> T* child(const char* name)
     {
@@ -1914,6 +1916,22 @@ void TestDatasheetEntry::shownReadingIsComputedAndSaved()
 
 // Editing a stored driver says so in the title and starts at the top of the
 // page; a new entry, or a measurement handed over, is a new entry.
+// The sensitivity's formula names the constant its button computes with:
+// 10·log₁₀(ρ·c / (2π·p₀²)) in the sheet's air, 112.155 dB.
+void TestDatasheetEntry::sensitivityFormulaShowsItsConstant()
+{
+    const double K = 10 * std::log10(1.2 * 344 / (2 * pi * 20e-6 * 20e-6));
+    QLabel* formula = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("log₁₀(4π²")))
+            formula = l;
+    QVERIFY(formula);
+    QCOMPARE(
+        formula->text(),
+        QStringLiteral("= %1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))").arg(QString::number(K, 'f', 3)));
+    QCOMPARE(QString::number(K, 'f', 3), QStringLiteral("112.155"));
+}
+
 void TestDatasheetEntry::titleNamesWhatThePageDoes()
 {
     auto* scroll = page->findChild<QScrollArea*>();
