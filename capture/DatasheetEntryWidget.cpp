@@ -10,6 +10,8 @@
 #include "Theme.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -786,6 +788,16 @@ void DatasheetEntryWidget::setStatus(const QString& styleSheet, const QString& t
 {
     statusLabel->setStyleSheet(styleSheet);
     statusLabel->setText(text);
+    bringIntoView(statusLabel);
+}
+
+void DatasheetEntryWidget::bringIntoView(QWidget* w)
+{
+    // A text or group that just appeared or grew has its place once the
+    // scroll area has sized the form to it; it does so on a layout request.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll, &request);
+    scroll->ensureWidgetVisible(w, 0, 16);
 }
 
 void DatasheetEntryWidget::saveRecord(bool asNew)
@@ -1081,4 +1093,5 @@ void DatasheetEntryWidget::onIntegrityCheck()
     lastChecks = DatasheetIntegrity::checks(inputsFromForm());
     resultsLabel->setText(DatasheetIntegrity::report(lastChecks, reportColors()));
     resultsGroup->setVisible(true);
+    bringIntoView(resultsGroup);
 }

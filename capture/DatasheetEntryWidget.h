@@ -123,6 +123,9 @@ private:
     // stored driver.
     void showTitle();
     void setStatus(const QString& styleSheet, const QString& text);
+    // Scrolls the form so that w shows: the status and the check's results
+    // lie below the fold of a small window.
+    void bringIntoView(QWidget* w);
     QString savedStyle() const;
     void applyThemeColors();
     void applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit);

@@ -300,6 +300,8 @@ private slots:
     void shownReadingIsComputedAndSaved();
     void titleNamesWhatThePageDoes();
 
+    void resultsAndStatusComeIntoView_data();
+    void resultsAndStatusComeIntoView();
     void sensitivityFormulaShowsItsConstant();
 
 private:
@@ -1916,6 +1918,54 @@ void TestDatasheetEntry::shownReadingIsComputedAndSaved()
 
 // Editing a stored driver says so in the title and starts at the top of the
 // page; a new entry, or a measurement handed over, is a new entry.
+// At 1280×800 the check's results and the save's status lie below the fold
+// of the form: each is scrolled into view when it appears.
+void TestDatasheetEntry::resultsAndStatusComeIntoView_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("named"); // make and model typed
+    QTest::newRow("integrity check") << "integrityButton"
+                                     << "resultsGroup" << true;
+    QTest::newRow("saved") << "saveButton"
+                           << "statusLabel" << true;
+    QTest::newRow("refused without a model") << "saveButton"
+                                             << "statusLabel" << false;
+}
+
+void TestDatasheetEntry::resultsAndStatusComeIntoView()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(bool, named);
+    page->resize(1280, 800);
+    DriverRecord r = everyMemberSet();
+    r.id = -1;
+    if (!named)
+        r.model.clear();
+    page->loadRecord(r);
+    auto* scroll = page->findChild<QScrollArea*>();
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    ScriptedPrompter prompter;
+    QTest::mouseClick(child<QPushButton>(qPrintable(button)), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QWidget* w = child<QWidget>(qPrintable(shown));
+    QVERIFY(!w->isHidden());
+    QVERIFY(!child<QLabel>(shown == QLatin1String("resultsGroup") ? "resultsLabel" : "statusLabel")
+                 ->text()
+                 .isEmpty());
+    const QRect place(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+    QVERIFY2(scroll->viewport()->rect().contains(place),
+             qPrintable(QStringLiteral("%1,%2 %3×%4 in %5 px")
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height())
+                            .arg(scroll->viewport()->height())));
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+}
+
 // The sensitivity's formula names the constant its button computes with:
 // 10·log₁₀(ρ·c / (2π·p₀²)) in the sheet's air, 112.155 dB.
 void TestDatasheetEntry::sensitivityFormulaShowsItsConstant()
