@@ -608,8 +608,10 @@ void TestContrast::pages()
         auto* datasheet = new DatasheetEntryWidget(&db);
         widget.reset(datasheet);
         const bool asNew = page.endsWith(QLatin1String("as new"));
-        fill = [datasheet, stored, asNew] {
+        fill = [datasheet, stored, asNew, &prompter] {
             datasheet->loadRecord(stored.first());
+            // The values the buttons would compute stay empty.
+            prompter.queueButton(QMessageBox::No);
             datasheet->findChild<QDoubleSpinBox*>(QStringLiteral("XmaxBox"))->setValue(5);
             datasheet->findChild<QDoubleSpinBox*>(QStringLiteral("splBox"))->setValue(0);
             datasheet->findChild<QPushButton*>(QStringLiteral("integrityButton"))->click();
