@@ -10,6 +10,8 @@
 #include "Theme.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -257,7 +259,7 @@ const DatasheetEntryWidget::NumberRow DatasheetEntryWidget::numberRows[] = {
      "VasFromSplButton"},
     {Sensitivity, "SPL – reference sensitivity:", &W::splBox, &DriverRecord::spl, "splBox",
      DatasheetLimits::spl, 0.1, " dB", FieldBit::spl, true,
-     "= 112.1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint, "splButton"},
+     "= %1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))", &W::splButton, &W::splHint, "splButton"},
     {Linear, "Znom – nominal impedance:", &W::znomBox, &DriverRecord::Znom, "ZnomBox",
      DatasheetLimits::Znom, 0.5, " Ω", 0, false},
     {Linear, "fLe  – Le measurement frequency:", &W::fLeBox, &DriverRecord::fLe, "fLeBox",
@@ -397,10 +399,14 @@ void DatasheetEntryWidget::addNumberRow(QFormLayout* form, const NumberRow& row)
         addFormRow(form, label, box);
         return;
     }
-    QWidget* computeRow = buildComputeRow(
-        box, this->*row.button, this->*row.hint, QString::fromUtf8(row.formula),
-        row.splButton ? &(this->*row.splButton) : nullptr,
-        row.splButton ? &(this->*row.splHint) : nullptr, QString::fromUtf8(row.splText));
+    // The sensitivity's formula shows the constant its button computes with.
+    QString formula = QString::fromUtf8(row.formula);
+    if (formula.contains(QLatin1String("%1")))
+        formula = formula.arg(DatasheetAir::K, 0, 'f', 3);
+    QWidget* computeRow = buildComputeRow(box, this->*row.button, this->*row.hint, formula,
+                                          row.splButton ? &(this->*row.splButton) : nullptr,
+                                          row.splButton ? &(this->*row.splHint) : nullptr,
+                                          QString::fromUtf8(row.splText));
     (this->*row.button)->setObjectName(QLatin1String(row.buttonName));
     if (row.splButton)
         (this->*row.splButton)->setObjectName(QLatin1String(row.splButtonName));
@@ -782,6 +788,16 @@ void DatasheetEntryWidget::setStatus(const QString& styleSheet, const QString& t
 {
     statusLabel->setStyleSheet(styleSheet);
     statusLabel->setText(text);
+    bringIntoView(statusLabel);
+}
+
+void DatasheetEntryWidget::bringIntoView(QWidget* w)
+{
+    // A text or group that just appeared or grew has its place once the
+    // scroll area has sized the form to it; it does so on a layout request.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll, &request);
+    scroll->ensureWidgetVisible(w, 0, 16);
 }
 
 void DatasheetEntryWidget::saveRecord(bool asNew)
@@ -799,6 +815,10 @@ void DatasheetEntryWidget::saveRecord(bool asNew)
                   QStringLiteral("fₛ must be > 0."));
         return;
     }
+    if (!offerComputedValues())
+        return;
+    // What was taken is in the form now.
+    record = recordFromForm();
     if (asNew)
         record.id = -1;
 
@@ -1027,10 +1047,77 @@ void DatasheetEntryWidget::updateHints()
     vdLabel->setText(text);
 }
 
+bool DatasheetEntryWidget::offerComputedValues()
+{
+    struct Offer {
+        QDoubleSpinBox* box;
+        qint64 bit;
+        double value;
+        QString text;
+    };
+    // A stored driver whose numbers were left as they were is saved as it
+    // was read: only a new entry or typed numbers are gone through.
+    bool typed = editId < 0 || calcMask != baseRecord.field_origins ||
+                 userMask != baseRecord.user_entered_fields;
+    for (const NumberRow& row : numberRows)
+        typed = typed || edited(row);
+    if (!typed)
+        return true;
+    QList<Offer> offers;
+    QStringList names;
+    for (const NumberRow& row : numberRows) {
+        // A save fills in the diameter or the area from the other itself.
+        if (!row.bit || !row.button || row.box == &W::ddBox || row.box == &W::sdBox ||
+            formValue(row) > 0)
+            continue;
+        // The button of the row's own relation, else the one from the
+        // sensitivity: a button is enabled only when it has a value to give.
+        QPushButton* button = this->*row.button;
+        if (!button->isEnabled() && row.splButton)
+            button = this->*row.splButton;
+        if (!button->isEnabled())
+            continue;
+        const QString name = QString::fromUtf8(row.label).section(QStringLiteral(" – "), 0, 0);
+        names << name.trimmed();
+        offers.append({this->*row.box, row.bit, button->property("cv").toDouble(),
+                       name.trimmed() + QLatin1Char(' ') + button->text()});
+    }
+    if (offers.isEmpty())
+        return true;
+    QStringList shown;
+    for (const Offer& o : offers)
+        shown << o.text;
+    const QString which = names.size() == 1
+                              ? names.first()
+                              : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" and ") + names.last();
+    const bool one = names.size() == 1;
+    const QMessageBox::StandardButton answer = Prompter::current()->question(
+        this, QStringLiteral("Values left empty"),
+        QStringLiteral("%1 %2 empty, but %3 from the values typed: %4.\n\nYes stores %5, "
+                       "marked as calculated; No saves the driver without %5.")
+            .arg(which, one ? QStringLiteral("is") : QStringLiteral("are"),
+                 one ? QStringLiteral("follows") : QStringLiteral("follow"),
+                 shown.join(QStringLiteral(", ")),
+                 one ? QStringLiteral("it") : QStringLiteral("them")),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        for (const Offer& o : offers)
+            applyValue(o.box, o.bit, o.value);
+    return true;
+}
+
 void DatasheetEntryWidget::applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit)
 {
+    applyValue(box, bit, button->property("cv").toDouble());
+}
+
+void DatasheetEntryWidget::applyValue(QDoubleSpinBox* box, qint64 bit, double value)
+{
     applyingComputed = true;
-    box->setValue(button->property("cv").toDouble());
+    box->setValue(value);
     applyingComputed = false;
     // The value as the box took it, rounded and kept in range, is the one
     // applied, also where the box showed that already.
@@ -1077,4 +1164,5 @@ void DatasheetEntryWidget::onIntegrityCheck()
     lastChecks = DatasheetIntegrity::checks(inputsFromForm());
     resultsLabel->setText(DatasheetIntegrity::report(lastChecks, reportColors()));
     resultsGroup->setVisible(true);
+    bringIntoView(resultsGroup);
 }

@@ -123,9 +123,20 @@ private:
     // stored driver.
     void showTitle();
     void setStatus(const QString& styleSheet, const QString& text);
+    // Scrolls the form so that w shows: the status and the check's results
+    // lie below the fold of a small window.
+    void bringIntoView(QWidget* w);
     QString savedStyle() const;
     void applyThemeColors();
     void applyComputedValue(QPushButton* button, QDoubleSpinBox* box, qint64 bit);
+    // Writes value into box as its compute button does: the box's rounded
+    // value becomes the record's, marked calculated.
+    void applyValue(QDoubleSpinBox* box, qint64 bit, double value);
+    // Before a save of a new entry or of typed numbers: names the values
+    // left empty that the compute buttons give from what the form holds, and
+    // takes them when the user says so. False when the user cancelled the
+    // save.
+    bool offerComputedValues();
     void trackUserEdit(QDoubleSpinBox* box, qint64 bit);
 
     DriverDatabase* db = nullptr;

@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "FocusRing.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -891,6 +893,10 @@ void Theme::applyTo(QApplication* app) const
         filter->setObjectName(filterName);
         app->installEventFilter(filter);
     }
+    // No sheet can draw focus on a button whose page restyles it: the ring
+    // is drawn by the application, outside the button.
+    if (!app->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly))
+        new FocusRing(app);
     app->setStyleSheet(styleSheet());
 }
 

@@ -86,22 +86,41 @@ PassbandShape findPassband(const std::function<double(double)>& out, const Passb
     const auto f = [&](int i) { return sweepFrequency(i, s.fMax, n); };
     const auto below = [&](int i) { return v[std::size_t(i)] < T; };
 
+    // The edges are searched outward from the refined peak, not from the
+    // sweep's best point: a band narrower than the sweep's steps has its
+    // sweep points all 3 dB below the peak between them. From the sweep
+    // points on either side of the peak, each edge lies between the first
+    // point below the threshold and the one before it, or the peak itself.
     // A bisection between any two crossings finds one of them by where its
-    // midpoints fall; between neighbouring points of the sweep it finds the
-    // one nearest the peak.
-    const int top = highestPoint(v);
-    if (top < 0 || below(top))
-        return r;
-    int i = top;
-    while (i > 0 && !below(i - 1))
-        --i;
-    r.fLow = i > 0 ? bisectCrossing(out, T, f(i - 1), f(i), s.edgeSteps) : f(0);
-    r.lowBeyond = i > 0 ? Beyond::Neither : Beyond::Bottom;
-    i = top;
-    while (i < n - 1 && !below(i + 1))
+    // midpoints fall; between neighbours it finds the one nearest the peak.
+    int i = 0;
+    while (i + 1 < n && f(i + 1) < r.fPeak)
         ++i;
-    r.fHigh = i < n - 1 ? bisectCrossing(out, T, f(i + 1), f(i), s.edgeSteps) : s.fMax;
-    r.highBeyond = i < n - 1 ? Beyond::Neither : Beyond::Top;
+    if (!(f(i) < r.fPeak)) {
+        r.fLow = f(0);
+        r.lowBeyond = Beyond::Bottom;
+    } else if (below(i)) {
+        r.fLow = bisectCrossing(out, T, f(i), r.fPeak, s.edgeSteps);
+    } else {
+        while (i > 0 && !below(i - 1))
+            --i;
+        r.fLow = i > 0 ? bisectCrossing(out, T, f(i - 1), f(i), s.edgeSteps) : f(0);
+        r.lowBeyond = i > 0 ? Beyond::Neither : Beyond::Bottom;
+    }
+    i = n - 1;
+    while (i > 0 && f(i - 1) > r.fPeak)
+        --i;
+    if (!(f(i) > r.fPeak)) {
+        r.fHigh = s.fMax;
+        r.highBeyond = Beyond::Top;
+    } else if (below(i)) {
+        r.fHigh = bisectCrossing(out, T, f(i), r.fPeak, s.edgeSteps);
+    } else {
+        while (i < n - 1 && !below(i + 1))
+            ++i;
+        r.fHigh = i < n - 1 ? bisectCrossing(out, T, f(i + 1), f(i), s.edgeSteps) : s.fMax;
+        r.highBeyond = i < n - 1 ? Beyond::Neither : Beyond::Top;
+    }
     // A band cut by the end of the search has no ripple to measure: what
     // lies inside the search is not the band.
     if (!(0 < r.fLow && r.fLow < r.fHigh) || r.lowBeyond != Beyond::Neither ||

@@ -60,9 +60,10 @@ BandpassPassband analyzeBandpassPassband(const BoxModel& model,
 // The passband of any output curve out(f), searched as s says. The peak is
 // that of the sweep, refined between its neighbours (refinePassbandPeak).
 // The edges are the −3 dB (half-power) crossings nearest the peak: the
-// sweep's points are scanned outward from its highest one to the first
+// sweep's points are scanned outward from the refined peak to the first
 // below the threshold, and the crossing between that point and the one
-// before it is bisected. An edge that the output reaches at 1 Hz or fMax is
+// before it (or the peak, for a band narrower than the sweep's steps) is
+// bisected. An edge that the output reaches at 1 Hz or fMax is
 // that frequency, marked as lying beyond it, and leaves the band without a
 // ripple.
 struct PassbandShape {

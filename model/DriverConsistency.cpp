@@ -2,6 +2,7 @@
 
 #include "BoxModel.h"
 #include "PhysicalConstants.h"
+#include "SpeedOfSound.h"
 
 #include <QStringList>
 
@@ -55,6 +56,14 @@ DriverConsistency checkDriverConsistency(const BoxModel& m)
         c.vasStored_L = m.Vas_L;
         c.vasFromMass_L = 1e3 * Physics::airDensity * c0 * c0 * Sd * Sd * Cms;
         c.vasChecked = std::isfinite(c.vasFromMass_L);
+    }
+    if (m.fs > 0 && m.Vas_L > 0 && m.Qes > 0) {
+        // Reference efficiency: η₀ = 4π²·fs³·Vas / (c³·Qes), as the figures
+        // read it.
+        const double e =
+            4 * pi * pi * std::pow(m.fs, 3) * m.Vas_L * 1e-3 / (std::pow(speedOfSound, 3) * m.Qes);
+        if (std::isfinite(e))
+            c.eta0 = e;
     }
     if (m.Qts > 0 && m.Qes > 0) {
         c.qtsStored = m.Qts;
@@ -119,6 +128,13 @@ QString whoReadsWhat(EncType type)
 
 QString driverConsistencyNote(const DriverConsistency& c)
 {
+    const QString efficiency =
+        c.efficiencyImpossible()
+            ? QStringLiteral(
+                  "fs, Vas and Qes give a reference efficiency η₀ = 4π²·fs³·Vas/(c³·Qes) "
+                  "of %1 %, which no driver can have: check fs, Vas (in L) and Qes.")
+                  .arg(QString::number(100 * c.eta0, 'g', 4))
+            : QString();
     QStringList parts;
     if (c.qesDisagrees())
         parts << QStringLiteral("Qes %1 as stored, %2 from Re, BL, Mms and fs")
@@ -131,8 +147,10 @@ QString driverConsistencyNote(const DriverConsistency& c)
     if (c.qtsDisagrees())
         parts << qtsPart(c);
     if (parts.isEmpty())
-        return QString();
-    return QStringLiteral("Driver values disagree: %1. %2 The alignments size the box from the "
-                          "stored fs, Qts and Vas.")
-        .arg(parts.join(QStringLiteral("; ")), whoReadsWhat(c.encType));
+        return efficiency;
+    const QString disagree =
+        QStringLiteral("Driver values disagree: %1. %2 The alignments size the box from the "
+                       "stored fs, Qts and Vas.")
+            .arg(parts.join(QStringLiteral("; ")), whoReadsWhat(c.encType));
+    return efficiency.isEmpty() ? disagree : efficiency + QLatin1Char(' ') + disagree;
 }

@@ -26,6 +26,12 @@ struct DriverConsistency {
     double qtsStored = 0;
     double qtsFromQ = 0;      // Qts = Qms·Qes / (Qms + Qes)
     bool qtsAboveQes = false; // Qts > Qes > 0, which no driver has
+    // η₀ = 4π²·fs³·Vas / (c³·Qes) of one driver from the stored fs, Vas and
+    // Qes in the current air, whenever all three are above 0; above 1 it
+    // says that one of them is wrong (a Vas typed in another unit)
+    double eta0 = 0;
+
+    bool efficiencyImpossible() const { return eta0 > 1; }
 
     bool qesDisagrees() const;
     bool vasDisagrees() const;
@@ -37,5 +43,7 @@ struct DriverConsistency {
 DriverConsistency checkDriverConsistency(const BoxModel& model);
 
 // Plain text naming both values of each field that disagrees and which
-// figures of the design's type read which; empty when the values agree.
+// figures of the design's type read which, after a sentence on an efficiency
+// above 100 % naming the values it comes from; empty when the values agree
+// and give a possible efficiency.
 QString driverConsistencyNote(const DriverConsistency& c);

@@ -27,6 +27,14 @@ double wiredResistance(const BoxModel& m)
     }
 }
 
+double wiredPowerAsNominal(const BoxModel& m, const NominalDrive& drive, double P)
+{
+    if (!(P > 0) || !(drive.resistance > 0))
+        return 0;
+    // Both resistances are one channel's, so the channels cancel.
+    return P * wiredResistance(m) / drive.resistance;
+}
+
 NominalDrive nominalDrive(const BoxModel& m)
 {
     NominalDrive d;

@@ -34,3 +34,10 @@ NominalDrive nominalDrive(const BoxModel& model);
 
 // The voice-coil resistance one amplifier channel sees through the wiring.
 double wiredResistance(const BoxModel& model);
+
+// The total nominal power of drive whose voltage would put P W into the
+// voice-coil resistance as wired, √(P·R_wired) per channel: P itself where
+// R_nominal is that resistance, less for a bandpass, whose R_nominal is the
+// larger impedance at its peak. Since |Z| ≥ Re at every frequency, the coils
+// then never take more than P together. 0 without a drive.
+double wiredPowerAsNominal(const BoxModel& model, const NominalDrive& drive, double P);

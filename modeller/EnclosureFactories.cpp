@@ -134,8 +134,9 @@ QString rearPortTitleStyle()
 
 QString fileSuccessStyle()
 {
+    // The theme's success colour, which reads at 4.5:1 on every surface.
     return QStringLiteral("color:%1; font-family:'IBM Plex Mono',monospace; font-size:8pt;")
-        .arg(modeColour("#A3E635", "#4D7C0F"));
+        .arg(Theme::instance()->successText().name(QColor::HexRgb));
 }
 
 QPushButton* makeAlignButton(const QString& text)

@@ -19,6 +19,10 @@ MaxSplCurves::Design MaxSplCurves::design(const BoxModel& m)
     d.figures = curveFigures(m);
     d.drive = nominalDrive(m);
     d.thermal = m.pe_W > 0 ? std::max(1, m.numDrivers) * m.pe_W : 0;
+    // The ceiling asks the coils for no more than their rating: a
+    // bandpass's R_nominal is its peak impedance, and the rating driven
+    // into that would put up to several times Pe into the coils elsewhere.
+    d.thermalDrive = wiredPowerAsNominal(m, d.drive, d.thermal);
     return d;
 }
 
@@ -61,8 +65,8 @@ MaxSplCurves::DesignCurves MaxSplCurves::designCurves(const BoxModel& m, const P
                 top = std::max(top, s);
             }
         }
-        if (d.thermal > 0) {
-            const double t = levelAt(m, d, d.thermal, f);
+        if (d.thermalDrive > 0) {
+            const double t = levelAt(m, d, d.thermalDrive, f);
             if (std::isfinite(t)) {
                 thermal.append(QPointF(f, t));
                 top = std::max(top, t);
@@ -119,8 +123,8 @@ MaxSplCurves::Reading MaxSplCurves::readingAt(const BoxModel& m, const Design& d
     r.level = levelAt(m, d, P, f);
     r.power = P;
     r.cause = limit.limiter == 1 ? QStringLiteral("port") : QStringLiteral("Xmax");
-    if (m.pe_W > 0 && d.thermal > 0 && P > d.thermal) {
-        const double t = levelAt(m, d, d.thermal, f);
+    if (m.pe_W > 0 && d.thermalDrive > 0 && P > d.thermalDrive) {
+        const double t = levelAt(m, d, d.thermalDrive, f);
         if (std::isfinite(t)) {
             r.level = t;
             r.power = d.thermal;

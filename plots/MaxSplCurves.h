@@ -39,18 +39,22 @@ public:
 
     // What limits a model at one frequency. The power is nominal, as
     // maxPowerAt gives it and as the 1 W level counts it: the amplifier
-    // voltage √(P·R_nominal).
+    // voltage √(P·R_nominal); where the rating limits, it is the rating the
+    // coils are driven to at most.
     struct Reading {
         double level = 0; // dB; NaN when it cannot be given
-        double power = 0; // W, nominal
+        double power = 0; // W
         QString cause;    // "Xmax", "port" or "Pe"
     };
 
     // Everything of a model that does not depend on the frequency.
     struct Design {
-        double reference = 0;  // the small-signal reference output
-        NominalDrive drive;    // what the nominal power refers to
-        double thermal = 0;    // W, the rating of all drivers; 0 without one
+        double reference = 0; // the small-signal reference output
+        NominalDrive drive;   // what the nominal power refers to
+        double thermal = 0;   // W, the rating of all drivers; 0 without one
+        // W nominal, the drive that puts the rating into the coils as wired
+        // (wiredPowerAsNominal); 0 without a rating
+        double thermalDrive = 0;
         SystemFigures figures; // of the design, which its levels read
     };
     // Parallel to curves: what each was worked out from, kept for the hover

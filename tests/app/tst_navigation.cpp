@@ -595,6 +595,8 @@ private slots:
         QCOMPARE(datasheet->findChild<QLineEdit*>(QStringLiteral("makeEdit"))->text(),
                  QStringLiteral("Acme Audio"));
 
+        // The sensitivity the measurement leaves empty is taken as calculated.
+        prompter.queueButton(QMessageBox::Yes);
         QVERIFY(click(datasheet, QStringLiteral("saveButton")));
         QCOMPARE(currentPage(*w), int(Detail));
         QCOMPARE(labelText(detail, "valueMake"), QStringLiteral("Acme Audio"));
@@ -631,7 +633,8 @@ private slots:
 
         prompter.queueButton(QMessageBox::Yes);
         QVERIFY(click(detail, QStringLiteral("deleteButton")));
-        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
+        QCOMPARE(prompter.titles(), (QStringList{QStringLiteral("Values left empty"),
+                                                 QStringLiteral("Delete driver")}));
         QCOMPARE(currentPage(*w), int(List));
         QCOMPARE(driverTable(*w)->rowCount(), 0);
         // Cleared: every value back to the dash.
@@ -654,6 +657,8 @@ private slots:
                  QStringLiteral("Wizard Make"));
         QVERIFY(navButton(*w, QStringLiteral("New Entry"))->isChecked());
 
+        // The sensitivity the measurement leaves empty is taken as calculated.
+        prompter.queueButton(QMessageBox::Yes);
         QVERIFY(click(datasheet, QStringLiteral("saveButton")));
         QCOMPARE(currentPage(*w), int(Detail));
         QCOMPARE(labelText(page<DriverDetailWidget>(*w), "valueModel"), QStringLiteral("WZ-8"));

@@ -300,6 +300,12 @@ private slots:
     void shownReadingIsComputedAndSaved();
     void titleNamesWhatThePageDoes();
 
+    void saveOffersWhatFollowsFromTheTypedValues_data();
+    void saveOffersWhatFollowsFromTheTypedValues();
+    void resultsAndStatusComeIntoView_data();
+    void resultsAndStatusComeIntoView();
+    void sensitivityFormulaShowsItsConstant();
+
 private:
     template <typename T> T* child(const char* name)
     {
@@ -926,6 +932,8 @@ void TestDatasheetEntry::overwriteOverACellThatIsNoNumberAsksOnce()
     });
     QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
     type(box("Qts"), QStringLiteral("0.5"));
+    // The Qes that Qms and the typed Qts give is left empty.
+    prompter.queueButton(QMessageBox::No);
     QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
     QCOMPARE(asked, 1);
     QCOMPARE(prompter.dialogsRun, 1);
@@ -1224,7 +1232,13 @@ void TestDatasheetEntry::handedOverMeasurementIsKeptAndAgrees()
     QVERIFY2(!child<QLabel>("resultsLabel")->text().contains(QStringLiteral("FAIL")),
              qPrintable(child<QLabel>("resultsLabel")->text()));
 
+    // The sensitivity the measurement does not give is offered, and left
+    // empty on No: the record is stored as handed over.
+    ScriptedPrompter prompter;
+    prompter.queueButton(QMessageBox::No);
     const DriverRecord got = saveAndRead();
+    QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Values left empty")});
+    QVERIFY(prompter.shown[0].text.startsWith(QStringLiteral("SPL is empty")));
     DriverRecord expected = r;
     expected.id = got.id;
     expected.date_measured = QDate::currentDate(); // the record came without one
@@ -1295,6 +1309,8 @@ void TestDatasheetEntry::saveWritesOnlyWhatChanged()
     else
         run(script);
     ScriptedPrompter prompter;
+    // What the typed numbers let the buttons compute is left empty.
+    prompter.queueButton(QMessageBox::No);
     QSignalSpy saved(page.get(), &DatasheetEntryWidget::driverSaved);
     QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
     QCOMPARE(saved.size(), 1);
@@ -1668,7 +1684,9 @@ void TestDatasheetEntry::originStateMachine()
     QFETCH(qint64, typed);
     run(script);
     QCOMPARE(this->box(box)->styleSheet(), style);
-    // The sets reach the stored driver.
+    // The sets reach the stored driver, a value left empty left so.
+    ScriptedPrompter prompter;
+    prompter.queueButton(QMessageBox::No);
     const DriverRecord got = saveAndRead();
     QCOMPARE(got.field_origins, calc);
     QCOMPARE(got.user_entered_fields, typed);
@@ -1914,6 +1932,161 @@ void TestDatasheetEntry::shownReadingIsComputedAndSaved()
 
 // Editing a stored driver says so in the title and starts at the top of the
 // page; a new entry, or a measurement handed over, is a new entry.
+// A sheet that gives Qms, Qes, mms, Cms and the rest but not Qts, BL and
+// Rms: Save names the three the compute buttons give, and takes them as
+// calculated on Yes, saves them empty on No, and saves nothing on Cancel.
+// The values stored are checked against the textbook relations:
+// 1/Qts = 1/Qms + 1/Qes, Qes = 2π·fs·mms·Re / BL², Qms = 2π·fs·mms / Rms, and
+// for a Qes from the sensitivity η₀ = 4π²·fs³·Vas / (c³·Qes) with
+// SPL = 10·log₁₀(ρ·c / (2π·p₀²)) + 10·log₁₀ η₀.
+void TestDatasheetEntry::saveOffersWhatFollowsFromTheTypedValues_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("answer"); // QMessageBox::NoButton: nothing is asked
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QVariantMap>("computed"); // name: the textbook value
+
+    const double Re = 5.6, fs = 28, Qms = 4.5, Qes = 0.38, mms = 0.045;
+    const double w = 2 * pi * fs;
+    const QString sheet =
+        QStringLiteral("Re=5.6;fs=28;Qms=4.5;Qes=0.38;mms=45;Cms=0.718;Sd=330;Vas=111.3;spl=90.1");
+    const QVariantMap three{{"Qts", Qms * Qes / (Qms + Qes)},
+                            {"BL", std::sqrt(w * mms * Re / Qes)},
+                            {"Rms", w * mms / Qms}};
+    const QString named = QStringLiteral("Qts, Rms and BL are empty, but follow from the values "
+                                         "typed: Qts 0.3504, Rms 1.75929 kg/s, BL 10.801 Tm.");
+    QTest::newRow("Yes takes Qts, BL and Rms") << sheet << int(QMessageBox::Yes) << named << three;
+    QTest::newRow("No saves them empty") << sheet << int(QMessageBox::No) << named << three;
+    QTest::newRow("Cancel saves nothing") << sheet << int(QMessageBox::Cancel) << named << three;
+    QTest::newRow("all typed: nothing to ask")
+        << sheet + QStringLiteral(";Qts=0.3504;BL=10.801;Rms=1.7593") << int(QMessageBox::NoButton)
+        << QString() << QVariantMap();
+    QTest::newRow("one value")
+        << QStringLiteral("fs=40;Qms=5;Qes=0.5") << int(QMessageBox::Yes)
+        << QStringLiteral("Qts is empty, but follows from the values typed: Qts 0.4545.")
+        << QVariantMap{{"Qts", 5 * 0.5 / 5.5}};
+    // SPL 88 dB, fs 40 Hz, Vas 50 L, in the sheet's air ρ 1.2 kg/m³, c 344 m/s.
+    const double c = 344, K = 10 * std::log10(1.2 * c / (2 * pi * 20e-6 * 20e-6));
+    const double eta = std::pow(10.0, (88 - K) / 10);
+    QTest::newRow("Qes from the sensitivity")
+        << QStringLiteral("fs=40;Vas=50;spl=88") << int(QMessageBox::Yes) << QString()
+        << QVariantMap{{"Qes", 4 * pi * pi * 40 * 40 * 40 * 0.05 / (c * c * c * eta)}};
+}
+
+void TestDatasheetEntry::saveOffersWhatFollowsFromTheTypedValues()
+{
+    QFETCH(QString, script);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QVariantMap, computed);
+    const QHash<QString, QPair<DoubleMember, qint64>> members{
+        {"Qts", {&DriverRecord::Qts, FieldBit::Qts}},
+        {"BL", {&DriverRecord::BL, FieldBit::BL}},
+        {"Rms", {&DriverRecord::Rms, FieldBit::Rms}},
+        {"Qes", {&DriverRecord::Qes, FieldBit::Qes}}};
+    run(script);
+    ScriptedPrompter prompter;
+    if (answer != QMessageBox::NoButton)
+        prompter.queueButton(QMessageBox::StandardButton(answer));
+    const DriverRecord r = saveAndRead();
+    if (answer == QMessageBox::NoButton) {
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(r.id >= 0);
+        return;
+    }
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].icon, QMessageBox::Question);
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Values left empty"));
+    if (!question.isEmpty())
+        QVERIFY2(prompter.shown[0].text.startsWith(question), qPrintable(prompter.shown[0].text));
+    for (auto it = computed.cbegin(); it != computed.cend(); ++it)
+        QVERIFY2(prompter.shown[0].text.contains(it.key() + QLatin1Char(' ')),
+                 qPrintable(prompter.shown[0].text));
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(r.id, -1);
+        QVERIFY(db->allDrivers().isEmpty());
+        return;
+    }
+    QVERIFY(r.id >= 0);
+    for (auto it = computed.cbegin(); it != computed.cend(); ++it) {
+        const auto [member, bit] = members.value(it.key());
+        if (answer == QMessageBox::Yes) {
+            // As its box rounds it.
+            const double step = std::pow(10.0, -box(it.key())->decimals());
+            COMPARE_NEAR(r.*member, it.value().toDouble(), 0, step / 2 + 1e-12);
+            QVERIFY2(r.field_origins & bit, qPrintable(it.key()));
+        } else {
+            QCOMPARE(r.*member, 0.0);
+            QVERIFY(!(r.field_origins & bit));
+        }
+        QVERIFY(!(r.user_entered_fields & bit));
+    }
+}
+
+// At 1280×800 the check's results and the save's status lie below the fold
+// of the form: each is scrolled into view when it appears.
+void TestDatasheetEntry::resultsAndStatusComeIntoView_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("named"); // make and model typed
+    QTest::newRow("integrity check") << "integrityButton"
+                                     << "resultsGroup" << true;
+    QTest::newRow("saved") << "saveButton"
+                           << "statusLabel" << true;
+    QTest::newRow("refused without a model") << "saveButton"
+                                             << "statusLabel" << false;
+}
+
+void TestDatasheetEntry::resultsAndStatusComeIntoView()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(bool, named);
+    page->resize(1280, 800);
+    DriverRecord r = everyMemberSet();
+    r.id = -1;
+    if (!named)
+        r.model.clear();
+    page->loadRecord(r);
+    auto* scroll = page->findChild<QScrollArea*>();
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    ScriptedPrompter prompter;
+    QTest::mouseClick(child<QPushButton>(qPrintable(button)), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QWidget* w = child<QWidget>(qPrintable(shown));
+    QVERIFY(!w->isHidden());
+    QVERIFY(!child<QLabel>(shown == QLatin1String("resultsGroup") ? "resultsLabel" : "statusLabel")
+                 ->text()
+                 .isEmpty());
+    const QRect place(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+    QVERIFY2(scroll->viewport()->rect().contains(place),
+             qPrintable(QStringLiteral("%1,%2 %3×%4 in %5 px")
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height())
+                            .arg(scroll->viewport()->height())));
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+}
+
+// The sensitivity's formula names the constant its button computes with:
+// 10·log₁₀(ρ·c / (2π·p₀²)) in the sheet's air, 112.155 dB.
+void TestDatasheetEntry::sensitivityFormulaShowsItsConstant()
+{
+    const double K = 10 * std::log10(1.2 * 344 / (2 * pi * 20e-6 * 20e-6));
+    QLabel* formula = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("log₁₀(4π²")))
+            formula = l;
+    QVERIFY(formula);
+    QCOMPARE(
+        formula->text(),
+        QStringLiteral("= %1 + 10·log₁₀(4π²·fₛ³·Vas / (c³·Qes))").arg(QString::number(K, 'f', 3)));
+    QCOMPARE(QString::number(K, 'f', 3), QStringLiteral("112.155"));
+}
+
 void TestDatasheetEntry::titleNamesWhatThePageDoes()
 {
     auto* scroll = page->findChild<QScrollArea*>();

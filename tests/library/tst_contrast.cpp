@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -421,6 +422,12 @@ private slots:
     void controlMarks();
     void placeholders_data();
     void placeholders();
+    void fileStatusLine_data();
+    void fileStatusLine();
+    void focusRing_data();
+    void focusRing();
+    void focusOnThePages_data();
+    void focusOnThePages();
 };
 
 // Hand-worked values: white has L = 1, black L = 0; #767676 has channels of
@@ -606,8 +613,10 @@ void TestContrast::pages()
         auto* datasheet = new DatasheetEntryWidget(&db);
         widget.reset(datasheet);
         const bool asNew = page.endsWith(QLatin1String("as new"));
-        fill = [datasheet, stored, asNew] {
+        fill = [datasheet, stored, asNew, &prompter] {
             datasheet->loadRecord(stored.first());
+            // The values the buttons would compute stay empty.
+            prompter.queueButton(QMessageBox::No);
             datasheet->findChild<QDoubleSpinBox*>(QStringLiteral("XmaxBox"))->setValue(5);
             datasheet->findChild<QDoubleSpinBox*>(QStringLiteral("splBox"))->setValue(0);
             datasheet->findChild<QPushButton*>(QStringLiteral("integrityButton"))->click();
@@ -1046,6 +1055,226 @@ void TestContrast::dialogButtonIcons()
     const QList<QAbstractButton*> buttons = shown->findChildren<QAbstractButton*>();
     QVERIFY(!buttons.isEmpty());
     const QStringList findings = auditIcons(shown.get(), dialog);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+// The enclosure page's file status line under FILES, once a file was saved
+// or loaded, in both themes and after a switch: by its colour on what is
+// painted behind it, and by its pixels.
+void TestContrast::fileStatusLine_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("status");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const bool switched : {false, true}) {
+            const char* when = switched ? " after a switch" : "";
+            QTest::addRow("%s%s, model saved", modeName(mode), when)
+                << mode << switched << "saveModelButton"
+                << "Saved: design.corvm";
+            QTest::addRow("%s%s, project loaded", modeName(mode), when)
+                << mode << switched << "loadProjectButton"
+                << "Project loaded: design.corvp";
+        }
+}
+
+void TestContrast::fileStatusLine()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(bool, switched);
+    QFETCH(QString, button);
+    QFETCH(QString, status);
+    Theme* theme = Theme::instance();
+    theme->setMode(switched ? (mode == Theme::Light ? Theme::Dark : Theme::Light) : mode);
+    theme->applyTo(qApp);
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+    DriverRecord r = sampleDriver(QStringLiteral("W8"));
+    QVERIFY(db.saveDriver(r));
+    ScriptedPrompter prompter;
+    auto* enclosure = new EnclosureWidget(&db);
+    const std::unique_ptr<QMainWindow> host = inMainWindow(enclosure);
+    host->resize(1400, 900);
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    enclosure->addModelForDriver(r);
+    if (button == QLatin1String("loadProjectButton")) {
+        prompter.queueFileName(dir.filePath(QStringLiteral("design.corvp")));
+        host->findChild<QPushButton*>(QStringLiteral("saveProjectButton"))->click();
+    }
+    prompter.queueFileName(dir.filePath(button == QLatin1String("saveModelButton")
+                                            ? QStringLiteral("design.corvm")
+                                            : QStringLiteral("design.corvp")));
+    host->findChild<QPushButton*>(button)->click();
+    if (switched)
+        theme->setMode(mode);
+    QCOMPARE(theme->mode(), mode);
+    auto* line = host->findChild<QLabel*>(QStringLiteral("fileStatusLabel"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), status);
+    QVERIFY(line->isVisibleTo(host.get()) && !line->visibleRegion().isEmpty());
+    QCoreApplication::processEvents();
+    const QImage image = host->grab().toImage();
+    const QColor fg = line->palette().color(line->foregroundRole());
+    const QColor bg =
+        backgroundIn(image, QRect(line->mapTo(host.get(), QPoint(0, 0)), line->size()));
+    QVERIFY2(contrast(fg, bg) >= minimumRatio, qPrintable(describe(fg, bg)));
+    // Its pixels, the rest of the window's labels with it.
+    const QStringList findings = auditLabelPixels(line->parentWidget(), QStringLiteral("FILES"));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// The button and the few pixels about it, where a ring around it lies.
+constexpr int aroundButton = 4;
+QImage paintedAround(QWidget* w)
+{
+    QWidget* window = w->window();
+    return window
+        ->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())
+                   .adjusted(-aroundButton, -aroundButton, aroundButton, aroundButton))
+        .toImage();
+}
+
+// How a button shows keyboard focus: the strongest change of any pixel about
+// it from the button without focus to the button with it, as painted. Focus
+// moves by Tab, as a keyboard user moves it.
+double focusChange(QPushButton* button, QWidget* elsewhere)
+{
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage without = paintedAround(button);
+    button->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage with = paintedAround(button);
+    return Contrast::paintedRatio(with, without);
+}
+
+} // namespace
+
+// A push button with keyboard focus differs from itself without by 3:1 (a
+// focus indicator is a graphic), plain and default, on every surface a
+// button stands on, in both themes, and its ring reads at 3:1 on the
+// surface; the button keeps its size.
+void TestContrast::focusRing_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<bool>("isDefault");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* surface : {"%page%", "%panel%", "%sunken%"})
+            for (const bool isDefault : {false, true})
+                QTest::addRow("%s, %s on %s", modeName(mode), isDefault ? "default" : "plain",
+                              surface)
+                    << mode << QString::fromLatin1(surface) << isDefault;
+}
+
+void TestContrast::focusRing()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, surface);
+    QFETCH(bool, isDefault);
+    Theme* theme = Theme::instance();
+    theme->setMode(mode);
+    theme->applyTo(qApp);
+    QWidget host;
+    host.setObjectName(QStringLiteral("host"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setStyleSheet(
+        Theme::expand(QStringLiteral("QWidget#host { background: %1; }").arg(surface)));
+    auto* layout = new QVBoxLayout(&host);
+    auto* button = new QPushButton(QStringLiteral("Refresh"));
+    auto* other = new QLineEdit;
+    button->setDefault(isDefault);
+    layout->addWidget(button);
+    layout->addWidget(other);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    const QSize before = button->size();
+    const double change = focusChange(button, other);
+    QVERIFY(button->hasFocus());
+    QVERIFY2(change >= Contrast::minimumIconRatio, qPrintable(QString::number(change, 'f', 2)));
+    QCOMPARE(button->size(), before);
+    // The ring, just outside the button, on the surface.
+    const QImage focused = paintedAround(button);
+    const QColor ring = focused.pixelColor(aroundButton - 3, focused.height() / 2);
+    const QColor ground = QColor::fromString(Theme::expand(surface));
+    QVERIFY2(contrast(ring, ground) >= Contrast::minimumIconRatio,
+             qPrintable(describe(ring, ground)));
+    // It goes with the focus.
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(paintedAround(button).pixelColor(aroundButton - 3, focused.height() / 2), ground);
+}
+
+// Every push button of the pages shows its focus at 3:1, the pages' own
+// button sheets included.
+void TestContrast::focusOnThePages_data()
+{
+    QTest::addColumn<Theme::Mode>("mode");
+    QTest::addColumn<QString>("page");
+    for (Theme::Mode mode : {Theme::Light, Theme::Dark})
+        for (const char* page : {"datasheet", "list", "detail", "enclosure"})
+            QTest::addRow("%s, %s", modeName(mode), page) << mode << QString::fromLatin1(page);
+}
+
+void TestContrast::focusOnThePages()
+{
+    QFETCH(Theme::Mode, mode);
+    QFETCH(QString, page);
+    Theme* theme = Theme::instance();
+    theme->setMode(mode);
+    theme->applyTo(qApp);
+    QTemporaryDir dir;
+    DriverDatabase db(dir.filePath(QStringLiteral("drivers.db")));
+    QVERIFY(db.open());
+    DriverRecord r = sampleDriver(QStringLiteral("W8"));
+    QVERIFY(db.saveDriver(r));
+    ScriptedPrompter prompter;
+    QWidget* shown = nullptr;
+    if (page == QLatin1String("datasheet")) {
+        auto* datasheet = new DatasheetEntryWidget(&db);
+        datasheet->loadRecord(r);
+        shown = datasheet;
+    } else if (page == QLatin1String("list")) {
+        shown = new DriverListWidget(&db);
+    } else if (page == QLatin1String("detail")) {
+        auto* detail = new DriverDetailWidget;
+        detail->setDriver(r);
+        connect(detail, &DriverDetailWidget::useRequested, this, [] {});
+        shown = detail;
+    } else {
+        auto* enclosure = new EnclosureWidget(&db);
+        enclosure->addModelForDriver(r);
+        shown = enclosure;
+    }
+    const std::unique_ptr<QMainWindow> host = inMainWindow(shown);
+    host->resize(1400, 900);
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    // Where the focus rests between the buttons: a field of the window's own.
+    auto* elsewhere = new QLineEdit;
+    host->statusBar()->addWidget(elsewhere);
+    elsewhere->show();
+    QStringList findings;
+    int checked = 0;
+    for (QPushButton* button : host->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->isEnabled() || button->focusPolicy() == Qt::NoFocus ||
+            button->visibleRegion().isEmpty())
+            continue;
+        ++checked;
+        const double change = focusChange(button, elsewhere);
+        if (change < Contrast::minimumIconRatio)
+            findings << QStringLiteral("%1 \"%2\": %3")
+                            .arg(button->objectName(), button->text().trimmed(),
+                                 QString::number(change, 'f', 2));
+    }
+    QVERIFY(checked > 0);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }
 

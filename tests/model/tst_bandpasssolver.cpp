@@ -4,6 +4,7 @@
 #include "BoxModel.h"
 #include "ModelFixtures.h"
 #include "NominalDrive.h"
+#include "SystemResults.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,60 @@ double output(const BoxModel& m, double f)
 
 // Half power, where a band's edges lie.
 const double halfPowerDb = -10 * std::log10(2.0);
+
+// The narrow band: a 10-inch driver (fs 28 Hz, Vas 60 L, Qts 0.38,
+// Qms 6, Re 6 Ω, Sd 340 cm²) in a fourth-order bandpass whose 2 L front
+// chamber is tuned through a 75 mm port to fbFront, far above the band of
+// its 40 L rear chamber: a peak about 11 Hz wide at 1 kHz, narrower than
+// two steps of the passband search there.
+BoxModel narrowBandpass(double fbFront)
+{
+    BoxModel m = driverWithVas(28, 60, 0.38, 6, 6, 340).model(EncType::Bandpass4);
+    m.volumeL = 40;
+    m.volumeFront_L = 2;
+    m.fbFront = fbFront;
+    m.QLFront = 100;
+    m.frontPort.width_mm = 75;
+    return m;
+}
+
+// The band of the test's own circuit: its highest point on a sweep of
+// 20 points per percent from lo to hi, refined between its neighbours, and
+// each half-power edge bisected between the peak and the first point of the
+// sweep below half its power, outward from it.
+struct CircuitBand {
+    double fPeak = 0, peak = 0, fLow = 0, fHigh = 0;
+};
+CircuitBand circuitBand(const LumpedBandpass& circuit, double lo, double hi)
+{
+    const auto out = [&](double f) { return circuit.at(f).output(); };
+    const double step = 1.0005;
+    double fTop = lo, top = 0;
+    for (double f = lo; f <= hi; f *= step)
+        if (out(f) > top) {
+            top = out(f);
+            fTop = f;
+        }
+    CircuitBand b;
+    b.fPeak = argMax(out, fTop / step, fTop * step);
+    b.peak = out(b.fPeak);
+    const double T = b.peak / std::sqrt(2.0);
+    const auto edge = [&](double factor) {
+        double inside = b.fPeak, outside = b.fPeak * factor;
+        while (out(outside) >= T) {
+            inside = outside;
+            outside *= factor;
+        }
+        for (int k = 0; k < 100; ++k) {
+            const double mid = std::sqrt(inside * outside);
+            (out(mid) < T ? outside : inside) = mid;
+        }
+        return std::sqrt(inside * outside);
+    };
+    b.fLow = edge(1 / step);
+    b.fHigh = edge(step);
+    return b;
+}
 
 } // namespace
 
@@ -312,6 +367,52 @@ private slots:
         }
         const BandpassPassband shown = analyzeBandpassPassband(model, resultsPassbandSearch);
         COMPARE_NEAR(shown.rippleDb, dB(hi / lo), 0, 0.01);
+    }
+
+    // A band narrower than the search's steps, all of whose sweep points
+    // lie more than 3 dB below the peak between them, is still found about
+    // that peak: the front tunings from 980 to 1040 Hz, every 2 Hz, against
+    // the circuit's own band and, at 1 W into the impedance at the peak,
+    // its level.
+    void narrowBandAboutTheRefinedPeak_data()
+    {
+        QTest::addColumn<double>("fbFront");
+        for (int fb = 980; fb <= 1040; fb += 2)
+            QTest::newRow(qPrintable(QStringLiteral("front at %1 Hz").arg(fb))) << double(fb);
+    }
+    void narrowBandAboutTheRefinedPeak()
+    {
+        QFETCH(double, fbFront);
+        const BoxModel m = narrowBandpass(fbFront);
+        const LumpedBandpass circuit{m};
+        const CircuitBand band = circuitBand(circuit, 100, 5000);
+        QVERIFY(band.fHigh / band.fLow < 1.02);
+        const double volts = std::sqrt(std::abs(circuit.at(band.fPeak).input));
+        const double level = LumpedBandpass::levelDb(band.peak, volts);
+        for (const PassbandSearch& search : {resultsPassbandSearch, alignmentPassbandSearch}) {
+            const BandpassPassband p = analyzeBandpassPassband(m, search);
+            QVERIFY(p.valid);
+            COMPARE_NEAR(p.fLow, band.fLow, 1e-5, 0);
+            COMPARE_NEAR(p.fHigh, band.fHigh, 1e-5, 0);
+            COMPARE_NEAR(p.fPeak, band.fPeak, 1e-5, 0);
+            COMPARE_NEAR(p.splDb, level, 0, 1e-3);
+            QVERIFY(p.rippleDb >= 0 && p.rippleDb < 3.02);
+        }
+        const SystemFigures s = systemFigures(m);
+        COMPARE_NEAR(s.bpFLow, band.fLow, 1e-5, 0);
+        COMPARE_NEAR(s.bpFHigh, band.fHigh, 1e-5, 0);
+        COMPARE_NEAR(s.f3, band.fLow, 1e-5, 0);
+        QCOMPARE(s.bpFLowBeyond, Beyond::Neither);
+        QCOMPARE(s.bpFHighBeyond, Beyond::Neither);
+    }
+    // The design as it was reported, against the figures of another
+    // circuit: 996.04 to 1007.43 Hz at 126.48 dB.
+    void narrowBandAsReported()
+    {
+        const SystemFigures s = systemFigures(narrowBandpass(990));
+        COMPARE_NEAR(s.bpFLow, 996.04, 0, 0.01);
+        COMPARE_NEAR(s.bpFHigh, 1007.43, 0, 0.01);
+        COMPARE_NEAR(s.bpSpl_dB, 126.48, 0, 0.01);
     }
 
     // Trimming: none measures the whole passband, from an edge (at half

@@ -276,6 +276,60 @@ private slots:
         QCOMPARE(largerVas.impedanceAt(f, 1.0) != m.impedanceAt(f, 1.0), impedanceReadsVas);
     }
 
+    // η₀ = 4π²·fs³·Vas / (c³·Qes) above 1 is an efficiency no driver has: a
+    // Vas typed in mL, an fs typed ten times too large, a Qes far too
+    // small. The note names the efficiency and the three values to check;
+    // at 99 % it says nothing.
+    void impossibleEfficiencyIsNamed_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::addColumn<bool>("impossible");
+        const BoxModel m = consistent();
+        const auto eta0 = [](const BoxModel& d) {
+            return 4 * pi * pi * std::pow(d.fs, 3) * d.Vas_L * 1e-3 / (std::pow(344.0, 3) * d.Qes);
+        };
+        QTest::newRow("a 10-inch woofer, 0.5 %") << m << false;
+        BoxModel millilitres = m;
+        millilitres.Vas_L *= 1000;
+        QTest::newRow("Vas typed in mL") << millilitres << true;
+        BoxModel tenfold = m;
+        tenfold.fs *= 10;
+        QTest::newRow("fs ten times too large") << tenfold << true;
+        QTest::newRow("Qes of 0.0015") << withQes(m, 0.0015) << true;
+        BoxModel nearly = m;
+        nearly.Vas_L *= 0.99 / eta0(m);
+        QTest::newRow("99 %") << nearly << false;
+        BoxModel just = m;
+        just.Vas_L *= 1.01 / eta0(m);
+        QTest::newRow("101 %") << just << true;
+        BoxModel noQes = millilitres;
+        noQes.Qes = 0;
+        QTest::newRow("no Qes: nothing to read") << noQes << false;
+    }
+    void impossibleEfficiencyIsNamed()
+    {
+        QFETCH(BoxModel, model);
+        QFETCH(bool, impossible);
+        const double eta0 = 4 * pi * pi * std::pow(model.fs, 3) * model.Vas_L * 1e-3 /
+                            (std::pow(344.0, 3) * model.Qes);
+        const DriverConsistency c = checkDriverConsistency(model);
+        QCOMPARE(c.efficiencyImpossible(), impossible);
+        if (model.Qes > 0)
+            COMPARE_NEAR(c.eta0, eta0, 1e-12, 0);
+        const QString note = driverConsistencyNote(c);
+        QCOMPARE(note.contains(QStringLiteral("which no driver can have: check fs, Vas (in L) "
+                                              "and Qes.")),
+                 impossible);
+        if (impossible)
+            QVERIFY2(
+                note.startsWith(QStringLiteral("fs, Vas and Qes give a reference efficiency η₀ = "
+                                               "4π²·fs³·Vas/(c³·Qes) of %1 %")
+                                    .arg(QString::number(100 * eta0, 'g', 4))),
+                qPrintable(note));
+        // The values that agree otherwise say only this.
+        QCOMPARE(note.contains(QStringLiteral("Driver values disagree")), c.disagrees());
+    }
+
     // The weak motor of the sheet: both values are named.
     void noteNamesBothValues()
     {

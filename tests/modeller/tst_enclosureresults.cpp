@@ -396,6 +396,32 @@ private slots:
         QVERIFY(note->isHidden());
     }
 
+    // A Vas typed in mL gives an efficiency above 100 %: beside the results
+    // the page names it and the values to check, for every type.
+    void impossibleEfficiencyIsFlagged_data()
+    {
+        QTest::addColumn<EncType>("type");
+        for (const EncType t : fiveTypes)
+            QTest::newRow(boxType(t).name) << t;
+    }
+    void impossibleEfficiencyIsFlagged()
+    {
+        QFETCH(EncType, type);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        const QLabel* note = child<QLabel>(page, "driverNote");
+        BoxModel m = designFor(type);
+        m.Vas_L *= 1000;
+        QVERIFY(loadModel(page, prompter, m));
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->text().contains(QStringLiteral("check fs, Vas (in L) and Qes")),
+                 qPrintable(note->text()));
+        m.Vas_L /= 1000;
+        m.name = QStringLiteral("in litres");
+        QVERIFY(loadModel(page, prompter, m));
+        QVERIFY(!note->text().contains(QStringLiteral("check fs, Vas")));
+    }
+
     // A design without the inputs its type needs reads "–", never the last
     // design's figures.
     void incompleteInputsReadDashes()

@@ -702,6 +702,106 @@ private slots:
         QVERIFY(plot.legendEntries()[1].sub);
     }
 
+    // The ceiling never asks the coils for more than their rating. The
+    // voltage on each coil is read back from the curve through a circuit of
+    // the test's own (one driver in its share of the chambers radiates
+    // a(f) per volt, N of them N·a(f)), and the coils then take
+    // N·|V/Z(f)|²·Re at most N·Pe at every frequency, the most of it close
+    // to N·Pe where the cone barely moves. The rating is small, so that the
+    // ports' loss at that drive stays far below what the test reads.
+    void thermalCeilingKeepsTheCoilsWithinTheirRating_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        const auto wired = [](BoxModel m, int n, int wiring) {
+            m.numDrivers = n;
+            m.wiringMode = wiring;
+            m.volumeL *= n;
+            m.volumeFront_L *= n;
+            return m;
+        };
+        Driver big;
+        static_cast<ModelFixtures::Driver&>(big) =
+            ModelFixtures::driverWithVas(28, 60, 0.38, 6, 6, 340);
+        BoxModel bp4 = bandpass4(big, 40, 2, 990);
+        bp4.QLFront = 100;
+        BoxModel low4 = bandpass4(Driver(), 30, 20, 60);
+        low4.QLFront = 100;
+        BoxModel bp6 = bandpass6(Driver(), 10, 80, 5, 200);
+        bp6.QL = bp6.QLFront = 100;
+        const struct {
+            const char* name;
+            BoxModel model;
+        } designs[] = {{"BP4 tuned to 990 Hz", bp4},
+                       {"BP4 30/20 L at 60 Hz", low4},
+                       {"BP6 10/5 L at 80/200 Hz", bp6}};
+        const struct {
+            const char* name;
+            int n, wiring;
+        } wirings[] = {{"one driver", 1, Wiring::Series},
+                       {"two in series", 2, Wiring::Series},
+                       {"three in parallel", 3, Wiring::Parallel},
+                       {"two on separate channels", 2, Wiring::Separate}};
+        for (const auto& d : designs)
+            for (const auto& w : wirings)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(d.name, w.name)))
+                    << wired(d.model, w.n, w.wiring);
+    }
+    void thermalCeilingKeepsTheCoilsWithinTheirRating()
+    {
+        QFETCH(BoxModel, model);
+        model.pe_W = 1;
+        model.xmax_mm = 10;
+        const int N = model.numDrivers;
+        BoxModel one = model;
+        one.numDrivers = 1;
+        one.volumeL /= N;
+        one.volumeFront_L /= N;
+        const ModelFixtures::LumpedBandpass circuit{one};
+        PlotInputs in;
+        in.models = {model};
+        const MaxSplCurves ms = MaxSplCurves::compute(in);
+        QCOMPARE(ms.curves.size(), 1);
+        const QList<QPointF>& thermal = ms.curves[0].thermalCurve;
+        QCOMPARE(thermal.size(), MaxSplCurves::curvePoints);
+        double most = 0;
+        for (const QPointF& p : thermal) {
+            const ModelFixtures::LumpedBandpass::Solution s = circuit.at(p.x());
+            const double perVolt = ModelFixtures::LumpedBandpass::levelDb(N * s.output(), 1);
+            const double coilVolts = std::pow(10.0, (p.y() - perVolt) / 20);
+            const double coils = N * std::norm(coilVolts / s.input) * model.Re;
+            QVERIFY2(coils <= N * model.pe_W * (1 + 1e-6),
+                     qPrintable(QStringLiteral("%1 W at %2 Hz").arg(coils).arg(p.x())));
+            most = std::max(most, coils);
+        }
+        QVERIFY2(most > 0.9 * N * model.pe_W, qPrintable(QString::number(most)));
+    }
+
+    // Sealed and vented designs refer their drive to the coils as wired
+    // already: their ceiling is the rating itself above the 1 W level.
+    void thermalCeilingOfTheOtherTypes_data()
+    {
+        QTest::addColumn<BoxModel>("model");
+        QTest::newRow("sealed") << sealed(Driver(), 40);
+        QTest::newRow("vented") << vented(Driver(), 50, 32);
+        BoxModel parallel = vented(Driver(), 100, 32);
+        parallel.numDrivers = 2;
+        parallel.wiringMode = Wiring::Parallel;
+        QTest::newRow("vented, two in parallel") << parallel;
+    }
+    void thermalCeilingOfTheOtherTypes()
+    {
+        QFETCH(BoxModel, model);
+        model.pe_W = 40;
+        model.xmax_mm = 10;
+        const MaxSplCurves::Design d = MaxSplCurves::design(model);
+        QCOMPARE(d.thermalDrive, d.thermal);
+        PlotInputs in;
+        in.models = {model};
+        const MaxSplCurves ms = MaxSplCurves::compute(in);
+        for (const QPointF& p : ms.curves[0].thermalCurve)
+            COMPARE_NEAR(p.y(), MaxSplCurves::levelAt(model, d, d.thermal, p.x()), 0, 1e-9);
+    }
+
     // Where excursion or port would allow more than the rating, the rating
     // limits; a port that chokes first is named.
     void maxSplCauses_data()

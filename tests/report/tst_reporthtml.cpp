@@ -924,6 +924,24 @@ private slots:
                 html.indexOf(QStringLiteral("<h3>Results & Output</h3>")));
     }
 
+    // A driver whose values give an efficiency above 100 % is named under
+    // the results as a disagreement is.
+    void impossibleEfficiencyNote()
+    {
+        BoxModel sound = sealed(40);
+        BoxModel millilitres = sealed(40, QStringLiteral("mL"));
+        millilitres.Vas_L *= 1000;
+        const double eta0 = 4 * pi * pi * std::pow(millilitres.fs, 3) * millilitres.Vas_L * 1e-3 /
+                            (std::pow(double(speedOfSound), 3) * millilitres.Qes);
+        QVERIFY(eta0 > 1);
+        const QString text = renderedText(buildComparativeTables({sound, millilitres}, 1.0));
+        QVERIFY(!text.contains(QStringLiteral("M1: fs, Vas and Qes")));
+        QVERIFY2(text.contains(QStringLiteral("M2: fs, Vas and Qes give a reference efficiency η₀ "
+                                              "= 4π²·fs³·Vas/(c³·Qes) of %1 %")
+                                   .arg(QString::number(100 * eta0, 'g', 4))),
+                 qPrintable(text));
+    }
+
     // The added mass and the subsonic filter are inputs like any other: two
     // designs that differ only in them read apart. Their rows stand among the
     // inputs wherever a design of the report has them, and nowhere else.
