@@ -85,4 +85,21 @@ static void BM_readMostValuesAllowed(benchmark::State& state)
 }
 BENCHMARK(BM_readMostValuesAllowed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As many keys as the limits let designs hold, each its own: designs of the
+// most keys an object may have, as many as the value limit takes.
+static void BM_readMostKeysAllowed(benchmark::State& state)
+{
+    const qint64 designs = (maxFileValues - 4) / (maxObjectKeys + 1);
+    QByteArray design = "{\"fs\":30";
+    for (int i = 1; i < maxObjectKeys; ++i)
+        design += ",\"k" + QByteArray::number(i) + "\":0";
+    design += "}";
+    QByteArray bytes = R"({"type":"corvp","version":2,"models":[)";
+    for (qint64 i = 0; i < designs; ++i)
+        bytes += (i ? "," : "") + design;
+    bytes += "]}";
+    read(state, bytes);
+}
+BENCHMARK(BM_readMostKeysAllowed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK_MAIN();

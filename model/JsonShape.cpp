@@ -12,6 +12,7 @@ struct Frame {
     bool tracked = false;   // keys are looked at
     bool expectKey = false; // the next string in an object is a key
     qsizetype elements = 0; // of an array, started so far
+    int keys = 0;           // of an object, met so far
     QString path;
     QString key;       // the last key of an object
     QStringList order; // keys in the order they first stand
@@ -107,7 +108,8 @@ QString pointerStep(QString key)
 
 } // namespace
 
-JsonShape scanJsonShape(const QByteArray& bytes, int maxDepth, qint64 maxValues, int keyDepth)
+JsonShape scanJsonShape(const QByteArray& bytes, int maxDepth, qint64 maxValues, int maxKeys,
+                        int keyDepth)
 {
     JsonShape shape;
     std::vector<Frame> stack;
@@ -179,6 +181,10 @@ JsonShape scanJsonShape(const QByteArray& bytes, int maxDepth, qint64 maxValues,
             if (!stack.empty() && stack.back().object && stack.back().expectKey) {
                 Frame& f = stack.back();
                 f.expectKey = false;
+                if (++f.keys > maxKeys) {
+                    shape.tooManyKeys = true;
+                    return shape;
+                }
                 if (f.tracked) {
                     f.key = decoded(p + i + 1, end - i - 1);
                     if (++f.counts[f.key] == 1)

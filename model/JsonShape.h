@@ -31,10 +31,13 @@ struct JsonShape {
     // Set when the pass stopped at a limit, which depth or values then passes.
     bool tooDeep = false;
     bool tooMany = false;
+    bool tooManyKeys = false; // in one object
+
     QList<Repeat> repeats;
 };
 
-// Scans bytes, stopping as soon as the nesting passes maxDepth or the values
-// pass maxValues. Repeated keys are looked for in objects nested at most
-// keyDepth deep.
-JsonShape scanJsonShape(const QByteArray& bytes, int maxDepth, qint64 maxValues, int keyDepth);
+// Scans bytes, stopping as soon as the nesting passes maxDepth, the values
+// pass maxValues or the keys of one object maxKeys. Repeated keys are looked
+// for in objects nested at most keyDepth deep.
+JsonShape scanJsonShape(const QByteArray& bytes, int maxDepth, qint64 maxValues, int maxKeys,
+                        int keyDepth);

@@ -561,7 +561,7 @@ bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char
     }
     // The parser builds every value it meets, at many times the file's size
     // and time; what holds far more than designs need is refused before.
-    const JsonShape shape = scanJsonShape(bytes, maxFileDepth, maxFileValues, 3);
+    const JsonShape shape = scanJsonShape(bytes, maxFileDepth, maxFileValues, maxObjectKeys, 3);
     if (shape.tooDeep) {
         result.error = QStringLiteral("Its values are nested more than %1 deep, where a file of "
                                       "designs needs 3: it is damaged or not a Corvane file, and "
@@ -576,6 +576,14 @@ bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char
                            .arg(maxFileValues)
                            .arg(maxProjectModels)
                            .arg(qint64(maxProjectModels) * (boxModelToJson(BoxModel()).size() + 1));
+        return false;
+    }
+    if (shape.tooManyKeys) {
+        result.error = QStringLiteral("One of its objects holds more than %L1 keys, where a design "
+                                      "holds %L2: it is damaged or not a Corvane file, and was not "
+                                      "read.")
+                           .arg(maxObjectKeys)
+                           .arg(boxModelToJson(BoxModel()).size());
         return false;
     }
     QJsonParseError parseError;

@@ -26,6 +26,7 @@ constexpr qint64 maxFileBytes = qint64(8) * 1024 * 1024;
 // design holds about 50 values: more is not a file this program wrote.
 constexpr int maxFileDepth = 8;
 constexpr qint64 maxFileValues = qint64(maxProjectModels) * 256;
+constexpr int maxObjectKeys = 1024;
 
 // name as a file keeps it, with room left for suffix, which follows it
 // whole: cut at the end, never between the two halves of a character.

@@ -57,7 +57,7 @@ private slots:
         QFETCH(int, depth);
         QFETCH(qint64, values);
         QFETCH(QStringList, repeats);
-        const JsonShape shape = scanJsonShape(text, 100, 1000, 3);
+        const JsonShape shape = scanJsonShape(text, 100, 1000, 100, 3);
         QCOMPARE(shape.depth, depth);
         QCOMPARE(shape.values, values);
         QVERIFY(!shape.tooDeep && !shape.tooMany);
@@ -73,23 +73,35 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("tooDeep");
         QTest::addColumn<bool>("tooMany");
-        QTest::newRow("at the depth") << QByteArray("[[[[1]]]]") << false << false;
-        QTest::newRow("one past the depth") << QByteArray("[[[[[1]]]]]") << true << false;
-        QTest::newRow("endless opening") << QByteArray(50'000'000, '[') << true << false;
-        QTest::newRow("at the values") << QByteArray("[1,2,3,4,5,6,7,8,9]") << false << false;
+        QTest::addColumn<bool>("tooManyKeys");
+        QTest::newRow("at the depth") << QByteArray("[[[[1]]]]") << false << false << false;
+        QTest::newRow("one past the depth") << QByteArray("[[[[[1]]]]]") << true << false << false;
+        QTest::newRow("endless opening") << QByteArray(50'000'000, '[') << true << false << false;
+        QTest::newRow("at the values")
+            << QByteArray("[1,2,3,4,5,6,7,8,9]") << false << false << false;
         QTest::newRow("one past the values")
-            << QByteArray("[1,2,3,4,5,6,7,8,9,10]") << false << true;
+            << QByteArray("[1,2,3,4,5,6,7,8,9,10]") << false << true << false;
+        QTest::newRow("at the keys")
+            << QByteArray(R"({"a":1,"b":2,"c":3})") << false << false << false;
+        QTest::newRow("one past the keys")
+            << QByteArray(R"({"a":1,"b":2,"c":3,"d":4})") << false << false << true;
+        QTest::newRow("keys of two objects are their own")
+            << QByteArray(R"([{"a":1,"b":1,"c":1},{"a":1,"b":1,"c":1}])") << false << false
+            << false;
         QTest::newRow("millions of keys")
-            << "{" + QByteArray("\"k\":1,").repeated(5'000'000) + "\"k\":1}" << false << true;
+            << "{" + QByteArray("\"k\":1,").repeated(5'000'000) + "\"k\":1}" << false << false
+            << true;
     }
     void limits()
     {
         QFETCH(QByteArray, text);
         QFETCH(bool, tooDeep);
         QFETCH(bool, tooMany);
-        const JsonShape shape = scanJsonShape(text, 4, 10, 3);
+        QFETCH(bool, tooManyKeys);
+        const JsonShape shape = scanJsonShape(text, 4, 10, 3, 3);
         QCOMPARE(shape.tooDeep, tooDeep);
         QCOMPARE(shape.tooMany, tooMany);
+        QCOMPARE(shape.tooManyKeys, tooManyKeys);
         QVERIFY(shape.depth <= 5);
         QVERIFY(shape.values <= 11);
     }

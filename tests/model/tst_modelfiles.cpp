@@ -1316,6 +1316,7 @@ private slots:
             qPrintable(QStringLiteral("%1 bytes for 1000 designs of %2").arg(thousand).arg(one)));
         // Nor does the value limit come near what designs hold.
         QVERIFY(qint64(maxProjectModels) * (boxModelToJson(m).size() + 1) * 4 <= maxFileValues);
+        QVERIFY(boxModelToJson(m).size() * 16 <= maxObjectKeys);
     }
 
     // The largest file a person can save, a thousand designs with the longest
@@ -1360,6 +1361,8 @@ private slots:
                                             "Corvane file, and was not read.")
                                  .arg(maxFileDepth);
         const QString many = QStringLiteral("It holds more than %L1 values, ").arg(maxFileValues);
+        const QString keys =
+            QStringLiteral("One of its objects holds more than %L1 keys, ").arg(maxObjectKeys);
 
         QTest::newRow("project: arrays nested to the size limit")
             << Reader::Project << filled(project, "[", "") << deep;
@@ -1375,7 +1378,12 @@ private slots:
         QTest::newRow("project: millions of designs")
             << Reader::Project << filled(project + "[", "{},", "{}]}") << many;
         QTest::newRow("model: a design of a million keys")
-            << Reader::Model << filled(model + "{\"fs\":30", ",\"k\":1", "}}") << many;
+            << Reader::Model << filled(model + "{\"fs\":30", ",\"k\":1", "}}") << keys;
+        QByteArray distinct = model + "{\"fs\":30";
+        for (int i = 0; i < maxObjectKeys; ++i)
+            distinct += ",\"k" + QByteArray::number(i) + "\":1";
+        QTest::newRow("model: a design of one key past the limit")
+            << Reader::Model << distinct + "}}" << keys;
         QTest::newRow("project: 31 million values, past the size limit")
             << Reader::Project << (project + "[" + QByteArray("0,").repeated(31'000'000) + "0]}")
             << QStringLiteral("The file is larger than %1 MiB and cannot be read.")
