@@ -41,7 +41,8 @@ QString csvWarningsText(const QList<CsvWarning>& warnings);
 
 // A data row that was read but left out: its driver would not be valid (no
 // make, no model, or no fs above 0), or it has more or fewer cells than the
-// header, so its values cannot be told apart (a short last line without a
+// header, so its values cannot be told apart (empty cells a spreadsheet pads
+// the row or the header with do not count; a short last line without a
 // line break is said to be cut short), or it is the last line, with the file
 // ending inside one of its characters: a file cut short while it was written
 // or copied, whose last value may be cut too ("30.5" to "30").
@@ -109,6 +110,10 @@ QString csvTextFromField(const QString& cell);
 QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
+// A first line "sep=," (a spreadsheet's note of its separator) is passed
+// over; a file whose cells another separator divides ("sep=;", or a header
+// that names the required columns between semicolons or tabs) is refused,
+// naming the separator.
 // A quoted cell still open at the end refuses the text, naming the line it
 // opened on: every line after the quote would have gone into that cell.
 // So does a closing quote with anything but a comma, a line end or the end
