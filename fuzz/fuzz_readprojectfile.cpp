@@ -80,7 +80,8 @@ void checkResult(const FileLoadResult& r)
         check(!r.error.isEmpty(), "refusal without a message");
         check(r.version == 1, "refusal with a version");
         check(r.models.isEmpty(), "refusal with models");
-        check(r.unreadFields.isEmpty() && r.versionText.isEmpty(), "refusal with findings");
+        check(r.unreadFields.isEmpty() && r.repeatedFields.isEmpty() && r.versionText.isEmpty(),
+              "refusal with findings");
         return;
     }
     check(r.error.isEmpty(), "acceptance with a message");

@@ -22,43 +22,45 @@ const QLatin1String headerLine(
 const QLatin1String dateFormat("yyyy-MM-dd");
 
 struct NumberColumn {
-    const char* key; // the header name, lower-cased
+    const char* key;  // the header name, lower-cased
+    const char* unit; // what the column is read in, as its name's suffix says; "" for none
     double DriverRecord::*member;
     const FieldLimit* limit = nullptr; // of the datasheet page's field, if it has one
 };
 
-// The 30 number columns in file order.
+// The 30 number columns in file order. A datasheet gives Le in mH and Cms in
+// mm/N: a message names the unit the column is read in.
 const NumberColumn numberColumns[] = {
-    {"re", &DriverRecord::Re, &DatasheetLimits::Re},
-    {"fs", &DriverRecord::fs, &DatasheetLimits::fs},
-    {"zmax", &DriverRecord::Zmax},
-    {"f1", &DriverRecord::f1},
-    {"f2", &DriverRecord::f2},
-    {"deltam_kg", &DriverRecord::delta_m},
-    {"fo", &DriverRecord::fo},
-    {"dd_m", &DriverRecord::Dd, &DatasheetLimits::Dd},
-    {"zmin", &DriverRecord::Zmin},
-    {"f3", &DriverRecord::f3},
-    {"z12", &DriverRecord::Z12},
-    {"r0", &DriverRecord::R0},
-    {"qms", &DriverRecord::Qms, &DatasheetLimits::Qms},
-    {"qes", &DriverRecord::Qes, &DatasheetLimits::Qes},
-    {"qts", &DriverRecord::Qts, &DatasheetLimits::Qts},
-    {"mms_kg", &DriverRecord::mms, &DatasheetLimits::mms},
-    {"rms", &DriverRecord::Rms, &DatasheetLimits::Rms},
-    {"bl", &DriverRecord::BL, &DatasheetLimits::BL},
-    {"cms", &DriverRecord::Cms, &DatasheetLimits::Cms},
-    {"sd_m2", &DriverRecord::Sd, &DatasheetLimits::Sd},
-    {"vas_m3", &DriverRecord::Vas, &DatasheetLimits::Vas},
-    {"le", &DriverRecord::Le, &DatasheetLimits::Le},
-    {"znom", &DriverRecord::Znom, &DatasheetLimits::Znom},
-    {"fle", &DriverRecord::fLe, &DatasheetLimits::fLe},
-    {"kle", &DriverRecord::KLe, &DatasheetLimits::KLe},
-    {"xmax_mm", &DriverRecord::Xmax, &DatasheetLimits::Xmax},
-    {"xlim_mm", &DriverRecord::Xlim, &DatasheetLimits::Xlim},
-    {"pe", &DriverRecord::Pe, &DatasheetLimits::Pe},
-    {"hg_mm", &DriverRecord::Hg, &DatasheetLimits::Hg},
-    {"vd_cm3", &DriverRecord::Vd},
+    {"re", "Ω", &DriverRecord::Re, &DatasheetLimits::Re},
+    {"fs", "Hz", &DriverRecord::fs, &DatasheetLimits::fs},
+    {"zmax", "Ω", &DriverRecord::Zmax},
+    {"f1", "Hz", &DriverRecord::f1},
+    {"f2", "Hz", &DriverRecord::f2},
+    {"deltam_kg", "kg", &DriverRecord::delta_m},
+    {"fo", "Hz", &DriverRecord::fo},
+    {"dd_m", "m", &DriverRecord::Dd, &DatasheetLimits::Dd},
+    {"zmin", "Ω", &DriverRecord::Zmin},
+    {"f3", "Hz", &DriverRecord::f3},
+    {"z12", "Ω", &DriverRecord::Z12},
+    {"r0", "Ω", &DriverRecord::R0},
+    {"qms", "", &DriverRecord::Qms, &DatasheetLimits::Qms},
+    {"qes", "", &DriverRecord::Qes, &DatasheetLimits::Qes},
+    {"qts", "", &DriverRecord::Qts, &DatasheetLimits::Qts},
+    {"mms_kg", "kg", &DriverRecord::mms, &DatasheetLimits::mms},
+    {"rms", "kg/s", &DriverRecord::Rms, &DatasheetLimits::Rms},
+    {"bl", "T·m", &DriverRecord::BL, &DatasheetLimits::BL},
+    {"cms", "m/N", &DriverRecord::Cms, &DatasheetLimits::Cms},
+    {"sd_m2", "m²", &DriverRecord::Sd, &DatasheetLimits::Sd},
+    {"vas_m3", "m³", &DriverRecord::Vas, &DatasheetLimits::Vas},
+    {"le", "H", &DriverRecord::Le, &DatasheetLimits::Le},
+    {"znom", "Ω", &DriverRecord::Znom, &DatasheetLimits::Znom},
+    {"fle", "Hz", &DriverRecord::fLe, &DatasheetLimits::fLe},
+    {"kle", "H·s^(1-n)", &DriverRecord::KLe, &DatasheetLimits::KLe},
+    {"xmax_mm", "mm", &DriverRecord::Xmax, &DatasheetLimits::Xmax},
+    {"xlim_mm", "mm", &DriverRecord::Xlim, &DatasheetLimits::Xlim},
+    {"pe", "W", &DriverRecord::Pe, &DatasheetLimits::Pe},
+    {"hg_mm", "mm", &DriverRecord::Hg, &DatasheetLimits::Hg},
+    {"vd_cm3", "cm³", &DriverRecord::Vd},
 };
 
 const char* const requiredColumns[] = {"make", "model", "re", "fs", "qts"};
@@ -79,12 +81,88 @@ QString csvProblemText(const CsvWarning& warning)
     switch (warning.problem) {
     case CsvWarning::Negative:
         return QStringLiteral("is negative");
-    case CsvWarning::AboveMaximum:
-        return QStringLiteral("is above %1").arg(QString::number(warning.maximum, 'g', 15));
+    case CsvWarning::AboveMaximum: {
+        const QString maximum = QString::number(warning.maximum, 'g', 15);
+        return QStringLiteral("is above ") +
+               (warning.unit.isEmpty() ? maximum : maximum + QLatin1Char(' ') + warning.unit);
+    }
+    case CsvWarning::NotADate:
+        return QStringLiteral("is not a date of the form 2024-05-01");
     case CsvWarning::Unreadable:
         break;
     }
     return QStringLiteral("could not be read");
+}
+
+QString csvValueText(const CsvWarning& warning)
+{
+    const bool number =
+        warning.problem == CsvWarning::Negative || warning.problem == CsvWarning::AboveMaximum;
+    if (number && !warning.unit.isEmpty())
+        return warning.value + QLatin1Char(' ') + warning.unit;
+    return QLatin1Char('"') + warning.value + QLatin1Char('"');
+}
+
+namespace {
+
+QString plural(qsizetype n)
+{
+    return n == 1 ? QString() : QStringLiteral("s");
+}
+
+// A heading over at most twelve lines of warnings, then how many more there
+// are; empty for no warnings.
+QString warningGroup(const QList<CsvWarning>& warnings, const QString& heading,
+                     QString (*line)(const CsvWarning&))
+{
+    if (warnings.isEmpty())
+        return QString();
+    constexpr qsizetype listed = 12;
+    QString list;
+    for (qsizetype i = 0; i < warnings.size() && i < listed; ++i)
+        list += QStringLiteral("• line %1, column '%2': %3\n")
+                    .arg(QString::number(warnings.at(i).line), warnings.at(i).column,
+                         line(warnings.at(i)));
+    if (warnings.size() > listed)
+        list += QStringLiteral("…and %1 more.\n").arg(QString::number(warnings.size() - listed));
+    const qsizetype n = warnings.size();
+    return heading.arg(QString::number(n), plural(n)) + QStringLiteral(":\n\n") + list +
+           QLatin1Char('\n');
+}
+
+} // namespace
+
+QString csvWarningsText(const QList<CsvWarning>& warnings)
+{
+    QList<CsvWarning> unreadable;
+    QList<CsvWarning> dates;
+    QList<CsvWarning> impossible;
+    for (const CsvWarning& w : warnings) {
+        switch (w.problem) {
+        case CsvWarning::Unreadable:
+            unreadable.append(w);
+            break;
+        case CsvWarning::NotADate:
+            dates.append(w);
+            break;
+        case CsvWarning::Negative:
+        case CsvWarning::AboveMaximum:
+            impossible.append(w);
+        }
+    }
+    return warningGroup(unreadable,
+                        QStringLiteral("%1 value%2 could not be read and would be imported as 0"),
+                        [](const CsvWarning& w) { return csvValueText(w); }) +
+           warningGroup(dates,
+                        QStringLiteral("%1 date%2 could not be read (the file's dates are "
+                                       "year-month-day, as 2024-05-01) and would be imported "
+                                       "with no date, as an empty one is"),
+                        [](const CsvWarning& w) { return csvValueText(w); }) +
+           warningGroup(impossible,
+                        QStringLiteral("%1 impossible value%2 would be imported as empty"),
+                        [](const CsvWarning& w) {
+                            return csvValueText(w) + QLatin1Char(' ') + csvProblemText(w);
+                        });
 }
 
 QString csvEscape(const QString& field)
@@ -679,6 +757,94 @@ CsvImportResult strayQuote(int opened, int closed)
     return result;
 }
 
+// A separator as a message names it.
+QString separatorName(QChar c)
+{
+    switch (c.unicode()) {
+    case u',':
+        return QStringLiteral("commas");
+    case u';':
+        return QStringLiteral("semicolons");
+    case u'\t':
+        return QStringLiteral("tabs");
+    case u'|':
+        return QStringLiteral("vertical bars");
+    case u' ':
+        return QStringLiteral("spaces");
+    default:
+        return QStringLiteral("\"%1\"").arg(c);
+    }
+}
+
+// The separator a spreadsheet's "sep=;" first line names (Excel writes it to
+// say how the file is to be split), or a null character for another line.
+// Split at commas, "sep=," reads as the two cells "sep=" and "".
+QChar namedSeparator(const QStringList& row)
+{
+    const QString line = row.join(QLatin1Char(','));
+    if (line.size() == 5 && line.startsWith(QLatin1String("sep="), Qt::CaseInsensitive))
+        return line.at(4);
+    return QChar();
+}
+
+// The separator a header split at commas turns out to use instead, found by
+// the required columns it then names; a null character when there is none.
+QChar otherSeparator(const QStringList& names)
+{
+    const QString line = names.join(QLatin1Char(','));
+    for (const QChar c : {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char('|')}) {
+        if (!line.contains(c))
+            continue;
+        QStringList split = line.split(c);
+        for (QString& name : split) {
+            name = name.trimmed().toLower();
+            if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) &&
+                name.endsWith(QLatin1Char('"')))
+                name = name.mid(1, name.size() - 2);
+        }
+        if (std::all_of(std::begin(requiredColumns), std::end(requiredColumns),
+                        [&split](const char* key) { return split.contains(QLatin1String(key)); }))
+            return c;
+    }
+    return QChar();
+}
+
+// A file whose cells are separated by something else than commas.
+CsvImportResult otherSeparatorRefused(QChar separator, const QString& how)
+{
+    CsvImportResult result;
+    result.error = QStringLiteral("The file's cells are separated by %1 (%2), but a driver file "
+                                  "separates them by commas, as Export CSV writes it. Save it "
+                                  "from the spreadsheet as CSV with commas between the cells "
+                                  "(and a point as the decimal separator); nothing was imported.")
+                       .arg(separatorName(separator), how);
+    return result;
+}
+
+// A header, on line, whose cells are separated by other.
+CsvImportResult headerSeparatorRefused(const QStringList& names, int line, QChar other)
+{
+    QString text = names.join(QLatin1Char(','));
+    if (text.size() > 40)
+        text = text.left(40) + QStringLiteral("…");
+    text.replace(QLatin1Char('\t'), QStringLiteral("→"));
+    CsvImportResult refused = otherSeparatorRefused(
+        other,
+        QStringLiteral("its header on line %1 reads \"%2\"").arg(QString::number(line), text));
+    refused.headerLine = line;
+    return refused;
+}
+
+// Whether the cells from index from on are all empty, blanks aside.
+bool emptyFrom(const QStringList& cells, qsizetype from)
+{
+    for (qsizetype i = from; i < cells.size(); ++i) {
+        if (!cells.at(i).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 // cutInsideCharacter, when given: whether the text ends inside a character
 // of the file, known once the last row has been read.
 CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nullptr)
@@ -691,8 +857,26 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
     }
     if (rows.unclosedQuoteLine() > 0)
         return unclosedQuote(rows.unclosedQuoteLine());
-    if (rows.strayQuoteLine() > 0)
+    if (rows.strayQuoteLine() > 0) {
+        // "make";"model": each quoted name has a semicolon after its quote.
+        if (const QChar other = otherSeparator(names); !other.isNull())
+            return headerSeparatorRefused(names, rows.rowLine(), other);
         return strayQuote(rows.strayQuoteLine(), rows.strayQuoteClosedOn());
+    }
+    if (const QChar named = namedSeparator(names); !named.isNull()) {
+        if (named != QLatin1Char(','))
+            return otherSeparatorRefused(
+                named, QStringLiteral("its first line, \"sep=%1\", says so").arg(named));
+        // Commas, as read anyway: the header follows.
+        if (!rows.next(names)) {
+            result.error = QStringLiteral("File is empty.");
+            return result;
+        }
+        if (rows.unclosedQuoteLine() > 0)
+            return unclosedQuote(rows.unclosedQuoteLine());
+        if (rows.strayQuoteLine() > 0)
+            return strayQuote(rows.strayQuoteLine(), rows.strayQuoteClosedOn());
+    }
     result.headerLine = rows.rowLine();
     result.unknownColumns = unknownColumns(names);
 
@@ -701,12 +885,14 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
         header.insert(names.at(i).trimmed().toLower(), i);
 
     for (const char* key : requiredColumns) {
-        if (!header.contains(QLatin1String(key))) {
-            result.error = QStringLiteral("Column '%1' not found in CSV header.\n"
-                                          "Expected format matches Corvane Export CSV.")
-                               .arg(QLatin1String(key));
-            return result;
-        }
+        if (header.contains(QLatin1String(key)))
+            continue;
+        if (const QChar other = otherSeparator(names); !other.isNull())
+            return headerSeparatorRefused(names, rows.rowLine(), other);
+        result.error = QStringLiteral("Column '%1' not found in CSV header.\n"
+                                      "Expected format matches Corvane Export CSV.")
+                           .arg(QLatin1String(key));
+        return result;
     }
     result.ok = true;
 
@@ -755,7 +941,11 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
         // after it one column back: nothing of such a row can be trusted.
         // A last line without its line break that is short was most likely
         // cut off while the file was written or copied.
-        if (cells.size() != names.size()) {
+        // Spreadsheets pad rows, or the header, with empty cells: those
+        // move no value, and read as empty.
+        const bool padded = cells.size() > names.size() ? emptyFrom(cells, names.size())
+                                                        : emptyFrom(names, cells.size());
+        if (cells.size() != names.size() && !padded) {
             const QString counts =
                 QStringLiteral("%1 cells, but the header has %2")
                     .arg(QString::number(cells.size()), QString::number(names.size()));
@@ -775,13 +965,13 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
         // Warnings of a row left out name no cell that is stored.
         const qsizetype warningsBefore = result.warnings.size();
         // An empty date cell is a driver without a date, as the export
-        // writes one: it stays undated rather than taking today's date.
+        // writes one; a date that cannot be read is imported as one, since
+        // any date put in its place would be stored as measured.
         const QString dateText = cellAt(dateAt).trimmed();
         r.date_measured = QDate::fromString(dateText, dateFormat);
-        if (!r.date_measured.isValid() && !dateText.isEmpty()) {
-            result.warnings.append({line, QStringLiteral("date"), dateText});
-            r.date_measured = QDate::currentDate();
-        }
+        if (!r.date_measured.isValid() && !dateText.isEmpty())
+            result.warnings.append(
+                {line, QStringLiteral("date"), dateText, CsvWarning::NotADate, 0.0, QString()});
 
         qsizetype fsWarning = -1;
         // A value no driver can have is imported as empty, like one that
@@ -805,7 +995,8 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
             if (numberColumns[k].member == &DriverRecord::fs)
                 fsWarning = result.warnings.size();
             result.warnings.append({line, QLatin1String(numberColumns[k].key), value, problem,
-                                    problem == CsvWarning::AboveMaximum ? maximumOf[k] : 0.0});
+                                    problem == CsvWarning::AboveMaximum ? maximumOf[k] : 0.0,
+                                    QString::fromUtf8(numberColumns[k].unit)});
             return 0.0;
         };
         for (size_t k = 0; k < std::size(numberColumns); ++k)
@@ -820,7 +1011,7 @@ CsvImportResult parseDrivers(CsvRows& rows, const bool* cutInsideCharacter = nul
                 lacks << QStringLiteral("no model");
             if (fsWarning >= 0) {
                 const CsvWarning& w = result.warnings.at(fsWarning);
-                lacks << QStringLiteral("fs \"%1\" %2").arg(w.value, csvProblemText(w));
+                lacks << QStringLiteral("fs %1 %2").arg(csvValueText(w), csvProblemText(w));
             } else if (!(r.fs > 0)) {
                 lacks << QStringLiteral("fs must be > 0");
             }

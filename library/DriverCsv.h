@@ -11,28 +11,38 @@
 class QTextStream;
 
 // One cell of a driver CSV file that was not taken as it stands but imported
-// as empty (0 for a number), or for a date that cannot be read, as today. An
-// empty date cell is no such cell: it imports as no date.
+// as empty: 0 for a number, no date for a date, as an empty cell is.
 struct CsvWarning {
     enum Problem {
-        Unreadable,   // not a number, not a date, or not finite
+        Unreadable,   // not a number, or not finite
         Negative,     // no driver value is below 0
         AboveMaximum, // more than the datasheet page's field takes
+        NotADate,     // not a date of the file's form, year-month-day
     };
     int line = 0;   // the line of the file the cell's row starts on; the header's is 1
     QString column; // lower-case column key
     QString value;  // the trimmed cell text
     Problem problem = Unreadable;
     double maximum = 0; // for AboveMaximum: the column's largest value, in its unit
+    QString unit;       // the unit the column is read in ("H", "m/N"); empty for none
 };
 
-// What is wrong with a cell, as it follows the cell's text in a message:
-// "could not be read", "is negative", "is above 2000".
+// What is wrong with a cell, as it follows the cell's value in a message:
+// "could not be read", "is negative", "is above 2000 Hz", "is not a date of
+// the form 2024-05-01".
 QString csvProblemText(const CsvWarning& warning);
+// The cell's value as a message names it before its problem: a number
+// read with the unit its column is read in ("0.8 H"), anything else as
+// the text it is, in quotes.
+QString csvValueText(const CsvWarning& warning);
+// Every warning of a reading, grouped by what the import makes of them,
+// each group a heading and at most twelve lines; empty when there are none.
+QString csvWarningsText(const QList<CsvWarning>& warnings);
 
 // A data row that was read but left out: its driver would not be valid (no
 // make, no model, or no fs above 0), or it has more or fewer cells than the
-// header, so its values cannot be told apart (a short last line without a
+// header, so its values cannot be told apart (empty cells a spreadsheet pads
+// the row or the header with do not count; a short last line without a
 // line break is said to be cut short), or it is the last line, with the file
 // ending inside one of its characters: a file cut short while it was written
 // or copied, whose last value may be cut too ("30.5" to "30").
@@ -100,6 +110,10 @@ QString csvTextFromField(const QString& cell);
 QList<QStringList> parseCsvRows(const QString& text);
 
 // The drivers of a CSV text, matched by header name in any case and order.
+// A first line "sep=," (a spreadsheet's note of its separator) is passed
+// over; a file whose cells another separator divides ("sep=;", or a header
+// that names the required columns between semicolons or tabs) is refused,
+// naming the separator.
 // A quoted cell still open at the end refuses the text, naming the line it
 // opened on: every line after the quote would have gone into that cell.
 // So does a closing quote with anything but a comma, a line end or the end

@@ -408,36 +408,6 @@ QString unknownColumnsText(const CsvImportResult& result)
         .arg(QString::number(n), plural(n), QString::number(result.headerLine), list);
 }
 
-// The cells imported as empty, by what was wrong with them; empty when
-// there are none.
-QString warningsText(const QList<CsvWarning>& warnings)
-{
-    QList<CsvWarning> unreadable;
-    QList<CsvWarning> impossible;
-    for (const CsvWarning& w : warnings)
-        (w.problem == CsvWarning::Unreadable ? unreadable : impossible).append(w);
-    QString text;
-    if (!unreadable.isEmpty()) {
-        const qsizetype n = unreadable.size();
-        const QString list = bulletList(unreadable, [](const CsvWarning& w) {
-            return QStringLiteral("• line %1, column '%2': \"%3\"\n")
-                .arg(QString::number(w.line), w.column, w.value);
-        });
-        text += QStringLiteral("%1 value%2 could not be read and would be imported as 0:\n\n%3\n")
-                    .arg(QString::number(n), plural(n), list);
-    }
-    if (!impossible.isEmpty()) {
-        const qsizetype n = impossible.size();
-        const QString list = bulletList(impossible, [](const CsvWarning& w) {
-            return QStringLiteral("• line %1, column '%2': \"%3\" %4\n")
-                .arg(QString::number(w.line), w.column, w.value, csvProblemText(w));
-        });
-        text += QStringLiteral("%1 impossible value%2 would be imported as empty:\n\n%3\n")
-                    .arg(QString::number(n), plural(n), list);
-    }
-    return text;
-}
-
 // A message box whose text holds markup of the program's own (counts only),
 // which the plain-text message boxes would show as literal tags.
 void showRichMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -1133,7 +1103,7 @@ void DriverListWidget::onImportCsv()
         QString question;
         if (!columns.isEmpty())
             question += columns + QLatin1Char('\n');
-        question += warningsText(result.warnings);
+        question += csvWarningsText(result.warnings);
         if (leftOut > 0)
             question += skippedRowsText(result.skipped) + QLatin1Char('\n');
         question += QStringLiteral("Import anyway?");

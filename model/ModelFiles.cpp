@@ -2,6 +2,7 @@
 
 #include "DatasheetLimits.h"
 #include "DesignFields.h"
+#include "JsonShape.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -162,9 +163,15 @@ int readHpfOrder(Fields& f)
 QColor readColor(Fields& f)
 {
     const QString text = readString(f, "color");
-    // Checked first so that an unknown name gives an invalid colour quietly.
-    if (text.isEmpty() || !QColor::isValidColor(text))
+    // The empty text is "no colour", as the writer writes it; other text that
+    // names no colour is told as unread, as a value of the wrong kind is.
+    if (text.isEmpty())
         return QColor();
+    if (!QColor::isValidColor(text)) {
+        f.unread << QStringLiteral("color \"%1\"")
+                        .arg(text.size() > 40 ? text.left(40) + QStringLiteral("…") : text);
+        return QColor();
+    }
     return QColor(text);
 }
 
@@ -398,8 +405,24 @@ QString describedAsDesign(const QJsonValue& v)
     return v.isObject() ? QStringLiteral("an object without any of a design's keys") : described(v);
 }
 
-// Reads one design of a file and notes what it lacked or held wrongly.
-void readDesign(const QJsonObject& obj, int place, FileLoadResult& result)
+// The keys the object at path gives more than once, each with how often and
+// the value the parser kept, which is the last.
+QStringList repeatedKeys(const QList<JsonShape::Repeat>& repeats, const QString& path,
+                         const QJsonObject& obj)
+{
+    QStringList keys;
+    for (const JsonShape::Repeat& r : repeats) {
+        if (r.path == path)
+            keys << QStringLiteral("%1 %2 times, the last kept: %3")
+                        .arg(r.key, QString::number(r.count), described(obj.value(r.key)));
+    }
+    return keys;
+}
+
+// Reads one design of a file and notes what it lacked, held wrongly or gave
+// more than once.
+void readDesign(const QJsonObject& obj, int place, const QStringList& repeated,
+                FileLoadResult& result)
 {
     QStringList unread;
     QStringList changed;
@@ -410,6 +433,8 @@ void readDesign(const QJsonObject& obj, int place, FileLoadResult& result)
         result.unreadFields << unreadLine(place, m, unread);
     if (const QStringList missing = missingKeys(obj, result.version); !missing.isEmpty())
         result.missingFields << unreadLine(place, m, missing);
+    if (!repeated.isEmpty())
+        result.repeatedFields << unreadLine(place, m, repeated);
 }
 
 // A design's name as a message names it, short enough for a message box.
@@ -521,7 +546,7 @@ QJsonObject projectFileToJson(const QList<BoxModel>& models)
 }
 
 bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char* payloadKey,
-                   FileLoadResult& result, QJsonObject& root)
+                   FileLoadResult& result, QJsonObject& root, QList<JsonShape::Repeat>* repeats)
 {
     // The parsed document takes several times the file's size; refuse before
     // parsing rather than after.
@@ -532,6 +557,33 @@ bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char
     }
     if (bytes.trimmed().isEmpty()) {
         result.error = QStringLiteral("The file is empty.");
+        return false;
+    }
+    // The parser builds every value it meets, at many times the file's size
+    // and time; what holds far more than designs need is refused before.
+    const JsonShape shape = scanJsonShape(bytes, maxFileDepth, maxFileValues, maxObjectKeys, 3);
+    if (shape.tooDeep) {
+        result.error = QStringLiteral("Its values are nested more than %1 deep, where a file of "
+                                      "designs needs 3: it is damaged or not a Corvane file, and "
+                                      "was not read.")
+                           .arg(maxFileDepth);
+        return false;
+    }
+    if (shape.tooMany) {
+        result.error = QStringLiteral("It holds more than %L1 values, where %L2 designs hold "
+                                      "about %L3: it is damaged or not a Corvane file, and was "
+                                      "not read.")
+                           .arg(maxFileValues)
+                           .arg(maxProjectModels)
+                           .arg(qint64(maxProjectModels) * (boxModelToJson(BoxModel()).size() + 1));
+        return false;
+    }
+    if (shape.tooManyKeys) {
+        result.error = QStringLiteral("One of its objects holds more than %L1 keys, where a design "
+                                      "holds %L2: it is damaged or not a Corvane file, and was not "
+                                      "read.")
+                           .arg(maxObjectKeys)
+                           .arg(boxModelToJson(BoxModel()).size());
         return false;
     }
     QJsonParseError parseError;
@@ -549,11 +601,25 @@ bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char
         result.error = wrongKindOfFile(expectedType, type);
         return false;
     }
+    // The parser keeps the last of a key given twice: which of the two the
+    // file means is not known.
+    for (const JsonShape::Repeat& r : shape.repeats) {
+        if (r.path.isEmpty() &&
+            (r.key == QLatin1String("type") || r.key == QLatin1String("version") ||
+             r.key == QLatin1String(payloadKey))) {
+            result.error = QStringLiteral("It gives \"%1\" %2 times, so which to read is not "
+                                          "known; nothing was loaded from the file.")
+                               .arg(r.key, QString::number(r.count));
+            return false;
+        }
+    }
     if (!readVersion(root, result)) {
         result.version = 1;
         result.versionText.clear();
         return false;
     }
+    if (repeats)
+        *repeats = shape.repeats;
     return true;
 }
 
@@ -561,7 +627,8 @@ FileLoadResult readModelFile(const QByteArray& bytes)
 {
     FileLoadResult result;
     QJsonObject root;
-    if (!parseFileRoot(bytes, "corvm", "model", result, root))
+    QList<JsonShape::Repeat> repeats;
+    if (!parseFileRoot(bytes, "corvm", "model", result, root, &repeats))
         return result;
     const QJsonValue payload = root.value(QLatin1String("model"));
     // Read as a design of defaults, an empty or foreign object would load as
@@ -570,7 +637,8 @@ FileLoadResult readModelFile(const QByteArray& bytes)
         return failed(
             QStringLiteral("Its model is %1, not a design; nothing was loaded from the file.")
                 .arg(describedAsDesign(payload)));
-    readDesign(payload.toObject(), 1, result);
+    const QJsonObject design = payload.toObject();
+    readDesign(design, 1, repeatedKeys(repeats, QStringLiteral("/model"), design), result);
     result.ok = true;
     return result;
 }
@@ -579,7 +647,8 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
 {
     FileLoadResult result;
     QJsonObject root;
-    if (!parseFileRoot(bytes, "corvp", "models", result, root))
+    QList<JsonShape::Repeat> repeats;
+    if (!parseFileRoot(bytes, "corvp", "models", result, root, &repeats))
         return result;
     const QJsonValue payload = root.value(QLatin1String("models"));
     // Read as an empty project, a damaged list would make the page drop every
@@ -589,6 +658,10 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
                                      "from the file.")
                           .arg(described(payload)));
     const QJsonArray list = payload.toArray();
+    // Loaded, a project of no design would empty the page; none is written.
+    if (list.isEmpty())
+        return failed(QStringLiteral("Its list of models is empty: the project holds no design, "
+                                     "and nothing was loaded from the file."));
     if (list.size() > maxProjectModels)
         return failed(QStringLiteral("The project holds more than %1 models and cannot be read.")
                           .arg(maxProjectModels));
@@ -601,7 +674,9 @@ FileLoadResult readProjectFile(const QByteArray& bytes)
             return failed(QStringLiteral("Entry %1 of its list of models is %2, not a design; "
                                          "nothing was loaded from the file.")
                               .arg(QString::number(i + 1), describedAsDesign(element)));
-        readDesign(element.toObject(), int(i + 1), result);
+        const QJsonObject design = element.toObject();
+        readDesign(design, int(i + 1),
+                   repeatedKeys(repeats, QStringLiteral("/models/%1").arg(i), design), result);
     }
     result.ok = true;
     return result;

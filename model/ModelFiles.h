@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxModel.h"
+#include "JsonShape.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -13,11 +14,19 @@ constexpr int currentFileVersion = 2;
 
 // What a model or project file holds at most. The readers refuse or cut
 // anything beyond, so that a hostile or damaged file cannot take unbounded
-// memory; the page keeps its designs within them and the writers refuse to
-// write what would not come back as it is.
-constexpr qint64 maxFileBytes = qint64(64) * 1024 * 1024;
+// time and memory; the page keeps its designs within them and the writers
+// refuse to write what would not come back as it is.
 constexpr int maxProjectModels = 1000;
 constexpr int maxModelNameLength = 256;
+// The longest design the writer writes (a name of characters it escapes
+// each, every number at its longest) takes under 4 KB, so 1,000 of them
+// under 4 MB: twice that is room to spare.
+constexpr qint64 maxFileBytes = qint64(8) * 1024 * 1024;
+// A file of designs nests three deep (the file, its list, a design) and a
+// design holds about 50 values: more is not a file this program wrote.
+constexpr int maxFileDepth = 8;
+constexpr qint64 maxFileValues = qint64(maxProjectModels) * 256;
+constexpr int maxObjectKeys = 1024;
 
 // name as a file keeps it, with room left for suffix, which follows it
 // whole: cut at the end, never between the two halves of a character.
@@ -37,6 +46,9 @@ struct FileLoadResult {
     // lacks, which took their defaults too. Keys added after the file's
     // format are not missing.
     QStringList missingFields;
+    // The same for the keys a design gives more than once, each with the
+    // value kept: the last, as the parser keeps it.
+    QStringList repeatedFields;
     // One list per model, in file order: the values read but brought into
     // their ranges (a count below 1, an unknown box type, a name too long, a
     // large-signal value no driver has), one "key old → new" each.
@@ -72,5 +84,8 @@ QString readBackProblem(const QByteArray& bytes, FileLoadResult (*reader)(const 
 // The envelope check both readers share: on success root holds the file's
 // top-level object and result.version its format version; otherwise
 // result.error says why and false is returned.
+// Keys the file gives more than once go to *repeats (when given); one of the
+// envelope's own is refused.
 bool parseFileRoot(const QByteArray& bytes, const char* expectedType, const char* payloadKey,
-                   FileLoadResult& result, QJsonObject& root);
+                   FileLoadResult& result, QJsonObject& root,
+                   QList<JsonShape::Repeat>* repeats = nullptr);

@@ -77,8 +77,9 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
     const QString file = QFileInfo(path).fileName();
     // What became of the file's values is told before what they are
     // compared with, so that every later message speaks of the values kept.
-    if (!result.unreadFields.isEmpty() || !result.missingFields.isEmpty() || !unbound.isEmpty() ||
-        !brought.isEmpty()) {
+    const bool repeated = !result.repeatedFields.isEmpty();
+    if (!result.unreadFields.isEmpty() || !result.missingFields.isEmpty() || repeated ||
+        !unbound.isEmpty() || !brought.isEmpty()) {
         QString text =
             QStringLiteral("Some designs in \"%1\" could not be taken as they were saved:")
                 .arg(file);
@@ -88,6 +89,9 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
         if (!result.missingFields.isEmpty())
             text += QStringLiteral("\n\nValues missing, read as their defaults:") +
                     bulletLines(result.missingFields);
+        if (repeated)
+            text += QStringLiteral("\n\nKeys given more than once, the last value kept:") +
+                    bulletLines(result.repeatedFields);
         if (!brought.isEmpty())
             text += QStringLiteral("\n\nValues outside the fields' ranges, brought into them:") +
                     bulletLines(brought);
@@ -109,7 +113,8 @@ bool EnclosureWidget::settleLoadedDesigns(QList<BoxModel>& loaded, const FileLoa
                                       "this page. They keep their own values:")
                            .arg(file),
                        differing);
-    return !brought.isEmpty() || !unbound.isEmpty();
+    // A file that gave a key twice is not what a save would write.
+    return !brought.isEmpty() || !unbound.isEmpty() || repeated;
 }
 
 void EnclosureWidget::showFileSuccess(const QString& text)

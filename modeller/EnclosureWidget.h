@@ -236,7 +236,7 @@ private:
     bool saveProject();
     // Brings values into the fields' ranges and unbinds designs from a driver
     // of this library that is not theirs, then tells once what changed and
-    // which values the file lacked or held in the wrong kind; tells after
+    // which values the file lacked, held in the wrong kind or gave twice; tells after
     // that of designs that keep a driver whose values (as brought into the
     // fields) are not its own, or one the library could not be read for.
     // True when a design now differs from the file.

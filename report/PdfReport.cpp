@@ -35,6 +35,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -354,6 +357,69 @@ void keepParagraphsWhole(QTextDocument& document)
     }
 }
 
+// The top of the first line and the foot of the last line of every cell of
+// row, in the document; the bounding rectangle of a block in a cell adds the
+// cell's place in its table, and starts at the layout's origin.
+std::pair<double, double> rowExtent(const QTextDocument& document, const QTextTable* table, int row)
+{
+    double top = std::numeric_limits<double>::max();
+    double foot = std::numeric_limits<double>::lowest();
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            const QTextLayout* lines = block.layout();
+            if (!block.isValid() || !lines || lines->lineCount() == 0)
+                continue;
+            const double y = document.documentLayout()->blockBoundingRect(block).top();
+            const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+            top = std::min(top, y + lines->lineAt(0).y());
+            foot = std::max(foot, y + last.y() + last.height());
+        }
+    }
+    return {top, foot};
+}
+
+// The first row of a comparison table that Qt cuts over two pages, as the
+// part of the table and its row that layout.rowsOnNewPage names; none when
+// every row stands on one page. Qt breaks a row between the lines of its
+// cells ("Front 2nd harmonic" at the foot of a page, "(Hz)" at the top of the
+// next); a row taller than a page runs on, whatever is done.
+std::optional<std::pair<int, int>> rowCutOverPages(const QTextDocument& document,
+                                                   const ReportLayout& layout)
+{
+    const double textHeight = document.pageSize().height() - 2 * document.documentMargin();
+    int part = 0;
+    int piece = 0; // of the part, each a table of its own
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table ||
+            table->cellAt(0, 0).firstCursorPosition().block().text() != QLatin1String("Parameter"))
+            continue;
+        QList<int> starts{1};
+        for (const auto& [p, row] : layout.rowsOnNewPage) {
+            if (p == part && row > 1)
+                starts.append(row);
+        }
+        std::sort(starts.begin(), starts.end());
+        const int start = starts.value(piece, 1);
+        for (int row = 0; row < table->rows(); ++row) {
+            const auto [top, foot] = rowExtent(document, table, row);
+            if (top > foot || pageOf(document, top) == pageOf(document, foot - 1) ||
+                foot - top > textHeight)
+                continue;
+            return std::make_pair(part, row == 0 ? 1 : start + row - 1);
+        }
+        if (++piece == starts.size()) {
+            ++part;
+            piece = 0;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
@@ -396,6 +462,13 @@ void layOutReport(QTextDocument& document, QPagedPaintDevice& printer,
     // Notes alone at the top of a page would read as belonging to nothing.
     if (resultsRunOnToAnotherPage(document)) {
         layout.resultsOnNewPage = true;
+        document.setHtml(buildReportHtml(options, chosen, layout));
+    }
+    // A row cut over two pages starts the next one, each in turn: every row
+    // moved moves those below it. One that would not move is left.
+    for (auto cut = rowCutOverPages(document, layout); cut && !layout.rowsOnNewPage.contains(*cut);
+         cut = rowCutOverPages(document, layout)) {
+        layout.rowsOnNewPage.append(*cut);
         document.setHtml(buildReportHtml(options, chosen, layout));
     }
     // Results longer than a page still run on: their notes then go over

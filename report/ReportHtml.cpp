@@ -334,23 +334,29 @@ QList<ComparisonRow> resultRows(double P, bool perDriver, const Figures& figures
 // out when it applies to none of all the models, so every part of a table
 // split over its designs has the same rows.
 QString comparisonTable(const QString& title, const QList<ComparisonRow>& rows,
-                        const QList<BoxModel>& models, int first, int last)
+                        const QList<BoxModel>& models, int first, int last,
+                        const QList<int>& rowsOnNewPage = {})
 {
     // The title is HTML text already.
-    QString html = QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
+    QString html =
+        rowsOnNewPage.contains(1) ? QStringLiteral("<div class='pagebreak'></div>") : QString();
+    html += QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
     // Many designs share the whole width, so that each column has room for
     // its longest word; a few keep their columns close to their labels.
-    html += QStringLiteral("<table border='1' cellpadding='2' cellspacing='0'%1 "
-                           "style='font-size:8pt;'>")
-                .arg(last - first > 4 ? QStringLiteral(" width='100%'") : QString());
+    const QString opening =
+        QStringLiteral("<table border='1' cellpadding='2' cellspacing='0'%1 "
+                       "style='font-size:8pt;'>")
+            .arg(last - first > 4 ? QStringLiteral(" width='100%'") : QString());
     // A header row, so a table that runs on to the next page names its
     // columns there again.
-    html += QStringLiteral("<thead><tr><td style='background:#eee; white-space:nowrap;'>"
-                           "<b>Parameter</b></td>");
+    QString header = QStringLiteral("<thead><tr><td style='background:#eee; white-space:nowrap;'>"
+                                    "<b>Parameter</b></td>");
     for (int i = first; i < last; ++i)
-        html += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
-    html += QStringLiteral("</tr></thead>");
+        header += QStringLiteral("<td style='background:#eee;'><b>%1</b></td>").arg(modelTag(i));
+    header += QStringLiteral("</tr></thead>");
+    html += opening + header;
 
+    int shown = 0;
     for (const ComparisonRow& row : rows) {
         QStringList values;
         for (const BoxModel& m : models)
@@ -358,6 +364,10 @@ QString comparisonTable(const QString& title, const QList<ComparisonRow>& rows,
         // A row that applies to none of the models would only fill the page.
         if (std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v == dash; }))
             continue;
+        // A row that would be cut over two pages starts the next one, in a
+        // table of its own under the header again.
+        if (++shown > 1 && rowsOnNewPage.contains(shown))
+            html += QStringLiteral("</table><div class='pagebreak'></div>") + opening + header;
         // A value keeps to one line, a range or a size as much as a number;
         // only a name of several words wraps, between them. A label wraps
         // between its words where the designs leave it no room.
@@ -460,20 +470,31 @@ QString buildComparativeTables(const QList<BoxModel>& chosen, double appliedPowe
     const int perTable = std::max(1, layout.designsPerTable);
     // Each table in parts of at most perTable designs, each part with the
     // same rows, so that a column never gets too narrow for its values.
+    int part = 0;
     const auto table = [&](const QString& title, const QList<ComparisonRow>& rows) {
         QString html;
-        for (int first = 0; first < chosen.size() || first == 0; first += perTable)
+        for (int first = 0; first < chosen.size() || first == 0; first += perTable) {
+            QList<int> rowsOnNewPage;
+            for (const auto& [p, row] : layout.rowsOnNewPage) {
+                if (p == part)
+                    rowsOnNewPage.append(row);
+            }
             html += comparisonTable(title, rows, chosen, first,
-                                    std::min<int>(chosen.size(), first + perTable));
+                                    std::min<int>(chosen.size(), first + perTable), rowsOnNewPage);
+            ++part;
+        }
         return html;
     };
-    return buildLegendTable(chosen) + table(QStringLiteral("Driver T/S"), driverRows(optional)) +
-           table(QStringLiteral("Enclosure &amp; Port"),
-                 enclosureRows(figures, optional.subsonic)) +
-           (layout.resultsOnNewPage ? QStringLiteral("<div class='pagebreak'></div>") : QString()) +
-           table(QStringLiteral("Results & Output"),
-                 resultRows(appliedPowerW, perDriver, figures)) +
-           buildResultNotes(chosen);
+    // One after the other: the parts are counted as they are written.
+    QString html = buildLegendTable(chosen);
+    html += table(QStringLiteral("Driver T/S"), driverRows(optional));
+    html +=
+        table(QStringLiteral("Enclosure &amp; Port"), enclosureRows(figures, optional.subsonic));
+    if (layout.resultsOnNewPage)
+        html += QStringLiteral("<div class='pagebreak'></div>");
+    html +=
+        table(QStringLiteral("Results & Output"), resultRows(appliedPowerW, perDriver, figures));
+    return html + buildResultNotes(chosen);
 }
 
 QString buildResultNotes(const QList<BoxModel>& models)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 // The report as HTML: the title, the legend, the places of the plots and
 // the comparison tables of up to ten designs.
@@ -44,6 +45,12 @@ struct ReportLayout {
     // Designs side by side in one table; more go into a second part below,
     // where ten would leave a column too narrow for its values.
     int designsPerTable = maxReportModels;
+    // Rows of the comparison tables that start a page, so that none is cut
+    // over two: the part of a table (counted over all tables, in report
+    // order) and the row of it, 1 its first below the header. The part
+    // goes on in a table of its own with the header again; row 1 takes the
+    // part with its heading.
+    QList<std::pair<int, int>> rowsOnNewPage;
 };
 
 QString buildReportHtml(const ReportOptions& options, const QList<BoxModel>& chosen);

@@ -829,9 +829,9 @@ private slots:
             << h + "A,X1,-6,40,0.4,1e308\nC,X3,6,-40,0.4,0.05\n"
             << yes << "Import warnings"
             << "2 impossible values would be imported as empty:\n\n"
-               "• line 2, column 're': \"-6\" is negative\n"
-               "• line 2, column 'vas_m3': \"1e308\" is above 99.999\n\n"
-               "1 row left out:\n\n• line 3: fs \"-40\" is negative\n\nImport anyway?"
+               "• line 2, column 're': -6 Ω is negative\n"
+               "• line 2, column 'vas_m3': 1e308 m³ is above 99.999 m³\n\n"
+               "1 row left out:\n\n• line 3: fs -40 Hz is negative\n\nImport anyway?"
             << S{"A|X1|0|40|0"};
         QTest::newRow("unreadable and impossible, on the lines rows start on")
             << h + "A,\"X\n1\",six,40,0.4,-1\nB,X2,6,41,0.4,abc\n"
@@ -839,7 +839,7 @@ private slots:
             << "2 values could not be read and would be imported as 0:\n\n"
                "• line 2, column 're': \"six\"\n• line 4, column 'vas_m3': \"abc\"\n\n"
                "1 impossible value would be imported as empty:\n\n"
-               "• line 2, column 'vas_m3': \"-1\" is negative\n\nImport anyway?"
+               "• line 2, column 'vas_m3': -1 m³ is negative\n\nImport anyway?"
             << S{"A|X\n1|0|40|0", "B|X2|6|41|0"};
         QTest::newRow("blank lines before the header")
             << "\n\n" + h + "A,X1,x,40,0.4,0.05\n"
@@ -859,7 +859,29 @@ private slots:
             << 0 << "Import"
             << "No valid driver rows found in the file.\n\n"
                "1 column of the header (line 1) not recognised and ignored:\n\n• \"colour\"\n\n"
-               "1 row left out:\n\n• line 2: fs \"2001\" is above 2000\n"
+               "1 row left out:\n\n• line 2: fs 2001 Hz is above 2000 Hz\n"
+            << S{};
+        // A datasheet's mH and mm/N typed into columns read in H and m/N: the
+        // message names the unit. A date that cannot be read is stored as none.
+        QTest::newRow("a date not read, Le and Cms in the datasheet's units")
+            << "make,model,Re,fs,Qts,date,Le,Cms\nA,X1,6,40,0.4,01.05.2024,0.8,1.2\n"
+               "B,X2,6,41,0.4,5/1/2024,0.0008,12\n"
+            << yes << "Import warnings"
+            << "2 dates could not be read (the file's dates are year-month-day, as 2024-05-01) "
+               "and would be imported with no date, as an empty one is:\n\n"
+               "• line 2, column 'date': \"01.05.2024\"\n"
+               "• line 3, column 'date': \"5/1/2024\"\n\n"
+               "2 impossible values would be imported as empty:\n\n"
+               "• line 2, column 'le': 0.8 H is above 0.1 H\n"
+               "• line 3, column 'cms': 12 m/N is above 10 m/N\n\nImport anyway?"
+            << S{"A|X1|6|40|0", "B|X2|6|41|0"};
+        QTest::newRow("semicolons, as a spreadsheet writes them")
+            << "sep=;\nid;make;model;Re;fs;Qts\n1;A;X1;6;40;0,4\n"
+            << 0 << "Import error"
+            << "The file's cells are separated by semicolons (its first line, \"sep=;\", says so), "
+               "but a driver file separates them by commas, as Export CSV writes it. Save it from "
+               "the spreadsheet as CSV with commas between the cells (and a point as the decimal "
+               "separator); nothing was imported."
             << S{};
     }
     void spreadsheetFaults()

@@ -511,7 +511,7 @@ private slots:
             << S{"5|re|y|could not be read"} << S{};
         QTest::newRow("warnings follow header order, date first")
             << "fs,date,make,model,Re,Qts\n40,1.2.2024,A,B,r,q" << true << "" << D{40}
-            << S{"2|date|1.2.2024|could not be read", "2|re|r|could not be read",
+            << S{"2|date|1.2.2024|is not a date of the form 2024-05-01", "2|re|r|could not be read",
                  "2|qts|q|could not be read"}
             << S{};
         QTest::newRow("id cell is never read")
@@ -533,7 +533,7 @@ private slots:
         QTest::newRow("zero fs") << minimal("A,B,6,0,0.4") << true << "" << D{} << S{}
                                  << S{"2|fs must be > 0"};
         QTest::newRow("negative fs")
-            << minimal("A,B,6,-3,0.4") << true << "" << D{} << S{} << S{"2|fs \"-3\" is negative"};
+            << minimal("A,B,6,-3,0.4") << true << "" << D{} << S{} << S{"2|fs -3 Hz is negative"};
         QTest::newRow("short row without fs")
             << minimal("A,B\n") << true << "" << D{} << S{} << S{"2|2 cells, but the header has 5"};
         // A file cut off while it was written or copied: "30.5" may have been
@@ -731,9 +731,23 @@ private slots:
         QTest::newRow("decimal comma: one cell too many")
             << h + "A,X1,6,45,5,0.6,0.05\n" + b << "" << 1 << S{bDriver} << S{}
             << S{"2|7 cells, but the header has 6"} << S{};
-        QTest::newRow("trailing comma: one cell too many")
-            << h + "A,X1,6,40,0.4,0.05,\n" + b << "" << 1 << S{bDriver} << S{}
-            << S{"2|7 cells, but the header has 6"} << S{};
+        // A spreadsheet pads rows, or the header, with empty cells: they move
+        // no value and read as empty.
+        QTest::newRow("trailing comma: an empty cell past the header")
+            << h + "A,X1,6,40,0.4,0.05,\n" + b << "" << 1 << S{"A|X1|6|40|0.4|0.05", bDriver} << S{}
+            << S{} << S{};
+        QTest::newRow("rows padded with empty cells, the header not")
+            << h + "A,X1,6,40,0.4,0.05,, ,\n" + b + "C,X3,6,42,0.4,,,\n"
+            << "" << 1 << S{"A|X1|6|40|0.4|0.05", bDriver, "C|X3|6|42|0.4|0"} << S{} << S{} << S{};
+        QTest::newRow("the header padded with empty cells, the rows not")
+            << "make,model,Re,fs,Qts,Vas_m3,,,\nA,X1,6,40,0.4,0.05\n" + b << "" << 1
+            << S{"A|X1|6|40|0.4|0.05", bDriver} << S{} << S{} << S{};
+        QTest::newRow("a value past the header is no padding")
+            << h + "A,X1,6,40,0.4,0.05,,7\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|8 cells, but the header has 6"} << S{};
+        QTest::newRow("a row short of a named column is no padding")
+            << "make,model,Re,fs,Qts,Vas_m3,,\nA,X1,6,40,0.4\n" + b << "" << 1 << S{bDriver} << S{}
+            << S{"2|5 cells, but the header has 8"} << S{};
         QTest::newRow("bad cells of a row with too many raise no warning")
             << h + "A,X1,x,45,5,0.6,0.05\n" + b << "" << 1 << S{bDriver} << S{}
             << S{"2|7 cells, but the header has 6"} << S{};
@@ -765,8 +779,8 @@ private slots:
         QTest::newRow("values above the datasheet page's fields")
             << h + "A,X1,201,40,101,1e308\n"
             << "" << 1 << S{"A|X1|0|40|0|0"}
-            << S{"2|re|201|is above 200", "2|qts|101|is above 100",
-                 "2|vas_m3|1e308|is above 99.999"}
+            << S{"2|re|201|is above 200 Ω", "2|qts|101|is above 100",
+                 "2|vas_m3|1e308|is above 99.999 m³"}
             << S{} << S{};
         QTest::newRow("the page's largest values pass")
             << h + "A,X1,200,2000,100,99.999\n"
@@ -783,8 +797,9 @@ private slots:
                "A,X1,6,40,0.4,0.1,2,0.5,0.8,10\n"
                "B,X2,6,40,0.4,0.11,2.1,0.51,0.81,10.1\n"
             << "" << 1 << S{"A|X1|6|40|0.4|0", "B|X2|6|40|0.4|0"}
-            << S{"3|dd_m|0.81|is above 0.8", "3|mms_kg|2.1|is above 2", "3|cms|10.1|is above 10",
-                 "3|sd_m2|0.51|is above 0.5", "3|le|0.11|is above 0.1"}
+            << S{"3|dd_m|0.81|is above 0.8 m", "3|mms_kg|2.1|is above 2 kg",
+                 "3|cms|10.1|is above 10 m/N", "3|sd_m2|0.51|is above 0.5 m²",
+                 "3|le|0.11|is above 0.1 H"}
             << S{} << S{};
         QTest::newRow("zero stays 'not known'")
             << h + "A,X1,0,40,0,0\n"
@@ -797,7 +812,7 @@ private slots:
             << "" << 1 << S{"A|X1|6|40|0.4|0.05"} << S{"2|f3|-1|is negative"} << S{} << S{};
         QTest::newRow("impossible fs leaves the row out")
             << h + "A,X1,6,2001,0.4,0.05\nC,X3,6,-40,0.4,0.05\n" + b << "" << 1 << S{bDriver} << S{}
-            << S{"2|fs \"2001\" is above 2000", "3|fs \"-40\" is negative"} << S{};
+            << S{"2|fs 2001 Hz is above 2000 Hz", "3|fs -40 Hz is negative"} << S{};
 
         // A quote that opens a cell and never closes would take every line
         // after it into that cell: the file is refused, naming the quote.
@@ -826,7 +841,46 @@ private slots:
         QTest::newRow("a row's line is where it starts")
             << h + "A,\"X\n\n1\",6,40,0.4,0.05\nB,X2,6,-41,0.4,0.05\n,X4,\"x\ny\",40,0.4,0.05\n"
             << "" << 1 << S{"A|X\n\n1|6|40|0.4|0.05"} << S{}
-            << S{"5|fs \"-41\" is negative", "6-7|no make"} << S{};
+            << S{"5|fs -41 Hz is negative", "6-7|no make"} << S{};
+
+        // Cells a spreadsheet separates by other characters than commas: the
+        // refusal names the separator found and what the file needs. Excel's
+        // "sep=," line says what is read anyway, and is passed over.
+        const QString separated =
+            QStringLiteral("The file's cells are separated by %1 (%2), but a driver file "
+                           "separates them by commas, as Export CSV writes it. Save it from the "
+                           "spreadsheet as CSV with commas between the cells (and a point as the "
+                           "decimal separator); nothing was imported.");
+        QTest::newRow("semicolons")
+            << "id;make;model;date;Re;fs;Qts\n1;A;X1;;6;40,5;0,4\n"
+            << separated.arg("semicolons",
+                             "its header on line 1 reads \"id;make;model;date;Re;fs;Qts\"")
+            << 1 << S{} << S{} << S{} << S{};
+        QTest::newRow("tabs, after a blank line")
+            << "\nmake\tmodel\tRe\tfs\tQts\tVas_m3\nA\tX1\t6\t40\t0.4\t0.05\n"
+            << separated.arg("tabs", "its header on line 2 reads \"make→model→Re→fs→Qts→Vas_m3\"")
+            << 2 << S{} << S{} << S{} << S{};
+        QTest::newRow("semicolons with quoted names")
+            << "\"make\";\"model\";\"Re\";\"fs\";\"Qts\"\nA;X1;6;40;0,4\n"
+            << separated.arg("semicolons",
+                             "its header on line 1 reads \"make;\"model\";\"Re\";\"fs\";\"Qts\"\"")
+            << 1 << S{} << S{} << S{} << S{};
+        QTest::newRow("Excel's sep=; line")
+            << "sep=;\nmake;model;Re;fs;Qts\nA;X1;6;40;0,4\n"
+            << separated.arg("semicolons", "its first line, \"sep=;\", says so") << 0 << S{} << S{}
+            << S{} << S{};
+        QTest::newRow("Excel's sep= line with a tab")
+            << "SEP=\t\nmake\tmodel\tRe\tfs\tQts\n"
+            << separated.arg("tabs", "its first line, \"sep=\t\", says so") << 0 << S{} << S{}
+            << S{} << S{};
+        QTest::newRow("Excel's sep=, line is read past")
+            << "sep=,\r\n" + h + "A,X1,x,40,0.4,0.05\n" + b << "" << 2
+            << S{"A|X1|0|40|0.4|0.05", bDriver} << S{"3|re|x|could not be read"} << S{} << S{};
+        QTest::newRow("a missing column with commas is no other separator")
+            << "make;model,Re,fs,Qts\nA,X1,6,40,0.4\n"
+            << QStringLiteral("Column 'make' not found in CSV header.\n"
+                              "Expected format matches Corvane Export CSV.")
+            << 1 << S{} << S{} << S{} << S{"make;model|make"};
 
         // A closing quote with text after it: the quotes do not pair up, and
         // the cell may have run on through the rows after it. The file is
@@ -978,16 +1032,18 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("warnings");
-        const QDate today = QDate::currentDate();
         QTest::newRow("ISO date") << true << "2023-05-07" << QDate(2023, 5, 7) << 0;
         QTest::newRow("blanks around") << true << "  2023-05-07 " << QDate(2023, 5, 7) << 0;
         // An undated driver, as the export writes one, stays undated.
         QTest::newRow("empty is no date, silently") << true << "" << QDate() << 0;
         QTest::newRow("blanks only are no date") << true << "   " << QDate() << 0;
         QTest::newRow("no date column is no date") << false << "" << QDate() << 0;
-        QTest::newRow("not a date") << true << "yesterday" << today << 1;
-        QTest::newRow("impossible day") << true << "2023-02-30" << today << 1;
-        QTest::newRow("other format") << true << "07.05.2023" << today << 1;
+        // A date that cannot be read is imported as no date, and told.
+        QTest::newRow("not a date") << true << "yesterday" << QDate() << 1;
+        QTest::newRow("impossible day") << true << "2023-02-30" << QDate() << 1;
+        QTest::newRow("day.month.year") << true << "01.05.2024" << QDate() << 1;
+        QTest::newRow("month/day/year") << true << "5/1/2024" << QDate() << 1;
+        QTest::newRow("a spreadsheet's day number") << true << "45413" << QDate() << 1;
     }
     void dates()
     {
@@ -1001,8 +1057,10 @@ private slots:
         QCOMPARE(result.drivers.size(), 1);
         QCOMPARE(result.drivers.first().date_measured, date);
         QCOMPARE(result.warnings.size(), warnings);
-        if (warnings)
+        if (warnings) {
             QCOMPARE(result.warnings.first().value, cell.trimmed());
+            QCOMPARE(result.warnings.first().problem, CsvWarning::NotADate);
+        }
     }
 
     void textCells()

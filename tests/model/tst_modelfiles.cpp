@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -558,7 +559,6 @@ private slots:
     void projectRoundTripKeepsOrder_data()
     {
         QTest::addColumn<int>("count");
-        QTest::newRow("empty project") << 0;
         QTest::newRow("one model") << 1;
         QTest::newRow("three models") << 3;
     }
@@ -680,9 +680,12 @@ private slots:
         QTest::newRow("project: models a string")
             << P << QByteArray(R"({"type":"corvp","version":3,"models":"[]"})") << false
             << noList.arg("the text \"[]\"") << 1 << 0;
+        // Loaded, it would empty the page; Save never writes one.
         QTest::newRow("project: empty list")
-            << P << QByteArray(R"({"type":"corvp","version":2,"models":[]})") << true << QString()
-            << 2 << 0;
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[]})") << false
+            << QStringLiteral("Its list of models is empty: the project holds no design, and "
+                              "nothing was loaded from the file.")
+            << 1 << 0;
         // Stray values are damage: loaded as blank designs they would be saved
         // over the file.
         QTest::newRow("project: non-object elements refused")
@@ -753,8 +756,8 @@ private slots:
             << M << QByteArray(R"({"type":"corvm","version":"2","model":{"name":"A"}})") << true
             << QString() << 2 << 1;
         QTest::newRow("version 3 as text")
-            << P << QByteArray(R"({"type":"corvp","version":"3","models":[]})") << true << QString()
-            << 3 << 0;
+            << P << QByteArray(R"({"type":"corvp","version":"3","models":[{"fs":30}]})") << true
+            << QString() << 3 << 1;
         const QString badVersion = QStringLiteral("Its format version is %1, not a number.");
         QTest::newRow("version not a number")
             << M << QByteArray(R"({"type":"corvm","version":"abc","model":{}})") << false
@@ -942,6 +945,11 @@ private slots:
             << QStringList{"design 2 \"B\": fs, Qts, numPorts, visible"};
         QTest::newRow("model file") << modelFileWith(R"({"name":7,"encType":3,"color":16711680})")
                                     << QStringList{"design 1 \"\": name, encType, color"};
+        // A text that names no colour is read as none, and said.
+        QTest::newRow("colour not a colour")
+            << QByteArray(R"({"type":"corvp","version":2,"models":[{"name":"A","color":"banana"},)"
+                          R"({"name":"B","color":"NaN"},{"name":"C","color":""}]})")
+            << QStringList{"design 1 \"A\": color \"banana\"", "design 2 \"B\": color \"NaN\""};
         QTest::newRow("legacy keys read only without encType")
             << modelFileWith(
                    R"({"encType":"vented","isVented":"yes","portWalls":1,"portSharedWall":1})")
@@ -1245,10 +1253,10 @@ private slots:
         QTest::addColumn<Reader>("reader");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("ok");
-        const qint64 limit = qint64(64) * 1024 * 1024;
-        QTest::newRow("model at 64 MiB") << Reader::Model << limit << true;
+        const qint64 limit = qint64(8) * 1024 * 1024;
+        QTest::newRow("model at 8 MiB") << Reader::Model << limit << true;
         QTest::newRow("model one byte over") << Reader::Model << limit + 1 << false;
-        QTest::newRow("project at 64 MiB") << Reader::Project << limit << true;
+        QTest::newRow("project at 8 MiB") << Reader::Project << limit << true;
         QTest::newRow("project one byte over") << Reader::Project << limit + 1 << false;
     }
     void fileSizeBound()
@@ -1263,7 +1271,7 @@ private slots:
         QCOMPARE(r.models.size(), ok ? 1 : 0);
         QCOMPARE(r.version, ok ? 2 : 1);
         if (!ok)
-            QVERIFY2(r.error.contains(QLatin1String("64 MiB")), qPrintable(r.error));
+            QVERIFY2(r.error.contains(QLatin1String("8 MiB")), qPrintable(r.error));
     }
 
     void projectModelCountBound_data()
@@ -1283,6 +1291,183 @@ private slots:
         QCOMPARE(r.version, ok ? 2 : 1);
         if (!ok)
             QVERIFY2(r.error.contains(QLatin1String("1000 models")), qPrintable(r.error));
+    }
+
+    // The longest design the writer can write: a name of characters it must
+    // escape each, every number at its longest form. A thousand of them fit
+    // the size limit with room to spare.
+    void sizeLimitHoldsAThousandLongestDesigns()
+    {
+        BoxModel m = everyMemberSet();
+        forEachDesignField(
+            [](const char*, FieldRole, auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, double>)
+                    v = -std::numeric_limits<double>::min(); // "-2.2250738585072014e-308"
+                else if constexpr (std::is_same_v<T, int>)
+                    v = std::numeric_limits<int>::min();
+            },
+            m);
+        m.name = QString(maxModelNameLength, QChar(0x01)); // "\u0001" each
+        const qint64 one = indented(projectFileToJson({m})).size();
+        const qint64 thousand = indented(projectFileToJson(QList<BoxModel>(1000, m))).size();
+        QVERIFY2(
+            thousand * 2 <= maxFileBytes,
+            qPrintable(QStringLiteral("%1 bytes for 1000 designs of %2").arg(thousand).arg(one)));
+        // Nor does the value limit come near what designs hold.
+        QVERIFY(qint64(maxProjectModels) * (boxModelToJson(m).size() + 1) * 4 <= maxFileValues);
+        QVERIFY(boxModelToJson(m).size() * 16 <= maxObjectKeys);
+    }
+
+    // The largest file a person can save, a thousand designs with the longest
+    // names, reads back whole.
+    void largestProjectLoads()
+    {
+        QList<BoxModel> designs;
+        for (int i = 0; i < maxProjectModels; ++i) {
+            BoxModel m = everyMemberSet();
+            m.name = QString(maxModelNameLength - 4, i % 2 ? QChar(0x01) : QChar(u'\u00e9')) +
+                     QString::number(i).rightJustified(4, QLatin1Char('0'));
+            designs.append(m);
+        }
+        const QByteArray bytes = indented(projectFileToJson(designs));
+        QVERIFY(bytes.size() <= maxFileBytes);
+        const FileLoadResult r = readProjectFile(bytes);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.models.size(), maxProjectModels);
+        QCOMPARE(r.models.last().name, designs.last().name);
+        QCOMPARE(readBackProblem(bytes, readProjectFile), QString());
+    }
+
+    // Files far larger in shape than designs need are refused before they are
+    // built: nested deep, or holding millions of values or keys.
+    void hostileFilesRefused_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+
+        const QByteArray project = R"({"type":"corvp","version":2,"models":)";
+        const QByteArray model = R"({"type":"corvm","version":2,"model":)";
+        // Filled up to just under the size limit, so only the shape is wrong.
+        const auto filled = [](QByteArray head, const QByteArray& unit, const QByteArray& tail) {
+            const qsizetype room = maxFileBytes - head.size() - tail.size();
+            head.reserve(maxFileBytes);
+            head += unit.repeated(room / unit.size());
+            return head + tail;
+        };
+        const QString deep = QStringLiteral("Its values are nested more than %1 deep, where a "
+                                            "file of designs needs 3: it is damaged or not a "
+                                            "Corvane file, and was not read.")
+                                 .arg(maxFileDepth);
+        const QString many = QStringLiteral("It holds more than %L1 values, ").arg(maxFileValues);
+        const QString keys =
+            QStringLiteral("One of its objects holds more than %L1 keys, ").arg(maxObjectKeys);
+
+        QTest::newRow("project: arrays nested to the size limit")
+            << Reader::Project << filled(project, "[", "") << deep;
+        QTest::newRow("model: objects nested to the size limit")
+            << Reader::Model << filled(model, R"({"a":)", "") << deep;
+        QTest::newRow("project: one past the depth")
+            << Reader::Project
+            << project + "[{\"fs\":" + QByteArray(maxFileDepth - 2, '[') + "1" +
+                   QByteArray(maxFileDepth - 2, ']') + "}]}"
+            << deep;
+        QTest::newRow("project: millions of numbers in a list")
+            << Reader::Project << filled(project + "[{\"fs\":30,\"x\":[", "0,", "0]}]}") << many;
+        QTest::newRow("project: millions of designs")
+            << Reader::Project << filled(project + "[", "{},", "{}]}") << many;
+        QTest::newRow("model: a design of a million keys")
+            << Reader::Model << filled(model + "{\"fs\":30", ",\"k\":1", "}}") << keys;
+        QByteArray distinct = model + "{\"fs\":30";
+        for (int i = 0; i < maxObjectKeys; ++i)
+            distinct += ",\"k" + QByteArray::number(i) + "\":1";
+        QTest::newRow("model: a design of one key past the limit")
+            << Reader::Model << distinct + "}}" << keys;
+        QTest::newRow("project: 31 million values, past the size limit")
+            << Reader::Project << (project + "[" + QByteArray("0,").repeated(31'000'000) + "0]}")
+            << QStringLiteral("The file is larger than %1 MiB and cannot be read.")
+                   .arg(maxFileBytes / (1024 * 1024));
+    }
+    void hostileFilesRefused()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const FileLoadResult r = readWith(reader, bytes);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+        QCOMPARE(r.models.size(), 0);
+    }
+
+    // The parser keeps the last of a key given twice in an object. In a design
+    // it is said, naming the key and the value kept; in the envelope, where it
+    // would decide which designs are read, the file is refused.
+    void repeatedKeys_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("repeated");
+        QTest::addColumn<QString>("error");
+
+        const Reader M = Reader::Model;
+        const Reader P = Reader::Project;
+        QTest::newRow("model: fs first and last")
+            << M << modelFileWith(R"({"fs":25,"name":"A","Qts":0.4,"fs":30})")
+            << QStringList{"design 1 \"A\": fs 2 times, the last kept: the number 30"} << QString();
+        QTest::newRow("project: volume of the second design")
+            << P
+            << QByteArray(R"({"type":"corvp","version":2,"models":[{"name":"A","volumeL":20},)"
+                          R"({"volumeL":20,"name":"B","volumeL":40,"volumeL":60}]})")
+            << QStringList{"design 2 \"B\": volumeL 3 times, the last kept: the number 60"}
+            << QString();
+        QTest::newRow("project: type and name in one design")
+            << P
+            << QByteArray(R"({"type":"corvp","version":2,"models":[{"name":"Old","encType":)"
+                          R"("vented","fs":30,"encType":"sealed","name":"New"}]})")
+            << QStringList{"design 1 \"New\": name 2 times, the last kept: the text \"New\", "
+                           "encType 2 times, the last kept: the text \"sealed\""}
+            << QString();
+        QTest::newRow("model: the same key escaped")
+            << M << modelFileWith(R"({"fs":25,"f\u0073":30})")
+            << QStringList{"design 1 \"\": fs 2 times, the last kept: the number 30"} << QString();
+        QTest::newRow("model: keys inside an unknown value are not the design's")
+            << M << modelFileWith(R"({"fs":25,"future":{"a":1,"a":2}})") << QStringList{}
+            << QString();
+        QTest::newRow("project: the same key in two designs is no repeat")
+            << P << QByteArray(R"({"type":"corvp","version":2,"models":[{"fs":25},{"fs":30}]})")
+            << QStringList{} << QString();
+        QTest::newRow("project: models twice")
+            << P
+            << QByteArray(
+                   R"({"type":"corvp","version":2,"models":[{"fs":25}],"models":[{"fs":30}]})")
+            << QStringList{}
+            << QStringLiteral("It gives \"models\" 2 times, so which to read is not known; "
+                              "nothing was loaded from the file.");
+        QTest::newRow("model: type twice")
+            << M << QByteArray(R"({"type":"corvp","type":"corvm","version":2,"model":{"fs":25}})")
+            << QStringList{}
+            << QStringLiteral("It gives \"type\" 2 times, so which to read is not known; "
+                              "nothing was loaded from the file.");
+        QTest::newRow("model: version twice")
+            << M << QByteArray(R"({"type":"corvm","version":1,"version":2,"model":{"fs":25}})")
+            << QStringList{}
+            << QStringLiteral("It gives \"version\" 2 times, so which to read is not known; "
+                              "nothing was loaded from the file.");
+        QTest::newRow("model: an unknown envelope key twice is let be")
+            << M << QByteArray(R"({"type":"corvm","note":1,"note":2,"model":{"fs":25}})")
+            << QStringList{} << QString();
+    }
+    void repeatedKeys()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, repeated);
+        QFETCH(QString, error);
+        const FileLoadResult r = readWith(reader, bytes);
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.ok, error.isEmpty());
+        QCOMPARE(r.repeatedFields, repeated);
     }
 
     // Hand-written files of the first format: no version, the two type flags,

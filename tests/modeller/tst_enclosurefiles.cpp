@@ -1004,20 +1004,49 @@ private slots:
         }
     }
 
-    void emptyProjectClearsThePage()
+    // A key given twice in a design is told with the value kept, and the
+    // page counts the designs as differing from the file.
+    void repeatedKeysAreNamedOnLoading()
     {
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         EnclosureWidget page(nullptr);
-        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Gone"), EncType::Vented, 20)));
+        QByteArray bytes =
+            QJsonDocument(projectFileToJson({named(QStringLiteral("Twice"), EncType::Sealed, 20)}))
+                .toJson(QJsonDocument::Compact);
+        bytes.replace("\"models\":[{", "\"models\":[{\"volumeL\":35,");
+        prompter.queueFileName(writeFile(dir, QStringLiteral("twice.corvp"), bytes));
+        click(page, "loadProjectButton");
+
+        QCOMPARE(prompter.titles(), QStringList{"Designs changed on loading"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("Some designs in \"twice.corvp\" could not be taken as they were "
+                                "saved:\n\nKeys given more than once, the last value kept:\n"
+                                "• design 1 \"Twice\": volumeL 2 times, the last kept: the "
+                                "number 20"));
+        QCOMPARE(page.designs().size(), 1);
+        QCOMPARE(page.designs().at(0).volumeL, 20.0);
+        QVERIFY(page.hasUnsavedDesigns());
+    }
+
+    // A project of no design is refused, as Save refuses to write one: the
+    // page keeps its designs and asks nothing.
+    void emptyProjectIsRefused()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        QVERIFY(loadModel(page, prompter, named(QStringLiteral("Kept"), EncType::Vented, 20)));
         prompter.queueFileName(writeFile(dir, QStringLiteral("empty.corvp"),
                                          QJsonDocument(projectFileToJson({})).toJson()));
-        prompter.queueButton(QMessageBox::Discard); // the design on the page was never saved
         click(page, "loadProjectButton");
-        QCOMPARE(modelList(page)->count(), 0);
-        QVERIFY(designs(page).isEmpty());
-        QVERIFY(!child<QTabWidget>(page, "encParamTabs")->isEnabled());
-        QCOMPARE(combo(page, "encTypeCombo")->currentText(), QStringLiteral("Sealed"));
+        QCOMPARE(prompter.titles(), QStringList{"Load error"});
+        QCOMPARE(prompter.shown.first().text,
+                 QStringLiteral("\"empty.corvp\" cannot be loaded.\nIts list of models is empty: "
+                                "the project holds no design, and nothing was loaded from the "
+                                "file."));
+        QCOMPARE(designs(page).size(), 1);
+        QCOMPARE(designs(page).first().name, QStringLiteral("Kept"));
     }
 
     // Loading a project over designs never saved asks first; Cancel keeps them.

@@ -77,8 +77,8 @@ QStringList entries(const QString& dir)
 const QString openFailure = QStringLiteral("Cannot open file for writing.\n");
 const QString incompletePrefix = QStringLiteral("The file could not be written completely: ");
 const QString incompleteSuffix = QStringLiteral(". The previous file was left as it was.");
-const QString tooLarge =
-    QStringLiteral("The file is larger than 64 MiB; it is not a Corvane file.");
+const QString tooLarge = QStringLiteral("The file is larger than %1 MiB; it is not a Corvane file.")
+                             .arg(maxFileBytes / (1024 * 1024));
 
 } // namespace
 

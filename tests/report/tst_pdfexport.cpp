@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPageSize>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,10 +138,13 @@ struct LaidOutReport {
     QTextDocument document;
 
     explicit LaidOutReport(const QList<BoxModel>& models,
-                           const ReportOptions& options = ReportOptions())
+                           const ReportOptions& options = ReportOptions(), double pageHeight_mm = 0)
     {
         buffer.open(QIODevice::WriteOnly);
         setUpReportWriter(writer);
+        // A4 unless told; the width stays.
+        if (pageHeight_mm > 0)
+            writer.setPageSize(QPageSize(QSizeF(210, pageHeight_mm), QPageSize::Millimeter));
         layOutReport(document, writer, models, options);
     }
 
@@ -153,6 +157,19 @@ struct LaidOutReport {
     }
 
     int pageAt(double y) const { return int(y / document.pageSize().height()); }
+
+    // The pages the first line of b starts on and its last line ends on.
+    std::pair<int, int> pagesOf(const QTextBlock& b) const
+    {
+        const QTextLayout* layout = b.layout();
+        if (!layout || layout->lineCount() == 0)
+            return {-1, -1};
+        // A cell's layout stands in its cell, in its table: the bounding
+        // rectangle adds them, and starts at the layout's origin.
+        const double y = document.documentLayout()->blockBoundingRect(b).top();
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        return {pageAt(y + layout->lineAt(0).y()), pageAt(y + last.y() + last.height() - 1)};
+    }
 
     // The first block whose text is text, in the body or a table cell.
     QTextBlock block(const QString& text) const
@@ -822,6 +839,83 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             QVERIFY2(headers.contains(QStringLiteral("M%1").arg(i)),
                      qPrintable(QString::number(i)));
+    }
+
+    // A row of a table is read across: every line of every cell of it stands
+    // on one page, so no label or value is cut from its row by a page's end
+    // ("Front 2nd harmonic" on one page, its "(Hz)" on the next). Where the
+    // pages end depends on the fonts, so the ten bandpasses, whose types and
+    // labels wrap, are laid out on pages of many heights too.
+    void tableRowsStayWholeOnAPage_data()
+    {
+        QTest::addColumn<QList<BoxModel>>("models");
+        QTest::addColumn<bool>("perDriver");
+        QTest::addColumn<double>("pageHeight_mm"); // 0: A4
+        QTest::newRow("ten vented, total") << ventedSeries(10) << false << 0.0;
+        QList<BoxModel> mixed = ventedSeries(5);
+        mixed << sealed(40) << infiniteBaffle() << bandpass4() << bandpass6() << sealed(30);
+        QTest::newRow("ten of every type, per driver") << mixed << true << 0.0;
+        QTest::newRow("ten slot ports") << slotPortSeries(10) << true << 0.0;
+        QList<BoxModel> bands;
+        for (int i = 0; i < 10; ++i)
+            bands << (i % 2 ? bandpass4() : bandpass6());
+        QTest::newRow("ten bandpasses, total") << bands << false << 0.0;
+        for (int h = 200; h <= 330; h += 5)
+            QTest::newRow(qPrintable(QStringLiteral("ten bandpasses, pages of %1 mm").arg(h)))
+                << bands << true << double(h);
+    }
+    void tableRowsStayWholeOnAPage()
+    {
+        QFETCH(QList<BoxModel>, models);
+        QFETCH(bool, perDriver);
+        QFETCH(double, pageHeight_mm);
+        ReportOptions options;
+        options.appliedPowerW = 100;
+        options.perDriver = perDriver;
+        const LaidOutReport report(models, options, pageHeight_mm);
+        const QTextDocument& doc = report.document;
+        QVERIFY(doc.pageCount() > 1);
+        int rows = 0;
+        QSet<int> printed; // the pages something is printed on
+        for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table)
+                continue;
+            for (int row = 0; row < table->rows(); ++row) {
+                QSet<int> pages;
+                QString text;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                        const auto [first, last] = report.pagesOf(it.currentBlock());
+                        if (first < 0)
+                            continue;
+                        pages << first << last;
+                        text += it.currentBlock().text() + QLatin1Char('|');
+                    }
+                }
+                QVERIFY2(pages.size() == 1, qPrintable(text.replace(QChar::Nbsp, u' ')));
+                printed += pages;
+                if (qEnvironmentVariableIsSet("ROWS"))
+                    qWarning() << *pages.begin() << text.left(40);
+                ++rows;
+            }
+        }
+        QVERIFY(rows > 30);
+        // and the notes under the results are still whole; an empty line
+        // between two tables shows nothing to cut
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (QTextCursor(b).currentTable() || b.text().isEmpty())
+                continue;
+            const auto [first, last] = report.pagesOf(b);
+            QVERIFY2(first == last, qPrintable(b.text().left(60)));
+            printed << first;
+        }
+        // and no page is left empty by a row taken over
+        for (int pg = 0; pg < doc.pageCount(); ++pg)
+            if (!printed.contains(pg))
+                qWarning() << "missing" << pg;
+        QCOMPARE(printed.size(), doc.pageCount());
     }
 
     // One full export: an old file at the target is replaced by the report
