@@ -2,6 +2,7 @@
 
 #include "DateField.h"
 #include "HintColors.h"
+#include "NoteWithdrawnEvent.h"
 #include "QuickEntryHints.h"
 #include "ResultFigures.h"
 #include "SpinBoxes.h"
@@ -556,6 +557,18 @@ DriverRecord QuickEntryWidget::buildRecord() const
     r.is_dvc = dvcRadio->isChecked();
     r.dvc_wiring = parallelRadio->isChecked() ? 1 : 0;
     return r;
+}
+
+bool QuickEntryWidget::event(QEvent* event)
+{
+    // The foot note that repeats a field's note goes with it; the status
+    // tip goes on up to the window.
+    if (event->type() == QEvent::StatusTip) {
+        const QString withdrawn = NoteWithdrawnEvent::noteOf(event);
+        if (!withdrawn.isEmpty() && statusLabel->text() == withdrawn)
+            statusLabel->clear();
+    }
+    return QWidget::event(event);
 }
 
 void QuickEntryWidget::onCalculate()

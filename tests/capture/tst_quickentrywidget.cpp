@@ -209,6 +209,7 @@ private slots:
     void shownReadingIsCalculated();
     void pastRangeStopsCalculateOnce_data();
     void pastRangeStopsCalculateOnce();
+    void footNoteGoesOnceTheFieldHoldsAValue();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -999,4 +1000,24 @@ void TestQuickEntryWidget::pastRangeStopsCalculateOnce()
                                                                  : &DriverRecord::r_series),
                      box->value(), 0, 0);
     }
+}
+
+// The page's foot note that repeats a field's note goes once the field holds
+// a value it takes, typed key by key.
+void TestQuickEntryWidget::footNoteGoesOnceTheFieldHoldsAValue()
+{
+    auto page = makeActivePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), referenceWoofer));
+    auto* box = shownField(page.get(), QStringLiteral("quickFs"));
+    QVERIFY(box);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("18000"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QVERIFY(labelText(page.get(), "quickStatus").contains(QStringLiteral("18000 is out of range")));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("30"));
+    QCOMPARE(labelText(page.get(), "quickStatus"), QString());
 }

@@ -949,6 +949,34 @@ private slots:
         QVERIFY(!foot->isVisible());
     }
 
+    // The foot note goes once its field holds a value it takes, typed key by
+    // key.
+    void footNoteGoesOnceTheFieldHoldsAValue()
+    {
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, Setup));
+        QDoubleSpinBox* box = boxFor(w, Setup, QStringLiteral("Applied voltage V:"));
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("60"));
+        QTest::keyClick(box, Qt::Key_Return);
+        auto* foot = w.page(Setup)->findChild<QLabel*>(QStringLiteral("wizardFieldNote"));
+        QVERIFY(foot);
+        QVERIFY(foot->isVisible());
+        // Still no value it takes: the note stands.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("-5"));
+        QVERIFY(foot->isVisible());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("2"));
+        QVERIFY(!foot->isVisible());
+    }
+
     // Tab after a page's last field reaches the buttons; whichever has the
     // focus, Enter goes forward, as it does from a field: Back and Cancel
     // never become the button Enter presses, nor take on its look.
