@@ -15,6 +15,11 @@ QString meterUnit(bool peakToPeak);
 // rSeries; 0 unless 0 < vAcross < v.
 double impedanceFromVoltage(double vAcross, double v, double rSeries);
 
+// What both paths say of a voltage read across the driver (name) from which
+// no impedance follows: it must lie above 0 and below the applied voltage v.
+// Empty when it does.
+QString voltageReadingError(const QString& name, double vAcross, double v);
+
 // The free-air pair: Zmax from the voltage at the peak, Z12 = √(Re·Zmax) and
 // the meter reading that marks f1 and f2.
 struct FreeAir {
