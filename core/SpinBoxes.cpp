@@ -251,7 +251,17 @@ TypedNumber RangedSpinBox<Base>::typed(const QString& text, QString* cleaned, in
         *cleaned = moved ? prefix + s + suffix : text;
     if (pos && moved)
         *pos = at + int(prefix.size());
-    return TypedNumber::read(s, suffix.trimmed(), this->locale());
+    TypedNumber t = TypedNumber::read(s, suffix.trimmed(), this->locale());
+    // A field of whole numbers takes no fraction of three digits: "2,000"
+    // there is two thousand.
+    if (t.kind == TypedNumber::Kind::Ambiguous && fieldDecimals() == 0) {
+        t.kind = TypedNumber::Kind::Number;
+        for (QChar c : t.number) {
+            if (c == QLatin1Char('.') || c == QLatin1Char(','))
+                t.groupTaken = QString(c);
+        }
+    }
+    return t;
 }
 
 template <typename Base>

@@ -18,7 +18,8 @@ struct TypedNumber;
 // the caption of its form row: a value past its range shows as the nearest
 // end, extra decimals are rounded, the other separator read as the decimal
 // one; what it cannot read (another unit, "5,600" that could be 5600 or
-// 5.6) keeps the value or leaves the field empty. A field without a mark for
+// 5.6, though in a field of whole numbers it is 5600) keeps the value or
+// leaves the field empty. A field without a mark for
 // "not set" that is left empty shows its value again, and tells that too.
 // The note goes up to the window as a status tip: a main window shows it in
 // its status bar. It is taken back (see NoteWithdrawnEvent) once the field

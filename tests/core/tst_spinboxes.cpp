@@ -864,6 +864,15 @@ struct KindWindow {
             d->setValue(1);
             box = d;
             caption = QStringLiteral("KLe");
+        } else if (kind == QLatin1String("whole")) {
+            // A reading in whole hertz, as f3 is.
+            auto* d = new NoScrollSpinBox;
+            d->setDecimals(0);
+            d->setRange(100, 100000);
+            d->setSuffix(QStringLiteral(" Hz"));
+            d->setValue(1000);
+            box = d;
+            caption = QStringLiteral("f3");
         } else if (kind == QLatin1String("no unit")) {
             auto* d = new WheelWhenFocusedSpinBox;
             d->setDecimals(3);
@@ -943,6 +952,12 @@ void TestSpinBoxes::typedAsMeant_data()
     row("C", "unmarked", "paste", "5,600", 40, "40.00 L",
         "Box vol: 5,600 could be 5600 or 5.6, so it shows 40.00 L. Type it without a thousands "
         "separator.");
+    row("C", "int", "type", "1,000", 100, "100 W",
+        "Power takes 1 to 100 W: 1,000 is out of range, so it shows 100 W.");
+    row("C", "whole", "type", "2,000", 2000, "2000 Hz",
+        "f3: 2,000 is read as 2000 Hz (\",\" read as a thousands separator).");
+    row("C", "whole", "paste", "0,5", 100, "100 Hz",
+        "f3 takes 100 to 100000 Hz: 0,5 is out of range, so it shows 100 Hz.");
     row("C", "marked", "type", "5,600", 0, "—",
         "Re: 5,600 could be 5600 or 5.6, so it is left empty. Type it without a thousands "
         "separator.");
