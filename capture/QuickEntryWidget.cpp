@@ -644,10 +644,10 @@ void QuickEntryWidget::onCalculate()
     if (!doubt.isEmpty()) {
         statusLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
         statusLabel->setText(doubt);
-        if (Prompter::current()->question(
-                this, QStringLiteral("Readings within their precision"),
-                doubt + QStringLiteral("\n\nContinue to the entry form with these figures?"),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        if (Prompter::current()->question(this, SweepTargets::precisionQuestionTitle(),
+                                          SweepTargets::precisionQuestion(doubt),
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          QMessageBox::No) != QMessageBox::Yes)
             return;
     }
     statusLabel->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));

@@ -2,6 +2,7 @@
 
 #include "Prompter.h"
 #include "ResultFigures.h"
+#include "SweepTargets.h"
 #include "Theme.h"
 #include "WizardCalc.h"
 #include "WizardInputs.h"
@@ -169,8 +170,7 @@ bool ResultsPage::validatePage()
     // Figures the readings cannot carry are not taken on without a word.
     return doubt.isEmpty() ||
            Prompter::current()->question(
-               this, QStringLiteral("Readings within their precision"),
-               doubt + QStringLiteral("\n\nContinue to the entry form with these figures?"),
+               this, SweepTargets::precisionQuestionTitle(), SweepTargets::precisionQuestion(doubt),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -31,6 +31,16 @@ QString voltageReadingError(const QString& name, double vAcross, double v)
         .arg(name);
 }
 
+QString precisionQuestionTitle()
+{
+    return QStringLiteral("Readings within their precision");
+}
+
+QString precisionQuestion(const QString& doubt)
+{
+    return doubt + QStringLiteral("\n\nContinue to the entry form with these figures?");
+}
+
 FreeAir freeAir(double Re, double vPeak, double v, double rSeries)
 {
     FreeAir hint;

@@ -892,6 +892,19 @@ private slots:
                 << "2000" << enter << 1000.0
                 << "Series resistor R_s takes 1.0 to 1000.0 Ω: 2000 is out of range, so it "
                    "shows 1000.0 Ω.";
+            // A minus is typed, not dropped, and told.
+            QTest::addRow("R_s -5.6, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "-5.6" << enter << 1.0
+                << "Series resistor R_s takes 1.0 to 1000.0 Ω: -5.6 is out of range, so it shows "
+                   "1.0 Ω.";
+            QTest::addRow("R_s 5,6, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "5,6" << enter << 5.6
+                << "Series resistor R_s: 5,6 is read as 5.6 Ω (\",\" read as the decimal "
+                   "separator).";
             QTest::addRow("V cleared, %s", how)
                 << "Applied voltage V:"
                 << "vmeas"
