@@ -1,5 +1,6 @@
 #include "AdvancedSettingsDialog.h"
 
+#include "NoteWithdrawnEvent.h"
 #include "Prompter.h"
 #include "SpinBoxes.h"
 #include "StoredSettings.h"
@@ -243,7 +244,11 @@ PlotRanges AdvancedSettingsDialog::plotRanges() const
 bool AdvancedSettingsDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
-        showFieldNote(static_cast<QStatusTipEvent*>(event)->tip());
+        const QString withdrawn = NoteWithdrawnEvent::noteOf(event);
+        if (withdrawn.isEmpty())
+            showFieldNote(static_cast<QStatusTipEvent*>(event)->tip());
+        else if (fieldNote->text() == withdrawn)
+            fieldNote->hide();
         return true;
     }
     return QDialog::event(event);

@@ -9,6 +9,7 @@
 #include "EnclosureUse.h"
 #include "EnclosureWidget.h"
 #include "NavIcon.h"
+#include "NoteWithdrawnEvent.h"
 #include "Prompter.h"
 #include "QuickEntryWidget.h"
 #include "SafeFiles.h"
@@ -470,6 +471,18 @@ void MainWindow::limitToScreen()
         qBound(area.top(), topLeft.y(), area.bottom() - bounds.height() - frame.height() + 1));
     bounds.moveTopLeft(topLeft + frameOffset);
     setGeometry(bounds);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // A field taking back its note clears the status bar only while the
+    // bar still shows that note, not a message that came after it.
+    if (event->type() == QEvent::StatusTip) {
+        const QString withdrawn = NoteWithdrawnEvent::noteOf(event);
+        if (!withdrawn.isEmpty() && statusBar()->currentMessage() != withdrawn)
+            return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -18,7 +18,7 @@ AddedMassPage::AddedMassPage(QWidget* parent) : QWizardPage(parent)
         "Attach mass to the cone, re-sweep at the same voltage, find the new resonance."));
 
     massBox = makeReadingBox(0.1, 500, 2, 0.5, QStringLiteral(" g"));
-    foBox = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
+    foBox = makeReadingBox(1, 2000, frequencyDecimals, 0.1, QStringLiteral(" Hz"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);

@@ -15,7 +15,7 @@ DCResistancePage::DCResistancePage(QWidget* parent) : QWizardPage(parent)
     setSubTitle(QStringLiteral(
         "Measure Rₑ with a 4-wire ohmmeter or quality multimeter before the sweep."));
 
-    reBox = makeReadingBox(0.1, 200, 3, 0.01, QStringLiteral(" Ω"));
+    reBox = makeReadingBox(0.1, 200, resistanceDecimals, 0.01, QStringLiteral(" Ω"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);

@@ -22,10 +22,10 @@ FreeAirPage::FreeAirPage(QWidget* parent) : QWizardPage(parent)
     setSubTitle(QStringLiteral(
         "Run your sweep and read fₛ, Zmax, then locate f₁ and f₂ using the target voltage."));
 
-    fsBox = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
-    peakVoltageBox = makeReadingBox(0.001, 50, 4, 0.001, QStringLiteral(" V"));
-    f1Box = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
-    f2Box = makeReadingBox(1, 2000, 2, 0.1, QStringLiteral(" Hz"));
+    fsBox = makeReadingBox(1, 2000, frequencyDecimals, 0.1, QStringLiteral(" Hz"));
+    peakVoltageBox = makeReadingBox(0.001, 50, voltageDecimals, 0.001, QStringLiteral(" V"));
+    f1Box = makeReadingBox(1, 2000, frequencyDecimals, 0.1, QStringLiteral(" Hz"));
+    f2Box = makeReadingBox(1, 2000, frequencyDecimals, 0.1, QStringLiteral(" Hz"));
     z12Label = makeLiveValueLabel();
     verifyLabel = makeLiveValueLabel();
     targetHint = makeHintLabel();

@@ -46,7 +46,7 @@ MeasurementSetupPage::MeasurementSetupPage(QWidget* parent) : QWizardPage(parent
 
     // The format travels to the later pages as a field, which radio buttons
     // cannot be; a hidden number box carries it.
-    auto* modeBox = new QDoubleSpinBox;
+    auto* modeBox = new NoScrollSpinBox;
     modeBox->setRange(0, 1);
     modeBox->setValue(0);
     modeBox->hide();

@@ -1,6 +1,7 @@
 #include "PhysicalPage.h"
 
 #include "HintColors.h"
+#include "Prompter.h"
 #include "SpinBoxes.h"
 #include "WizardCalc.h"
 #include "WizardWidgets.h"
@@ -89,7 +90,16 @@ void PhysicalPage::updateVoltageHints()
 
 bool PhysicalPage::validatePage()
 {
-    return readingsEntered(this, {{diameterBox, QStringLiteral("Dᵈ (piston diameter)")},
-                                  {zminVoltageBox, QStringLiteral("V at Zmin")},
-                                  {f3Box, QStringLiteral("f₃ (frequency at Zmin + 3 dB)")}});
+    if (!readingsEntered(this, {{diameterBox, QStringLiteral("Dᵈ (piston diameter)")},
+                                {zminVoltageBox, QStringLiteral("V at Zmin")},
+                                {f3Box, QStringLiteral("f₃ (frequency at Zmin + 3 dB)")}}))
+        return false;
+    const QString error =
+        WizardCalc::voltageReadingError(QStringLiteral("V at Zmin"), zminVoltageBox->value(),
+                                        field(QStringLiteral("vmeas")).toDouble());
+    if (error.isEmpty())
+        return true;
+    Prompter::current()->warning(this, QStringLiteral("Input error"), error);
+    zminVoltageBox->setFocus(Qt::OtherFocusReason);
+    return false;
 }

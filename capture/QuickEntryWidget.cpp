@@ -2,9 +2,12 @@
 
 #include "DateField.h"
 #include "HintColors.h"
+#include "NoteWithdrawnEvent.h"
+#include "Prompter.h"
 #include "QuickEntryHints.h"
 #include "ResultFigures.h"
 #include "SpinBoxes.h"
+#include "SweepTargets.h"
 #include "Theme.h"
 
 #include <QButtonGroup>
@@ -20,6 +23,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -558,6 +563,18 @@ DriverRecord QuickEntryWidget::buildRecord() const
     return r;
 }
 
+bool QuickEntryWidget::event(QEvent* event)
+{
+    // The foot note that repeats a field's note goes with it; the status
+    // tip goes on up to the window.
+    if (event->type() == QEvent::StatusTip) {
+        const QString withdrawn = NoteWithdrawnEvent::noteOf(event);
+        if (!withdrawn.isEmpty() && statusLabel->text() == withdrawn)
+            statusLabel->clear();
+    }
+    return QWidget::event(event);
+}
+
 void QuickEntryWidget::onCalculate()
 {
     statusLabel->clear();
@@ -598,6 +615,16 @@ void QuickEntryWidget::onCalculate()
         refuse(QStringLiteral("Validation error: ") + absent, named[missing].first);
         return;
     }
+    // A voltage no impedance follows from is said as the wizard says it,
+    // not as the impedance the record would check.
+    for (const auto& [box, name] : {std::pair{vPeakBox, "V at peak"}, {vZminBox, "V at Zmin"}}) {
+        const QString error = SweepTargets::voltageReadingError(QString::fromUtf8(name),
+                                                                box->value(), vAppliedBox->value());
+        if (!error.isEmpty()) {
+            refuse(QStringLiteral("Validation error: ") + error, box);
+            return;
+        }
+    }
     DriverRecord r = buildRecord();
     QString error;
     if (!r.validate(&error)) {
@@ -609,6 +636,20 @@ void QuickEntryWidget::onCalculate()
     r.field_origins = FieldBit::Derived;
     record = r;
     showResults(record);
+    // Figures the readings cannot carry are shown, and go on only when the
+    // user takes them knowing it.
+    const auto step = [](const NoScrollSpinBox* box) { return std::pow(10.0, -box->decimals()); };
+    const QString doubt =
+        precisionDoubt(record, {std::max(step(fsBox), step(foBox)), step(reBox), step(vPeakBox)});
+    if (!doubt.isEmpty()) {
+        statusLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
+        statusLabel->setText(doubt);
+        if (Prompter::current()->question(this, SweepTargets::precisionQuestionTitle(),
+                                          SweepTargets::precisionQuestion(doubt),
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     statusLabel->setStyleSheet(QStringLiteral("color:%1;").arg(HintColors::good()));
     statusLabel->setText(QStringLiteral("Calculated — opening entry form for review."));
     calculated = true;

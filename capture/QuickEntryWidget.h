@@ -37,6 +37,9 @@ public:
 signals:
     void recordCalculated(DriverRecord record);
 
+protected:
+    bool event(QEvent* event) override;
+
 private slots:
     void onCalculate();
     void updateFreeAirHints();

@@ -2,6 +2,7 @@
 
 #include "Prompter.h"
 #include "ResultFigures.h"
+#include "SweepTargets.h"
 #include "Theme.h"
 #include "WizardCalc.h"
 #include "WizardInputs.h"
@@ -90,6 +91,13 @@ ResultsPage::ResultsPage(QWidget* parent) : QWizardPage(parent)
     verifyValue->setTextFormat(Qt::RichText);
     grid->addWidget(verifyValue, row, 2, 1, 2);
     layout->addWidget(params);
+    doubtLabel = new QLabel;
+    doubtLabel->setObjectName(QStringLiteral("resultsDoubt"));
+    doubtLabel->setWordWrap(true);
+    doubtLabel->setTextFormat(Qt::PlainText);
+    doubtLabel->setStyleSheet(Theme::expand(QStringLiteral("color:%error%;")));
+    doubtLabel->hide();
+    layout->addWidget(doubtLabel);
 
     auto* notes = new QGroupBox(QStringLiteral("Notes"));
     notes->setStyleSheet(Theme::expand(QString::fromLatin1(groupStyle)));
@@ -133,6 +141,9 @@ void ResultsPage::initializePage()
     record = in.toRecord();
     record.computeDerived();
     displayResults(record);
+    doubt = precisionDoubt(record, WizardWidgets::readingSteps());
+    doubtLabel->setText(doubt);
+    doubtLabel->setVisible(!doubt.isEmpty());
 }
 
 void ResultsPage::displayResults(const DriverRecord& r)
@@ -152,10 +163,15 @@ bool ResultsPage::validatePage()
 {
     record.notes = notesEdit->toPlainText();
     QString error;
-    if (record.validate(&error))
-        return true;
-    Prompter::current()->critical(this, QStringLiteral("Validation error"), error);
-    return false;
+    if (!record.validate(&error)) {
+        Prompter::current()->critical(this, QStringLiteral("Validation error"), error);
+        return false;
+    }
+    // Figures the readings cannot carry are not taken on without a word.
+    return doubt.isEmpty() ||
+           Prompter::current()->question(
+               this, SweepTargets::precisionQuestionTitle(), SweepTargets::precisionQuestion(doubt),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool ResultsPage::notesEntered() const

@@ -34,5 +34,8 @@ private:
     // The figures, in the order ResultFigures gives their texts.
     std::array<QLabel*, ResultFigures::count> resultValues{};
     QLabel* verifyValue;
+    // What the figures cannot carry, as the readings stand; empty when none.
+    QLabel* doubtLabel;
+    QString doubt;
     DriverRecord record;
 };

@@ -23,6 +23,24 @@ double impedanceFromVoltage(double vAcross, double v, double rSeries)
     return 0;
 }
 
+QString voltageReadingError(const QString& name, double vAcross, double v)
+{
+    if (vAcross > 0 && v - vAcross > 0)
+        return QString();
+    return QStringLiteral("%1 must be greater than 0 and less than the applied voltage V.")
+        .arg(name);
+}
+
+QString precisionQuestionTitle()
+{
+    return QStringLiteral("Readings within their precision");
+}
+
+QString precisionQuestion(const QString& doubt)
+{
+    return doubt + QStringLiteral("\n\nContinue to the entry form with these figures?");
+}
+
 FreeAir freeAir(double Re, double vPeak, double v, double rSeries)
 {
     FreeAir hint;

@@ -15,6 +15,16 @@ QString meterUnit(bool peakToPeak);
 // rSeries; 0 unless 0 < vAcross < v.
 double impedanceFromVoltage(double vAcross, double v, double rSeries);
 
+// What both paths say of a voltage read across the driver (name) from which
+// no impedance follows: it must lie above 0 and below the applied voltage v.
+// Empty when it does.
+QString voltageReadingError(const QString& name, double vAcross, double v);
+
+// The question both paths ask before figures that rest on readings within
+// their precision (see precisionDoubt) go on to the entry form.
+QString precisionQuestionTitle();
+QString precisionQuestion(const QString& doubt);
+
 // The free-air pair: Zmax from the voltage at the peak, Z12 = √(Re·Zmax) and
 // the meter reading that marks f1 and f2.
 struct FreeAir {

@@ -6,6 +6,7 @@
 #include "IdentityPage.h"
 #include "IntroPage.h"
 #include "MeasurementSetupPage.h"
+#include "NoteWithdrawnEvent.h"
 #include "PhysicalPage.h"
 #include "Prompter.h"
 #include "ResultsPage.h"
@@ -65,7 +66,14 @@ TSWizard::TSWizard(QWidget* parent) : QWizard(parent)
 bool TSWizard::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
-        showFieldNote(static_cast<QStatusTipEvent*>(event)->tip());
+        const QString withdrawn = NoteWithdrawnEvent::noteOf(event);
+        auto* label = currentPage()
+                          ? currentPage()->findChild<QLabel*>(QStringLiteral("wizardFieldNote"))
+                          : nullptr;
+        if (withdrawn.isEmpty())
+            showFieldNote(static_cast<QStatusTipEvent*>(event)->tip());
+        else if (label && label->text() == withdrawn)
+            label->hide();
         return true;
     }
     return QWizard::event(event);

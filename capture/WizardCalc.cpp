@@ -80,9 +80,9 @@ QString resultVerifyText(double fsVerify, double deviation, const QString& color
 QString checkFreeAir(double Re, double v, double rSeries, double vPeak, double f1, double f2,
                      double fs)
 {
-    if (vPeak <= 0 || v - vPeak <= 0)
-        return QStringLiteral("V at peak must be greater than 0 and less than the applied "
-                              "voltage V.");
+    if (const QString error = voltageReadingError(QStringLiteral("V at peak"), vPeak, v);
+        !error.isEmpty())
+        return error;
     const double Zmax = vPeak * rSeries / (v - vPeak);
     if (Re >= Zmax)
         return QStringLiteral("Calculated Zmax (%1 Ω) must be greater than Rₑ (%2 Ω).\n"

@@ -8,7 +8,15 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <cmath>
+
 namespace WizardWidgets {
+
+ReadingSteps readingSteps()
+{
+    return {std::pow(10.0, -frequencyDecimals), std::pow(10.0, -resistanceDecimals),
+            std::pow(10.0, -voltageDecimals)};
+}
 
 NoScrollSpinBox* makeSpinBox(double min, double max, int decimals, double step,
                              const QString& suffix)

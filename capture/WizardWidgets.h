@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DriverRecord.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,6 +16,13 @@ class QWidget;
 // Style sheets are expanded once with the colours of the current mode; the
 // wizard is built anew for every launch.
 namespace WizardWidgets {
+
+// The decimals the readings are typed with: the results page judges the
+// differences the figures rest on by one step of them.
+constexpr int frequencyDecimals = 2;
+constexpr int resistanceDecimals = 3;
+constexpr int voltageDecimals = 4;
+ReadingSteps readingSteps();
 
 // A number box of the set-up; the page gives it its usual bench value.
 NoScrollSpinBox* makeSpinBox(double min, double max, int decimals, double step,

@@ -4,6 +4,8 @@
 
 #include "PhysicalConstants.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -129,4 +131,42 @@ double fsDeviation(double fs, double fsVerify)
     if (fs <= 0)
         return 0;
     return (fsVerify - fs) * 100 / fs;
+}
+
+QString precisionDoubt(const DriverRecord& r, const ReadingSteps& steps)
+{
+    // Each reading is known to half a step either way, so a difference of
+    // two to half a step each. Ten such margins or fewer leave what rests on
+    // the difference uncertain by a tenth or more.
+    constexpr double margins = 10;
+    // Rounding of the readings themselves must not tip the comparison.
+    constexpr double slack = 1 + 1e-9;
+    QStringList doubts;
+    const double shift = r.fs - r.fo;
+    if (r.fs > 0 && r.fo > 0 && shift > 0 && shift <= margins * steps.frequency * slack) {
+        doubts << QStringLiteral("f₀ (%1 Hz) lies only %2 Hz below fₛ (%3 Hz), within the "
+                                 "readings' precision: Mms, Cms, Vas, Rms and BL rest on that "
+                                 "difference. Use a larger added mass, one that lowers the "
+                                 "resonance by a fifth or more.")
+                      .arg(QString::number(r.fo, 'f', 2), QString::number(shift, 'f', 2),
+                           QString::number(r.fs, 'f', 2));
+    }
+    const double rise = r.Zmax - r.Re;
+    if (r.Re > 0 && rise > 0) {
+        // Zmax = Rs·Vp / (V − Vp) moves by Rs·V / (V − Vp)² per volt at the peak.
+        const double vPeak = dividerVoltage(r.v_meas, r.r_series, r.Zmax);
+        const double perVolt =
+            r.v_meas > vPeak ? r.r_series * r.v_meas / ((r.v_meas - vPeak) * (r.v_meas - vPeak))
+                             : 0;
+        const double margin = (steps.resistance + perVolt * steps.voltage) / 2;
+        if (rise <= margins * margin * slack) {
+            doubts << QStringLiteral("Zmax (%1 Ω) lies only %2 Ω above Rₑ (%3 Ω), within the "
+                                     "readings' precision: Qms, Qes, Qts and BL rest on that "
+                                     "difference. Sweep again for the impedance peak at fₛ and "
+                                     "read V at peak where it is highest.")
+                          .arg(QString::number(r.Zmax, 'f', 3), QString::number(rise, 'f', 3),
+                               QString::number(r.Re, 'f', 3));
+        }
+    }
+    return doubts.join(QLatin1Char('\n'));
 }

@@ -112,3 +112,17 @@ double dividerVoltage(double v, double rSeries, double z);
 // How far fsVerify = √(f1·f2) lies from fs, in per cent; 0 without a
 // resonance.
 double fsDeviation(double fs, double fsVerify);
+
+// One step of each reading as it was typed: the resolution of its field.
+struct ReadingSteps {
+    double frequency = 0.01;   // Hz: fs and fo
+    double resistance = 0.001; // Ω: Re
+    double voltage = 0.0001;   // V: the voltage read at the impedance peak
+};
+
+// What the figures derived from r cannot carry: the shift of the resonance
+// by the added mass (fs − fo), or Zmax above Re, within a few steps of the
+// readings, so that a step either way changes the figures resting on it by
+// a tenth or more. Says which figures and what to change; empty when the
+// readings carry them.
+QString precisionDoubt(const DriverRecord& r, const ReadingSteps& steps);

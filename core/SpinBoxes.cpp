@@ -1,10 +1,14 @@
 #include "SpinBoxes.h"
 
+#include "NoteWithdrawnEvent.h"
+#include "TypedNumber.h"
+
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,17 +23,6 @@
 #include <utility>
 
 namespace {
-
-bool holdsZero(QString text, const QString& prefix, const QString& suffix, const QLocale& locale)
-{
-    if (text.startsWith(prefix))
-        text.remove(0, prefix.size());
-    if (text.endsWith(suffix))
-        text.chop(suffix.size());
-    bool ok = false;
-    const double v = locale.toDouble(text.trimmed(), &ok);
-    return ok && v == 0;
-}
 
 // Watches a box and its line edit. The box takes the focus (its line edit
 // proxies to it) before the click reaches the line edit, which then places
@@ -175,76 +168,143 @@ template <typename Base> RangedSpinBox<Base>::RangedSpinBox(QWidget* parent) : B
     // A note holds until the user types into the field again.
     QObject::connect(this->lineEdit(), &QLineEdit::textEdited, this,
                      [this] { m_correction.clear(); });
+    // The window's note goes once the field shows a value it takes as it is,
+    // whoever put it there: the line edit tells of what is typed, the box
+    // of a value set (it writes that into the line edit silently).
+    const auto shown = [this](const QString& text) {
+        if (m_standing.isEmpty())
+            return;
+        QString copy = text;
+        int pos = 0;
+        if (validate(copy, pos) == QValidator::Acceptable)
+            withdrawNote();
+    };
+    QObject::connect(this->lineEdit(), &QLineEdit::textChanged, this, shown);
+    QObject::connect(this, &Base::textChanged, this,
+                     [this, shown] { shown(this->lineEdit()->displayText()); });
+}
+
+template <typename Base> bool RangedSpinBox<Base>::showsMarkText(const QString& text) const
+{
+    return !this->specialValueText().isEmpty() && text == this->specialValueText();
+}
+
+template <typename Base> int RangedSpinBox<Base>::fieldDecimals() const
+{
+    if constexpr (std::is_same_v<Base, QDoubleSpinBox>)
+        return this->decimals();
+    return 0;
+}
+
+template <typename Base> double RangedSpinBox<Base>::rounded(double v) const
+{
+    // As QDoubleSpinBox rounds a value it is given.
+    return QString::number(v, 'f', fieldDecimals()).toDouble();
+}
+
+template <typename Base> bool RangedSpinBox<Base>::holds(double v) const
+{
+    const double min = this->minimum();
+    const std::optional<double> least = leastShown();
+    return v >= min && v <= double(this->maximum()) && !(least && v > min && v < *least);
+}
+
+template <typename Base> double RangedSpinBox<Base>::nearestHeld(double v) const
+{
+    const double min = this->minimum();
+    const std::optional<double> least = leastShown();
+    if (least && v > min && v < *least)
+        return *least;
+    return std::clamp(v, min, double(this->maximum()));
+}
+
+template <typename Base> QString RangedSpinBox<Base>::textFor(double v) const
+{
+    return this->prefix() + this->textFromValue(decltype(this->value())(v)) + this->suffix();
 }
 
 template <typename Base>
-std::optional<double> RangedSpinBox<Base>::typedNumber(const QString& text) const
+TypedNumber RangedSpinBox<Base>::typed(const QString& text, QString* cleaned, int* pos) const
 {
     QString s = text;
-    if (!this->specialValueText().isEmpty() && s == this->specialValueText())
-        return std::nullopt;
-    if (!this->prefix().isEmpty() && s.startsWith(this->prefix()))
-        s.remove(0, this->prefix().size());
-    if (!this->suffix().isEmpty() && s.endsWith(this->suffix()))
-        s.chop(this->suffix().size());
-    s = s.trimmed();
-    const QLocale l = this->locale();
-    s.remove(l.groupSeparator());
-    // Digits with a sign and a decimal point at most, and no more decimals
-    // than the field shows: those it refuses as they are typed.
-    int decimals = 0;
-    if constexpr (std::is_same_v<Base, QDoubleSpinBox>)
-        decimals = this->decimals();
-    const QString point = l.decimalPoint();
-    const qsizetype at = s.indexOf(point);
-    const QString whole = at < 0 ? s : s.left(at);
-    const QString fraction = at < 0 ? QString() : s.mid(at + point.size());
-    if (at >= 0 && decimals == 0)
-        return std::nullopt;
-    if (fraction.size() > decimals)
-        return std::nullopt;
-    const QString sign = l.negativeSign();
-    const QString plus = l.positiveSign();
-    QString digits = whole;
-    if (digits.startsWith(sign))
-        digits.remove(0, sign.size());
-    else if (digits.startsWith(plus))
-        digits.remove(0, plus.size());
-    const auto allDigits = [](const QString& part) {
-        return std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+    int at = pos ? *pos : 0;
+    const auto cut = [&s, &at](qsizetype from, qsizetype n) {
+        s.remove(from, n);
+        if (at > from)
+            at -= int(std::min<qsizetype>(n, at - from));
     };
-    if (digits.isEmpty() && fraction.isEmpty())
+    const QString& prefix = this->prefix();
+    const QString& suffix = this->suffix();
+    const QString& mark = this->specialValueText();
+    if (!prefix.isEmpty() && s.startsWith(prefix))
+        cut(0, prefix.size());
+    if (!suffix.isEmpty() && s.endsWith(suffix))
+        cut(s.size() - suffix.size(), suffix.size());
+    // Digits typed after the mark or after the unit (a second click puts
+    // the cursor there) belong to the number.
+    bool moved = false;
+    for (qsizetype k; !mark.isEmpty() && (k = s.indexOf(mark)) >= 0; moved = true)
+        cut(k, mark.size());
+    for (qsizetype k; !suffix.trimmed().isEmpty() && (k = s.indexOf(suffix)) >= 0; moved = true)
+        cut(k, suffix.size());
+    if (cleaned)
+        *cleaned = moved ? prefix + s + suffix : text;
+    if (pos && moved)
+        *pos = at + int(prefix.size());
+    TypedNumber t = TypedNumber::read(s, suffix.trimmed(), this->locale());
+    // A field of whole numbers takes no fraction of three digits: "2,000"
+    // there is two thousand.
+    if (t.kind == TypedNumber::Kind::Ambiguous && fieldDecimals() == 0) {
+        t.kind = TypedNumber::Kind::Number;
+        for (QChar c : t.number) {
+            if (c == QLatin1Char('.') || c == QLatin1Char(','))
+                t.groupTaken = QString(c);
+        }
+    }
+    return t;
+}
+
+template <typename Base>
+std::optional<double> RangedSpinBox<Base>::typedValue(const QString& text) const
+{
+    if (showsMarkText(text))
         return std::nullopt;
-    if (!allDigits(digits) || !allDigits(fraction))
+    const TypedNumber t = typed(text);
+    if (!t.value || (t.kind != TypedNumber::Kind::Number && t.kind != TypedNumber::Kind::Partial))
         return std::nullopt;
-    bool ok = false;
-    const double v = l.toDouble(s, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return rounded(*t.value);
 }
 
 template <typename Base>
 QValidator::State RangedSpinBox<Base>::validate(QString& input, int& pos) const
 {
-    const QValidator::State state = Base::validate(input, pos);
-    if (state != QValidator::Invalid)
-        return state;
-    // A number past the range can still be typed; the field brings it back
-    // when it takes it.
-    const std::optional<double> v = typedNumber(input);
-    return v && (*v < this->minimum() || *v > this->maximum()) ? QValidator::Intermediate : state;
+    if (showsMarkText(input))
+        return QValidator::Acceptable;
+    const TypedNumber t = typed(input, &input, &pos);
+    switch (t.kind) {
+    case TypedNumber::Kind::Invalid:
+        return QValidator::Invalid;
+    case TypedNumber::Kind::Number: {
+        // As the field writes a number it holds: taken as it is typed. The
+        // rest is read when the field takes it (fixup).
+        if (!t.plain || !holds(*t.value) || rounded(*t.value) != *t.value)
+            return QValidator::Intermediate;
+        QString copy = input;
+        int at = pos;
+        return Base::validate(copy, at) == QValidator::Acceptable ? QValidator::Acceptable
+                                                                  : QValidator::Intermediate;
+    }
+    default:
+        // A number part typed, one to be read or told on Enter, or nothing.
+        return QValidator::Intermediate;
+    }
 }
 
 template <typename Base> void RangedSpinBox<Base>::fixup(QString& input) const
 {
-    const std::optional<double> v = typedNumber(input);
-    if (v && (*v < this->minimum() || *v > this->maximum())) {
-        const auto limit = *v < this->minimum() ? this->minimum() : this->maximum();
-        input = this->prefix() + this->textFromValue(limit) + this->suffix();
-        return;
-    }
-    Base::fixup(input);
+    if (const std::optional<double> v = typedValue(input))
+        input = textFor(nearestHeld(*v));
+    // Anything else stays as it is, so the field keeps its value.
 }
 
 template <typename Base> std::optional<QString> RangedSpinBox<Base>::untakenText() const
@@ -265,43 +325,108 @@ template <typename Base> std::optional<double> RangedSpinBox<Base>::leastShown()
 }
 
 template <typename Base>
+QString RangedSpinBox<Base>::noteFor(const QString& before, const QString& shown) const
+{
+    const bool leftEmpty = showsMarkText(shown);
+    const TypedNumber t = typed(before);
+    QString name = fieldName(this);
+    if (name.isEmpty())
+        name = QStringLiteral("The field");
+    const QString outcome =
+        leftEmpty ? QStringLiteral("it is left empty") : QStringLiteral("it shows %1").arg(shown);
+    const QString unit = this->suffix().trimmed();
+    QLocale locale = this->locale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString quoted = before;
+    if (!this->prefix().isEmpty() && quoted.startsWith(this->prefix()))
+        quoted.remove(0, this->prefix().size());
+    if (!this->suffix().isEmpty() && quoted.endsWith(this->suffix()))
+        quoted.chop(this->suffix().size());
+    quoted = quoted.trimmed();
+
+    switch (t.kind) {
+    case TypedNumber::Kind::Number:
+    case TypedNumber::Kind::Partial: {
+        if (!t.value)
+            break;
+        const double v = rounded(*t.value);
+        if (!holds(v)) {
+            const QString top = this->textFromValue(this->maximum()) + this->suffix();
+            const std::optional<double> least = leastShown();
+            const QString range =
+                least
+                    ? QStringLiteral("%1%2 to %3")
+                          .arg(this->prefix(), this->textFromValue(decltype(this->value())(*least)),
+                               this->prefix() + top)
+                    : QStringLiteral("up to %1").arg(this->prefix() + top);
+            return QStringLiteral("%1 takes %2: %3 is out of range, so %4.")
+                .arg(name, range, t.number,
+                     leftEmpty ? QStringLiteral("it is left empty")
+                               : QStringLiteral("it shows %1").arg(shown));
+        }
+        QStringList how;
+        if (!t.separatorTaken.isEmpty())
+            how << QStringLiteral("\"%1\" read as the decimal separator").arg(t.separatorTaken);
+        if (!t.groupTaken.isEmpty())
+            how << QStringLiteral("\"%1\" read as a thousands separator").arg(t.groupTaken);
+        if (v != *t.value) {
+            const int d = fieldDecimals();
+            how << (d == 0 ? QStringLiteral("rounded to a whole number")
+                           : QStringLiteral("rounded to %1 decimal%2")
+                                 .arg(d)
+                                 .arg(d == 1 ? QString() : QStringLiteral("s")));
+        }
+        if (how.isEmpty())
+            return QString();
+        return QStringLiteral("%1: %2 is read as %3 (%4).")
+            .arg(name, t.number,
+                 leftEmpty ? textFor(this->minimum()) + QStringLiteral(", so it is left empty")
+                           : shown,
+                 how.join(QStringLiteral(", ")));
+    }
+    case TypedNumber::Kind::Ambiguous:
+        return QStringLiteral("%1: %2 could be %3 or %4, so %5. Type it without a thousands "
+                              "separator.")
+            .arg(name, t.number, locale.toString(*t.value, 'f', QLocale::FloatingPointShortest),
+                 locale.toString(t.fraction, 'f', QLocale::FloatingPointShortest), outcome);
+    case TypedNumber::Kind::OtherUnit:
+        if (unit.isEmpty())
+            return QStringLiteral("%1 takes a number without a unit: %2 is not read, so %3.")
+                .arg(name, quoted, outcome);
+        return QStringLiteral("%1 is in %2: %3 is not read, so %4.")
+            .arg(name, unit, quoted, outcome);
+    case TypedNumber::Kind::Empty:
+        // Clearing a field that has a mark for "not set" is what the user meant.
+        return leftEmpty
+                   ? QString()
+                   : QStringLiteral("%1 cannot be left empty, so it keeps %2.").arg(name, shown);
+    default:
+        break;
+    }
+    return QStringLiteral("%1: %2 is not a number, so %3.").arg(name, quoted, outcome);
+}
+
+template <typename Base>
 void RangedSpinBox<Base>::tellCorrection(const std::optional<QString>& before)
 {
     const QString shown = this->lineEdit()->displayText();
     if (!before || *before == shown)
         return;
-    const bool leftEmpty = !this->specialValueText().isEmpty() && shown == this->specialValueText();
-    const std::optional<double> typed = typedNumber(*before);
-    QString name = fieldName(this);
-    if (name.isEmpty())
-        name = QStringLiteral("The field");
-    QString note;
-    if (typed) {
-        const QString top = this->textFromValue(this->maximum()) + this->suffix();
-        const std::optional<double> least = leastShown();
-        const QString range =
-            least ? QStringLiteral("%1%2 to %3")
-                        .arg(this->prefix(), this->textFromValue(decltype(this->value())(*least)),
-                             this->prefix() + top)
-                  : QStringLiteral("up to %1").arg(this->prefix() + top);
-        QString typedText = *before;
-        if (!this->prefix().isEmpty() && typedText.startsWith(this->prefix()))
-            typedText.remove(0, this->prefix().size());
-        if (!this->suffix().isEmpty() && typedText.endsWith(this->suffix()))
-            typedText.chop(this->suffix().size());
-        note = QStringLiteral("%1 takes %2: %3 is out of range, so %4.")
-                   .arg(name, range, typedText.trimmed(),
-                        leftEmpty ? QStringLiteral("it is left empty")
-                                  : QStringLiteral("it shows %1").arg(shown));
-    } else if (!leftEmpty) {
-        note = QStringLiteral("%1 cannot be left empty, so it keeps %2.").arg(name, shown);
-    }
-    // Clearing a field that has a mark for "not set" is what the user meant.
+    const QString note = noteFor(*before, shown);
     if (note.isEmpty())
         return;
     m_correction = note;
+    m_standing = note;
     QStatusTipEvent tip(note);
     QCoreApplication::sendEvent(this, &tip);
+}
+
+template <typename Base> void RangedSpinBox<Base>::withdrawNote()
+{
+    if (m_standing.isEmpty())
+        return;
+    NoteWithdrawnEvent withdrawn(std::exchange(m_standing, QString()));
+    QCoreApplication::sendEvent(this, &withdrawn);
 }
 
 template <typename Base> QString RangedSpinBox<Base>::takeCorrection()
@@ -341,6 +466,14 @@ template <typename Base> void RangedSpinBox<Base>::focusOutEvent(QFocusEvent* ev
     tellCorrection(before);
 }
 
+template <typename Base> void RangedSpinBox<Base>::hideEvent(QHideEvent* event)
+{
+    Base::hideEvent(event);
+    // The user has moved on from the page the field stands on.
+    if (!event->spontaneous())
+        withdrawNote();
+}
+
 template class RangedSpinBox<QDoubleSpinBox>;
 template class RangedSpinBox<QSpinBox>;
 
@@ -358,7 +491,7 @@ NoScrollSpinBox::NoScrollSpinBox(QWidget* parent) : RangedSpinBox<QDoubleSpinBox
     // is known only from the text it replaced.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!showsMark(text))
-            zeroTyped = holdsZero(text, prefix(), suffix(), locale());
+            zeroTyped = typedValue(text) == std::optional<double>(0.0);
     });
 }
 
@@ -409,7 +542,7 @@ std::optional<double> NoScrollSpinBox::reading() const
     // A text the box takes at its minimum shows as the mark: only a zero
     // typed is a reading there.
     if (!specialValueText().isEmpty() && v == minimum() &&
-        !holdsZero(shown, prefix(), suffix(), locale()))
+        typedValue(shown) != std::optional<double>(0.0))
         return std::nullopt;
     return v;
 }
@@ -487,24 +620,6 @@ void UnsetSpinBox::stepBy(int steps)
         setValue(v > m_least ? m_least : 0);
     else
         NoScrollSpinBox::stepBy(steps);
-}
-
-QValidator::State UnsetSpinBox::validate(QString& input, int& pos) const
-{
-    const QValidator::State state = NoScrollSpinBox::validate(input, pos);
-    if (state != QValidator::Acceptable || input == specialValueText())
-        return state;
-    const double v = valueFromText(input);
-    return v > 0 && v < m_least ? QValidator::Intermediate : state;
-}
-
-void UnsetSpinBox::fixup(QString& input) const
-{
-    const double v = valueFromText(input);
-    if (v > 0 && v < m_least)
-        input = prefix() + textFromValue(m_least) + suffix();
-    else
-        NoScrollSpinBox::fixup(input);
 }
 
 double shownValue(const QDoubleSpinBox* box, double v)

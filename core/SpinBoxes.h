@@ -7,14 +7,23 @@
 
 class QAbstractSpinBox;
 
-// What every number field below does with a value past its range: it lets
-// the digits be typed instead of dropping them, and on Enter, on leaving the
-// field or on a step it shows the nearest end of the range and tells the
-// user so, naming the field by the caption of its form row and the range it
-// takes. A field without a mark for "not set" that is left empty shows its
-// value again, and tells that too. The note goes up to the window as a
-// status tip: a main window shows it in its status bar. Digits past the
-// field's decimals are still refused as they are typed.
+struct TypedNumber;
+
+// What every number field below does with what is typed. It reads a number
+// as a person means it (see TypedNumber): a sign, a decimal separator and
+// an exponent are typed as they come and read on Enter, on leaving the field
+// or on a step; digits typed after its "not set" mark or after its unit go
+// with the number, and a pasted unit that is the field's own is dropped.
+// Whatever it then changes from what was typed it says, naming the field by
+// the caption of its form row: a value past its range shows as the nearest
+// end, extra decimals are rounded, the other separator read as the decimal
+// one; what it cannot read (another unit, "5,600" that could be 5600 or
+// 5.6, though in a field of whole numbers it is 5600) keeps the value or
+// leaves the field empty. A field without a mark for
+// "not set" that is left empty shows its value again, and tells that too.
+// The note goes up to the window as a status tip: a main window shows it in
+// its status bar. It is taken back (see NoteWithdrawnEvent) once the field
+// shows a value it takes as it is, or is hidden.
 template <typename Base> class RangedSpinBox : public Base {
 public:
     explicit RangedSpinBox(QWidget* parent = nullptr);
@@ -32,20 +41,36 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // Takes the text as Enter does and tells of a correction.
     void interpretAndTell();
     // The least value the field holds besides its "not set" mark; none when
     // the mark is its minimum and every value above it counts.
     virtual std::optional<double> leastShown() const;
+    // What text reads as, once the mark, the field's own unit and text typed
+    // after them are set apart. cleaned, when given, is text with them
+    // moved where they belong, and pos moves with it.
+    TypedNumber typed(const QString& text, QString* cleaned = nullptr, int* pos = nullptr) const;
+    // The number text stands for, rounded to the field's decimals; none when
+    // it stands for none.
+    std::optional<double> typedValue(const QString& text) const;
 
 private:
-    // The number the text holds, as typed, when it holds one at all.
-    std::optional<double> typedNumber(const QString& text) const;
+    bool showsMarkText(const QString& text) const;
+    int fieldDecimals() const;
+    double rounded(double v) const;
+    bool holds(double v) const;
+    double nearestHeld(double v) const;
+    QString textFor(double v) const;
     // The text as it stands when it is one the field does not take as it is.
     std::optional<QString> untakenText() const;
     void tellCorrection(const std::optional<QString>& before);
+    QString noteFor(const QString& before, const QString& shown) const;
+    void withdrawNote();
 
     QString m_correction;
+    // The note told and not taken back yet.
+    QString m_standing;
 };
 
 extern template class RangedSpinBox<QDoubleSpinBox>;
@@ -101,8 +126,6 @@ public:
 
     double least() const { return m_least; }
     void stepBy(int steps) override;
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
 
 protected:
     std::optional<double> leastShown() const override { return m_least; }

@@ -57,9 +57,13 @@ void EnclosureWidget::onPowerChanged(double watts)
     for (PlotBase* plot : std::initializer_list<PlotBase*>{voltagePlot, excursionPlot,
                                                            portVelocityPlot, responsePlot})
         plot->setPower(watts);
-    // All four bars show the one power; blocked, so no other bar's handler runs.
+    // All four bars show the one power; blocked, so no other bar's handler
+    // runs. The bar being typed in is left alone: written back while it is
+    // typed, "5." would turn into "5.0" and the next digit land after it.
     for (NoScrollSpinBox* spin :
          {voltagePowerSpin, excursionPowerSpin, portVelocityPowerSpin, splPowerSpin}) {
+        if (spin == sender())
+            continue;
         const QSignalBlocker blocker(spin);
         spin->setValue(watts);
     }

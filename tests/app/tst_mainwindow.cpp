@@ -1,17 +1,23 @@
+#include "AdvancedSettingsDialog.h"
 #include "DamagedLibrary.h"
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
 #include "MainWindow.h"
 #include "ProjectFiles.h"
+#include "SpinBoxes.h"
 #include "Startup.h"
+#include "TSWizard.h"
 #include "TestSupport.h"
 #include "Theme.h"
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -599,6 +605,45 @@ private slots:
         const QVariant saved = QSettings().value(QStringLiteral("ui/sidebarExpanded"));
         QVERIFY(saved.isValid());
         QCOMPARE(saved.toBool(), expanded);
+    }
+
+    // Every number field of the window, the wizard and the settings dialog
+    // is one of the field classes, so each reads what is typed alike: a
+    // minus, the other decimal separator and an exponent stand as they are
+    // typed, to be read on Enter.
+    void everyNumberFieldTakesTypingAlike()
+    {
+        ScriptedPrompter prompter;
+        MainWindow w;
+        TSWizard wizard;
+        AdvancedSettingsDialog dialog{AirConditions(), PlotRanges()};
+        // A design, so that its port fields are built too.
+        auto* add = w.findChild<QPushButton*>(QStringLiteral("addModelButton"));
+        QVERIFY(add);
+        add->click();
+        QList<QAbstractSpinBox*> fields;
+        for (QWidget* top : std::initializer_list<QWidget*>{&w, &wizard, &dialog}) {
+            for (QAbstractSpinBox* box : top->findChildren<QAbstractSpinBox*>()) {
+                if (!qobject_cast<QDateTimeEdit*>(box))
+                    fields << box;
+            }
+        }
+        QVERIFY2(fields.size() >= 60, qPrintable(QString::number(fields.size())));
+        for (QAbstractSpinBox* box : fields) {
+            const QByteArray name = box->objectName().toUtf8();
+            QVERIFY2(dynamic_cast<RangedSpinBox<QDoubleSpinBox>*>(box) ||
+                         dynamic_cast<RangedSpinBox<QSpinBox>*>(box),
+                     name.constData());
+            // A field the design's type has no use for takes no keys.
+            if (!box->isEnabled() || box->isReadOnly())
+                continue;
+            auto* edit = box->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("-1,5e1"));
+            QVERIFY2(edit->displayText().startsWith(QStringLiteral("-1,5e1")),
+                     (name + ": " + edit->displayText().toUtf8()).constData());
+        }
     }
 
     void destructorClosesDatabase()

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWizard>
 
@@ -424,9 +425,18 @@ private slots:
         auto* box = w->findChild<QDoubleSpinBox*>(field);
         QVERIFY(box);
         for (QWidget* up = box->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->widget(i)->isAncestorOf(box))
+                        tabs->setCurrentIndex(i);
+                }
+            }
+        }
+        for (QWidget* up = box->parentWidget(); up; up = up->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(up))
                 scroll->ensureWidgetVisible(box);
         }
+        QVERIFY(box->isVisible());
         box->setFocus(Qt::TabFocusReason);
         QVERIFY(box->hasFocus());
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -435,6 +445,28 @@ private slots:
         QCOMPARE(box->text(), shown);
         QCOMPARE(w->statusBar()->currentMessage(), note);
         QVERIFY(prompter.shown.isEmpty());
+
+        // The note goes once the field holds a value it takes, typed key by
+        // key; a message shown after it stays; and it goes with its page.
+        const auto tellAgain = [&] {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, keys);
+            QTest::keyClick(box, Qt::Key_Return);
+            return w->statusBar()->currentMessage() == note;
+        };
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("40"));
+        QCOMPARE(w->statusBar()->currentMessage(), QString());
+        QVERIFY(tellAgain());
+        w->statusBar()->showMessage(QStringLiteral("A later message"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("40"));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("A later message"));
+        QVERIFY(tellAgain());
+        QTest::keyClick(w.w.get(), keyOf[page == Enclosure ? Datasheet : Enclosure],
+                        Qt::ControlModifier);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(w->statusBar()->currentMessage(), QString());
     }
 
     // Another program leaves a value that is no number in several number

@@ -543,6 +543,37 @@ private slots:
         QCOMPARE(QSettings().value(key).toDouble(), stored);
     }
 
+    // The dialog's note goes once its field holds a value it takes, typed
+    // key by key; the dialog then closes with that value.
+    void noteGoesOnceTheFieldHoldsAValue()
+    {
+        ScriptedPrompter prompter;
+        Window w;
+        bool toldFirst = false;
+        bool shownAfter = true;
+        prompter.queueDialog([&](QDialog* d) {
+            return runShown(d, [&](QDialog* d) {
+                auto* spin = d->findChild<QDoubleSpinBox*>(QStringLiteral("pressureSpin"));
+                const auto* label = d->findChild<QLabel*>(QStringLiteral("fieldNote"));
+                if (!spin || !label)
+                    return int(QDialog::Rejected);
+                spin->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(spin, QStringLiteral("80"));
+                QTest::keyClick(spin, Qt::Key_Return);
+                toldFirst = label->isVisible();
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(spin, QStringLiteral("990"));
+                shownAfter = label->isVisible();
+                return pressOk(d);
+            });
+        });
+        w.openSettings();
+        QVERIFY(toldFirst);
+        QVERIFY(!shownAfter);
+        QCOMPARE(QSettings().value(QStringLiteral("env/pressureHPa")).toDouble(), 990.0);
+    }
+
     // Escape or Cancel after a refusal stores nothing.
     void refusedPairThenCancelStoresNothing()
     {

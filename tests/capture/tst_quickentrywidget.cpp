@@ -209,6 +209,9 @@ private slots:
     void shownReadingIsCalculated();
     void pastRangeStopsCalculateOnce_data();
     void pastRangeStopsCalculateOnce();
+    void footNoteGoesOnceTheFieldHoldsAValue();
+    void readingsWithinTheirPrecision_data();
+    void readingsWithinTheirPrecision();
 };
 
 void TestQuickEntryWidget::fieldSetup_data()
@@ -587,7 +590,8 @@ void TestQuickEntryWidget::invalidEntry_data()
 
     QTest::newRow("empty form") << false << QStringList() << "Re reading is missing";
     QTest::newRow("peak at the applied voltage")
-        << true << QStringList{"quickVPeak=1"} << "Zmax must be > Re";
+        << true << QStringList{"quickVPeak=1"}
+        << "V at peak must be greater than 0 and less than the applied voltage V.";
     QTest::newRow("peak below Re") << true << QStringList{"quickVPeak=0.05"} << "Zmax must be > Re";
     QTest::newRow("fs on f2") << true << QStringList{"quickFs=62.5"}
                               << "fs must be between f1 and f2";
@@ -598,7 +602,8 @@ void TestQuickEntryWidget::invalidEntry_data()
     QTest::newRow("no diameter") << true << QStringList{"quickDd=0"}
                                  << "Piston diameter Dd must be > 0 mm";
     QTest::newRow("Zmin reading at the applied voltage")
-        << true << QStringList{"quickVZmin=1"} << "Zmin must be > 0 Ω";
+        << true << QStringList{"quickVZmin=1"}
+        << "V at Zmin must be greater than 0 and less than the applied voltage V.";
     QTest::newRow("no f3") << true << QStringList{"quickF3=0"} << "f3 must be > 0 Hz";
 }
 
@@ -999,4 +1004,67 @@ void TestQuickEntryWidget::pastRangeStopsCalculateOnce()
                                                                  : &DriverRecord::r_series),
                      box->value(), 0, 0);
     }
+}
+
+// The page's foot note that repeats a field's note goes once the field holds
+// a value it takes, typed key by key.
+void TestQuickEntryWidget::footNoteGoesOnceTheFieldHoldsAValue()
+{
+    auto page = makeActivePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), referenceWoofer));
+    auto* box = shownField(page.get(), QStringLiteral("quickFs"));
+    QVERIFY(box);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("18000"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+    QVERIFY(labelText(page.get(), "quickStatus").contains(QStringLiteral("18000 is out of range")));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("30"));
+    QCOMPARE(labelText(page.get(), "quickStatus"), QString());
+}
+
+// Readings whose difference the figures rest on lies within their precision
+// (an added mass that hardly moves the resonance, a peak hardly above Re)
+// are said, with what to change, and go on to the entry form only when the
+// user takes them so.
+void TestQuickEntryWidget::readingsWithinTheirPrecision_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("doubt"); // a part of the text
+    QTest::addColumn<bool>("goOn");
+    for (const bool goOn : {false, true}) {
+        const char* answer = goOn ? "taken" : "not taken";
+        QTest::addRow("fo 49.9 against fs 50, %s", answer)
+            << QStringList{"quickFo=49.9"}
+            << QStringLiteral("f₀ (49.90 Hz) lies only 0.10 Hz below fₛ (50.00 Hz)") << goOn;
+        QTest::addRow("Re 59.99 against Zmax 60, %s", answer)
+            << QStringList{"quickRe=59.99"}
+            << QStringLiteral("Zmax (60.000 Ω) lies only 0.010 Ω above Rₑ (59.990 Ω)") << goOn;
+    }
+}
+
+void TestQuickEntryWidget::readingsWithinTheirPrecision()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, doubt);
+    QFETCH(bool, goOn);
+    ScriptedPrompter prompter;
+    auto page = makePage();
+    QVERIFY(page);
+    QVERIFY(enter(page.get(), referenceWoofer));
+    QVERIFY(enter(page.get(), entries));
+    prompter.queueButton(goOn ? QMessageBox::Yes : QMessageBox::No);
+    QSignalSpy spy(page.get(), &QuickEntryWidget::recordCalculated);
+    QVERIFY(click(page.get(), QStringLiteral("quickCalculate")));
+
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Readings within their precision"));
+    QVERIFY2(prompter.shown.at(0).text.contains(doubt), qPrintable(prompter.shown.at(0).text));
+    QCOMPARE(spy.count(), goOn ? 1 : 0);
+    QVERIFY(!hidden(page.get(), "quickResults"));
+    if (!goOn)
+        QVERIFY(labelText(page.get(), "quickStatus").contains(doubt));
 }

@@ -892,6 +892,19 @@ private slots:
                 << "2000" << enter << 1000.0
                 << "Series resistor R_s takes 1.0 to 1000.0 Ω: 2000 is out of range, so it "
                    "shows 1000.0 Ω.";
+            // A minus is typed, not dropped, and told.
+            QTest::addRow("R_s -5.6, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "-5.6" << enter << 1.0
+                << "Series resistor R_s takes 1.0 to 1000.0 Ω: -5.6 is out of range, so it shows "
+                   "1.0 Ω.";
+            QTest::addRow("R_s 5,6, %s", how)
+                << "Series resistor R_s:"
+                << "rs"
+                << "5,6" << enter << 5.6
+                << "Series resistor R_s: 5,6 is read as 5.6 Ω (\",\" read as the decimal "
+                   "separator).";
             QTest::addRow("V cleared, %s", how)
                 << "Applied voltage V:"
                 << "vmeas"
@@ -946,6 +959,34 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
         COMPARE_NEAR(w.field(field).toDouble(), value, 1e-12, 0);
         // The note stays with the page it was made on.
+        QVERIFY(!foot->isVisible());
+    }
+
+    // The foot note goes once its field holds a value it takes, typed key by
+    // key.
+    void footNoteGoesOnceTheFieldHoldsAValue()
+    {
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(goTo(w, Setup));
+        QDoubleSpinBox* box = boxFor(w, Setup, QStringLiteral("Applied voltage V:"));
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("60"));
+        QTest::keyClick(box, Qt::Key_Return);
+        auto* foot = w.page(Setup)->findChild<QLabel*>(QStringLiteral("wizardFieldNote"));
+        QVERIFY(foot);
+        QVERIFY(foot->isVisible());
+        // Still no value it takes: the note stands.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("-5"));
+        QVERIFY(foot->isVisible());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("2"));
         QVERIFY(!foot->isVisible());
     }
 
@@ -1199,6 +1240,57 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), model);
     }
 
+    // The physical page says of a voltage at Zmin no impedance follows from
+    // what the free-air page says of the one at the peak.
+    void zminVoltageAtTheAppliedVoltageIsRefused()
+    {
+        ScriptedPrompter prompter;
+        TSWizard w;
+        setValidFields(w);
+        w.setField(QStringLiteral("Zmin"), 2.2); // the applied voltage: no minimum
+        w.show();
+        QVERIFY(!goTo(w, Results));
+        QCOMPARE(w.currentId(), int(Physical));
+        QCOMPARE(prompter.titles(), QStringList{"Input error"});
+        QCOMPARE(prompter.shown.at(0).text,
+                 QStringLiteral("V at Zmin must be greater than 0 and less than the applied "
+                                "voltage V."));
+    }
+
+    // An added mass that hardly moves the resonance leaves the figures
+    // resting on a difference within the readings' precision: the results
+    // page says so and what to change, and Finish asks before it goes on.
+    void readingsWithinTheirPrecision_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("taken") << true;
+        QTest::newRow("not taken") << false;
+    }
+    void readingsWithinTheirPrecision()
+    {
+        QFETCH(bool, goOn);
+        ScriptedPrompter prompter;
+        TSWizard w;
+        QSignalSpy spy(&w, &TSWizard::recordReady);
+        setValidFields(w);
+        w.setField(QStringLiteral("fo"), 49.9);
+        w.show();
+        QVERIFY(goTo(w, Results));
+        auto* doubt = w.page(Results)->findChild<QLabel*>(QStringLiteral("resultsDoubt"));
+        QVERIFY(doubt);
+        QVERIFY(doubt->isVisible());
+        QVERIFY2(doubt->text().contains(QStringLiteral("f₀ (49.90 Hz) lies only 0.10 Hz below fₛ "
+                                                       "(50.00 Hz)")),
+                 qPrintable(doubt->text()));
+        QVERIFY(doubt->text().contains(QStringLiteral("Use a larger added mass")));
+
+        prompter.queueButton(goOn ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(press(w, QWizard::FinishButton));
+        QCOMPARE(prompter.titles(), QStringList{"Readings within their precision"});
+        QCOMPARE(spy.count(), goOn ? 1 : 0);
+        QCOMPARE(w.isVisible(), !goOn);
+    }
+
     // Going back and returning builds the record afresh; a failed record
     // check keeps the user on the results page and hands nothing out.
     void validationErrorThenFix()
@@ -1207,7 +1299,12 @@ private slots:
         TSWizard w;
         QSignalSpy spy(&w, &TSWizard::recordReady);
         setValidFields(w);
-        w.setField(QStringLiteral("Zmin"), 2.2); // the applied voltage: no minimum
+        // A resonance above f3, which no page checks: f3 is read above it.
+        w.setField(QStringLiteral("fs"), 150.0);
+        w.setField(QStringLiteral("f1"), 120.0);
+        w.setField(QStringLiteral("f2"), 187.5);
+        w.setField(QStringLiteral("fo"), 120.0);
+        w.setField(QStringLiteral("f3"), 100.0);
         w.show();
         QVERIFY(goTo(w, Results));
         QTest::keyClicks(w.page(Results)->findChild<QTextEdit*>(), QStringLiteral("kept"));
@@ -1216,7 +1313,8 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown.at(0).icon, QMessageBox::Critical);
         QCOMPARE(prompter.shown.at(0).title, QStringLiteral("Validation error"));
-        QCOMPARE(prompter.shown.at(0).text, QStringLiteral("Zmin must be > 0 Ω"));
+        QCOMPARE(prompter.shown.at(0).text,
+                 QStringLiteral("f3 must be > fs (it is above resonance)"));
         QCOMPARE(spy.count(), 0);
         QCOMPARE(w.currentId(), int(Results));
         QVERIFY(w.isVisible());
@@ -1224,6 +1322,7 @@ private slots:
         QVERIFY(press(w, QWizard::BackButton));
         type(boxFor(w, Physical, QStringLiteral("Dᵈ  – piston diameter:")), "100");
         type(boxFor(w, Physical, QStringLiteral("V at Zmin – voltage at impedance min:")), "0.44");
+        type(boxFor(w, Physical, QStringLiteral("f₃  – freq. at Zmin + 3 dB:")), "2000");
         QVERIFY(press(w, QWizard::NextButton));
         // π·(0.1 m / 2)² = 78.54 cm²
         QCOMPARE(resultValue(w, QStringLiteral("Piston area"))->text(), QStringLiteral("78.54"));

@@ -575,6 +575,68 @@ private slots:
         r.r_series = before.r_series;
         QVERIFY(r == before);
     }
+
+    // The figures are doubted where the difference they rest on is worth ten
+    // margins of the readings or fewer (each reading half a step either way):
+    // the resonance shift by the added mass in frequency steps, and Zmax
+    // above Re in the steps of Re and of the voltage Zmax comes from.
+    void precisionDoubt_data()
+    {
+        QTest::addColumn<double>("fo");
+        QTest::addColumn<double>("frequencyStep");
+        QTest::addColumn<double>("riseInMargins"); // Zmax − Re, in margins worked out here
+        QTest::addColumn<QString>("doubt");        // a part of the text; empty: none
+        const QString mass = QStringLiteral("Use a larger added mass");
+        const QString peak = QStringLiteral("Sweep again for the impedance peak");
+        QTest::newRow("a usable pair") << 25.0 << 0.01 << 1000.0 << QString();
+        QTest::newRow("f0 29.9 against 30") << 29.9 << 0.01 << 1000.0
+                                            << QStringLiteral("f₀ (29.90 Hz) lies only 0.10 Hz "
+                                                              "below fₛ (30.00 Hz)");
+        QTest::newRow("f0 29.99 against 30") << 29.99 << 0.01 << 1000.0 << mass;
+        QTest::newRow("twenty steps") << 29.8 << 0.01 << 1000.0 << QString();
+        QTest::newRow("ten coarse steps") << 29.0 << 0.1 << 1000.0 << mass;
+        QTest::newRow("eleven coarse steps") << 28.9 << 0.1 << 1000.0 << QString();
+        QTest::newRow("Zmax 8 margins above Re") << 25.0 << 0.01 << 8.0 << peak;
+        QTest::newRow("Zmax 12 margins above Re") << 25.0 << 0.01 << 12.0 << QString();
+        QTest::newRow("Zmax 6.001 against 6") << 25.0 << 0.01 << -1.0
+                                              << QStringLiteral("Zmax (6.001 Ω) lies only 0.001 Ω "
+                                                                "above Rₑ (6.000 Ω)");
+    }
+    void precisionDoubt()
+    {
+        QFETCH(double, fo);
+        QFETCH(double, frequencyStep);
+        QFETCH(double, riseInMargins);
+        QFETCH(QString, doubt);
+        DriverRecord r;
+        r.fs = 30;
+        r.fo = fo;
+        r.Re = 6;
+        r.v_meas = 1;
+        r.r_series = 50;
+        const ReadingSteps steps{frequencyStep, 0.001, 0.0001};
+        if (riseInMargins < 0) {
+            r.Zmax = 6.001;
+        } else {
+            // Where Zmax − Re is the given number of margins: a margin is half
+            // a step of Re plus how far Zmax moves for half a step of the
+            // voltage read at the peak, here by the divider itself.
+            const auto zmax = [&](double vp) { return r.r_series * vp / (r.v_meas - vp); };
+            double vp = 0.2;
+            for (int i = 0; i < 200; ++i) {
+                const double margin =
+                    steps.resistance / 2 + (zmax(vp + steps.voltage / 2) - zmax(vp));
+                const double target = r.Re + riseInMargins * margin;
+                vp = target * r.v_meas / (r.r_series + target);
+            }
+            r.Zmax = zmax(vp);
+        }
+        const QString told = ::precisionDoubt(r, steps);
+        if (doubt.isEmpty())
+            QCOMPARE(told, QString());
+        else
+            QVERIFY2(told.contains(doubt), qPrintable(told));
+    }
 };
 
 CORVANE_CORE_TEST_MAIN(TestDriverRecord)

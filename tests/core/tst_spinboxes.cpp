@@ -1,8 +1,11 @@
+#include "NoteWithdrawnEvent.h"
 #include "SpinBoxes.h"
 #include "TestSupport.h"
+#include "TypedNumber.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +130,17 @@ QLineEdit* editOf(QAbstractSpinBox* box)
     return box->findChild<QLineEdit*>();
 }
 
+// Types text key by key, letters QTest has no key for ("Ω") included.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // A click in the middle of the box's text, delivered as the window system
 // would, so that the click gives the focus.
 void clickInto(QAbstractSpinBox* box)
@@ -159,7 +173,19 @@ private slots:
     void noteHoldsUntilTheUserTypes();
     void noteNamesTheFieldByWhatStandsBeforeIt_data();
     void noteNamesTheFieldByWhatStandsBeforeIt();
+    void readsWhatIsTyped_data();
+    void readsWhatIsTyped();
+    void typedAsMeant_data();
+    void typedAsMeant();
+    void noteGoesOnceTheFieldHoldsAValue_data();
+    void noteGoesOnceTheFieldHoldsAValue();
+    void cleanup();
 };
+
+void TestSpinBoxes::cleanup()
+{
+    QLocale::setDefault(QLocale::c());
+}
 
 void TestSpinBoxes::wheel_data()
 {
@@ -503,8 +529,8 @@ QString correctionOf(QAbstractSpinBox* box)
 // the field or on a step the field shows the nearest end of its range and
 // the window's status bar says so, naming the field by its caption. A field
 // without a "not set" mark left empty shows its value again, and says that.
-// Within the range nothing is said; decimals beyond the field's are still
-// refused as they are typed.
+// Within the range nothing is said; decimals beyond the field's are typed,
+// then rounded and told.
 void TestSpinBoxes::pastRangeIsShownAndTold_data()
 {
     QTest::addColumn<QString>("kind");
@@ -551,9 +577,11 @@ void TestSpinBoxes::pastRangeIsShownAndTold_data()
             << "Tab" << QString() << 50.0 << n(50) + " Hz"
             << QStringLiteral("Front fb cannot be left empty, so it keeps %1 Hz.").arg(n(50));
         if (real)
-            QTest::addRow("%s, 12.345, Enter", kind) << name << "12.345"
-                                                     << "Enter"
-                                                     << "12.3" << 12.3 << "12.3 Hz" << QString();
+            QTest::addRow("%s, 12.345, Enter", kind)
+                << name << "12.345"
+                << "Enter"
+                << "12.345" << 12.3 << "12.3 Hz"
+                << QStringLiteral("Front fb: 12.345 is read as 12.3 Hz (rounded to 1 decimal).");
     }
 }
 
@@ -703,4 +731,375 @@ void TestSpinBoxes::noteNamesTheFieldByWhatStandsBeforeIt()
         QStringLiteral(" takes 10.0 to 100.0 Hz: 600 is out of range, so it shows 100.0 Hz.");
     QCOMPARE(box->correction(), note);
     QCOMPARE(window.statusBar()->currentMessage(), note);
+}
+
+// The reading of a text alone, in the C locale ("." decimal, "," thousands)
+// and in German ("," decimal, "." thousands), for a field whose unit is Ω.
+void TestSpinBoxes::readsWhatIsTyped_data()
+{
+    using K = TypedNumber::Kind;
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("value");  // NaN: none
+    QTest::addColumn<QString>("taken"); // the separator read as the decimal one
+    QTest::addColumn<bool>("plain");
+    const double none = qQNaN();
+    const auto row = [](const char* name, const char* locale, const char* text, K kind,
+                        double value, const char* taken = "", bool plain = false) {
+        QTest::newRow(name) << locale << QString::fromUtf8(text) << int(kind) << value << taken
+                            << plain;
+    };
+    row("empty", "C", "", K::Empty, none);
+    row("unit alone", "C", "Ω", K::Empty, none);
+    row("digits", "C", "5.6", K::Number, 5.6, "", true);
+    row("minus", "C", "-5.6", K::Number, -5.6, "", true);
+    row("plus", "C", "+5.6", K::Number, 5.6);
+    row("typographic minus", "C", "\u22125.6", K::Number, -5.6);
+    row("sign alone", "C", "-", K::Partial, none);
+    row("open point", "C", "5.", K::Partial, 5);
+    row("exponent", "C", "1e3", K::Number, 1000);
+    row("negative exponent", "C", "5e-1", K::Number, 0.5);
+    row("capital exponent", "C", "2.5E2", K::Number, 250);
+    row("open exponent", "C", "1e", K::Partial, 1);
+    row("open exponent sign", "C", "1e-", K::Partial, 1);
+    row("comma as decimal", "C", "5,6", K::Number, 5.6, ",");
+    row("comma before two", "C", "0,25", K::Number, 0.25, ",");
+    row("comma after a zero", "C", "0,345", K::Number, 0.345, ",");
+    row("comma after four digits", "C", "1234,5", K::Number, 1234.5, ",");
+    row("comma before three", "C", "5,600", K::Ambiguous, 5600);
+    row("thousands", "C", "1,234,567", K::Number, 1234567);
+    row("thousands and decimals", "C", "1,234.5", K::Number, 1234.5);
+    row("German writing", "C", "1.234,5", K::Number, 1234.5, ",");
+    row("points as thousands", "C", "1.234.567", K::Number, 1234567);
+    row("no number", "C", "1,2,3", K::Unreadable, none);
+    row("own unit", "C", "5.6 Ω", K::Number, 5.6);
+    row("own unit close", "C", "5.6Ω", K::Number, 5.6);
+    row("other unit", "C", "5.6 mH", K::OtherUnit, 5.6);
+    row("letters alone", "C", "abc", K::Invalid, none);
+    row("digits after a space", "C", "5 5", K::Invalid, none);
+    row("de digits", "de", "5,6", K::Number, 5.6, "", true);
+    row("de point as decimal", "de", "5.6", K::Number, 5.6, ".");
+    row("de half", "de", "0.5", K::Number, 0.5, ".");
+    row("de point before three", "de", "5.600", K::Ambiguous, 5600);
+    row("de thousands and decimals", "de", "1.234,5", K::Number, 1234.5);
+    row("de English writing", "de", "1,234.5", K::Number, 1234.5, ".");
+}
+
+void TestSpinBoxes::readsWhatIsTyped()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(double, value);
+    QFETCH(QString, taken);
+    QFETCH(bool, plain);
+    const QLocale l =
+        locale == QLatin1String("de") ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    const TypedNumber t = TypedNumber::read(text, QStringLiteral("Ω"), l);
+    QCOMPARE(int(t.kind), kind);
+    QCOMPARE(t.value.has_value(), !qIsNaN(value));
+    if (t.value)
+        COMPARE_NEAR(*t.value, value, 1e-12, 0);
+    if (t.kind == TypedNumber::Kind::Ambiguous)
+        COMPARE_NEAR(t.fraction, value / 1000, 1e-12, 0);
+    QCOMPARE(t.separatorTaken, taken);
+    QCOMPARE(t.plain, plain);
+}
+
+namespace {
+
+// A main window whose form holds one field of a kind the program uses,
+// captioned, above a line edit that takes the focus from it.
+struct KindWindow {
+    std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
+    QAbstractSpinBox* box = nullptr;
+    QLineEdit* other = nullptr;
+    QString caption;
+
+    explicit KindWindow(const QString& kind)
+    {
+        auto* central = new QWidget;
+        auto* form = new QFormLayout(central);
+        if (kind == QLatin1String("marked")) {
+            // A reading of the capture pages: "—" until one is typed.
+            auto* d = new NoScrollSpinBox;
+            d->setDecimals(2);
+            d->setRange(0, 200);
+            d->setSuffix(QStringLiteral(" Ω"));
+            d->setSpecialValueText(QStringLiteral("—"));
+            d->setValue(0);
+            box = d;
+            caption = QStringLiteral("Re");
+        } else if (kind == QLatin1String("unset")) {
+            // A driver value of the enclosure page: "–", then at least 0.1.
+            auto* d = new UnsetSpinBox(0.1, 500);
+            d->setDecimals(2);
+            d->setSuffix(QStringLiteral(" Hz"));
+            box = d;
+            caption = QStringLiteral("fs");
+        } else if (kind == QLatin1String("any")) {
+            // A bound of the driver list's filters.
+            auto* d = new NoScrollSpinBox;
+            d->setDecimals(1);
+            d->setRange(0, 1000);
+            d->setSuffix(QStringLiteral(" Hz"));
+            d->setSpecialValueText(QStringLiteral("any"));
+            d->setValue(0);
+            box = d;
+            caption = QStringLiteral("fs min");
+        } else if (kind == QLatin1String("unmarked")) {
+            auto* d = new NoScrollSpinBox;
+            d->setDecimals(2);
+            d->setRange(1, 10000);
+            d->setSuffix(QStringLiteral(" L"));
+            d->setValue(40);
+            box = d;
+            caption = QStringLiteral("Box vol");
+        } else if (kind == QLatin1String("long unit")) {
+            auto* d = new NoScrollSpinBox;
+            d->setDecimals(4);
+            d->setRange(0, 10);
+            d->setSuffix(QStringLiteral(" H·s^(1-n)"));
+            d->setValue(1);
+            box = d;
+            caption = QStringLiteral("KLe");
+        } else if (kind == QLatin1String("whole")) {
+            // A reading in whole hertz, as f3 is.
+            auto* d = new NoScrollSpinBox;
+            d->setDecimals(0);
+            d->setRange(100, 100000);
+            d->setSuffix(QStringLiteral(" Hz"));
+            d->setValue(1000);
+            box = d;
+            caption = QStringLiteral("f3");
+        } else if (kind == QLatin1String("no unit")) {
+            auto* d = new WheelWhenFocusedSpinBox;
+            d->setDecimals(3);
+            d->setRange(0.05, 2);
+            d->setValue(0.4);
+            box = d;
+            caption = QStringLiteral("Qts");
+        } else {
+            auto* i = new NoScrollIntSpinBox;
+            i->setRange(1, 100);
+            i->setSuffix(QStringLiteral(" W"));
+            i->setValue(10);
+            box = i;
+            caption = QStringLiteral("Power");
+        }
+        other = new QLineEdit;
+        form->addRow(caption + QLatin1Char(':'), box);
+        form->addRow(QStringLiteral("Other:"), other);
+        window->setCentralWidget(central);
+        window->statusBar()->clearMessage();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+};
+
+} // namespace
+
+// What a person types is what the field takes, read as they mean it, key
+// by key after the field took the focus (its text selected), after a second
+// click that puts the cursor at the end (after the mark or the unit), or
+// pasted over the number. Whatever the field changes from what was typed it
+// says in the status bar, naming the field.
+void TestSpinBoxes::typedAsMeant_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how"); // "type", "second click" or "paste"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    const auto row = [](const char* locale, const char* kind, const char* how, const char* text,
+                        double value, const char* shown, const char* note = "") {
+        QTest::addRow("%s, %s, %s %s", locale, kind, how, text)
+            << locale << kind << how << QString::fromUtf8(text) << value << QString::fromUtf8(shown)
+            << QString::fromUtf8(note);
+    };
+    // Digits after the "not set" mark take its place.
+    for (const char* how : {"type", "second click", "paste"}) {
+        row("C", "marked", how, "5.6", 5.6, "5.60 Ω");
+        row("C", "unset", how, "5.6", 5.6, "5.60 Hz");
+        row("C", "any", how, "5.6", 5.6, "5.6 Hz");
+    }
+    // After the unit they go with the number.
+    row("C", "unmarked", "second click", "7", 40.01, "40.01 L",
+        "Box vol: 40.007 is read as 40.01 L (rounded to 2 decimals).");
+    row("C", "int", "second click", "5", 100, "100 W",
+        "Power takes 1 to 100 W: 105 is out of range, so it shows 100 W.");
+    row("C", "no unit", "second click", "2", 0.4, "0.400",
+        "Qts: 0.4002 is read as 0.400 (rounded to 3 decimals).");
+    // The other separator, where it can only be a decimal one.
+    for (const char* how : {"type", "paste"}) {
+        row("C", "unmarked", how, "5,6", 5.6, "5.60 L",
+            "Box vol: 5,6 is read as 5.60 L (\",\" read as the decimal separator).");
+        row("C", "marked", how, "0,5", 0.5, "0.50 Ω",
+            "Re: 0,5 is read as 0.50 Ω (\",\" read as the decimal separator).");
+        row("C", "int", how, "5,6", 6, "6 W",
+            "Power: 5,6 is read as 6 W (\",\" read as the decimal separator, rounded to a "
+            "whole number).");
+    }
+    // Thousands as they are written, and what could be either.
+    row("C", "unmarked", "type", "1,234.5", 1234.5, "1234.50 L");
+    // Typed key by key, "5" was a value the field took.
+    row("C", "unmarked", "type", "5,600", 5, "5.00 L",
+        "Box vol: 5,600 could be 5600 or 5.6, so it shows 5.00 L. Type it without a thousands "
+        "separator.");
+    row("C", "unmarked", "paste", "5,600", 40, "40.00 L",
+        "Box vol: 5,600 could be 5600 or 5.6, so it shows 40.00 L. Type it without a thousands "
+        "separator.");
+    row("C", "int", "type", "1,000", 100, "100 W",
+        "Power takes 1 to 100 W: 1,000 is out of range, so it shows 100 W.");
+    row("C", "whole", "type", "2,000", 2000, "2000 Hz",
+        "f3: 2,000 is read as 2000 Hz (\",\" read as a thousands separator).");
+    row("C", "whole", "paste", "0,5", 100, "100 Hz",
+        "f3 takes 100 to 100000 Hz: 0,5 is out of range, so it shows 100 Hz.");
+    row("C", "marked", "type", "5,600", 0, "—",
+        "Re: 5,600 could be 5600 or 5.6, so it is left empty. Type it without a thousands "
+        "separator.");
+    // A sign, an exponent.
+    row("C", "unmarked", "type", "1e3", 1000, "1000.00 L");
+    row("C", "no unit", "type", "5e-1", 0.5, "0.500");
+    row("C", "int", "type", "1e2", 100, "100 W");
+    row("C", "unmarked", "type", "5e-1", 1, "1.00 L",
+        "Box vol takes 1.00 to 10000.00 L: 5e-1 is out of range, so it shows 1.00 L.");
+    for (const char* how : {"type", "paste"}) {
+        row("C", "unmarked", how, "-5.6", 1, "1.00 L",
+            "Box vol takes 1.00 to 10000.00 L: -5.6 is out of range, so it shows 1.00 L.");
+        row("C", "unset", how, "-5.6", 0, "–",
+            "fs takes 0.10 to 500.00 Hz: -5.6 is out of range, so it is left empty.");
+        row("C", "int", how, "-5", 1, "1 W",
+            "Power takes 1 to 100 W: -5 is out of range, so it shows 1 W.");
+    }
+    // Decimals past the field's are rounded, not cut, and a note quotes
+    // what was typed.
+    for (const char* how : {"type", "paste"}) {
+        row("C", "unmarked", how, "5.678", 5.68, "5.68 L",
+            "Box vol: 5.678 is read as 5.68 L (rounded to 2 decimals).");
+        row("C", "int", how, "12.5", 13, "13 W",
+            "Power: 12.5 is read as 13 W (rounded to a whole number).");
+        row("C", "unmarked", how, "0.001", 1, "1.00 L",
+            "Box vol takes 1.00 to 10000.00 L: 0.001 is out of range, so it shows 1.00 L.");
+    }
+    // The field's own unit is dropped; another is told.
+    row("C", "marked", "paste", "5.6 Ω", 5.6, "5.60 Ω");
+    row("C", "marked", "paste", "5.6Ω", 5.6, "5.60 Ω");
+    row("C", "marked", "type", "5.6 Ω", 5.6, "5.60 Ω");
+    row("C", "long unit", "type", "5.6 H·s^(1-n)", 5.6, "5.6000 H·s^(1-n)");
+    row("C", "long unit", "paste", "5.6 H·s^(1-n)", 5.6, "5.6000 H·s^(1-n)");
+    row("C", "unmarked", "paste", "5.6 mL", 40, "40.00 L",
+        "Box vol is in L: 5.6 mL is not read, so it shows 40.00 L.");
+    row("C", "marked", "paste", "5.6 mH", 0, "—",
+        "Re is in Ω: 5.6 mH is not read, so it is left empty.");
+    row("C", "no unit", "paste", "0.4 Hz", 0.4, "0.400",
+        "Qts takes a number without a unit: 0.4 Hz is not read, so it shows 0.400.");
+    // A German user: "," is the decimal separator, "." the other one.
+    for (const char* how : {"type", "paste"}) {
+        row("de", "unmarked", how, "5,6", 5.6, "5,60 L");
+        row("de", "unmarked", how, "5.6", 5.6, "5,60 L",
+            "Box vol: 5.6 is read as 5,60 L (\".\" read as the decimal separator).");
+        row("de", "marked", how, "0.5", 0.5, "0,50 Ω",
+            "Re: 0.5 is read as 0,50 Ω (\".\" read as the decimal separator).");
+    }
+    row("de", "marked", "second click", "5,6", 5.6, "5,60 Ω");
+    row("de", "unmarked", "type", "1.234,5", 1234.5, "1234,50 L");
+    row("de", "unmarked", "paste", "5.600", 40, "40,00 L",
+        "Box vol: 5.600 could be 5600 or 5,6, so it shows 40,00 L. Type it without a thousands "
+        "separator.");
+    row("de", "int", "type", "5,6", 6, "6 W",
+        "Power: 5,6 is read as 6 W (rounded to a whole number).");
+}
+
+void TestSpinBoxes::typedAsMeant()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    if (locale == QLatin1String("de"))
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    KindWindow w(kind);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QLineEdit* edit = editOf(w.box);
+    w.other->setFocus(Qt::OtherFocusReason);
+    clickInto(w.box);
+    QTRY_VERIFY(w.box->hasFocus());
+    if (how == QLatin1String("second click")) {
+        const QPoint end(edit->width() - 2, edit->rect().center().y());
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, end);
+        QVERIFY(!edit->hasSelectedText());
+        QCOMPARE(edit->cursorPosition(), edit->text().size());
+    }
+    if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(w.box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(w.box, text);
+    }
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QVERIFY(!w.box->hasFocus());
+
+    QCOMPARE(w.box->text(), shown);
+    COMPARE_NEAR(valueOf(w.box), value, 1e-12, 1e-12);
+    QCOMPARE(correctionOf(w.box), note);
+    QCOMPARE(w.window->statusBar()->currentMessage(), note);
+}
+
+// A field's note goes once the field holds a value it takes as it is,
+// typed or set, or once its page is left; the note of another field and
+// another window's message stay.
+void TestSpinBoxes::noteGoesOnceTheFieldHoldsAValue_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("typed out of range again") << "5" << true;
+    QTest::newRow("typed in range") << "40" << false;
+    QTest::newRow("set by the page") << "set" << false;
+    QTest::newRow("page left") << "hide" << false;
+}
+
+void TestSpinBoxes::noteGoesOnceTheFieldHoldsAValue()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, stays);
+    FormWindow w(QStringLiteral("NoScrollSpinBox"));
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    auto* box = static_cast<NoScrollSpinBox*>(w.box);
+    QString withdrawn;
+    struct Watch : QObject {
+        QString* seen;
+        explicit Watch(QString* seen) : seen(seen) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::StatusTip && !NoteWithdrawnEvent::noteOf(e).isEmpty())
+                *seen = NoteWithdrawnEvent::noteOf(e);
+            return false;
+        }
+    } watch(&withdrawn);
+    w.window->installEventFilter(&watch);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("600"));
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString note = QStringLiteral(
+        "Front fb takes 10.0 to 100.0 Hz: 600 is out of range, so it shows 100.0 Hz.");
+    QCOMPARE(w.window->statusBar()->currentMessage(), note);
+
+    if (then == QLatin1String("set")) {
+        box->setValue(40);
+    } else if (then == QLatin1String("hide")) {
+        w.window->centralWidget()->hide();
+    } else {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, then);
+    }
+    QCOMPARE(w.window->statusBar()->currentMessage(), stays ? note : QString());
+    QCOMPARE(withdrawn, stays ? QString() : note);
 }

@@ -493,6 +493,44 @@ private slots:
         qDeleteAll(spies);
     }
 
+    // The power typed into any bar, key by key with a fraction, is the power
+    // of all four bars and their plots.
+    void powerTypedWithAFraction_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("watts");
+        for (const char* bar : powerSpins) {
+            QTest::addRow("%s, 5.6", bar) << bar << "5.6" << 5.6;
+            QTest::addRow("%s, 12.5", bar) << bar << "12.5" << 12.5;
+        }
+    }
+    void powerTypedWithAFraction()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QString, typed);
+        QFETCH(double, watts);
+        ScriptedPrompter prompter;
+        EnclosureWidget page(nullptr);
+        // A vented design, so that the port velocity bar is open too.
+        QVERIFY(loadModel(page, prompter, designFor(EncType::Vented)));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QDoubleSpinBox* field = spin(page, qPrintable(bar));
+        for (QTabWidget* tabs : page.findChildren<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->widget(i)->isAncestorOf(field))
+                    tabs->setCurrentIndex(i);
+            }
+        }
+        QVERIFY(field->isVisible());
+        typeInto(field, typed);
+        for (const char* name : powerSpins)
+            COMPARE_NEAR(spin(page, name)->value(), watts, 1e-12, 0);
+        for (const char* name : powerPlots)
+            COMPARE_NEAR(child<PlotBase>(page, name)->drivePower(), watts, 1e-12, 0);
+    }
+
     void totalInAnyBarSwitchesAll_data()
     {
         QTest::addColumn<QString>("bar");
