@@ -250,7 +250,7 @@ LegendLayout PlotBase::placedLegend(const QRectF& r, const QList<LegendEntry>& e
           last.range == rangeVersion && last.speedOfSound == c && last.plot == r &&
           last.size == laidOut.box.size() && last.preferRight == preferRight)) {
         const QList<QRectF> places = legendPlaces(r, laidOut.box.size(), preferRight);
-        const int best = leastCovering(places, drawnCurves(r));
+        const int best = leastCovering(places, *curveCoverage(r));
         last = {modelsVersion,
                 powerVersion,
                 rangeVersion,
@@ -263,6 +263,18 @@ LegendLayout PlotBase::placedLegend(const QRectF& r, const QList<LegendEntry>& e
     }
     shownLegend = movedLegend(laidOut, last.topLeft);
     return shownLegend;
+}
+
+std::shared_ptr<const CurveCoverage> PlotBase::curveCoverage(const QRectF& r) const
+{
+    const double c = speedOfSound.value();
+    const CoverageKey& k = coverageKey;
+    if (!(coverage && k.models == modelsVersion && k.power == powerVersion &&
+          k.range == rangeVersion && k.speedOfSound == c && k.plot == r)) {
+        coverage = std::make_shared<const CurveCoverage>(r, drawnCurves(r));
+        coverageKey = {modelsVersion, powerVersion, rangeVersion, c, r};
+    }
+    return coverage;
 }
 
 void PlotBase::setRightMargin(double margin)

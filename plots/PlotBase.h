@@ -14,6 +14,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -98,6 +99,9 @@ protected:
     QColor modelColor(int index) const;
     // Every curve the plot draws, as the polyline it is stroked along.
     virtual QList<QPolygonF> drawnCurves(const QRectF& r) const = 0;
+    // Those curves on a grid over r, for placing the legend and the labels
+    // where they cover least; kept while the curves and r stay.
+    std::shared_ptr<const CurveCoverage> curveCoverage(const QRectF& r) const;
     // The legend of these rows where it covers the least of the curves: in
     // a top corner, the right one first when preferRight, else a bottom
     // one. The place is kept while the curves and the legend's size stay.
@@ -196,6 +200,14 @@ private:
         bool valid = false;
     };
     mutable LegendPlace legendPlace;
+    // The coverage grid as last laid, and for what.
+    struct CoverageKey {
+        quint64 models = 0, power = 0, range = 0;
+        double speedOfSound = 0;
+        QRectF plot;
+    };
+    mutable CoverageKey coverageKey;
+    mutable std::shared_ptr<const CurveCoverage> coverage;
     // The legend as last painted, for its tooltips.
     mutable LegendLayout shownLegend;
 

@@ -275,46 +275,24 @@ QList<QRectF> legendPlaces(const QRectF& plotRect, const QSizeF& size, bool alig
 double lengthInside(const QRectF& box, const QList<QPolygonF>& lines)
 {
     double total = 0;
-    for (const QPolygonF& line : lines) {
-        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-            const QPointF a = line[i];
-            const QPointF b = line[i + 1];
-            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
-                std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
-                continue;
-            // Liang–Barsky: the part t0..t1 of a→b that lies inside the box.
-            const double dx = b.x() - a.x();
-            const double dy = b.y() - a.y();
-            const double p[4] = {-dx, dx, -dy, dy};
-            const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                                 box.bottom() - a.y()};
-            double t0 = 0, t1 = 1;
-            bool inside = true;
-            for (int k = 0; k < 4 && inside; ++k) {
-                if (p[k] == 0) {
-                    inside = q[k] >= 0;
-                    continue;
-                }
-                const double t = q[k] / p[k];
-                if (p[k] < 0)
-                    t0 = std::max(t0, t);
-                else
-                    t1 = std::min(t1, t);
-            }
-            if (inside && t1 > t0)
-                total += (t1 - t0) * std::hypot(dx, dy);
-        }
-    }
+    for (const QPolygonF& line : lines)
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+            total += lengthInside(box, QLineF(line[i], line[i + 1]));
     return total;
 }
 
-int leastCovering(const QList<QRectF>& places, const QList<QPolygonF>& lines)
+bool coversLess(double covered, double least)
+{
+    return covered < least - 1e-9 * std::max(1.0, least);
+}
+
+int leastCovering(const QList<QRectF>& places, const CurveCoverage& curves)
 {
     int best = -1;
     double least = 0;
     for (int i = 0; i < places.size(); ++i) {
-        const double covered = lengthInside(places[i], lines);
-        if (best < 0 || covered < least) {
+        const double covered = curves.lengthInside(places[i]);
+        if (best < 0 || coversLess(covered, least)) {
             best = i;
             least = covered;
         }
@@ -587,8 +565,8 @@ QRectF LabelSpace::place(const QList<QRectF>& candidates)
                                        [&](const QRectF& t) { return t.intersects(c); });
         if (!free || !plot.contains(c))
             continue;
-        const double covered = curves.isEmpty() ? 0 : lengthInside(c, curves);
-        if (best < 0 || covered < least) {
+        const double covered = curves ? curves->lengthInside(c) : 0;
+        if (best < 0 || coversLess(covered, least)) {
             best = i;
             least = covered;
         }

@@ -117,7 +117,7 @@ void PortVelocityPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) c
     const LegendLayout legend = placedLegend(r, legendEntries(), true);
     LabelSpace space(r);
     space.take(legend.box);
-    space.avoid(drawnCurves(r));
+    space.avoid(curveCoverage(r));
     for (double L : limitLines()) {
         const double y = PlotScale::valueToY(r, L, a.min, a.max);
         const QString label = QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L));

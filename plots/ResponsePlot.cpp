@@ -157,7 +157,7 @@ void ResponsePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
     const LegendLayout legend = placedLegend(r, legendEntries(), true);
     LabelSpace space(r);
     space.take(legend.box);
-    space.avoid(drawnCurves(r));
+    space.avoid(curveCoverage(r));
     paintMarkers(p, r, space);
     paintLegend(&p, legend);
     paintHoverReadout(p, r, hoverEntries());

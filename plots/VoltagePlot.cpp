@@ -120,7 +120,7 @@ void VoltagePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
         // Clear of the legend painted over it later.
         LabelSpace space(r);
         space.take(placedLegend(r, legendEntries(), false).box);
-        space.avoid(drawnCurves(r));
+        space.avoid(curveCoverage(r));
         const QRectF box =
             levelLabelBox(space, QSizeF(QFontMetricsF(small).horizontalAdvance(label) + 2, 12),
                           y - 13, Qt::AlignRight);

@@ -1667,7 +1667,105 @@ private slots:
         COMPARE_NEAR(lengthInside(box, {line}), inside, 1e-12, 1e-12);
         COMPARE_NEAR(lengthInside(box, {line, line}), 2 * inside, 1e-12, 1e-12);
         const QList<QRectF> places = {box, QRectF(100, 100, 10, 10), QRectF(200, 0, 10, 10)};
-        QCOMPARE(leastCovering(places, {line}), inside > 0 ? 1 : 0);
+        const CurveCoverage grid(QRectF(-50, -50, 300, 300), {line});
+        COMPARE_NEAR(grid.lengthInside(box), inside, 1e-12, 1e-12);
+        QCOMPARE(leastCovering(places, grid), inside > 0 ? 1 : 0);
+    }
+
+    // Where few curves pass, the coverage grid measures what the segments do,
+    // for boxes at every offset against the cells: along cell lines, across
+    // them, steep, diagonal, several curves in a cell.
+    void coverageGridMeasuresTheSegments_data()
+    {
+        QTest::addColumn<QList<QPolygonF>>("lines");
+        const auto wave = [](double y0, double amplitude, double period, double dx) {
+            QPolygonF line;
+            for (double x = -10; x <= 230; x += dx)
+                line.append({x, y0 + amplitude * std::sin(2 * M_PI * x / period)});
+            return line;
+        };
+        QTest::newRow("on a cell line")
+            << QList<QPolygonF>{QPolygonF({{-5, 16}, {210, 16}}), QPolygonF({{24, -3}, {24, 90}})};
+        QTest::newRow("diagonal through corners")
+            << QList<QPolygonF>{QPolygonF({{-8, -8}, {120, 120}})};
+        QTest::newRow("steep") << QList<QPolygonF>{QPolygonF({{50, -40}, {53, 140}, {57, 10}})};
+        QTest::newRow("a response curve") << QList<QPolygonF>{wave(50, 30, 170, 2)};
+        QTest::newRow("three curves, coarse points")
+            << QList<QPolygonF>{wave(40, 20, 90, 7), wave(55, 35, 130, 11), wave(70, 5, 40, 3)};
+    }
+    void coverageGridMeasuresTheSegments()
+    {
+        QFETCH(QList<QPolygonF>, lines);
+        const QRectF area(0, 0, 200, 100);
+        const CurveCoverage grid(area, lines);
+        for (const QSizeF size : {QSizeF(10, 6), QSizeF(37, 13), QSizeF(90, 41), QSizeF(200, 100)})
+            for (double y = 0; y + size.height() <= area.bottom(); y += 3.7)
+                for (double x = 0; x + size.width() <= area.right(); x += 4.3) {
+                    const QRectF box(QPointF(x, y), size);
+                    const double exact = lengthInside(box, lines);
+                    const double measured = grid.lengthInside(box);
+                    QVERIFY2(std::abs(measured - exact) <= 1e-9 * std::max(1.0, exact),
+                             qPrintable(QStringLiteral("%1 against %2 at %3,%4 %5x%6")
+                                            .arg(measured)
+                                            .arg(exact)
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(size.width())
+                                            .arg(size.height())));
+                }
+    }
+
+    // Where many curves crowd the cells, the grid shares a cut cell's length
+    // out: a box it finds clear is clear, and the box it chooses covers
+    // hardly more than the best one does, for legend-sized and label-sized
+    // candidates.
+    void coverageGridChoosesNearlyTheBest_data()
+    {
+        QTest::addColumn<int>("curves");
+        QTest::addColumn<QSizeF>("size");
+        for (const int curves : {30, 120})
+            for (const QSizeF size : {QSizeF(40, 12), QSizeF(150, 90)})
+                QTest::addRow("%d curves, %gx%g", curves, size.width(), size.height())
+                    << curves << size;
+    }
+    void coverageGridChoosesNearlyTheBest()
+    {
+        QFETCH(int, curves);
+        QFETCH(QSizeF, size);
+        const QRectF area(60, 10, 800, 250);
+        QList<QPolygonF> lines;
+        for (int k = 0; k < curves; ++k) {
+            // Roll-offs at the left and peaks that differ by design.
+            QPolygonF line;
+            const double f0 = 0.1 + 0.3 * (k % 7) / 7.0;
+            for (int i = 0; i <= 300; ++i) {
+                const double u = i / 300.0;
+                const double level = std::min(1.0, std::pow(u / f0, 2)) *
+                                     (0.7 + 0.2 * std::sin(6 * u + k)) * (0.5 + 0.5 * k / curves);
+                line.append(
+                    {area.left() + u * area.width(), area.bottom() - level * area.height()});
+            }
+            lines.append(line);
+        }
+        const CurveCoverage grid(area, lines);
+        QList<QRectF> candidates;
+        for (double y = area.top() + 2; y + size.height() <= area.bottom(); y += 9)
+            for (double x = area.left() + 4; x + size.width() <= area.right(); x += 8)
+                candidates.append(QRectF(QPointF(x, y), size));
+        double best = std::numeric_limits<double>::infinity();
+        for (const QRectF& c : candidates) {
+            const double exact = lengthInside(c, lines);
+            best = std::min(best, exact);
+            if (grid.lengthInside(c) == 0)
+                QCOMPARE(exact, 0.0);
+        }
+        const int chosen = leastCovering(candidates, grid);
+        QVERIFY(chosen >= 0);
+        const double covered = lengthInside(candidates[chosen], lines);
+        QVERIFY2(covered <= best + std::max(2 * CurveCoverage::cellSize, 0.1 * best),
+                 qPrintable(QStringLiteral("chose %1 px of curve where %2 px is least")
+                                .arg(covered)
+                                .arg(best)));
     }
 
     // The places a legend may take keep it inside the plot as the top right

@@ -1,0 +1,155 @@
+#include "CurveCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Liang–Barsky: the part t0..t1 of a→b that lies inside the box; false when
+// none of it does.
+bool clip(const QRectF& box, const QPointF& a, const QPointF& b, double& t0, double& t1)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                         box.bottom() - a.y()};
+    t0 = 0;
+    t1 = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t1 > t0;
+}
+
+// How much of an extent lo..hi the range from..to takes: a point counts whole
+// when inside it.
+double share(double lo, double hi, double from, double to)
+{
+    if (hi <= lo)
+        return lo >= from && lo <= to ? 1 : 0;
+    return std::max(0.0, std::min(hi, to) - std::max(lo, from)) / (hi - lo);
+}
+
+} // namespace
+
+double lengthInside(const QRectF& box, const QLineF& segment)
+{
+    const QPointF a = segment.p1(), b = segment.p2();
+    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+        std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        return 0;
+    double t0, t1;
+    if (!clip(box, a, b, t0, t1))
+        return 0;
+    return (t1 - t0) * std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+CurveCoverage::CurveCoverage(const QRectF& area, const QList<QPolygonF>& lines) : bounds(area)
+{
+    if (!(area.width() > 0) || !(area.height() > 0))
+        return;
+    columns = std::max(1, int(std::ceil(area.width() / cellSize)));
+    rows = std::max(1, int(std::ceil(area.height() / cellSize)));
+    cells.resize(std::size_t(columns) * std::size_t(rows));
+    for (const QPolygonF& line : lines)
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+            add(line[i], line[i + 1]);
+}
+
+void CurveCoverage::add(const QPointF& from, const QPointF& to)
+{
+    double t0, t1;
+    if (!clip(bounds, from, to, t0, t1))
+        return;
+    const QPointF a = from + (to - from) * t0;
+    const QPointF b = from + (to - from) * t1;
+    const auto column = [&](double x) {
+        return std::clamp(int(std::floor((x - bounds.left()) / cellSize)), 0, columns - 1);
+    };
+    const auto row = [&](double y) {
+        return std::clamp(int(std::floor((y - bounds.top()) / cellSize)), 0, rows - 1);
+    };
+    const int c0 = column(std::min(a.x(), b.x())), c1 = column(std::max(a.x(), b.x()));
+    const int r0 = row(std::min(a.y(), b.y())), r1 = row(std::max(a.y(), b.y()));
+    if (c0 == c1 && r0 == r1) {
+        addPiece(c0, r0, QLineF(a, b));
+        return;
+    }
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const QRectF cell(bounds.left() + c * cellSize, bounds.top() + r * cellSize, cellSize,
+                              cellSize);
+            double s0, s1;
+            if (!clip(cell, a, b, s0, s1))
+                continue;
+            const QLineF piece(a + (b - a) * s0, a + (b - a) * s1);
+            // A piece on the line between two cells goes to one of them.
+            const QPointF mid = piece.center();
+            if (column(mid.x()) == c && row(mid.y()) == r)
+                addPiece(c, r, piece);
+        }
+}
+
+void CurveCoverage::addPiece(int column, int row, const QLineF& piece)
+{
+    const double length = piece.length();
+    if (!(length > 0))
+        return;
+    Cell& cell = cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
+    cell.length += length;
+    total += length;
+    const QRectF extent = QRectF(piece.p1(), piece.p2()).normalized();
+    cell.extent = cell.pieces.empty() && !cell.crowded ? extent : cell.extent.united(extent);
+    if (cell.crowded)
+        return;
+    if (int(cell.pieces.size()) < piecesKept) {
+        cell.pieces.push_back(piece);
+        return;
+    }
+    cell.crowded = true;
+    std::vector<QLineF>().swap(cell.pieces);
+}
+
+double CurveCoverage::lengthInside(const QRectF& box) const
+{
+    if (total == 0 || box.right() < bounds.left() || box.left() > bounds.right() ||
+        box.bottom() < bounds.top() || box.top() > bounds.bottom())
+        return 0;
+    const auto column = [&](double x) {
+        return std::clamp(int(std::floor((x - bounds.left()) / cellSize)), 0, columns - 1);
+    };
+    const auto row = [&](double y) {
+        return std::clamp(int(std::floor((y - bounds.top()) / cellSize)), 0, rows - 1);
+    };
+    const int c0 = column(box.left()), c1 = column(box.right());
+    const int r0 = row(box.top()), r1 = row(box.bottom());
+    double inside = 0;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const Cell& cell = cells[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
+            if (cell.length == 0)
+                continue;
+            const QRectF& e = cell.extent;
+            if (e.left() >= box.left() && e.right() <= box.right() && e.top() >= box.top() &&
+                e.bottom() <= box.bottom()) {
+                inside += cell.length;
+            } else if (!cell.crowded) {
+                for (const QLineF& piece : cell.pieces)
+                    inside += ::lengthInside(box, piece);
+            } else {
+                inside += cell.length * share(e.left(), e.right(), box.left(), box.right()) *
+                          share(e.top(), e.bottom(), box.top(), box.bottom());
+            }
+        }
+    return inside;
+}
