@@ -3,6 +3,7 @@
 #include "PaintRecorder.h"
 #include "Theme.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -354,10 +355,16 @@ void PlotBase::paintFrequencyGrid(QPainter& p, const QRectF& r) const
     }
 }
 
+PlotScale::Axis PlotBase::shownAxis(const QRectF& r, const PlotScale::Axis& axis) const
+{
+    return PlotScale::fittedAxis(axis, r.height(), QFontMetricsF(labelFont()).height());
+}
+
 void PlotBase::paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
 {
     p.setPen(QPen(Theme::instance()->grid(), 1, Qt::SolidLine));
-    for (double v : axis.tickValues()) {
+    const PlotScale::Axis shown = shownAxis(r, axis);
+    for (double v : shown.tickValues()) {
         const double y = PlotScale::valueToY(r, v, axis.min, axis.max);
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
     }
@@ -376,10 +383,11 @@ void PlotBase::paintFrequencyLabels(QPainter& p, const QRectF& r) const
 void PlotBase::paintValueLabels(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
 {
     p.setPen(Theme::instance()->plotTickText());
-    for (double v : axis.tickValues()) {
+    const PlotScale::Axis shown = shownAxis(r, axis);
+    for (double v : shown.tickValues()) {
         const double y = PlotScale::valueToY(r, v, axis.min, axis.max);
         p.drawText(QRectF(0, y - 8, r.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   axis.label(v));
+                   shown.label(v));
     }
 }
 

@@ -131,6 +131,9 @@ protected:
     void paintBackground(QPainter& p, const QRectF& r) const;
     QFont labelFont() const;
     void paintFrequencyGrid(QPainter& p, const QRectF& r) const;
+    // The axis as painted along r's height: as many ticks as the label
+    // font leaves room for.
+    PlotScale::Axis shownAxis(const QRectF& r, const PlotScale::Axis& axis) const;
     // Horizontal grid lines and left-hand tick labels of a value axis.
     void paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
     void paintFrequencyLabels(QPainter& p, const QRectF& r) const;

@@ -77,16 +77,18 @@ void VoltagePlot::paintAxes(QPainter& p, const QRectF& r) const
     paintGrid(p, r, data.voltage);
 
     p.setPen(t->plotTickText());
-    for (double v : data.current.tickValues()) {
+    const PlotScale::Axis current = shownAxis(r, data.current);
+    for (double v : current.tickValues()) {
         const double y = PlotScale::valueToY(r, v, 0, data.current.max);
         p.drawText(QRectF(r.right() + 4, y - 8, 26, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   data.current.label(v));
+                   current.label(v));
     }
     p.setPen(t->plotHint());
-    for (double v : data.impedance.tickValues()) {
+    const PlotScale::Axis impedance = shownAxis(r, data.impedance);
+    for (double v : impedance.tickValues()) {
         const double y = PlotScale::valueToY(r, v, 0, data.impedance.max);
         p.drawText(QRectF(r.right() + 34, y - 8, 24, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   data.impedance.label(v));
+                   impedance.label(v));
     }
 
     p.setPen(t->plotText());

@@ -1768,6 +1768,45 @@ private slots:
                                 .arg(best)));
     }
 
+    // A 130 dB span keeps its value labels apart at the heights the page
+    // gives its plots, whatever the label font: each label's box ends above
+    // the next one's.
+    void valueLabelsKeepApart_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const Kind kind : {Kind::Response, Kind::MaxSpl})
+            for (const QSize size : {QSize(620, 230), QSize(620, 260), QSize(880, 300)})
+                QTest::addRow("%s, %dx%d", kinds[int(kind)].second, size.width(), size.height())
+                    << kind << size;
+    }
+    void valueLabelsKeepApart()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, size);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        plot->setModels(threeDesigns(), 0);
+        plot->setYRange(0, 130);
+        const QRectF r = plot->plotRect();
+        RecordingDevice device(plot->size());
+        plot->render(&device);
+        QList<QRectF> labels;
+        for (const TextRecorder::Text& t : device.engine.texts)
+            if (t.box.right() < r.left() && t.box.center().y() > r.top() - 10 &&
+                t.box.center().y() < r.bottom() + 10 && !t.text.contains(QLatin1Char('(')))
+                labels.append(QRectF(t.box));
+        QVERIFY(labels.size() >= 4);
+        std::sort(labels.begin(), labels.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        for (int i = 1; i < labels.size(); ++i)
+            QVERIFY2(labels[i - 1].bottom() < labels[i].top(),
+                     qPrintable(QStringLiteral("label at %1 reaches %2, the next starts at %3")
+                                    .arg(labels[i - 1].top())
+                                    .arg(labels[i - 1].bottom())
+                                    .arg(labels[i].top())));
+    }
+
     // The places a legend may take keep it inside the plot as the top right
     // corner does, the preferred side first, the top before the bottom.
     void legendPlaces_data()
