@@ -1,6 +1,7 @@
 #include "PlotBase.h"
 
 #include "PaintRecorder.h"
+#include "ResponseInputs.h"
 #include "Theme.h"
 
 #include <QFontMetricsF>
@@ -70,7 +71,9 @@ double PlotBase::totalPower(const BoxModel& model) const
 
 QRectF PlotBase::plotRect() const
 {
-    return PlotScale::plotRect(QSizeF(size()), rightMargin);
+    if (!hasCurves())
+        return PlotScale::plotRect(QSizeF(size()), rightMargin);
+    return legendPlacement().plot;
 }
 
 QSize PlotBase::sizeHint() const
@@ -116,6 +119,7 @@ void PlotBase::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         layerKey.clear();
+        legendPlace.valid = false;
         update();
         break;
     default:
@@ -237,33 +241,72 @@ bool PlotBase::event(QEvent* event)
     return QWidget::event(event);
 }
 
-LegendLayout PlotBase::placedLegend(const QRectF& r, const QList<LegendEntry>& entries,
-                                    bool preferRight) const
+QList<LegendEntry> PlotBase::legendRows() const
 {
-    const LegendLayout laidOut = layoutLegend(r, entries, preferRight);
-    if (laidOut.places.isEmpty()) {
-        shownLegend = laidOut;
-        return laidOut;
+    QList<LegendEntry> rows = legendEntries();
+    for (int i = 0; i < models.size(); ++i) {
+        const QString note = leftOutNote(i);
+        if (note.isEmpty())
+            continue;
+        const QColor c = modelColor(i);
+        rows.append({c, models[i].name, Qt::NoPen, isHighlighted(i), false});
+        rows.append({c, note, Qt::NoPen, isHighlighted(i), true});
     }
-    const double c = speedOfSound.value();
-    LegendPlace& last = legendPlace;
-    if (!(last.valid && last.models == modelsVersion && last.power == powerVersion &&
-          last.range == rangeVersion && last.speedOfSound == c && last.plot == r &&
-          last.size == laidOut.box.size() && last.preferRight == preferRight)) {
-        const QList<QRectF> places = legendPlaces(r, laidOut.box.size(), preferRight);
-        const int best = leastCovering(places, *curveCoverage(r));
-        last = {modelsVersion,
-                powerVersion,
-                rangeVersion,
-                c,
-                r,
-                laidOut.box.size(),
-                preferRight,
-                best >= 0 ? places[best].topLeft() : laidOut.box.topLeft(),
-                true};
-    }
-    shownLegend = movedLegend(laidOut, last.topLeft);
+    return rows;
+}
+
+QString PlotBase::leftOutNote(int i) const
+{
+    if (drawsDesign(i))
+        return QString();
+    const QString missing = missingInputsHint({models[i]}, 0, QStringLiteral("its curve"));
+    return missing.isEmpty() ? QStringLiteral("Its values give no curve.") : missing;
+}
+
+LegendLayout PlotBase::placedLegend() const
+{
+    shownLegend = legendPlacement().legend;
     return shownLegend;
+}
+
+const PlotBase::LegendPlace& PlotBase::legendPlacement() const
+{
+    const double c = speedOfSound.value();
+    const int mode = int(Theme::instance()->mode());
+    LegendPlace& last = legendPlace;
+    if (last.valid && last.models == modelsVersion && last.power == powerVersion &&
+        last.range == rangeVersion && last.speedOfSound == c && last.widget == size() &&
+        last.margin == rightMargin && last.mode == mode)
+        return last;
+    const QRectF frame = PlotScale::plotRect(QSizeF(size()), rightMargin);
+    last = {modelsVersion, powerVersion, rangeVersion, c,     size(),
+            rightMargin,   mode,         true,         frame, {}};
+    const QList<LegendEntry> rows = legendRows();
+    const LegendLayout laidOut = layoutLegend(frame, rows, legendPrefersRight);
+    last.legend = laidOut;
+    if (laidOut.places.isEmpty())
+        return last;
+    const QList<QRectF> places = legendPlaces(frame, laidOut.box.size(), legendPrefersRight);
+    const std::shared_ptr<const CurveCoverage> coverage = curveCoverage(frame);
+    const int best = leastCovering(places, *coverage);
+    if (best < 0)
+        return last;
+    last.legend = movedLegend(laidOut, places[best].topLeft());
+    // Where every corner would hide a curve, more than a graze along the
+    // backing's edge, the legend stands beside the plot, right of whatever
+    // the margin holds, in narrower columns, while the plot keeps two thirds
+    // of its width.
+    if (!(coverage->lengthInside(places[best]) > 1))
+        return last;
+    const LegendLayout beside =
+        layoutLegend(QRectF(frame.topLeft(), QSizeF(frame.width() * 2 / 3, frame.height())), rows,
+                     legendPrefersRight);
+    const double room = beside.box.width() + 8;
+    if (beside.places.isEmpty() || room > frame.width() / 3)
+        return last;
+    last.plot.setRight(frame.right() - room);
+    last.legend = movedLegend(beside, QPointF(width() - 4 - beside.box.width(), frame.top()));
+    return last;
 }
 
 std::shared_ptr<const CurveCoverage> PlotBase::curveCoverage(const QRectF& r) const

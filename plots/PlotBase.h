@@ -102,11 +102,23 @@ protected:
     // Those curves on a grid over r, for placing the legend and the labels
     // where they cover least; kept while the curves and r stay.
     std::shared_ptr<const CurveCoverage> curveCoverage(const QRectF& r) const;
-    // The legend of these rows where it covers the least of the curves: in
-    // a top corner, the right one first when preferRight, else a bottom
-    // one. The place is kept while the curves and the legend's size stay.
-    LegendLayout placedLegend(const QRectF& r, const QList<LegendEntry>& entries,
-                              bool preferRight) const;
+    // The legend's rows: the plot's own, then each design it does not draw,
+    // named, with why (leftOutNote).
+    QList<LegendEntry> legendRows() const;
+    virtual QList<LegendEntry> legendEntries() const = 0;
+    // Why the plot does not draw design i, as the empty plot words it; empty
+    // when it draws it. By default, the values it lacks for drawsDesign.
+    virtual QString leftOutNote(int i) const;
+    // Whether the plot takes design i in: by default, when it can be
+    // simulated.
+    virtual bool drawsDesign(int i) const { return models[i].canSimulate(); }
+    // The legend where it covers the least of the curves: in a top corner,
+    // the right one first when legendPrefersRight, else a bottom one; when
+    // every corner would cover a curve, beside the plot area, which
+    // plotRect narrows to leave it the room. The place is kept while the
+    // curves, the legend and the widget's size stay.
+    LegendLayout placedLegend() const;
+    bool legendPrefersRight = true;
 
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;
@@ -192,16 +204,19 @@ private:
     QByteArray paintLayerKey(const QRectF& r, QImage::Format format, qreal dpr) const;
 
     // Where the legend was last placed, and for what: the curves' inputs,
-    // the plot rectangle and the legend's size.
+    // the widget's size, margin and theme; and the plot rectangle that
+    // leaves it.
     struct LegendPlace {
         quint64 models = 0, power = 0, range = 0;
         double speedOfSound = 0;
-        QRectF plot;
-        QSizeF size;
-        bool preferRight = true;
-        QPointF topLeft;
+        QSize widget;
+        double margin = 0;
+        int mode = -1;
         bool valid = false;
+        QRectF plot;
+        LegendLayout legend;
     };
+    const LegendPlace& legendPlacement() const;
     mutable LegendPlace legendPlace;
     // The coverage grid as last laid, and for what.
     struct CoverageKey {

@@ -170,7 +170,12 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
     QList<QList<int>> all, trimmed;
     for (const LegendGroup& g : groups) {
         all.append(g.rows);
-        trimmed.append(g.active ? g.rows : g.rows.mid(0, 1));
+        // A note without a line says what no line sample shows: it stays.
+        QList<int> kept;
+        for (int r : g.rows)
+            if (g.active || kept.isEmpty() || entries[r].penStyle == Qt::NoPen)
+                kept.append(r);
+        trimmed.append(kept);
     }
     double columnWidth = std::min(0.45 * plotRect.width(), widest);
     int columns = 1;

@@ -114,7 +114,7 @@ void PortVelocityPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) c
     // The limits' labels go over the curves, on a backing, and keep off the
     // legend.
     const PlotScale::Axis& a = curves().axis;
-    const LegendLayout legend = placedLegend(r, legendEntries(), true);
+    const LegendLayout legend = placedLegend();
     LabelSpace space(r);
     space.take(legend.box);
     space.avoid(curveCoverage(r));

@@ -17,6 +17,7 @@ constexpr double rightAxesMargin = 88;
 VoltagePlot::VoltagePlot(QWidget* parent) : CurvePlot(280, 1, parent)
 {
     setRightMargin(rightAxesMargin);
+    legendPrefersRight = false;
 }
 
 VoltagePlot::~VoltagePlot() = default;
@@ -121,7 +122,7 @@ void VoltagePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
         const QString label = QStringLiteral("R\u2091");
         // Clear of the legend painted over it later.
         LabelSpace space(r);
-        space.take(placedLegend(r, legendEntries(), false).box);
+        space.take(placedLegend().box);
         space.avoid(curveCoverage(r));
         const QRectF box =
             levelLabelBox(space, QSizeF(QFontMetricsF(small).horizontalAdvance(label) + 2, 12),
@@ -175,6 +176,6 @@ QList<QPolygonF> VoltagePlot::drawnCurves(const QRectF& r) const
 void VoltagePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    paintLegend(&p, placedLegend(r, legendEntries(), false));
+    paintLegend(&p, placedLegend());
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -6,6 +6,7 @@
 #include "PlotFixtures.h"
 #include "PortVelocityPlot.h"
 #include "ReferenceLevel.h"
+#include "ResponseInputs.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
 #include "TextRecorder.h"
@@ -473,6 +474,14 @@ bool shownAs(const QString& name, const QString& text)
 {
     const QStringList ends = text.split(QChar(0x2026));
     return text == name || (ends.size() == 2 && name.startsWith(ends[0]) && name.endsWith(ends[1]));
+}
+
+// Whether a legend (or a row of it) stands in the plot rectangle r, or
+// wholly beside it, right of it and within the plot widget.
+bool standsClear(const QRectF& box, const QRectF& r, const QWidget* plot)
+{
+    return r.contains(box) ||
+           (box.left() > r.right() && QRectF(plot->rect()).contains(box) && box.top() >= r.top());
 }
 
 // The legend's backing as painted: the last fill before its first row's
@@ -1768,6 +1777,123 @@ private slots:
                                 .arg(best)));
     }
 
+    // Ten designs fill every corner of the plot: the legend stands beside
+    // the plot area, which leaves it the room, with every design listed; on
+    // the page and in the report, at the sizes the page gives its plots.
+    void legendStandsBesideWhenNoCornerIsFree_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("highlight");
+        const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
+                                                       {QSize(620, 260), "1024x700"},
+                                                       {QSize(1000, 575), "report"}};
+        for (const Kind kind : {Kind::Response, Kind::MaxSpl})
+            for (const auto& [size, name] : sizes)
+                QTest::addRow("%s, %s", kinds[int(kind)].second, name)
+                    << kind << size << (size.width() == 1000 ? -1 : 4);
+    }
+    void legendStandsBesideWhenNoCornerIsFree()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, size);
+        QFETCH(int, highlight);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        plot->setModels(manyDesigns(10, false), highlight);
+        const QRectF r = plot->plotRect();
+        keep(render(plot.get()),
+             QStringLiteral("beside-") + QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QLatin1String(", "), "-")
+                                             .replace(' ', '_'));
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        QVERIFY2(legend.left() > r.right(),
+                 qPrintable(
+                     QStringLiteral("legend at %1, plot to %2").arg(legend.left()).arg(r.right())));
+        QVERIFY(QRect(QPoint(0, 0), size).contains(legend));
+        QCOMPARE(r.left(), PlotScale::leftMargin);
+        QVERIFY(r.width() >= PlotScale::plotRect(QSizeF(size)).width() * 2 / 3);
+        // Every design's row, or the count of those left out, in it.
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        const QRegularExpression more(QStringLiteral("^\\+(\\d+) more$"));
+        int listed = 0;
+        for (const LayoutRecorder::Item& it : device.engine.items) {
+            if (it.fill || !legend.contains(it.box.center().toPoint()))
+                continue;
+            const QRegularExpressionMatch m = more.match(it.text);
+            if (m.hasMatch())
+                listed += m.captured(1).toInt();
+            else if (std::any_of(entries.cbegin(), entries.cend(), [&](const LegendEntry& e) {
+                         return !e.sub && shownAs(e.name, it.text);
+                     }))
+                ++listed;
+        }
+        QCOMPARE(listed, 10);
+        // Nothing of the plot's own frame stands under it.
+        for (const LayoutRecorder::Item& it : device.engine.items)
+            if (!it.fill && !it.text.isEmpty() && it.box.right() <= r.right())
+                QVERIFY2(!QRectF(legend).intersects(it.box), qPrintable(it.text));
+    }
+
+    // A design a plot does not draw is named in its legend with why, in the
+    // words the plot uses when it draws none: a new design with no driver
+    // on every plot, a design without Xmax on the maximum-SPL plot.
+    void leftOutDesignsAreNamed_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("withoutXmax");
+        for (const auto& [kind, name] : kinds)
+            QTest::addRow("%s, new design", name) << kind << false;
+        QTest::newRow("max SPL, no Xmax") << Kind::MaxSpl << true;
+    }
+    void leftOutDesignsAreNamed()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, withoutXmax);
+        QList<BoxModel> designs = threeDesigns();
+        QString name, note;
+        if (withoutXmax) {
+            designs[1].xmax_mm = 0;
+            name = designs[1].name;
+            note = QStringLiteral("Set the driver's Xmax to see its SPL ceiling.");
+        } else {
+            BoxModel fresh;
+            fresh.name = QStringLiteral("Design 4");
+            // A ported one, which the port velocity plot would draw too.
+            fresh.encType = EncType::Vented;
+            fresh.volumeL = 50;
+            designs.append(fresh);
+            name = fresh.name;
+            note = missingInputsHint({fresh}, 0, QStringLiteral("its curve"));
+            QVERIFY(note.startsWith(QStringLiteral("Set f")));
+        }
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, 0);
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        QStringList painted;
+        for (const LayoutRecorder::Item& it : device.engine.items)
+            if (!it.fill && legend.contains(it.box.center().toPoint()))
+                painted.append(it.text);
+        QVERIFY2(std::any_of(painted.cbegin(), painted.cend(),
+                             [&](const QString& t) { return shownAs(name, t); }),
+                 qPrintable(painted.join(QStringLiteral(" | "))));
+        QVERIFY2(std::any_of(painted.cbegin(), painted.cend(),
+                             [&](const QString& t) { return shownAs(note, t); }),
+                 qPrintable(painted.join(QStringLiteral(" | "))));
+        // The designs it draws are not noted.
+        const QString drawnName = designs[withoutXmax ? 0 : 1].name;
+        QCOMPARE(std::count_if(painted.cbegin(), painted.cend(),
+                               [&](const QString& t) { return shownAs(drawnName, t); }),
+                 1);
+    }
+
     // A 130 dB span keeps its value labels apart at the heights the page
     // gives its plots, whatever the label font: each label's box ends above
     // the next one's.
@@ -2003,9 +2129,11 @@ private slots:
         const QRectF r = plot->plotRect();
         const QRect legend = legendBackingOf(plot.get(), device.engine);
         QVERIFY(!legend.isEmpty());
-        // Well inside the 45 % of the width a legend's column may take.
-        QVERIFY2(legend.width() <= 0.36 * r.width(),
-                 qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(r.width())));
+        // Well inside the 45 % of the width a legend's column may take, of
+        // the plot's width before a legend beside it narrowed it.
+        const double width = r.width() + (legend.left() > r.right() ? legend.width() + 8 : 0);
+        QVERIFY2(legend.width() <= 0.36 * width,
+                 qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(width)));
 
         // Each row's text as painted, and what hovering it shows: the rows
         // shown whole first, while no tooltip has been shown.
@@ -2296,7 +2424,7 @@ private slots:
         QVERIFY(!legendTexts.isEmpty());
         for (const QRectF& t : legendTexts)
             QVERIFY2(legend.contains(t), "a legend row outside its backing");
-        QVERIFY(r.contains(legend));
+        QVERIFY(standsClear(legend, r, plot.get()));
         const auto where = [](const QRectF& b) {
             return QStringLiteral("%1,%2 %3×%4")
                 .arg(b.x())
@@ -2367,6 +2495,9 @@ private slots:
         const QRectF r = plot->plotRect();
         const QRegularExpression more(QStringLiteral("^\\s*\\+(\\d+) more$"));
         const auto inside = [&](const TextRecorder::Text& t) { return r.contains(QRectF(t.box)); };
+        const auto inLegendPlace = [&](const TextRecorder::Text& t) {
+            return standsClear(QRectF(t.box), r, plot.get());
+        };
         const auto where = [](const TextRecorder::Text& t) {
             return QStringLiteral("\"%1\" at %2,%3 to %4,%5")
                 .arg(t.text)
@@ -2407,7 +2538,7 @@ private slots:
             frame.append(t.text);
             if (row < 0 && !m.hasMatch())
                 continue;
-            QVERIFY2(inside(t), qPrintable(where(t)));
+            QVERIFY2(inLegendPlace(t), qPrintable(where(t)));
             if (m.hasMatch()) {
                 moreCount += m.captured(1).toInt();
             } else if (!entries[row].sub) {
