@@ -219,7 +219,7 @@ void amongMany(benchmark::State& state, Action action)
     }
     Crowd many(int(state.range(0)));
     const auto [prepare, act] = steps(many);
-    double seconds = 0;
+    double seconds = 0, paint = 0;
     int rounds = 0;
     for (auto _ : state) {
         if (prepare) {
@@ -227,15 +227,21 @@ void amongMany(benchmark::State& state, Action action)
             prepare();
             state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
         act();
+        const Clock::time_point acted = Clock::now();
         many.render();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Clock::time_point end = Clock::now();
+        seconds += std::chrono::duration<double>(end - start).count();
+        paint += std::chrono::duration<double>(end - acted).count();
         ++rounds;
     }
     Prompter::setCurrent(nullptr);
     state.counters["floor_ms"] = 1000 * floor;
     state.counters["x_floor"] = seconds / rounds / floor;
+    // Of each action, the part the shown plot's repaint takes.
+    state.counters["paint_ms"] = 1000 * paint / rounds;
     state.counters["goal_x_floor"] = 10;
 }
 

@@ -51,7 +51,8 @@ double lengthInside(const QRectF& box, const QLineF& segment)
     double t0, t1;
     if (!clip(box, a, b, t0, t1))
         return 0;
-    return (t1 - t0) * std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    return (t1 - t0) * std::sqrt(dx * dx + dy * dy);
 }
 
 CurveCoverage::CurveCoverage(const QRectF& area, const QList<QPolygonF>& lines) : bounds(area)
@@ -68,52 +69,66 @@ CurveCoverage::CurveCoverage(const QRectF& area, const QList<QPolygonF>& lines) 
 
 void CurveCoverage::add(const QPointF& from, const QPointF& to)
 {
-    double t0, t1;
-    if (!clip(bounds, from, to, t0, t1))
-        return;
-    const QPointF a = from + (to - from) * t0;
-    const QPointF b = from + (to - from) * t1;
-    const auto column = [&](double x) {
-        return std::clamp(int(std::floor((x - bounds.left()) / cellSize)), 0, columns - 1);
+    QPointF a = from, b = to;
+    // Most segments lie inside the area, and most of those in one cell.
+    const auto inside = [&](const QPointF& p) {
+        return p.x() >= bounds.left() && p.x() <= bounds.right() && p.y() >= bounds.top() &&
+               p.y() <= bounds.bottom();
     };
-    const auto row = [&](double y) {
-        return std::clamp(int(std::floor((y - bounds.top()) / cellSize)), 0, rows - 1);
-    };
-    const int c0 = column(std::min(a.x(), b.x())), c1 = column(std::max(a.x(), b.x()));
-    const int r0 = row(std::min(a.y(), b.y())), r1 = row(std::max(a.y(), b.y()));
-    if (c0 == c1 && r0 == r1) {
-        addPiece(c0, r0, QLineF(a, b));
+    if (!inside(a) || !inside(b)) {
+        double t0, t1;
+        if (!clip(bounds, from, to, t0, t1))
+            return;
+        a = from + (to - from) * t0;
+        b = from + (to - from) * t1;
+    }
+    const int ca = columnOf(a.x()), cb = columnOf(b.x());
+    const int ra = rowOf(a.y()), rb = rowOf(b.y());
+    if (ca == cb && ra == rb) {
+        addPiece(ca, ra, a, b);
         return;
     }
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
+    for (int r = std::min(ra, rb); r <= std::max(ra, rb); ++r)
+        for (int c = std::min(ca, cb); c <= std::max(ca, cb); ++c) {
             const QRectF cell(bounds.left() + c * cellSize, bounds.top() + r * cellSize, cellSize,
                               cellSize);
             double s0, s1;
             if (!clip(cell, a, b, s0, s1))
                 continue;
-            const QLineF piece(a + (b - a) * s0, a + (b - a) * s1);
+            const QPointF p = a + (b - a) * s0, q = a + (b - a) * s1;
             // A piece on the line between two cells goes to one of them.
-            const QPointF mid = piece.center();
-            if (column(mid.x()) == c && row(mid.y()) == r)
-                addPiece(c, r, piece);
+            const QPointF mid = (p + q) / 2;
+            if (columnOf(mid.x()) == c && rowOf(mid.y()) == r)
+                addPiece(c, r, p, q);
         }
 }
 
-void CurveCoverage::addPiece(int column, int row, const QLineF& piece)
+void CurveCoverage::addPiece(int column, int row, const QPointF& a, const QPointF& b)
 {
-    const double length = piece.length();
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0))
         return;
     Cell& cell = cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
+    const double l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+    const double t = std::min(a.y(), b.y()), u = std::max(a.y(), b.y());
+    if (cell.length == 0) {
+        cell.left = l;
+        cell.right = r;
+        cell.top = t;
+        cell.bottom = u;
+    } else {
+        cell.left = std::min(cell.left, l);
+        cell.right = std::max(cell.right, r);
+        cell.top = std::min(cell.top, t);
+        cell.bottom = std::max(cell.bottom, u);
+    }
     cell.length += length;
     total += length;
-    const QRectF extent = QRectF(piece.p1(), piece.p2()).normalized();
-    cell.extent = cell.pieces.empty() && !cell.crowded ? extent : cell.extent.united(extent);
     if (cell.crowded)
         return;
     if (int(cell.pieces.size()) < piecesKept) {
-        cell.pieces.push_back(piece);
+        cell.pieces.emplace_back(a, b);
         return;
     }
     cell.crowded = true;
@@ -125,30 +140,23 @@ double CurveCoverage::lengthInside(const QRectF& box) const
     if (total == 0 || box.right() < bounds.left() || box.left() > bounds.right() ||
         box.bottom() < bounds.top() || box.top() > bounds.bottom())
         return 0;
-    const auto column = [&](double x) {
-        return std::clamp(int(std::floor((x - bounds.left()) / cellSize)), 0, columns - 1);
-    };
-    const auto row = [&](double y) {
-        return std::clamp(int(std::floor((y - bounds.top()) / cellSize)), 0, rows - 1);
-    };
-    const int c0 = column(box.left()), c1 = column(box.right());
-    const int r0 = row(box.top()), r1 = row(box.bottom());
+    const int c0 = columnOf(box.left()), c1 = columnOf(box.right());
+    const int r0 = rowOf(box.top()), r1 = rowOf(box.bottom());
     double inside = 0;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const Cell& cell = cells[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
             if (cell.length == 0)
                 continue;
-            const QRectF& e = cell.extent;
-            if (e.left() >= box.left() && e.right() <= box.right() && e.top() >= box.top() &&
-                e.bottom() <= box.bottom()) {
+            if (cell.left >= box.left() && cell.right <= box.right() && cell.top >= box.top() &&
+                cell.bottom <= box.bottom()) {
                 inside += cell.length;
             } else if (!cell.crowded) {
                 for (const QLineF& piece : cell.pieces)
                     inside += ::lengthInside(box, piece);
             } else {
-                inside += cell.length * share(e.left(), e.right(), box.left(), box.right()) *
-                          share(e.top(), e.bottom(), box.top(), box.bottom());
+                inside += cell.length * share(cell.left, cell.right, box.left(), box.right()) *
+                          share(cell.top, cell.bottom, box.top(), box.bottom());
             }
         }
     return inside;

@@ -5,6 +5,8 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // How much of the segment runs inside box (edges included), in pixels.
@@ -34,13 +36,22 @@ public:
 private:
     struct Cell {
         double length = 0;
-        QRectF extent; // of the pieces in it
+        // The extent of the pieces in it.
+        double left = 0, top = 0, right = 0, bottom = 0;
         bool crowded = false;
         std::vector<QLineF> pieces;
     };
 
     void add(const QPointF& a, const QPointF& b);
-    void addPiece(int column, int row, const QLineF& piece);
+    void addPiece(int column, int row, const QPointF& a, const QPointF& b);
+    int columnOf(double x) const
+    {
+        return std::clamp(int(std::floor((x - bounds.left()) / cellSize)), 0, columns - 1);
+    }
+    int rowOf(double y) const
+    {
+        return std::clamp(int(std::floor((y - bounds.top()) / cellSize)), 0, rows - 1);
+    }
 
     QRectF bounds;
     int columns = 0;

@@ -91,6 +91,13 @@ void PlotBase::setPaintLayerEnabled(bool enabled)
 
 void PlotBase::paintEvent(QPaintEvent*)
 {
+    // The polylines of curves no longer painted go.
+    if (keptLines.size() > 2 * linesThisPaint + 64) {
+        for (auto it = keptLines.begin(); it != keptLines.end();)
+            it = it->paint == paintCount ? std::next(it) : keptLines.erase(it);
+    }
+    ++paintCount;
+    linesThisPaint = 0;
     QPainter p(this);
     const QRectF r = plotRect();
     if (!hasCurves()) {
@@ -312,12 +319,22 @@ const PlotBase::LegendPlace& PlotBase::legendPlacement() const
 std::shared_ptr<const CurveCoverage> PlotBase::curveCoverage(const QRectF& r) const
 {
     const double c = speedOfSound.value();
-    const CoverageKey& k = coverageKey;
-    if (!(coverage && k.models == modelsVersion && k.power == powerVersion &&
-          k.range == rangeVersion && k.speedOfSound == c && k.plot == r)) {
-        coverage = std::make_shared<const CurveCoverage>(r, drawnCurves(r));
-        coverageKey = {modelsVersion, powerVersion, rangeVersion, c, r};
-    }
+    CoverageKey& k = coverageKey;
+    if (coverage && k.models == modelsVersion && k.power == powerVersion &&
+        k.range == rangeVersion && k.speedOfSound == c && k.plot == r)
+        return coverage;
+    // Selecting, recolouring or renaming a design leaves every polyline as
+    // it was kept: the grid stays too.
+    const QList<QPolygonF> lines = drawnCurves(r);
+    const bool same = coverage && k.plot == r && lines.size() == k.lines.size() &&
+                      std::equal(lines.cbegin(), lines.cend(), k.lines.cbegin(),
+                                 [](const QPolygonF& a, const QPolygonF& b) {
+                                     return a.constData() == b.constData() && a.size() == b.size();
+                                 });
+    if (!same)
+        coverage = std::make_shared<const CurveCoverage>(r, lines);
+    // The lines are held, so that their storage is not reused by others.
+    k = {modelsVersion, powerVersion, rangeVersion, c, r, lines};
     return coverage;
 }
 
@@ -497,7 +514,26 @@ void PlotBase::paintHoverReadout(QPainter& p, const QRectF& r,
 }
 
 QPolygonF PlotBase::curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
-                                  double vMax)
+                                  double vMax) const
+{
+    KeptLine& kept = keptLines[points.constData()];
+    if (kept.paint != paintCount) {
+        kept.paint = paintCount;
+        ++linesThisPaint;
+    }
+    if (kept.points.constData() == points.constData() && kept.points.size() == points.size() &&
+        kept.r == r && kept.vMin == vMin && kept.vMax == vMax)
+        return kept.line;
+    kept.points = points;
+    kept.r = r;
+    kept.vMin = vMin;
+    kept.vMax = vMax;
+    kept.line = polylineOf(r, points, vMin, vMax);
+    return kept.line;
+}
+
+QPolygonF PlotBase::polylineOf(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                               double vMax)
 {
     QPolygonF line;
     line.reserve(points.size());

@@ -6,6 +6,7 @@
 #include "PlotScale.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPen>
@@ -167,8 +168,10 @@ protected:
 
     // The polyline through points (frequency, value) in value-axis terms;
     // values that cannot be drawn are skipped and their neighbours joined.
-    static QPolygonF curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
-                                   double vMax);
+    // A curve's polyline is kept while the curve, r and the range stay, so a
+    // repaint converts only the curves that changed.
+    QPolygonF curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                            double vMax) const;
     // Strokes a curve as separate line pieces, dashes laid out along its
     // length: the painter rasters those many times faster than a joined
     // polyline of hundreds of points. Solid, dashed and dotted pens.
@@ -191,6 +194,8 @@ protected:
     std::optional<double> yMax;
 
 private:
+    static QPolygonF polylineOf(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                                double vMax);
     // Counts of the setter calls per kind of input, for the curve stamps.
     void inputsChanged(quint64& version);
 
@@ -223,11 +228,25 @@ private:
         quint64 models = 0, power = 0, range = 0;
         double speedOfSound = 0;
         QRectF plot;
+        QList<QPolygonF> lines;
     };
     mutable CoverageKey coverageKey;
     mutable std::shared_ptr<const CurveCoverage> coverage;
     // The legend as last painted, for its tooltips.
     mutable LegendLayout shownLegend;
+
+    // The polylines of the curves last painted, by the curve's points (held,
+    // so that their storage is not reused), with what they were laid for.
+    struct KeptLine {
+        QVector<QPointF> points;
+        QRectF r;
+        double vMin = 0, vMax = 0;
+        QPolygonF line;
+        quint64 paint = 0;
+    };
+    mutable QHash<const QPointF*, KeptLine> keptLines;
+    mutable quint64 paintCount = 0;
+    mutable qsizetype linesThisPaint = 0;
 
     bool layerEnabled = true;
     QImage layer;

@@ -207,16 +207,30 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
         for (int g = 0; g < groups.size(); ++g)
             if (groups[g].active)
                 active = g;
-        for (int shown = int(trimmed.size()) - 1; shown >= 0 && places.isEmpty(); --shown) {
+        const auto keptOf = [&](int shown) {
             QList<QList<int>> kept = trimmed.mid(0, shown);
             if (active >= shown) {
                 if (!kept.isEmpty())
                     kept.removeLast();
                 kept.append(trimmed[active]);
             }
-            more = int(trimmed.size() - kept.size());
-            places = packLegend(kept, styles, columns, available, true);
+            return kept;
+        };
+        // The most designs that fit: fewer never need more room, so a
+        // bisection finds them without packing every count.
+        int lo = 0, hi = int(trimmed.size()) - 1, shown = 0;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (packLegend(keptOf(mid), styles, columns, available, true).isEmpty()) {
+                hi = mid - 1;
+            } else {
+                shown = mid;
+                lo = mid + 1;
+            }
         }
+        const QList<QList<int>> kept = keptOf(shown);
+        more = int(trimmed.size() - kept.size());
+        places = packLegend(kept, styles, columns, available, true);
     }
 
     const double blockWidth = columns * columnWidth + (columns - 1) * gap;

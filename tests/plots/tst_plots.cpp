@@ -1965,6 +1965,62 @@ private slots:
         QCOMPARE(::legendPlaces(plot, QSizeF(150, 242), right).size(), 2);
     }
 
+    // A plot that drew other designs, or the same ones at another size or
+    // highlight, lays its legend and labels out as a plot drawing these
+    // afresh: nothing kept from before (polylines, the coverage grid, the
+    // legend's place) outlives what it was laid for.
+    void keptLayoutFollowsTheDesigns_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("change");
+        for (const Kind kind : {Kind::Response, Kind::Voltage, Kind::MaxSpl})
+            for (const char* change : {"peak moves up", "select another", "resize", "ten designs"})
+                QTest::addRow("%s, %s", kinds[int(kind)].second, change)
+                    << kind << QString::fromLatin1(change);
+    }
+    void keptLayoutFollowsTheDesigns()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, change);
+        QList<BoxModel> before = threeDesigns();
+        QList<BoxModel> after = before;
+        int highlight = 0;
+        QSize size(880, 300);
+        if (change == QLatin1String("peak moves up")) {
+            after[0] = highVented();
+        } else if (change == QLatin1String("select another")) {
+            highlight = 2;
+        } else if (change == QLatin1String("resize")) {
+            size = QSize(620, 260);
+        } else {
+            after = manyDesigns(10, false);
+        }
+        const std::unique_ptr<PlotBase> kept = makePlot(kind);
+        kept->resize(880, 300);
+        kept->setModels(before, 0);
+        render(kept.get());
+        kept->resize(size);
+        kept->setModels(after, highlight);
+        const std::unique_ptr<PlotBase> fresh = makePlot(kind);
+        fresh->resize(size);
+        fresh->setModels(after, highlight);
+        QCOMPARE(kept->plotRect(), fresh->plotRect());
+        const auto layout = [](PlotBase* plot) {
+            RecordingPaintDevice<LayoutRecorder> device(plot->size());
+            plot->render(&device);
+            QStringList out;
+            for (const LayoutRecorder::Item& it : device.engine.items)
+                out.append(QStringLiteral("%1 %2,%3 %4x%5")
+                               .arg(it.text)
+                               .arg(it.box.x())
+                               .arg(it.box.y())
+                               .arg(it.box.width())
+                               .arg(it.box.height()));
+            return out;
+        };
+        QCOMPARE(layout(kept.get()), layout(fresh.get()));
+    }
+
     // A design whose response peaks in the plot's top right corner keeps its
     // peak in sight: the legend stands where it covers the least of the
     // curves, on the page and in the report, in both themes.
