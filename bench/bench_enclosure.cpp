@@ -3,7 +3,10 @@
 // shown plot repaints. Goals: within one 16 ms frame for eight designs, and
 // within twice the repaint alone; with sixteen sixth-order bandpass designs,
 // within one frame and within three times the same edit with one design.
+// With a thousand designs an edit, a switch of the selected design and a
+// remove each within ten times the same with ten designs.
 #include "BenchMain.h"
+#include "BenchPrompter.h"
 #include "DriverDatabase.h"
 #include "EnclosureWidget.h"
 #include "PhysicalConstants.h"
@@ -14,9 +17,12 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -134,6 +140,114 @@ void editOfOne(benchmark::State& state)
     Page p(sixthOrderBandpass, 1);
     typeVolumes(state, p);
 }
+
+// Page actions among many vented designs, each timed against the same action
+// among ten (x_floor); goal: within ten times.
+struct Crowd {
+    Page page;
+    QListWidget* list = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* duplicate = nullptr;
+    int step = 0;
+
+    explicit Crowd(int designs) : page(1, designs)
+    {
+        list = page.page->findChild<QListWidget*>(QStringLiteral("modelList"));
+        remove = page.page->findChild<QPushButton*>(QStringLiteral("removeModelButton"));
+        duplicate = page.page->findChild<QPushButton*>(QStringLiteral("duplicateModelButton"));
+        render();
+    }
+    void render()
+    {
+        page.plot->render(&page.image);
+        benchmark::DoNotOptimize(page.image.bits());
+    }
+    // Each action, then the shown plot repainted; prepare runs untimed.
+    void edit() { page.volume->setValue(100 + 0.01 * (step++ % 500)); }
+    void select() { list->setCurrentRow(step++ % 2 == 0 ? 0 : list->count() - 1); }
+    void prepareRemove()
+    {
+        duplicate->click();
+        render();
+    }
+    void removeOne() { remove->click(); }
+};
+
+double secondsPerAction(Crowd& c, const std::function<void()>& prepare,
+                        const std::function<void()>& act, int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration total{};
+    for (int i = 0; i < rounds; ++i) {
+        if (prepare)
+            prepare();
+        const Clock::time_point start = Clock::now();
+        act();
+        c.render();
+        total += Clock::now() - start;
+    }
+    return std::chrono::duration<double>(total).count() / rounds;
+}
+
+enum class Action { Edit, Switch, Remove };
+
+void amongMany(benchmark::State& state, Action action)
+{
+    BenchPrompter prompter;
+    Prompter::setCurrent(&prompter);
+    const auto steps = [&](Crowd& c) {
+        std::function<void()> prepare, act;
+        switch (action) {
+        case Action::Edit:
+            act = [&c] { c.edit(); };
+            break;
+        case Action::Switch:
+            act = [&c] { c.select(); };
+            break;
+        case Action::Remove:
+            prepare = [&c] { c.prepareRemove(); };
+            act = [&c] { c.removeOne(); };
+            break;
+        }
+        return std::make_pair(prepare, act);
+    };
+    double floor = 0;
+    {
+        Crowd ten(10);
+        const auto [prepare, act] = steps(ten);
+        floor = secondsPerAction(ten, prepare, act, 40);
+    }
+    Crowd many(int(state.range(0)));
+    const auto [prepare, act] = steps(many);
+    double seconds = 0, paint = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        if (prepare) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        act();
+        const Clock::time_point acted = Clock::now();
+        many.render();
+        const Clock::time_point end = Clock::now();
+        seconds += std::chrono::duration<double>(end - start).count();
+        paint += std::chrono::duration<double>(end - acted).count();
+        ++rounds;
+    }
+    Prompter::setCurrent(nullptr);
+    state.counters["floor_ms"] = 1000 * floor;
+    state.counters["x_floor"] = seconds / rounds / floor;
+    // Of each action, the part the shown plot's repaint takes.
+    state.counters["paint_ms"] = 1000 * paint / rounds;
+    state.counters["goal_x_floor"] = 10;
+}
+
+BENCHMARK_CAPTURE(amongMany, edit, Action::Edit)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(amongMany, switch, Action::Switch)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(amongMany, remove, Action::Remove)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(edit, vented, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repaintAlone, vented, 1)->Unit(benchmark::kMillisecond);

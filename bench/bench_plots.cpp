@@ -122,6 +122,60 @@ template <typename Plot> void hoverRepaint(benchmark::State& state)
     }
 }
 
+// One design of many edited, the shown plot repainted: the plot computes the
+// edited design alone, and the rest of the repaint follows what is on screen.
+void editAmong(benchmark::State& state)
+{
+    QList<BoxModel> models;
+    const QList<BoxModel> eight = eightVented();
+    for (int i = 0; i < state.range(0); ++i) {
+        BoxModel m = eight[i % 8];
+        m.volumeL += 0.01 * i;
+        m.name = QStringLiteral("Design %1").arg(i + 1);
+        models.append(m);
+    }
+    ResponsePlot plot;
+    plot.resize(1000, 500);
+    const int edited = int(models.size()) - 1;
+    plot.setModels(models, edited);
+    QImage img(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    plot.render(&img);
+    int step = 0;
+    for (auto _ : state) {
+        models[edited].volumeL = 40 + 0.01 * (++step % 500);
+        plot.setModels(models, edited);
+        plot.render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(editAmong)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Another design of many selected: every other design's curve is painted
+// again under the newly highlighted one.
+void switchAmong(benchmark::State& state)
+{
+    QList<BoxModel> models;
+    const QList<BoxModel> eight = eightVented();
+    for (int i = 0; i < state.range(0); ++i) {
+        BoxModel m = eight[i % 8];
+        m.volumeL += 0.01 * i;
+        m.name = QStringLiteral("Design %1").arg(i + 1);
+        models.append(m);
+    }
+    ResponsePlot plot;
+    plot.resize(1000, 500);
+    plot.setModels(models, 0);
+    QImage img(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    plot.render(&img);
+    int step = 0;
+    for (auto _ : state) {
+        plot.setModels(models, ++step % 2 == 0 ? 0 : int(models.size()) - 1);
+        plot.render(&img);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(switchAmong)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_TEMPLATE(fullRepaint, ResponsePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(drawingFloor, ResponsePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(hoverRepaint, ResponsePlot)->Unit(benchmark::kMillisecond);

@@ -90,6 +90,6 @@ QList<QPolygonF> ExcursionPlot::drawnCurves(const QRectF& r) const
 void ExcursionPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintAdmittedCurves(p, r, true);
-    paintLegend(&p, placedLegend(r, legendEntries(), true));
+    paintLegend(&p, placedLegend());
     paintHoverReadout(p, r, hoverEntries());
 }

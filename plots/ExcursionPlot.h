@@ -12,7 +12,7 @@ public:
     explicit ExcursionPlot(QWidget* parent = nullptr);
     ~ExcursionPlot() override;
 
-    QList<LegendEntry> legendEntries() const;
+    QList<LegendEntry> legendEntries() const override;
     QList<HoverEntry> hoverEntries() const;
 
 protected:

@@ -71,6 +71,6 @@ void GroupDelayPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 void GroupDelayPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintAdmittedCurves(p, r, true);
-    paintLegend(&p, placedLegend(r, legendEntries(), true));
+    paintLegend(&p, placedLegend());
     paintHoverReadout(p, r, hoverEntries());
 }

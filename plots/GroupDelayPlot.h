@@ -12,7 +12,7 @@ public:
     explicit GroupDelayPlot(QWidget* parent = nullptr);
     ~GroupDelayPlot() override;
 
-    QList<LegendEntry> legendEntries() const;
+    QList<LegendEntry> legendEntries() const override;
     QList<HoverEntry> hoverEntries() const;
 
 protected:
@@ -21,4 +21,5 @@ protected:
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
     QList<QPolygonF> drawnCurves(const QRectF& r) const override;
+    bool drawsDesign(int i) const override { return curves().models[i].admitted; }
 };

@@ -102,6 +102,14 @@ QList<QPolygonF> MaxSplPlot::drawnCurves(const QRectF& r) const
     return lines;
 }
 
+QString MaxSplPlot::leftOutNote(int i) const
+{
+    const QString lacking = CurvePlot::leftOutNote(i);
+    if (!lacking.isEmpty() || models[i].xmax_mm > 0)
+        return lacking;
+    return QStringLiteral("Set the driver's Xmax to see its SPL ceiling.");
+}
+
 void MaxSplPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, false);
@@ -110,6 +118,6 @@ void MaxSplPlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
 void MaxSplPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    paintLegend(&p, placedLegend(r, legendEntries(), true));
+    paintLegend(&p, placedLegend());
     paintHoverReadout(p, r, hoverEntries());
 }

@@ -13,7 +13,7 @@ public:
     explicit MaxSplPlot(QWidget* parent = nullptr);
     ~MaxSplPlot() override;
 
-    QList<LegendEntry> legendEntries() const;
+    QList<LegendEntry> legendEntries() const override;
     QList<HoverEntry> hoverEntries() const;
 
 protected:
@@ -22,6 +22,7 @@ protected:
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
     QList<QPolygonF> drawnCurves(const QRectF& r) const override;
+    QString leftOutNote(int i) const override;
 
 private:
     // The curves of the highlighted design, or of all the others.

@@ -1,8 +1,10 @@
 #include "PlotBase.h"
 
 #include "PaintRecorder.h"
+#include "ResponseInputs.h"
 #include "Theme.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -69,7 +71,9 @@ double PlotBase::totalPower(const BoxModel& model) const
 
 QRectF PlotBase::plotRect() const
 {
-    return PlotScale::plotRect(QSizeF(size()), rightMargin);
+    if (!hasCurves())
+        return PlotScale::plotRect(QSizeF(size()), rightMargin);
+    return legendPlacement().plot;
 }
 
 QSize PlotBase::sizeHint() const
@@ -87,6 +91,13 @@ void PlotBase::setPaintLayerEnabled(bool enabled)
 
 void PlotBase::paintEvent(QPaintEvent*)
 {
+    // The polylines of curves no longer painted go.
+    if (keptLines.size() > 2 * linesThisPaint + 64) {
+        for (auto it = keptLines.begin(); it != keptLines.end();)
+            it = it->paint == paintCount ? std::next(it) : keptLines.erase(it);
+    }
+    ++paintCount;
+    linesThisPaint = 0;
     QPainter p(this);
     const QRectF r = plotRect();
     if (!hasCurves()) {
@@ -115,6 +126,7 @@ void PlotBase::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         layerKey.clear();
+        legendPlace.valid = false;
         update();
         break;
     default:
@@ -236,33 +248,94 @@ bool PlotBase::event(QEvent* event)
     return QWidget::event(event);
 }
 
-LegendLayout PlotBase::placedLegend(const QRectF& r, const QList<LegendEntry>& entries,
-                                    bool preferRight) const
+QList<LegendEntry> PlotBase::legendRows() const
 {
-    const LegendLayout laidOut = layoutLegend(r, entries, preferRight);
-    if (laidOut.places.isEmpty()) {
-        shownLegend = laidOut;
-        return laidOut;
+    QList<LegendEntry> rows = legendEntries();
+    for (int i = 0; i < models.size(); ++i) {
+        const QString note = leftOutNote(i);
+        if (note.isEmpty())
+            continue;
+        const QColor c = modelColor(i);
+        rows.append({c, models[i].name, Qt::NoPen, isHighlighted(i), false});
+        rows.append({c, note, Qt::NoPen, isHighlighted(i), true});
     }
-    const double c = speedOfSound.value();
-    LegendPlace& last = legendPlace;
-    if (!(last.valid && last.models == modelsVersion && last.power == powerVersion &&
-          last.range == rangeVersion && last.speedOfSound == c && last.plot == r &&
-          last.size == laidOut.box.size() && last.preferRight == preferRight)) {
-        const QList<QRectF> places = legendPlaces(r, laidOut.box.size(), preferRight);
-        const int best = leastCovering(places, drawnCurves(r));
-        last = {modelsVersion,
-                powerVersion,
-                rangeVersion,
-                c,
-                r,
-                laidOut.box.size(),
-                preferRight,
-                best >= 0 ? places[best].topLeft() : laidOut.box.topLeft(),
-                true};
-    }
-    shownLegend = movedLegend(laidOut, last.topLeft);
+    return rows;
+}
+
+QString PlotBase::leftOutNote(int i) const
+{
+    if (drawsDesign(i))
+        return QString();
+    const QString missing = missingInputsHint({models[i]}, 0, QStringLiteral("its curve"));
+    return missing.isEmpty() ? QStringLiteral("Its values give no curve.") : missing;
+}
+
+LegendLayout PlotBase::placedLegend() const
+{
+    shownLegend = legendPlacement().legend;
     return shownLegend;
+}
+
+const PlotBase::LegendPlace& PlotBase::legendPlacement() const
+{
+    const double c = speedOfSound.value();
+    const int mode = int(Theme::instance()->mode());
+    LegendPlace& last = legendPlace;
+    if (last.valid && last.models == modelsVersion && last.power == powerVersion &&
+        last.range == rangeVersion && last.speedOfSound == c && last.widget == size() &&
+        last.margin == rightMargin && last.mode == mode)
+        return last;
+    const QRectF frame = PlotScale::plotRect(QSizeF(size()), rightMargin);
+    last = {modelsVersion, powerVersion, rangeVersion, c,     size(),
+            rightMargin,   mode,         true,         frame, {}};
+    const QList<LegendEntry> rows = legendRows();
+    const LegendLayout laidOut = layoutLegend(frame, rows, legendPrefersRight);
+    last.legend = laidOut;
+    if (laidOut.places.isEmpty())
+        return last;
+    const QList<QRectF> places = legendPlaces(frame, laidOut.box.size(), legendPrefersRight);
+    const std::shared_ptr<const CurveCoverage> coverage = curveCoverage(frame);
+    const int best = leastCovering(places, *coverage);
+    if (best < 0)
+        return last;
+    last.legend = movedLegend(laidOut, places[best].topLeft());
+    // Where every corner would hide a curve, more than a graze along the
+    // backing's edge, the legend stands beside the plot, right of whatever
+    // the margin holds, in narrower columns, while the plot keeps two thirds
+    // of its width.
+    if (!(coverage->lengthInside(places[best]) > 1))
+        return last;
+    const LegendLayout beside =
+        layoutLegend(QRectF(frame.topLeft(), QSizeF(frame.width() * 2 / 3, frame.height())), rows,
+                     legendPrefersRight);
+    const double room = beside.box.width() + 8;
+    if (beside.places.isEmpty() || room > frame.width() / 3)
+        return last;
+    last.plot.setRight(frame.right() - room);
+    last.legend = movedLegend(beside, QPointF(width() - 4 - beside.box.width(), frame.top()));
+    return last;
+}
+
+std::shared_ptr<const CurveCoverage> PlotBase::curveCoverage(const QRectF& r) const
+{
+    const double c = speedOfSound.value();
+    CoverageKey& k = coverageKey;
+    if (coverage && k.models == modelsVersion && k.power == powerVersion &&
+        k.range == rangeVersion && k.speedOfSound == c && k.plot == r)
+        return coverage;
+    // Selecting, recolouring or renaming a design leaves every polyline as
+    // it was kept: the grid stays too.
+    const QList<QPolygonF> lines = drawnCurves(r);
+    const bool same = coverage && k.plot == r && lines.size() == k.lines.size() &&
+                      std::equal(lines.cbegin(), lines.cend(), k.lines.cbegin(),
+                                 [](const QPolygonF& a, const QPolygonF& b) {
+                                     return a.constData() == b.constData() && a.size() == b.size();
+                                 });
+    if (!same)
+        coverage = std::make_shared<const CurveCoverage>(r, lines);
+    // The lines are held, so that their storage is not reused by others.
+    k = {modelsVersion, powerVersion, rangeVersion, c, r, lines};
+    return coverage;
 }
 
 void PlotBase::setRightMargin(double margin)
@@ -342,10 +415,16 @@ void PlotBase::paintFrequencyGrid(QPainter& p, const QRectF& r) const
     }
 }
 
+PlotScale::Axis PlotBase::shownAxis(const QRectF& r, const PlotScale::Axis& axis) const
+{
+    return PlotScale::fittedAxis(axis, r.height(), QFontMetricsF(labelFont()).height());
+}
+
 void PlotBase::paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
 {
     p.setPen(QPen(Theme::instance()->grid(), 1, Qt::SolidLine));
-    for (double v : axis.tickValues()) {
+    const PlotScale::Axis shown = shownAxis(r, axis);
+    for (double v : shown.tickValues()) {
         const double y = PlotScale::valueToY(r, v, axis.min, axis.max);
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
     }
@@ -364,10 +443,11 @@ void PlotBase::paintFrequencyLabels(QPainter& p, const QRectF& r) const
 void PlotBase::paintValueLabels(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const
 {
     p.setPen(Theme::instance()->plotTickText());
-    for (double v : axis.tickValues()) {
+    const PlotScale::Axis shown = shownAxis(r, axis);
+    for (double v : shown.tickValues()) {
         const double y = PlotScale::valueToY(r, v, axis.min, axis.max);
         p.drawText(QRectF(0, y - 8, r.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   axis.label(v));
+                   shown.label(v));
     }
 }
 
@@ -434,7 +514,26 @@ void PlotBase::paintHoverReadout(QPainter& p, const QRectF& r,
 }
 
 QPolygonF PlotBase::curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
-                                  double vMax)
+                                  double vMax) const
+{
+    KeptLine& kept = keptLines[points.constData()];
+    if (kept.paint != paintCount) {
+        kept.paint = paintCount;
+        ++linesThisPaint;
+    }
+    if (kept.points.constData() == points.constData() && kept.points.size() == points.size() &&
+        kept.r == r && kept.vMin == vMin && kept.vMax == vMax)
+        return kept.line;
+    kept.points = points;
+    kept.r = r;
+    kept.vMin = vMin;
+    kept.vMax = vMax;
+    kept.line = polylineOf(r, points, vMin, vMax);
+    return kept.line;
+}
+
+QPolygonF PlotBase::polylineOf(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                               double vMax)
 {
     QPolygonF line;
     line.reserve(points.size());

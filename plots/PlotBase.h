@@ -6,6 +6,7 @@
 #include "PlotScale.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPen>
@@ -14,6 +15,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -98,11 +100,26 @@ protected:
     QColor modelColor(int index) const;
     // Every curve the plot draws, as the polyline it is stroked along.
     virtual QList<QPolygonF> drawnCurves(const QRectF& r) const = 0;
-    // The legend of these rows where it covers the least of the curves: in
-    // a top corner, the right one first when preferRight, else a bottom
-    // one. The place is kept while the curves and the legend's size stay.
-    LegendLayout placedLegend(const QRectF& r, const QList<LegendEntry>& entries,
-                              bool preferRight) const;
+    // Those curves on a grid over r, for placing the legend and the labels
+    // where they cover least; kept while the curves and r stay.
+    std::shared_ptr<const CurveCoverage> curveCoverage(const QRectF& r) const;
+    // The legend's rows: the plot's own, then each design it does not draw,
+    // named, with why (leftOutNote).
+    QList<LegendEntry> legendRows() const;
+    virtual QList<LegendEntry> legendEntries() const = 0;
+    // Why the plot does not draw design i, as the empty plot words it; empty
+    // when it draws it. By default, the values it lacks for drawsDesign.
+    virtual QString leftOutNote(int i) const;
+    // Whether the plot takes design i in: by default, when it can be
+    // simulated.
+    virtual bool drawsDesign(int i) const { return models[i].canSimulate(); }
+    // The legend where it covers the least of the curves: in a top corner,
+    // the right one first when legendPrefersRight, else a bottom one; when
+    // every corner would cover a curve, beside the plot area, which
+    // plotRect narrows to leave it the room. The place is kept while the
+    // curves, the legend and the widget's size stay.
+    LegendLayout placedLegend() const;
+    bool legendPrefersRight = true;
 
     // The fixed range when it can be used, else nothing (automatic range).
     std::optional<PlotScale::Range> fixedRange() const;
@@ -127,6 +144,9 @@ protected:
     void paintBackground(QPainter& p, const QRectF& r) const;
     QFont labelFont() const;
     void paintFrequencyGrid(QPainter& p, const QRectF& r) const;
+    // The axis as painted along r's height: as many ticks as the label
+    // font leaves room for.
+    PlotScale::Axis shownAxis(const QRectF& r, const PlotScale::Axis& axis) const;
     // Horizontal grid lines and left-hand tick labels of a value axis.
     void paintValueGrid(QPainter& p, const QRectF& r, const PlotScale::Axis& axis) const;
     void paintFrequencyLabels(QPainter& p, const QRectF& r) const;
@@ -148,8 +168,10 @@ protected:
 
     // The polyline through points (frequency, value) in value-axis terms;
     // values that cannot be drawn are skipped and their neighbours joined.
-    static QPolygonF curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
-                                   double vMax);
+    // A curve's polyline is kept while the curve, r and the range stay, so a
+    // repaint converts only the curves that changed.
+    QPolygonF curvePolyline(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                            double vMax) const;
     // Strokes a curve as separate line pieces, dashes laid out along its
     // length: the painter rasters those many times faster than a joined
     // polyline of hundreds of points. Solid, dashed and dotted pens.
@@ -172,6 +194,8 @@ protected:
     std::optional<double> yMax;
 
 private:
+    static QPolygonF polylineOf(const QRectF& r, const QVector<QPointF>& points, double vMin,
+                                double vMax);
     // Counts of the setter calls per kind of input, for the curve stamps.
     void inputsChanged(quint64& version);
 
@@ -185,19 +209,44 @@ private:
     QByteArray paintLayerKey(const QRectF& r, QImage::Format format, qreal dpr) const;
 
     // Where the legend was last placed, and for what: the curves' inputs,
-    // the plot rectangle and the legend's size.
+    // the widget's size, margin and theme; and the plot rectangle that
+    // leaves it.
     struct LegendPlace {
         quint64 models = 0, power = 0, range = 0;
         double speedOfSound = 0;
-        QRectF plot;
-        QSizeF size;
-        bool preferRight = true;
-        QPointF topLeft;
+        QSize widget;
+        double margin = 0;
+        int mode = -1;
         bool valid = false;
+        QRectF plot;
+        LegendLayout legend;
     };
+    const LegendPlace& legendPlacement() const;
     mutable LegendPlace legendPlace;
+    // The coverage grid as last laid, and for what.
+    struct CoverageKey {
+        quint64 models = 0, power = 0, range = 0;
+        double speedOfSound = 0;
+        QRectF plot;
+        QList<QPolygonF> lines;
+    };
+    mutable CoverageKey coverageKey;
+    mutable std::shared_ptr<const CurveCoverage> coverage;
     // The legend as last painted, for its tooltips.
     mutable LegendLayout shownLegend;
+
+    // The polylines of the curves last painted, by the curve's points (held,
+    // so that their storage is not reused), with what they were laid for.
+    struct KeptLine {
+        QVector<QPointF> points;
+        QRectF r;
+        double vMin = 0, vMax = 0;
+        QPolygonF line;
+        quint64 paint = 0;
+    };
+    mutable QHash<const QPointF*, KeptLine> keptLines;
+    mutable quint64 paintCount = 0;
+    mutable qsizetype linesThisPaint = 0;
 
     bool layerEnabled = true;
     QImage layer;

@@ -170,7 +170,12 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
     QList<QList<int>> all, trimmed;
     for (const LegendGroup& g : groups) {
         all.append(g.rows);
-        trimmed.append(g.active ? g.rows : g.rows.mid(0, 1));
+        // A note without a line says what no line sample shows: it stays.
+        QList<int> kept;
+        for (int r : g.rows)
+            if (g.active || kept.isEmpty() || entries[r].penStyle == Qt::NoPen)
+                kept.append(r);
+        trimmed.append(kept);
     }
     double columnWidth = std::min(0.45 * plotRect.width(), widest);
     int columns = 1;
@@ -202,16 +207,30 @@ LegendLayout layoutLegend(const QRectF& plotRect, const QList<LegendEntry>& entr
         for (int g = 0; g < groups.size(); ++g)
             if (groups[g].active)
                 active = g;
-        for (int shown = int(trimmed.size()) - 1; shown >= 0 && places.isEmpty(); --shown) {
+        const auto keptOf = [&](int shown) {
             QList<QList<int>> kept = trimmed.mid(0, shown);
             if (active >= shown) {
                 if (!kept.isEmpty())
                     kept.removeLast();
                 kept.append(trimmed[active]);
             }
-            more = int(trimmed.size() - kept.size());
-            places = packLegend(kept, styles, columns, available, true);
+            return kept;
+        };
+        // The most designs that fit: fewer never need more room, so a
+        // bisection finds them without packing every count.
+        int lo = 0, hi = int(trimmed.size()) - 1, shown = 0;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (packLegend(keptOf(mid), styles, columns, available, true).isEmpty()) {
+                hi = mid - 1;
+            } else {
+                shown = mid;
+                lo = mid + 1;
+            }
         }
+        const QList<QList<int>> kept = keptOf(shown);
+        more = int(trimmed.size() - kept.size());
+        places = packLegend(kept, styles, columns, available, true);
     }
 
     const double blockWidth = columns * columnWidth + (columns - 1) * gap;
@@ -275,46 +294,24 @@ QList<QRectF> legendPlaces(const QRectF& plotRect, const QSizeF& size, bool alig
 double lengthInside(const QRectF& box, const QList<QPolygonF>& lines)
 {
     double total = 0;
-    for (const QPolygonF& line : lines) {
-        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-            const QPointF a = line[i];
-            const QPointF b = line[i + 1];
-            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
-                std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
-                continue;
-            // Liang–Barsky: the part t0..t1 of a→b that lies inside the box.
-            const double dx = b.x() - a.x();
-            const double dy = b.y() - a.y();
-            const double p[4] = {-dx, dx, -dy, dy};
-            const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                                 box.bottom() - a.y()};
-            double t0 = 0, t1 = 1;
-            bool inside = true;
-            for (int k = 0; k < 4 && inside; ++k) {
-                if (p[k] == 0) {
-                    inside = q[k] >= 0;
-                    continue;
-                }
-                const double t = q[k] / p[k];
-                if (p[k] < 0)
-                    t0 = std::max(t0, t);
-                else
-                    t1 = std::min(t1, t);
-            }
-            if (inside && t1 > t0)
-                total += (t1 - t0) * std::hypot(dx, dy);
-        }
-    }
+    for (const QPolygonF& line : lines)
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+            total += lengthInside(box, QLineF(line[i], line[i + 1]));
     return total;
 }
 
-int leastCovering(const QList<QRectF>& places, const QList<QPolygonF>& lines)
+bool coversLess(double covered, double least)
+{
+    return covered < least - 1e-9 * std::max(1.0, least);
+}
+
+int leastCovering(const QList<QRectF>& places, const CurveCoverage& curves)
 {
     int best = -1;
     double least = 0;
     for (int i = 0; i < places.size(); ++i) {
-        const double covered = lengthInside(places[i], lines);
-        if (best < 0 || covered < least) {
+        const double covered = curves.lengthInside(places[i]);
+        if (best < 0 || coversLess(covered, least)) {
             best = i;
             least = covered;
         }
@@ -587,8 +584,8 @@ QRectF LabelSpace::place(const QList<QRectF>& candidates)
                                        [&](const QRectF& t) { return t.intersects(c); });
         if (!free || !plot.contains(c))
             continue;
-        const double covered = curves.isEmpty() ? 0 : lengthInside(c, curves);
-        if (best < 0 || covered < least) {
+        const double covered = curves ? curves->lengthInside(c) : 0;
+        if (best < 0 || coversLess(covered, least)) {
             best = i;
             least = covered;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CurveCoverage.h"
+
 #include <QColor>
 #include <QList>
 #include <QPolygonF>
@@ -7,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 #include <Qt>
+
+#include <memory>
 
 class QPainter;
 
@@ -90,11 +94,15 @@ LegendLayout movedLegend(const LegendLayout& legend, const QPointF& topLeft);
 // preferred side, the other top corner, then the bottom corners in the same
 // order.
 QList<QRectF> legendPlaces(const QRectF& plotRect, const QSizeF& size, bool alignRight);
-// How much of lines (polylines in pixels) runs inside box, in pixels.
+// How much of lines (polylines in pixels) runs inside box, in pixels,
+// measured segment by segment.
 double lengthInside(const QRectF& box, const QList<QPolygonF>& lines);
-// The index of the place that covers the least of lines, the first of those
-// that cover alike; -1 when there is none.
-int leastCovering(const QList<QRectF>& places, const QList<QPolygonF>& lines);
+// The index of the place that covers the least of the curves, the first of
+// those that cover alike; -1 when there is none.
+int leastCovering(const QList<QRectF>& places, const CurveCoverage& curves);
+// Whether a box that covers covered of the curves covers less than one that
+// covers least: by more than the rounding of adding up pieces.
+bool coversLess(double covered, double least);
 // The index in legend.places of the row under pos, -1 for none.
 int legendRowAt(const LegendLayout& legend, const QPointF& pos);
 // The backing, then each row: a sample of the line as the curve is drawn,
@@ -109,8 +117,8 @@ public:
     explicit LabelSpace(const QRectF& plotRect) : plot(plotRect) {}
     void take(const QRectF& box);
     // The curves drawn under the labels, as the polylines they are stroked
-    // along.
-    void avoid(const QList<QPolygonF>& lines) { curves = lines; }
+    // along, laid on a grid over the plot.
+    void avoid(std::shared_ptr<const CurveCoverage> lines) { curves = std::move(lines); }
     // Of the candidates that lie inside the plot and meet nothing taken, the
     // first that covers none of the curves, else the one that covers the
     // least of them, now taken; an empty rectangle when there is none, and
@@ -122,7 +130,7 @@ public:
 private:
     QRectF plot;
     QList<QRectF> taken;
-    QList<QPolygonF> curves;
+    std::shared_ptr<const CurveCoverage> curves;
 };
 
 // A label of a level line, its box top at top and size as given: at the

@@ -188,6 +188,45 @@ double niceStep(double span)
     return ceilQuotient(span / p) * p;
 }
 
+Axis fittedAxis(const Axis& axis, double length, double labelHeight)
+{
+    const double span = axis.max - axis.min;
+    const double step = axis.step;
+    if (!(step > 0) || !std::isfinite(step) || !(span > 0) || !std::isfinite(span) ||
+        !(length > 0) || !(labelHeight > 0))
+        return axis;
+    const double needed = tickRoom * labelHeight * span / length;
+    if (step >= needed)
+        return axis;
+    // The nice steps from the axis's own upwards, the first whole multiple
+    // of it that leaves the room; a span that leaves no room keeps one tick.
+    double chosen = 0;
+    for (double decade = std::pow(10.0, std::floor(std::log10(step))); chosen == 0; decade *= 10) {
+        for (const double d : {1.0, 2.0, 5.0}) {
+            const double n = d * decade;
+            const double m = n / step;
+            if (n < needed || std::fabs(m - std::round(m)) > 1e-9 * m)
+                continue;
+            chosen = n;
+            break;
+        }
+        if (!std::isfinite(decade) || decade > 1e300)
+            return axis;
+    }
+    Axis fitted = axis;
+    fitted.step = chosen;
+    const double multiple = std::min(1000.0, std::round(chosen / step));
+    for (int i = 0; i < multiple; ++i) {
+        const double v = axis.tickStart + i * step;
+        const double q = v / chosen;
+        if (std::fabs(q - std::round(q)) <= 1e-9 * std::max(1.0, std::fabs(q))) {
+            fitted.tickStart = v;
+            break;
+        }
+    }
+    return fitted;
+}
+
 Axis splAxis(bool drawable, double lowest, double highest, const std::optional<Range>& fixed)
 {
     if (fixed)

@@ -110,6 +110,16 @@ Axis maxSplAxis(bool anyCurve, double lowest, double highest, const std::optiona
 // A step of 1 … 10 times a power of ten, a fifth of span or more.
 double niceStep(double span);
 
+// The least room between two ticks, in label heights, that keeps their
+// labels apart.
+constexpr double tickRoom = 1.5;
+// The axis with as many of its ticks as its labels have room for along
+// length pixels, each labelHeight high: its own step, or the least whole
+// multiple of it that is 1, 2 or 5 times a power of ten and leaves them
+// tickRoom apart, its ticks on multiples of that step where its own ticks
+// hold such multiples.
+Axis fittedAxis(const Axis& axis, double length, double labelHeight);
+
 // Texts.
 QString frequencyLabel(double f);
 QString hoverTitle(double f);

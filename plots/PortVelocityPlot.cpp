@@ -114,10 +114,10 @@ void PortVelocityPlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) c
     // The limits' labels go over the curves, on a backing, and keep off the
     // legend.
     const PlotScale::Axis& a = curves().axis;
-    const LegendLayout legend = placedLegend(r, legendEntries(), true);
+    const LegendLayout legend = placedLegend();
     LabelSpace space(r);
     space.take(legend.box);
-    space.avoid(drawnCurves(r));
+    space.avoid(curveCoverage(r));
     for (double L : limitLines()) {
         const double y = PlotScale::valueToY(r, L, a.min, a.max);
         const QString label = QStringLiteral("%1 m/s limit").arg(PlotScale::roundedHalfUp(L));

@@ -12,7 +12,7 @@ public:
     explicit PortVelocityPlot(QWidget* parent = nullptr);
     ~PortVelocityPlot() override;
 
-    QList<LegendEntry> legendEntries() const;
+    QList<LegendEntry> legendEntries() const override;
     QList<HoverEntry> hoverEntries() const;
     // The limit lines drawn for the highlighted model, m/s.
     QVector<double> limitLines() const;
@@ -23,6 +23,11 @@ protected:
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
     QList<QPolygonF> drawnCurves(const QRectF& r) const override;
+    // A design without a port has no air velocity to leave out.
+    bool drawsDesign(int i) const override
+    {
+        return !models[i].isPorted() || models[i].canSimulate();
+    }
 
 private:
     // The curves of the highlighted design, or of all the others.

@@ -154,10 +154,10 @@ void ResponsePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 
     // The legend is laid out first so that the labels keep off it, and
     // painted over the marker lines.
-    const LegendLayout legend = placedLegend(r, legendEntries(), true);
+    const LegendLayout legend = placedLegend();
     LabelSpace space(r);
     space.take(legend.box);
-    space.avoid(drawnCurves(r));
+    space.avoid(curveCoverage(r));
     paintMarkers(p, r, space);
     paintLegend(&p, legend);
     paintHoverReadout(p, r, hoverEntries());

@@ -14,7 +14,7 @@ public:
     explicit ResponsePlot(QWidget* parent = nullptr);
     ~ResponsePlot() override;
 
-    QList<LegendEntry> legendEntries() const;
+    QList<LegendEntry> legendEntries() const override;
     // The read-out lines at the current hover frequency.
     QList<HoverEntry> hoverEntries() const;
     QString yTitle() const;
@@ -25,6 +25,7 @@ protected:
     void paintUnderHighlight(QPainter& p, const QRectF& r) const override;
     void paintHighlightAndOverlays(QPainter& p, const QRectF& r) const override;
     QList<QPolygonF> drawnCurves(const QRectF& r) const override;
+    bool drawsDesign(int i) const override { return curves().models[i].inLegend; }
 
 private:
     void paintModelCurves(QPainter& p, const QRectF& r, int index) const;

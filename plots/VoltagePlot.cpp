@@ -17,6 +17,7 @@ constexpr double rightAxesMargin = 88;
 VoltagePlot::VoltagePlot(QWidget* parent) : CurvePlot(280, 1, parent)
 {
     setRightMargin(rightAxesMargin);
+    legendPrefersRight = false;
 }
 
 VoltagePlot::~VoltagePlot() = default;
@@ -77,16 +78,18 @@ void VoltagePlot::paintAxes(QPainter& p, const QRectF& r) const
     paintGrid(p, r, data.voltage);
 
     p.setPen(t->plotTickText());
-    for (double v : data.current.tickValues()) {
+    const PlotScale::Axis current = shownAxis(r, data.current);
+    for (double v : current.tickValues()) {
         const double y = PlotScale::valueToY(r, v, 0, data.current.max);
         p.drawText(QRectF(r.right() + 4, y - 8, 26, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   data.current.label(v));
+                   current.label(v));
     }
     p.setPen(t->plotHint());
-    for (double v : data.impedance.tickValues()) {
+    const PlotScale::Axis impedance = shownAxis(r, data.impedance);
+    for (double v : impedance.tickValues()) {
         const double y = PlotScale::valueToY(r, v, 0, data.impedance.max);
         p.drawText(QRectF(r.right() + 34, y - 8, 24, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   data.impedance.label(v));
+                   impedance.label(v));
     }
 
     p.setPen(t->plotText());
@@ -119,8 +122,8 @@ void VoltagePlot::paintUnderHighlight(QPainter& p, const QRectF& r) const
         const QString label = QStringLiteral("R\u2091");
         // Clear of the legend painted over it later.
         LabelSpace space(r);
-        space.take(placedLegend(r, legendEntries(), false).box);
-        space.avoid(drawnCurves(r));
+        space.take(placedLegend().box);
+        space.avoid(curveCoverage(r));
         const QRectF box =
             levelLabelBox(space, QSizeF(QFontMetricsF(small).horizontalAdvance(label) + 2, 12),
                           y - 13, Qt::AlignRight);
@@ -173,6 +176,6 @@ QList<QPolygonF> VoltagePlot::drawnCurves(const QRectF& r) const
 void VoltagePlot::paintHighlightAndOverlays(QPainter& p, const QRectF& r) const
 {
     paintModelCurves(p, r, true);
-    paintLegend(&p, placedLegend(r, legendEntries(), false));
+    paintLegend(&p, placedLegend());
     paintHoverReadout(p, r, hoverEntries());
 }

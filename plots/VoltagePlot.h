@@ -13,7 +13,7 @@ public:
     explicit VoltagePlot(QWidget* parent = nullptr);
     ~VoltagePlot() override;
 
-    QList<LegendEntry> legendEntries() const;
+    QList<LegendEntry> legendEntries() const override;
     QList<HoverEntry> hoverEntries() const;
     // The resistance of the Rₑ line, or nothing when it is not drawn.
     std::optional<double> referenceResistance() const;

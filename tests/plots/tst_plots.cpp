@@ -6,6 +6,7 @@
 #include "PlotFixtures.h"
 #include "PortVelocityPlot.h"
 #include "ReferenceLevel.h"
+#include "ResponseInputs.h"
 #include "ResponsePlot.h"
 #include "TestSupport.h"
 #include "TextRecorder.h"
@@ -473,6 +474,14 @@ bool shownAs(const QString& name, const QString& text)
 {
     const QStringList ends = text.split(QChar(0x2026));
     return text == name || (ends.size() == 2 && name.startsWith(ends[0]) && name.endsWith(ends[1]));
+}
+
+// Whether a legend (or a row of it) stands in the plot rectangle r, or
+// wholly beside it, right of it and within the plot widget.
+bool standsClear(const QRectF& box, const QRectF& r, const QWidget* plot)
+{
+    return r.contains(box) ||
+           (box.left() > r.right() && QRectF(plot->rect()).contains(box) && box.top() >= r.top());
 }
 
 // The legend's backing as painted: the last fill before its first row's
@@ -1667,7 +1676,261 @@ private slots:
         COMPARE_NEAR(lengthInside(box, {line}), inside, 1e-12, 1e-12);
         COMPARE_NEAR(lengthInside(box, {line, line}), 2 * inside, 1e-12, 1e-12);
         const QList<QRectF> places = {box, QRectF(100, 100, 10, 10), QRectF(200, 0, 10, 10)};
-        QCOMPARE(leastCovering(places, {line}), inside > 0 ? 1 : 0);
+        const CurveCoverage grid(QRectF(-50, -50, 300, 300), {line});
+        COMPARE_NEAR(grid.lengthInside(box), inside, 1e-12, 1e-12);
+        QCOMPARE(leastCovering(places, grid), inside > 0 ? 1 : 0);
+    }
+
+    // Where few curves pass, the coverage grid measures what the segments do,
+    // for boxes at every offset against the cells: along cell lines, across
+    // them, steep, diagonal, several curves in a cell.
+    void coverageGridMeasuresTheSegments_data()
+    {
+        QTest::addColumn<QList<QPolygonF>>("lines");
+        const auto wave = [](double y0, double amplitude, double period, double dx) {
+            QPolygonF line;
+            for (double x = -10; x <= 230; x += dx)
+                line.append({x, y0 + amplitude * std::sin(2 * M_PI * x / period)});
+            return line;
+        };
+        QTest::newRow("on a cell line")
+            << QList<QPolygonF>{QPolygonF({{-5, 16}, {210, 16}}), QPolygonF({{24, -3}, {24, 90}})};
+        QTest::newRow("diagonal through corners")
+            << QList<QPolygonF>{QPolygonF({{-8, -8}, {120, 120}})};
+        QTest::newRow("steep") << QList<QPolygonF>{QPolygonF({{50, -40}, {53, 140}, {57, 10}})};
+        QTest::newRow("a response curve") << QList<QPolygonF>{wave(50, 30, 170, 2)};
+        QTest::newRow("three curves, coarse points")
+            << QList<QPolygonF>{wave(40, 20, 90, 7), wave(55, 35, 130, 11), wave(70, 5, 40, 3)};
+    }
+    void coverageGridMeasuresTheSegments()
+    {
+        QFETCH(QList<QPolygonF>, lines);
+        const QRectF area(0, 0, 200, 100);
+        const CurveCoverage grid(area, lines);
+        for (const QSizeF size : {QSizeF(10, 6), QSizeF(37, 13), QSizeF(90, 41), QSizeF(200, 100)})
+            for (double y = 0; y + size.height() <= area.bottom(); y += 3.7)
+                for (double x = 0; x + size.width() <= area.right(); x += 4.3) {
+                    const QRectF box(QPointF(x, y), size);
+                    const double exact = lengthInside(box, lines);
+                    const double measured = grid.lengthInside(box);
+                    QVERIFY2(std::abs(measured - exact) <= 1e-9 * std::max(1.0, exact),
+                             qPrintable(QStringLiteral("%1 against %2 at %3,%4 %5x%6")
+                                            .arg(measured)
+                                            .arg(exact)
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(size.width())
+                                            .arg(size.height())));
+                }
+    }
+
+    // Where many curves crowd the cells, the grid shares a cut cell's length
+    // out: a box it finds clear is clear, and the box it chooses covers
+    // hardly more than the best one does, for legend-sized and label-sized
+    // candidates.
+    void coverageGridChoosesNearlyTheBest_data()
+    {
+        QTest::addColumn<int>("curves");
+        QTest::addColumn<QSizeF>("size");
+        for (const int curves : {30, 120})
+            for (const QSizeF size : {QSizeF(40, 12), QSizeF(150, 90)})
+                QTest::addRow("%d curves, %gx%g", curves, size.width(), size.height())
+                    << curves << size;
+    }
+    void coverageGridChoosesNearlyTheBest()
+    {
+        QFETCH(int, curves);
+        QFETCH(QSizeF, size);
+        const QRectF area(60, 10, 800, 250);
+        QList<QPolygonF> lines;
+        for (int k = 0; k < curves; ++k) {
+            // Roll-offs at the left and peaks that differ by design.
+            QPolygonF line;
+            const double f0 = 0.1 + 0.3 * (k % 7) / 7.0;
+            for (int i = 0; i <= 300; ++i) {
+                const double u = i / 300.0;
+                const double level = std::min(1.0, std::pow(u / f0, 2)) *
+                                     (0.7 + 0.2 * std::sin(6 * u + k)) * (0.5 + 0.5 * k / curves);
+                line.append(
+                    {area.left() + u * area.width(), area.bottom() - level * area.height()});
+            }
+            lines.append(line);
+        }
+        const CurveCoverage grid(area, lines);
+        QList<QRectF> candidates;
+        for (double y = area.top() + 2; y + size.height() <= area.bottom(); y += 9)
+            for (double x = area.left() + 4; x + size.width() <= area.right(); x += 8)
+                candidates.append(QRectF(QPointF(x, y), size));
+        double best = std::numeric_limits<double>::infinity();
+        for (const QRectF& c : candidates) {
+            const double exact = lengthInside(c, lines);
+            best = std::min(best, exact);
+            if (grid.lengthInside(c) == 0)
+                QCOMPARE(exact, 0.0);
+        }
+        const int chosen = leastCovering(candidates, grid);
+        QVERIFY(chosen >= 0);
+        const double covered = lengthInside(candidates[chosen], lines);
+        QVERIFY2(covered <= best + std::max(2 * CurveCoverage::cellSize, 0.1 * best),
+                 qPrintable(QStringLiteral("chose %1 px of curve where %2 px is least")
+                                .arg(covered)
+                                .arg(best)));
+    }
+
+    // Ten designs fill every corner of the plot: the legend stands beside
+    // the plot area, which leaves it the room, with every design listed; on
+    // the page and in the report, at the sizes the page gives its plots.
+    void legendStandsBesideWhenNoCornerIsFree_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("highlight");
+        const std::pair<QSize, const char*> sizes[] = {{QSize(880, 300), "1280x800"},
+                                                       {QSize(620, 260), "1024x700"},
+                                                       {QSize(1000, 575), "report"}};
+        for (const Kind kind : {Kind::Response, Kind::MaxSpl})
+            for (const auto& [size, name] : sizes)
+                QTest::addRow("%s, %s", kinds[int(kind)].second, name)
+                    << kind << size << (size.width() == 1000 ? -1 : 4);
+    }
+    void legendStandsBesideWhenNoCornerIsFree()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, size);
+        QFETCH(int, highlight);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        plot->setModels(manyDesigns(10, false), highlight);
+        const QRectF r = plot->plotRect();
+        keep(render(plot.get()),
+             QStringLiteral("beside-") + QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QLatin1String(", "), "-")
+                                             .replace(' ', '_'));
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        QVERIFY2(legend.left() > r.right(),
+                 qPrintable(
+                     QStringLiteral("legend at %1, plot to %2").arg(legend.left()).arg(r.right())));
+        QVERIFY(QRect(QPoint(0, 0), size).contains(legend));
+        QCOMPARE(r.left(), PlotScale::leftMargin);
+        QVERIFY(r.width() >= PlotScale::plotRect(QSizeF(size)).width() * 2 / 3);
+        // Every design's row, or the count of those left out, in it.
+        const QList<LegendEntry> entries = legendEntriesOf(plot.get());
+        const QRegularExpression more(QStringLiteral("^\\+(\\d+) more$"));
+        int listed = 0;
+        for (const LayoutRecorder::Item& it : device.engine.items) {
+            if (it.fill || !legend.contains(it.box.center().toPoint()))
+                continue;
+            const QRegularExpressionMatch m = more.match(it.text);
+            if (m.hasMatch())
+                listed += m.captured(1).toInt();
+            else if (std::any_of(entries.cbegin(), entries.cend(), [&](const LegendEntry& e) {
+                         return !e.sub && shownAs(e.name, it.text);
+                     }))
+                ++listed;
+        }
+        QCOMPARE(listed, 10);
+        // Nothing of the plot's own frame stands under it.
+        for (const LayoutRecorder::Item& it : device.engine.items)
+            if (!it.fill && !it.text.isEmpty() && it.box.right() <= r.right())
+                QVERIFY2(!QRectF(legend).intersects(it.box), qPrintable(it.text));
+    }
+
+    // A design a plot does not draw is named in its legend with why, in the
+    // words the plot uses when it draws none: a new design with no driver
+    // on every plot, a design without Xmax on the maximum-SPL plot.
+    void leftOutDesignsAreNamed_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("withoutXmax");
+        for (const auto& [kind, name] : kinds)
+            QTest::addRow("%s, new design", name) << kind << false;
+        QTest::newRow("max SPL, no Xmax") << Kind::MaxSpl << true;
+    }
+    void leftOutDesignsAreNamed()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, withoutXmax);
+        QList<BoxModel> designs = threeDesigns();
+        QString name, note;
+        if (withoutXmax) {
+            designs[1].xmax_mm = 0;
+            name = designs[1].name;
+            note = QStringLiteral("Set the driver's Xmax to see its SPL ceiling.");
+        } else {
+            BoxModel fresh;
+            fresh.name = QStringLiteral("Design 4");
+            // A ported one, which the port velocity plot would draw too.
+            fresh.encType = EncType::Vented;
+            fresh.volumeL = 50;
+            designs.append(fresh);
+            name = fresh.name;
+            note = missingInputsHint({fresh}, 0, QStringLiteral("its curve"));
+            QVERIFY(note.startsWith(QStringLiteral("Set f")));
+        }
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(880, 300);
+        plot->setModels(designs, 0);
+        RecordingPaintDevice<LayoutRecorder> device(plot->size());
+        plot->render(&device);
+        const QRect legend = legendBackingOf(plot.get(), device.engine);
+        QVERIFY(!legend.isEmpty());
+        QStringList painted;
+        for (const LayoutRecorder::Item& it : device.engine.items)
+            if (!it.fill && legend.contains(it.box.center().toPoint()))
+                painted.append(it.text);
+        QVERIFY2(std::any_of(painted.cbegin(), painted.cend(),
+                             [&](const QString& t) { return shownAs(name, t); }),
+                 qPrintable(painted.join(QStringLiteral(" | "))));
+        QVERIFY2(std::any_of(painted.cbegin(), painted.cend(),
+                             [&](const QString& t) { return shownAs(note, t); }),
+                 qPrintable(painted.join(QStringLiteral(" | "))));
+        // The designs it draws are not noted.
+        const QString drawnName = designs[withoutXmax ? 0 : 1].name;
+        QCOMPARE(std::count_if(painted.cbegin(), painted.cend(),
+                               [&](const QString& t) { return shownAs(drawnName, t); }),
+                 1);
+    }
+
+    // A 130 dB span keeps its value labels apart at the heights the page
+    // gives its plots, whatever the label font: each label's box ends above
+    // the next one's.
+    void valueLabelsKeepApart_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const Kind kind : {Kind::Response, Kind::MaxSpl})
+            for (const QSize size : {QSize(620, 230), QSize(620, 260), QSize(880, 300)})
+                QTest::addRow("%s, %dx%d", kinds[int(kind)].second, size.width(), size.height())
+                    << kind << size;
+    }
+    void valueLabelsKeepApart()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, size);
+        const std::unique_ptr<PlotBase> plot = makePlot(kind);
+        plot->resize(size);
+        plot->setModels(threeDesigns(), 0);
+        plot->setYRange(0, 130);
+        const QRectF r = plot->plotRect();
+        RecordingDevice device(plot->size());
+        plot->render(&device);
+        QList<QRectF> labels;
+        for (const TextRecorder::Text& t : device.engine.texts)
+            if (t.box.right() < r.left() && t.box.center().y() > r.top() - 10 &&
+                t.box.center().y() < r.bottom() + 10 && !t.text.contains(QLatin1Char('(')))
+                labels.append(QRectF(t.box));
+        QVERIFY(labels.size() >= 4);
+        std::sort(labels.begin(), labels.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        for (int i = 1; i < labels.size(); ++i)
+            QVERIFY2(labels[i - 1].bottom() < labels[i].top(),
+                     qPrintable(QStringLiteral("label at %1 reaches %2, the next starts at %3")
+                                    .arg(labels[i - 1].top())
+                                    .arg(labels[i - 1].bottom())
+                                    .arg(labels[i].top())));
     }
 
     // The places a legend may take keep it inside the plot as the top right
@@ -1700,6 +1963,62 @@ private slots:
         QCOMPARE(::legendPlaces(plot, laidOut.box.size(), right).first(), laidOut.box);
         // A legend as high as the plot has one row of places.
         QCOMPARE(::legendPlaces(plot, QSizeF(150, 242), right).size(), 2);
+    }
+
+    // A plot that drew other designs, or the same ones at another size or
+    // highlight, lays its legend and labels out as a plot drawing these
+    // afresh: nothing kept from before (polylines, the coverage grid, the
+    // legend's place) outlives what it was laid for.
+    void keptLayoutFollowsTheDesigns_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("change");
+        for (const Kind kind : {Kind::Response, Kind::Voltage, Kind::MaxSpl})
+            for (const char* change : {"peak moves up", "select another", "resize", "ten designs"})
+                QTest::addRow("%s, %s", kinds[int(kind)].second, change)
+                    << kind << QString::fromLatin1(change);
+    }
+    void keptLayoutFollowsTheDesigns()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, change);
+        QList<BoxModel> before = threeDesigns();
+        QList<BoxModel> after = before;
+        int highlight = 0;
+        QSize size(880, 300);
+        if (change == QLatin1String("peak moves up")) {
+            after[0] = highVented();
+        } else if (change == QLatin1String("select another")) {
+            highlight = 2;
+        } else if (change == QLatin1String("resize")) {
+            size = QSize(620, 260);
+        } else {
+            after = manyDesigns(10, false);
+        }
+        const std::unique_ptr<PlotBase> kept = makePlot(kind);
+        kept->resize(880, 300);
+        kept->setModels(before, 0);
+        render(kept.get());
+        kept->resize(size);
+        kept->setModels(after, highlight);
+        const std::unique_ptr<PlotBase> fresh = makePlot(kind);
+        fresh->resize(size);
+        fresh->setModels(after, highlight);
+        QCOMPARE(kept->plotRect(), fresh->plotRect());
+        const auto layout = [](PlotBase* plot) {
+            RecordingPaintDevice<LayoutRecorder> device(plot->size());
+            plot->render(&device);
+            QStringList out;
+            for (const LayoutRecorder::Item& it : device.engine.items)
+                out.append(QStringLiteral("%1 %2,%3 %4x%5")
+                               .arg(it.text)
+                               .arg(it.box.x())
+                               .arg(it.box.y())
+                               .arg(it.box.width())
+                               .arg(it.box.height()));
+            return out;
+        };
+        QCOMPARE(layout(kept.get()), layout(fresh.get()));
     }
 
     // A design whose response peaks in the plot's top right corner keeps its
@@ -1866,9 +2185,11 @@ private slots:
         const QRectF r = plot->plotRect();
         const QRect legend = legendBackingOf(plot.get(), device.engine);
         QVERIFY(!legend.isEmpty());
-        // Well inside the 45 % of the width a legend's column may take.
-        QVERIFY2(legend.width() <= 0.36 * r.width(),
-                 qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(r.width())));
+        // Well inside the 45 % of the width a legend's column may take, of
+        // the plot's width before a legend beside it narrowed it.
+        const double width = r.width() + (legend.left() > r.right() ? legend.width() + 8 : 0);
+        QVERIFY2(legend.width() <= 0.36 * width,
+                 qPrintable(QStringLiteral("%1 of %2").arg(legend.width()).arg(width)));
 
         // Each row's text as painted, and what hovering it shows: the rows
         // shown whole first, while no tooltip has been shown.
@@ -2159,7 +2480,7 @@ private slots:
         QVERIFY(!legendTexts.isEmpty());
         for (const QRectF& t : legendTexts)
             QVERIFY2(legend.contains(t), "a legend row outside its backing");
-        QVERIFY(r.contains(legend));
+        QVERIFY(standsClear(legend, r, plot.get()));
         const auto where = [](const QRectF& b) {
             return QStringLiteral("%1,%2 %3×%4")
                 .arg(b.x())
@@ -2230,6 +2551,9 @@ private slots:
         const QRectF r = plot->plotRect();
         const QRegularExpression more(QStringLiteral("^\\s*\\+(\\d+) more$"));
         const auto inside = [&](const TextRecorder::Text& t) { return r.contains(QRectF(t.box)); };
+        const auto inLegendPlace = [&](const TextRecorder::Text& t) {
+            return standsClear(QRectF(t.box), r, plot.get());
+        };
         const auto where = [](const TextRecorder::Text& t) {
             return QStringLiteral("\"%1\" at %2,%3 to %4,%5")
                 .arg(t.text)
@@ -2270,7 +2594,7 @@ private slots:
             frame.append(t.text);
             if (row < 0 && !m.hasMatch())
                 continue;
-            QVERIFY2(inside(t), qPrintable(where(t)));
+            QVERIFY2(inLegendPlace(t), qPrintable(where(t)));
             if (m.hasMatch()) {
                 moreCount += m.captured(1).toInt();
             } else if (!entries[row].sub) {

@@ -388,6 +388,57 @@ private slots:
         QCOMPARE(readoutBoxLeft(x, width, 58, 984), readoutLeft);
         COMPARE_NEAR(markerLabelLeft(x, width, 58, 984), markerLeft, 0, 1e-12);
     }
+
+    // An axis keeps its own step while its labels have the room, and takes
+    // the least nice multiple of it that keeps them tickRoom label heights
+    // apart where they would crowd: a 130 dB span on a short plot, whatever
+    // the label font's height.
+    void fittedAxisKeepsLabelsApart_data()
+    {
+        QTest::addColumn<Axis>("axis");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("labelHeight");
+        QTest::addColumn<double>("step");
+        const Axis spl130 = splAxis(true, 3, 128, std::nullopt);
+        const Axis spl40 = splAxis(true, 63, 98, std::nullopt);
+        QTest::newRow("130 dB on 600 px") << spl130 << 600.0 << 14.0 << 5.0;
+        QTest::newRow("130 dB on 300 px") << spl130 << 300.0 << 14.0 << 10.0;
+        QTest::newRow("130 dB on 200 px") << spl130 << 200.0 << 14.0 << 20.0;
+        QTest::newRow("130 dB on 300 px, larger font") << spl130 << 300.0 << 20.0 << 20.0;
+        QTest::newRow("130 dB on 80 px") << spl130 << 80.0 << 14.0 << 50.0;
+        QTest::newRow("40 dB on 250 px") << spl40 << 250.0 << 14.0 << 5.0;
+        QTest::newRow("fixed 0 to 130 dB on 250 px")
+            << splAxis(true, 0, 0, Range{0, 130}) << 300.0 << 14.0 << 10.0;
+        QTest::newRow("current to 3 A on 70 px") << currentAxis(2.7) << 70.0 << 14.0 << 1.0;
+        QTest::newRow("impedance to 200 ohm on 120 px")
+            << impedanceAxis(180) << 120.0 << 14.0 << 50.0;
+    }
+    void fittedAxisKeepsLabelsApart()
+    {
+        QFETCH(Axis, axis);
+        QFETCH(double, length);
+        QFETCH(double, labelHeight);
+        QFETCH(double, step);
+        const Axis fitted = fittedAxis(axis, length, labelHeight);
+        QCOMPARE(fitted.step, step);
+        QCOMPARE(fitted.min, axis.min);
+        QCOMPARE(fitted.max, axis.max);
+        const QVector<double> ticks = fitted.tickValues();
+        QVERIFY(!ticks.isEmpty());
+        const double pixelsPerUnit = length / (axis.max - axis.min);
+        for (int i = 0; i < ticks.size(); ++i) {
+            // Every tick is one of the axis's own, on a multiple of the step
+            // where the axis's own ticks hold one.
+            const double own = (ticks[i] - axis.tickStart) / axis.step;
+            QVERIFY2(std::abs(own - std::round(own)) < 1e-9, qPrintable(QString::number(ticks[i])));
+            if (i > 0)
+                QVERIFY((ticks[i] - ticks[i - 1]) * pixelsPerUnit >= tickRoom * labelHeight);
+        }
+        QVERIFY(std::abs(std::remainder(ticks.first(), step)) < 1e-9);
+        // Half the step would crowd them.
+        if (step > axis.step)
+            QVERIFY(step / 2 * pixelsPerUnit < tickRoom * labelHeight);
+    }
 };
 
 CORVANE_TEST_MAIN(TestPlotScale)
