@@ -122,18 +122,25 @@ template <typename Plot> void hoverRepaint(benchmark::State& state)
     }
 }
 
-// One design of many edited, the shown plot repainted: the plot computes the
-// edited design alone, and the rest of the repaint follows what is on screen.
-void editAmong(benchmark::State& state)
+// count vented designs, each a little apart from the others.
+QList<BoxModel> manyVented(int count)
 {
     QList<BoxModel> models;
     const QList<BoxModel> eight = eightVented();
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         BoxModel m = eight[i % 8];
         m.volumeL += 0.01 * i;
         m.name = QStringLiteral("Design %1").arg(i + 1);
         models.append(m);
     }
+    return models;
+}
+
+// One design of many edited, the shown plot repainted: the plot computes the
+// edited design alone, and the rest of the repaint follows what is on screen.
+void editAmong(benchmark::State& state)
+{
+    QList<BoxModel> models = manyVented(int(state.range(0)));
     ResponsePlot plot;
     plot.resize(1000, 500);
     const int edited = int(models.size()) - 1;
@@ -154,14 +161,7 @@ BENCHMARK(editAmong)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 // again under the newly highlighted one.
 void switchAmong(benchmark::State& state)
 {
-    QList<BoxModel> models;
-    const QList<BoxModel> eight = eightVented();
-    for (int i = 0; i < state.range(0); ++i) {
-        BoxModel m = eight[i % 8];
-        m.volumeL += 0.01 * i;
-        m.name = QStringLiteral("Design %1").arg(i + 1);
-        models.append(m);
-    }
+    QList<BoxModel> models = manyVented(int(state.range(0)));
     ResponsePlot plot;
     plot.resize(1000, 500);
     plot.setModels(models, 0);
