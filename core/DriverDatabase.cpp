@@ -602,6 +602,7 @@ bool DriverDatabase::open()
     // Opening again starts from a fresh connection rather than stacking a
     // second registration on the fixed name.
     close();
+    countOpening();
     if (QSqlDatabase::contains(connectionName)) {
         // Replacing the registration would pull the connection from under
         // whoever holds it.
@@ -1097,8 +1098,10 @@ bool DriverDatabase::checkFile()
     if (!isOpen() || !noted.file.exists)
         return true;
     change = changeFound();
-    if (!change)
+    if (!change) {
+        countOutsideChanges();
         return true;
+    }
     return letGoOfChangedFile();
 }
 
@@ -1710,4 +1713,52 @@ int DriverDatabase::driverCount(bool* ok) const
 DriverRecord DriverDatabase::recordFromQuery(const QSqlQuery& query)
 {
     return readRow(query, ColumnIndex(query.record()));
+}
+
+// ---- Changes from outside, for kept summaries of the library
+
+void DriverDatabase::countOpening()
+{
+    // Whatever is opened now may be another library than the one read.
+    ++outside;
+    outsideVersion = -1;
+}
+
+void DriverDatabase::countOutsideChanges()
+{
+    const qint64 version = dataVersion();
+    if (outsideVersion >= 0 && version != outsideVersion)
+        ++outside;
+    outsideVersion = version;
+}
+
+quint64 DriverDatabase::outsideChanges() const
+{
+    return outside;
+}
+
+bool DriverDatabase::readTableDriversAfter(
+    int afterId, int limit, const std::function<void(const DriverRecord&)>& take) const
+{
+    if (!mayRead())
+        return false;
+    const SchemaHeld schema(connection);
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    if (!query.prepare(
+            QStringLiteral("SELECT id, make, model, date_measured, measured_by, fs, Qts, "
+                           "Vas, BL, Re, field_origins, user_entered_fields FROM %1 "
+                           "WHERE id > :after ORDER BY id LIMIT :limit")
+                .arg(QLatin1String(readFrom))))
+        return readFailed(query.lastError().text());
+    query.bindValue(QStringLiteral(":after"), afterId);
+    query.bindValue(QStringLiteral(":limit"), limit);
+    if (!query.exec())
+        return readFailed(query.lastError().text());
+    const ColumnIndex index(query.record());
+    while (query.next())
+        take(readRow(query, index));
+    if (query.lastError().isValid())
+        return readFailed(query.lastError().text());
+    return true;
 }

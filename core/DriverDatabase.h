@@ -216,6 +216,17 @@ public:
     bool readAllDrivers(const std::function<bool(const DriverRecord&)>& take);
     int driverCount(bool* ok = nullptr) const;
 
+    // How many times a look at the library (checkFile(), which every action and refresh runs) found
+    // it changed other than by this connection's own writes: another program's commits, or another
+    // file opened at the path. Kept summaries compare it to know when to read the library again.
+    quint64 outsideChanges() const;
+
+    // The columns readTableDrivers() reads, of at most limit drivers whose id is above afterId, in
+    // id order: a big library read in pieces, each a quick lookup by row number, so that the window
+    // is not held up while it is read. False when the reading failed.
+    bool readTableDriversAfter(int afterId, int limit,
+                               const std::function<void(const DriverRecord&)>& take) const;
+
 private:
     // Every row, or with searching the rows matching text, in the order the
     // public reads give them.
@@ -349,4 +360,10 @@ private:
     int lockWaitMs = 5000;
     // Reads are const but report their failures here too.
     mutable QString error;
+    // Changes from outside this connection, and SQLite's count of other connections' commits
+    // when checkFile() last looked (-1 before it did, since opening).
+    quint64 outside = 0;
+    qint64 outsideVersion = -1;
+    void countOpening();
+    void countOutsideChanges();
 };

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWizard>
 
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(navButton(*w, QStringLiteral("Enclosure Model"))->isChecked() == false);
         switch (index) {
         case List:
-            QCOMPARE(driverTable(*w)->rowCount(), 2);
+            QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
             QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
                      QStringLiteral("2 drivers"));
             break;
@@ -345,10 +346,10 @@ private slots:
                                                 "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QTableWidget* table = driverTable(*w);
-        QList<QTableWidgetItem*> late = table->findItems(QStringLiteral("L1"), Qt::MatchExactly);
-        QCOMPARE(late.size(), 1);
-        table->selectRow(late.first()->row());
+        QTableView* table = driverTable(*w);
+        const int late = driverRow(*w, QStringLiteral("L1"));
+        QVERIFY(late >= 0);
+        table->selectRow(late);
         QVERIFY(click(page<DriverListWidget>(*w), QStringLiteral("useButton")));
         QCOMPARE(currentPage(*w), int(Enclosure));
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), 1);
@@ -478,16 +479,16 @@ private slots:
 
         // The list's own read: BL and Re are blank, as for any value not set.
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QTableWidget* table = driverTable(*w);
-        QCOMPARE(table->rowCount(), 2);
+        QTableView* table = driverTable(*w);
+        QCOMPARE(table->model()->rowCount(), 2);
         int w2 = -1;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->item(row, 1)->text() == QLatin1String("W2"))
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 1).data().toString() == QLatin1String("W2"))
                 w2 = row;
         }
         QVERIFY(w2 >= 0);
-        QCOMPARE(table->item(w2, 7)->text(), QString()); // BL
-        QCOMPARE(table->item(w2, 8)->text(), QString()); // Re
+        QCOMPARE(table->model()->index(w2, 7).data().toString(), QString()); // BL
+        QCOMPARE(table->model()->index(w2, 8).data().toString(), QString()); // Re
 
         // The comparison of both.
         table->selectAll();
@@ -559,8 +560,8 @@ private slots:
         QCOMPARE(exportedCells, QStringList({"0", "0", "0", "0"}));
 
         // The driver choice's read, and the design the driver gives.
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->item(row, 1)->text() == QLatin1String("W2"))
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 1).data().toString() == QLatin1String("W2"))
                 table->selectRow(row);
         }
         QVERIFY(click(w->pageAt(List), QStringLiteral("useButton")));
@@ -611,7 +612,7 @@ private slots:
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(currentPage(*w), int(List));
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
         QVERIFY(doubleClickRow(*w, QStringLiteral("W8-100")));
         QCOMPARE(currentPage(*w), int(Detail));
 
@@ -625,15 +626,15 @@ private slots:
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
-        QCOMPARE(driverTable(*w)->item(0, 1)->text(), QStringLiteral("W8-200"));
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->index(0, 1).data().toString(), QStringLiteral("W8-200"));
         QVERIFY(doubleClickRow(*w, QStringLiteral("W8-200")));
 
         prompter.queueButton(QMessageBox::Yes);
         QVERIFY(click(detail, QStringLiteral("deleteButton")));
         QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
         QCOMPARE(currentPage(*w), int(List));
-        QCOMPARE(driverTable(*w)->rowCount(), 0);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 0);
         // Cleared: every value back to the dash.
         QCOMPARE(labelText(detail, "valueMake"), QStringLiteral("–"));
         QCOMPARE(sidebarStatusLabel(*w)->text(),
@@ -678,7 +679,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 2 drivers\ncorvane_drivers.db"));
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 2);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
     }
 
     // Ids that name no stored driver change no page and say nothing; a
@@ -901,11 +902,11 @@ private slots:
         ScriptedPrompter prompter;
         Window w;
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 0);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 0);
         QVERIFY(execAsAnotherProgram(
             QStringLiteral("INSERT INTO drivers (make, model, fs) VALUES ('A', 'B', 30)")));
         emit page<DriverListWidget>(*w)->deleteRequested(reported);
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
@@ -943,7 +944,7 @@ private slots:
                  QStringLiteral("Permanently delete  50%2 <b>Bold</b> %1 Pro?"));
         QCOMPARE(currentPage(*w), page);
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), rowsLeft);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), rowsLeft);
         QCOMPARE(
             sidebarStatusLabel(*w)->text(),
             QStringLiteral("Database: %1 driver%2\ncorvane_drivers.db")
@@ -1020,7 +1021,7 @@ private slots:
         QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         const bool deletedElsewhere = elsewhere.startsWith(QLatin1String("DELETE"));
-        QCOMPARE(driverTable(*w)->rowCount(), deletedElsewhere ? 1 : 2);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), deletedElsewhere ? 1 : 2);
     }
 
     // Two samples of "Acme W2", fs 40 and fs 99; the detail view shows one,
@@ -1088,7 +1089,7 @@ private slots:
                      .arg(id));
         QCOMPARE(currentPage(*w), int(List));
         QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
-        QCOMPARE(driverTable(*w)->rowCount(), 2);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
         QCOMPARE(SqliteShell::query(AppFixture::databasePath(), "SELECT count(*) FROM drivers;"),
                  QStringLiteral("2"));
     }
@@ -1128,18 +1129,18 @@ private slots:
         QVERIFY(!stored.next());
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QTableWidget* table = driverTable(*w);
-        QCOMPARE(table->rowCount(), 1);
+        QTableView* table = driverTable(*w);
+        QCOMPARE(table->model()->rowCount(), 1);
         table->clearSelection();
         const QList<QColor> legend = legendColours(*w);
         QCOMPARE(legend.size(), 2);
         const QColor text = Theme::instance()->textPrimary();
         // The colour a cell's text is painted in, scrolled into view first.
         const auto ink = [&](int column) {
-            QTableWidgetItem* item = table->item(0, column);
-            table->scrollToItem(item);
+            const QModelIndex item = table->model()->index(0, column);
+            table->scrollTo(item);
             const QImage image = table->viewport()->grab().toImage();
-            return inkIn(image, table->visualItemRect(item) & table->viewport()->rect());
+            return inkIn(image, table->visualRect(item) & table->viewport()->rect());
         };
         enum { FsCol = 4, QtsCol = 5, BLCol = 7, ReCol = 8, ModelCol = 1 };
         QVERIFY(nearerTo(ink(QtsCol), legend[0], text));
@@ -1147,7 +1148,7 @@ private slots:
         QVERIFY(nearerTo(ink(FsCol), legend[1], text));
         QVERIFY(nearerTo(ink(ModelCol), text, legend[1]));
         // BL was not entered: nothing shows, in no colour.
-        QCOMPARE(table->item(0, BLCol)->text(), QString());
+        QCOMPARE(table->model()->index(0, BLCol).data().toString(), QString());
     }
 
     // A stored driver that is not valid (fs 0, as an older import stored
@@ -1171,8 +1172,9 @@ private slots:
         QVERIFY(prompter.shown.first().text.contains(QStringLiteral("• fs must be > 0\n")));
         QCOMPARE(currentPage(*w), int(Detail));
 
+        // The list comes back as it was left, its row still selected.
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        driverTable(*w)->selectRow(0);
+        QCOMPARE(driverTable(*w)->selectionModel()->selectedRows().size(), 1);
         QVERIFY(click(list, QStringLiteral("useButton")));
         QCOMPARE(prompter.titles().size(), 2);
         QCOMPARE(currentPage(*w), int(List));
@@ -1201,7 +1203,7 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
         QCOMPARE(currentPage(*w), int(Detail));
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
     }
 
     // A delete the database refuses is reported, and the driver stays shown.

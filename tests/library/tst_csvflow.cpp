@@ -16,7 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <csignal>
@@ -415,7 +415,7 @@ private slots:
         if (stored) {
             QCOMPARE(changed.first().first().toInt(), -1);
             // the page shows the new library
-            QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), rows.size());
+            QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), rows.size());
         }
     }
 
@@ -621,7 +621,7 @@ private slots:
         DriverDatabase db(library);
         QVERIFY2(db.open(), qPrintable(db.lastError()));
         DriverListWidget w(&db);
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 3000);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 3000);
 
         ScriptedPrompter prompter;
         const QString path = dir.filePath("out.csv");
@@ -989,7 +989,7 @@ private slots:
             QCOMPARE(log.titles, choice.isEmpty() ? QStringList{} : QStringList{"Import CSV"});
             QCOMPARE(f.rows(), before);
             QCOMPARE(changed.count(), 0);
-            QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+            QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 2);
         }
     }
 
@@ -1065,7 +1065,7 @@ private slots:
         const QTemporaryDir in;
         QVERIFY(writeFile(in.filePath("in.csv"), "make,model,Re,fs,Qts\nNew,N1,6,40,0.4\n"));
         DriverListWidget w(&f.db);
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 2);
         // As mv does it: QFile::rename would not replace the file.
         QCOMPARE(std::rename(QFile::encodeName(other).constData(),
                              QFile::encodeName(f.db.path()).constData()),
@@ -1092,7 +1092,7 @@ private slots:
             QCOMPARE(prompter.shown.first().text, said);
         }
         QCOMPARE(f.rows(), QStringList{"1:Other X1"});
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 1);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 1);
         QCOMPARE(TestSupport::fileSha256(f.db.path()), moved);
     }
 
@@ -1179,7 +1179,7 @@ private slots:
         w.refresh();
         QVERIFY(TestSupport::runProgram("mv", {other, f.db.path()}).ok());
 
-        auto* table = w.findChild<QTableWidget*>("driverTable");
+        auto* table = w.findChild<QTableView*>("driverTable");
         {
             ScriptedPrompter prompter;
             w.refresh();
@@ -1188,7 +1188,7 @@ private slots:
             QVERIFY2(prompter.shown.first().text.contains(
                          "Another program is still using the library that was there"),
                      qPrintable(prompter.shown.first().text));
-            QCOMPARE(table->rowCount(), 0);
+            QCOMPARE(table->model()->rowCount(), 0);
         }
         reader.reset();
         ScriptedPrompter prompter;
@@ -1198,7 +1198,7 @@ private slots:
                      "The file now at that path was opened as the library."),
                  qPrintable(prompter.shown.first().text));
         QCOMPARE(f.rows(), QStringList{"1:Other X1"});
-        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->model()->rowCount(), 1);
         w.refresh();
         QCOMPARE(prompter.shown.size(), 1);
     }
@@ -1234,7 +1234,7 @@ private slots:
         QCOMPARE(log.titles, QStringList{"Import CSV"});
         QCOMPARE(f.rows(), before);
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 2);
     }
 
     // What a spreadsheet program saves: a byte-order mark, CR LF line ends,
