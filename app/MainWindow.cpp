@@ -152,7 +152,7 @@ QWidget* MainWindow::pageAt(int index)
     case EnclosurePage:
         if (enclosurePage)
             return enclosurePage;
-        enclosurePage = new EnclosureWidget(db, stack);
+        enclosurePage = new EnclosureWidget(db, stack, summaries);
         connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
                 &MainWindow::onEditRequested);
         page = enclosurePage;
@@ -470,6 +470,11 @@ void MainWindow::limitToScreen()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The library is read as the window opens, in pieces between events:
+    // a big one fills the driver choice and the list without holding the
+    // window up.
+    if (!summaries->hasRead() && !summaries->isReading())
+        summaries->startReading();
     // Now the frame is known: the title bar must fit on the screen too.
     if (!event->spontaneous())
         limitToScreen();

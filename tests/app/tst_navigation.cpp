@@ -2,6 +2,7 @@
 #include "DatasheetEntryWidget.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
+#include "DriverSummaries.h"
 #include "EnclosureWidget.h"
 #include "MainWindow.h"
 #include "NavIcon.h"
@@ -328,6 +329,43 @@ private slots:
         default:
             break;
         }
+    }
+
+    // The list and the enclosure page's choice show one set of the library's
+    // rows, read once: going from page to page and a save read nothing
+    // again; another program's change is read once, for both.
+    void pagesShareTheRowsReadOnce()
+    {
+        storeDrivers({driver(QStringLiteral("Early"), QStringLiteral("E1"))});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* kept = w->findChild<DriverSummaries*>();
+        QVERIFY(kept);
+        auto* choice = w->findChild<QComboBox*>(QStringLiteral("driverCombo"));
+        QTRY_COMPARE(choice->count(), 2);
+        for (const Qt::Key page : {Qt::Key_2, Qt::Key_1, Qt::Key_2, Qt::Key_1})
+            QTest::keyClick(w.w.get(), page, Qt::ControlModifier);
+        QCOMPARE(kept->readings(), quint64(1));
+
+        QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QVERIFY(enter(datasheet, {QStringLiteral("makeEdit=Saved"), QStringLiteral("modelEdit=S1"),
+                                  QStringLiteral("fsBox=40"), QStringLiteral("QtsBox=0.4"),
+                                  QStringLiteral("VasBox=50")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(choice->count(), 3);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
+        QCOMPARE(kept->readings(), quint64(1));
+
+        QVERIFY(
+            execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+        QTest::keyClick(w.w.get(), Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(choice->count(), 4);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 3);
+        QCOMPARE(kept->readings(), quint64(2));
     }
 
     // A driver stored after the start is offered on the enclosure page when

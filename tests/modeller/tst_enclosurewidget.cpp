@@ -197,10 +197,9 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
     }
 
-    // With no room for SQLite's temporary files the sorted read of a big
-    // library fails: the choice then offers manual entry alone and says that
-    // the library cannot be read, until it can be read again.
-    void unreadableLibraryIsSaid()
+    // With no room for SQLite's temporary files a sorted read of a big
+    // library fails; the choice reads without one.
+    void fullTemporaryFolderStillListsEveryDriver()
     {
         FULL_DISK_OR_SKIP(disk);
         Library lib;
@@ -218,13 +217,12 @@ private slots:
 
         QVERIFY(disk.fill());
         QVERIFY(QFile::link(QFileInfo(disk.filePath(QStringLiteral("x"))).path(), sqliteTemp));
+        // The library is read in pieces by row number, which needs no room
+        // for a sort: every driver is still offered.
         page.refreshDriverList();
         QFile::remove(sqliteTemp);
-        QCOMPARE(comboTexts(page), QStringList{QStringLiteral("(manual entry)")});
-        QVERIFY(note->isVisibleTo(&page));
-        QCOMPARE(note->text(), QStringLiteral("Cannot read the driver library: only manual entry "
-                                              "can be chosen."));
-        QVERIFY(!note->toolTip().isEmpty());
+        QCOMPARE(drivers->count(), 20001);
+        QVERIFY(!note->isVisibleTo(&page));
 
         page.refreshDriverList();
         QCOMPARE(drivers->count(), 20001);
