@@ -47,7 +47,10 @@ DriverRecord LibraryRow::record() const
 DriverSummaries::DriverSummaries(DriverDatabase* database, QObject* parent)
     : QObject(parent), db(database), pieces(new QTimer(this))
 {
-    pieces->setInterval(0);
+    // Not a zero timer: between pieces the event loop may wait for input,
+    // as it does when the window is idle, so the window is drawn and
+    // answers while a big library is read.
+    pieces->setInterval(1);
     connect(pieces, &QTimer::timeout, this, [this] { readPiece(pieceMs); });
 }
 
