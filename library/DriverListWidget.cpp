@@ -437,6 +437,15 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     connect(importButton, &QPushButton::clicked, this, &DriverListWidget::onImportCsv);
     connect(exportButton, &QPushButton::clicked, this, &DriverListWidget::onExportCsv);
 
+    // Tab follows the page: the search and its controls, the filters when
+    // shown, the table, then the actions on what the table selects.
+    QWidget* chain[] = {searchEdit,   refreshButton, filterButton, fsMinSpin,   fsMaxSpin,
+                        qtsMinSpin,   qtsMaxSpin,    vasMinSpin,   vasMaxSpin,  reMinSpin,
+                        reMaxSpin,    clearButton,   table,        useButton,   editButton,
+                        deleteButton, compareButton, importButton, exportButton};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
     applyStyles();
     // The cells ask the theme for their colours whenever they are painted, so
     // a switch repaints them; the library is not read again.
@@ -539,8 +548,15 @@ void DriverListWidget::updateCount()
     } else {
         const int rows = model->rowCount();
         QString text = QStringLiteral("%1 driver%2").arg(QString::number(rows), plural(rows));
-        if (currentFilter().any())
+        const FilterBounds bounds = currentFilter();
+        if (bounds.any())
             text += QStringLiteral("  (filtered)");
+        // No driver can pass such a bound: an empty list would look like an
+        // empty library.
+        if (const QString inverted = bounds.inverted(); !inverted.isEmpty())
+            text += QStringLiteral(" · the %1 bounds are inverted: its minimum is above its "
+                                   "maximum")
+                        .arg(inverted);
         if (summaries->isReading())
             text += QStringLiteral("  (reading…)");
         countLabel->setText(text);
@@ -1024,8 +1040,14 @@ void DriverListWidget::onImportCsv()
                 .arg(all, QString::number(found), plural(found));
         if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Confirm overwrite"),
                               confirm, QMessageBox::Yes | QMessageBox::Cancel,
-                              QMessageBox::Cancel) != QMessageBox::Yes)
+                              QMessageBox::Cancel) != QMessageBox::Yes) {
+            // After a question that named deleting everything, silence would
+            // leave the user to guess.
+            prompter->information(this, QStringLiteral("Import cancelled"),
+                                  QStringLiteral("Nothing was imported: the library was left as "
+                                                 "it was."));
             return;
+        }
         replace = true;
     } else if (box.clickedButton() != add) {
         return;

@@ -334,9 +334,11 @@ private slots:
         QTest::newRow("add") << threeDrivers << 0 << "add" << 0 << QStringList{} << both << added;
         QTest::newRow("overwrite, yes") << threeDrivers << 0 << "overwrite" << yes
                                         << QStringList{"Confirm overwrite"} << both << replaced;
-        QTest::newRow("overwrite, cancel")
-            << threeDrivers << 0 << "overwrite" << cancel << QStringList{"Confirm overwrite"}
-            << QStringList{"Import CSV"} << old;
+        // Cancelled after the question that named deleting everything, it says
+        // nothing was changed.
+        QTest::newRow("overwrite, cancel") << threeDrivers << 0 << "overwrite" << cancel
+                                           << QStringList{"Confirm overwrite", "Import cancelled"}
+                                           << QStringList{"Import CSV"} << old;
         QTest::newRow("cancel") << threeDrivers << 0 << "cancel" << 0 << QStringList{}
                                 << QStringList{"Import CSV"} << old;
         QTest::newRow("escape") << threeDrivers << 0 << "escape" << 0 << QStringList{}
@@ -585,7 +587,9 @@ private slots:
                  qPrintable(log.informative.value(0)));
         QVERIFY2(log.informative.value(0).contains("no such table"),
                  qPrintable(log.informative.value(0)));
-        QCOMPARE(prompter.titles(), QStringList{"Confirm overwrite"});
+        QCOMPARE(prompter.titles(), QStringList({"Confirm overwrite", "Import cancelled"}));
+        QCOMPARE(prompter.shown.value(1).text,
+                 QStringLiteral("Nothing was imported: the library was left as it was."));
         QCOMPARE(prompter.shown.value(0).text,
                  QStringLiteral("This will permanently delete every existing driver (how many "
                                 "cannot be read) and replace them with the 3 imported drivers."

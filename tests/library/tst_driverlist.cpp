@@ -637,6 +637,57 @@ private slots:
         }
     }
 
+    // Tab follows the page: the search row, the filters when shown, the
+    // table, then the actions on its selection; Shift+Tab goes back.
+    void tabFollowsThePage_data()
+    {
+        QTest::addColumn<bool>("filters");
+        QTest::newRow("filters hidden") << false;
+        QTest::newRow("filters shown") << true;
+    }
+    void tabFollowsThePage()
+    {
+        QFETCH(bool, filters);
+        LibraryFixture f;
+        QList<DriverRecord> records = {named("Aldenmoor", "A1"), named("Brisk", "B6")};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (filters)
+            QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
+        clickRow(tableOf(w), 0);
+        QStringList expected = {"searchEdit", "refreshButton", "filterButton"};
+        if (filters)
+            expected << QStringList{"fsMinSpin",  "fsMaxSpin",  "qtsMinSpin",
+                                    "qtsMaxSpin", "vasMinSpin", "vasMaxSpin",
+                                    "reMinSpin",  "reMaxSpin",  "clearFiltersButton"};
+        // Compare needs two rows and is passed over.
+        expected << QStringList{"driverTable",  "useButton",    "editButton",
+                                "deleteButton", "importButton", "exportButton"};
+        const auto nameOf = [](QWidget* widget) {
+            // A spin box's focus is in its line edit.
+            while (widget && widget->objectName().isEmpty())
+                widget = widget->parentWidget();
+            return widget ? widget->objectName() : QString();
+        };
+        w.findChild<QLineEdit*>(QStringLiteral("searchEdit"))->setFocus(Qt::TabFocusReason);
+        QStringList reached = {nameOf(QApplication::focusWidget())};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << nameOf(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, expected);
+        QStringList back = {reached.last()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(nameOf(QApplication::focusWidget()));
+        }
+        QCOMPARE(back, expected);
+    }
+
     // Tab leaves the compare table for its buttons.
     void tabLeavesTheCompareTable()
     {
@@ -1335,16 +1386,45 @@ private slots:
             QCOMPARE(box->text(), QStringLiteral("any"));
     }
 
-    void minimumAboveMaximumEmptiesTheList()
+    // A minimum above its maximum passes no driver: the count says why the
+    // list is empty, naming the bound, until the bounds are put right.
+    void invertedBoundsAreSaid_data()
     {
+        QTest::addColumn<QString>("minName");
+        QTest::addColumn<QString>("maxName");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QString>("bound");
+        QTest::newRow("fs") << "fsMinSpin"
+                            << "fsMaxSpin" << 60.0 << 50.0 << "fs";
+        QTest::newRow("Qts") << "qtsMinSpin"
+                             << "qtsMaxSpin" << 0.5 << 0.3 << "Qts";
+        QTest::newRow("Vas") << "vasMinSpin"
+                             << "vasMaxSpin" << 80.0 << 20.0 << "Vas";
+        QTest::newRow("Re") << "reMinSpin"
+                            << "reMaxSpin" << 9.0 << 4.0 << "Rₑ";
+    }
+    void invertedBoundsAreSaid()
+    {
+        QFETCH(QString, minName);
+        QFETCH(QString, maxName);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QString, bound);
         LibraryFixture f;
         QList<DriverRecord> records = {named("A", "a", 55)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
-        spin(w, "fsMinSpin")->setValue(60);
-        spin(w, "fsMaxSpin")->setValue(50);
+        spin(w, minName.toLatin1().constData())->setValue(min);
+        spin(w, maxName.toLatin1().constData())->setValue(max);
         QCOMPARE(rowsOf(tableOf(w)), 0);
-        QCOMPARE(countOf(w), QStringLiteral("0 drivers  (filtered)"));
+        QCOMPARE(countOf(w),
+                 QStringLiteral("0 drivers  (filtered) · the %1 bounds are inverted: its minimum "
+                                "is above its maximum")
+                     .arg(bound));
+        // Equal bounds are not inverted.
+        spin(w, maxName.toLatin1().constData())->setValue(min);
+        QVERIFY(!countOf(w).contains(QLatin1String("inverted")));
     }
 
     void filterToggle()
