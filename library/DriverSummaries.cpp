@@ -16,14 +16,6 @@ constexpr int pieceRows = 4000;
 // answers meanwhile.
 constexpr qint64 pieceMs = 25;
 
-int compareText(const QString& a, const QString& b)
-{
-    // Shared texts (every row of one make) are one string.
-    if (a.constData() == b.constData() && a.size() == b.size())
-        return 0;
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 DriverRecord LibraryRow::record() const
@@ -124,6 +116,12 @@ void DriverSummaries::startReading()
         endReading(false);
         return;
     }
+    // Room for every row at once: grown step by step, the rows would be
+    // moved, and held twice, again and again.
+    bool counted = false;
+    const int expected = db->driverCount(&counted);
+    if (counted)
+        rows.reserve(size_t(std::max(expected, 0)));
     readPiece(pieceMs);
 }
 
@@ -330,17 +328,30 @@ const std::vector<quint32>& DriverSummaries::ranks(Text column) const
     std::vector<quint32>& rank = rankCache[c];
     if (rankKnown[c])
         return rank;
-    std::vector<int> sorted = order;
-    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-        return compareText(textOf(rows[size_t(a)], column), textOf(rows[size_t(b)], column)) < 0;
-    });
+    // Each text folded once (a shared one once for all its rows), then
+    // sorted as plain strings: far quicker than comparing without case.
+    std::vector<std::pair<QString, int>> keyed;
+    keyed.reserve(order.size());
+    QHash<const QChar*, QString> folded;
+    for (int slot : order) {
+        const QString& text = textOf(rows[size_t(slot)], column);
+        if (column == Text::Model) {
+            keyed.emplace_back(text.toCaseFolded(), slot);
+            continue;
+        }
+        auto found = folded.find(text.constData());
+        if (found == folded.end())
+            found = folded.insert(text.constData(), text.toCaseFolded());
+        keyed.emplace_back(*found, slot);
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     rank.assign(rows.size(), 0);
     quint32 current = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && compareText(textOf(rows[size_t(sorted[i - 1])], column),
-                                 textOf(rows[size_t(sorted[i])], column)) != 0)
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && keyed[i - 1].first != keyed[i].first)
             current = quint32(i);
-        rank[size_t(sorted[i])] = current;
+        rank[size_t(keyed[i].second)] = current;
     }
     rankKnown[c] = true;
     return rank;
