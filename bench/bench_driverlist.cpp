@@ -186,18 +186,31 @@ void BM_clearSearch(benchmark::State& state)
 }
 CORVANE_LIST_BENCH(BM_clearSearch);
 
+// A click on the column's header, which turns its order. The first sort by
+// a column after a reading also makes its keys; it is reported apart
+// ("first_sort_ms", "first_vs_read_once"), and the timed sorts use them.
 void sortBench(benchmark::State& state, int column)
 {
+    const auto click = [column](Library& l) {
+        QHeaderView* header = l.table()->horizontalHeader();
+        const Qt::SortOrder order = header->sortIndicatorSection() == column &&
+                                            header->sortIndicatorOrder() == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        l.table()->sortByColumn(column, order);
+    };
+    Library& l = library(int(state.range(0)));
+    // A reading anew, as after another program's change: no keys made yet.
+    l.kept->read();
+    l.table()->sortByColumn(0, Qt::AscendingOrder);
+    QElapsedTimer timer;
+    timer.start();
+    click(l);
+    const double first = timer.nsecsElapsed() * 1e-9;
     measure(
-        state, [](Library&) {},
-        [column](Library& l) {
-            QHeaderView* header = l.table()->horizontalHeader();
-            const Qt::SortOrder order = header->sortIndicatorSection() == column &&
-                                                header->sortIndicatorOrder() == Qt::AscendingOrder
-                                            ? Qt::DescendingOrder
-                                            : Qt::AscendingOrder;
-            l.table()->sortByColumn(column, order);
-        });
+        state, [](Library&) {}, click);
+    state.counters["first_sort_ms"] = first * 1000;
+    state.counters["first_vs_read_once"] = first / l.readSeconds;
     lib->table()->sortByColumn(0, Qt::AscendingOrder);
 }
 

@@ -16,6 +16,32 @@ constexpr int pieceRows = 4000;
 // answers meanwhile.
 constexpr qint64 pieceMs = 25;
 
+int compareText(const QString& a, const QString& b)
+{
+    // Shared texts (every row of one make) are one string.
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return 0;
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+// The first eight characters of text folded as a comparison without case
+// folds them, one byte each, in one number that orders as they do: a
+// character folded beyond Latin-1 takes the highest byte, so that texts
+// this number cannot tell apart compare equal here and are compared whole.
+quint64 foldedPrefix(const QString& text)
+{
+    quint64 key = 0;
+    for (int i = 0; i < 8; ++i) {
+        quint64 byte = 0;
+        if (i < text.size()) {
+            const char16_t folded = QChar(text.at(i)).toCaseFolded().unicode();
+            byte = folded < 0xFF ? folded : 0xFF;
+        }
+        key = (key << 8) | byte;
+    }
+    return key;
+}
+
 } // namespace
 
 DriverRecord LibraryRow::record() const
@@ -328,28 +354,26 @@ const std::vector<quint32>& DriverSummaries::ranks(Text column) const
     std::vector<quint32>& rank = rankCache[c];
     if (rankKnown[c])
         return rank;
-    // Each text folded once (a shared one once for all its rows), then
-    // sorted as plain strings: far quicker than comparing without case.
-    std::vector<std::pair<QString, int>> keyed;
+    // Sorted by the first eight characters folded, as one number each, and
+    // only where those tie by the whole texts: a million texts sort in a
+    // fraction of the time comparing them all without case would take.
+    std::vector<std::pair<quint64, int>> keyed;
     keyed.reserve(order.size());
-    QHash<const QChar*, QString> folded;
-    for (int slot : order) {
-        const QString& text = textOf(rows[size_t(slot)], column);
-        if (column == Text::Model) {
-            keyed.emplace_back(text.toCaseFolded(), slot);
-            continue;
-        }
-        auto found = folded.find(text.constData());
-        if (found == folded.end())
-            found = folded.insert(text.constData(), text.toCaseFolded());
-        keyed.emplace_back(*found, slot);
-    }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int slot : order)
+        keyed.emplace_back(foldedPrefix(textOf(rows[size_t(slot)], column)), slot);
+    const auto same = [&](int a, int b) {
+        return compareText(textOf(rows[size_t(a)], column), textOf(rows[size_t(b)], column));
+    };
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return same(a.second, b.second) < 0;
+    });
     rank.assign(rows.size(), 0);
     quint32 current = 0;
     for (size_t i = 0; i < keyed.size(); ++i) {
-        if (i > 0 && keyed[i - 1].first != keyed[i].first)
+        if (i > 0 && (keyed[i - 1].first != keyed[i].first ||
+                      same(keyed[i - 1].second, keyed[i].second) != 0))
             current = quint32(i);
         rank[size_t(keyed[i].second)] = current;
     }

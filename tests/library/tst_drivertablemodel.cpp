@@ -84,6 +84,27 @@ private slots:
         QCOMPARE(columnOf(model, Col::ModelCol), models);
     }
 
+    // Texts that agree in their first characters, or hold letters beyond
+    // Latin-1, still sort by the whole text without regard to case.
+    void textsSortWhole()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records;
+        for (const char* model :
+             {"woofer-12c", "\u03C9mega2", "WOOFER-12A", "Alpha", "Woofer-12b", "\u03A9mega"})
+            records << named("Make", QString::fromUtf8(model));
+        QVERIFY(f.store(records));
+        DriverSummaries kept(&f.db);
+        kept.read();
+        DriverTableModel model(&kept);
+        model.sort(Col::ModelCol, Qt::AscendingOrder);
+        QCOMPARE(columnOf(model, Col::ModelCol),
+                 QStringList({"Alpha", "WOOFER-12A", "Woofer-12b", "woofer-12c",
+                              QString::fromUtf8("\u03A9mega"), QString::fromUtf8("\u03C9mega2")}));
+        model.sort(Col::ModelCol, Qt::DescendingOrder);
+        QCOMPARE(columnOf(model, Col::ModelCol).first(), QString::fromUtf8("\u03C9mega2"));
+    }
+
     // A search matches make, model or measured-by without regard to case,
     // '%' and '_' as the library's own search reads them; bounds narrow it.
     void filters_data()
