@@ -37,6 +37,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -470,11 +471,13 @@ void MainWindow::limitToScreen()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The library is read as the window opens, in pieces between events:
-    // a big one fills the driver choice and the list without holding the
-    // window up.
-    if (!summaries->hasRead() && !summaries->isReading())
-        summaries->startReading();
+    // The library is read once the window is drawn, in pieces between
+    // events: a big one fills the driver choice and the list without
+    // holding the window up.
+    QTimer::singleShot(1, summaries, [this] {
+        if (!summaries->hasRead() && !summaries->isReading())
+            summaries->startReading();
+    });
     // Now the frame is known: the title bar must fit on the screen too.
     if (!event->spontaneous())
         limitToScreen();
