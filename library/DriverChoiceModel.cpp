@@ -73,6 +73,37 @@ QVariant DriverChoiceModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QModelIndexList DriverChoiceModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                         int hits, Qt::MatchFlags flags) const
+{
+    const bool startsWith = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith;
+    if (role != Qt::DisplayRole || !startsWith || flags.testFlag(Qt::MatchRecursive) ||
+        value.userType() != QMetaType::QString)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString typed = value.toString();
+    const Qt::CaseSensitivity cs =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto matches = [&](int row) {
+        if (row == 0)
+            return data(index(0)).toString().startsWith(typed, cs);
+        const LibraryRow& r = kept->row(items[size_t(row - 1)]);
+        if (typed.size() <= r.make.size())
+            return r.make.startsWith(typed, cs);
+        return typed.startsWith(r.make, cs) &&
+               itemText(r.make, r.model, r.fs, r.Qts).startsWith(typed, cs);
+    };
+    QModelIndexList found;
+    const int rows = rowCount();
+    const int from = std::max(start.row(), 0);
+    const int to = flags.testFlag(Qt::MatchWrap) ? from + rows : rows;
+    for (int i = from; i < to && (hits < 0 || found.size() < hits); ++i) {
+        const int row = i % rows;
+        if (matches(row))
+            found << index(row);
+    }
+    return found;
+}
+
 int DriverChoiceModel::idAt(int row) const
 {
     if (row <= 0 || row > int(items.size()))

@@ -24,6 +24,13 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // What typing on the choice searches with: a search for the start of an
+    // item's text looks at each make first and writes an item's text only
+    // where the make matches, so that a keystroke does not write a text for
+    // every driver.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
     // The id of the item's driver, -1 for manual entry or none; the item of
     // id, -1 when it is not offered.

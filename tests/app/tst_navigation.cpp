@@ -378,7 +378,8 @@ private slots:
         Window w;
         auto* choice = w->findChild<QComboBox*>(QStringLiteral("driverCombo"));
         QVERIFY(choice);
-        QCOMPARE(choice->count(), 2);
+        // The library is read once the window is drawn.
+        QTRY_COMPARE(choice->count(), 2);
         QVERIFY(
             execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
                                                 "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));

@@ -168,6 +168,27 @@ private slots:
         QVERIFY(drivers->sizeHint().width() > width);
     }
 
+    // Typing on the driver choice picks the first driver, in the choice's
+    // order, whose item starts with what was typed, and the design takes it.
+    void typingOnTheChoiceFindsTheDriver()
+    {
+        Library lib;
+        const int a1 = lib.add(driver("Alpha", "A1", 30, 0.4, 0.05, QDate(2024, 3, 1)));
+        const int b1 = lib.add(driver("Beta", "B1", 40, 0.5, 0.03, QDate(2024, 2, 1)));
+        lib.add(driver("Beta", "B2", 41, 0.5, 0.03, QDate(2024, 1, 1)));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(a1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QComboBox* drivers = combo(page, "driverCombo");
+        drivers->setFocus();
+        QTest::keyClicks(drivers, QStringLiteral("bet"));
+        QCOMPARE(drivers->currentText(), QStringLiteral("Beta B1  (fₛ=40.0, Qts=0.500)"));
+        QCOMPARE(current(page).driverId, b1);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
     void refreshKeepsDriverOfCurrentModelQuietly()
     {
         Library lib;
