@@ -89,6 +89,7 @@ struct Library {
     std::unique_ptr<DriverListWidget> list;
     std::unique_ptr<EnclosureWidget> enclosure;
     double readSeconds = 0;
+    double firstShowSeconds = 0;
 
     explicit Library(int n)
     {
@@ -105,10 +106,16 @@ struct Library {
             kept->read();
             readSeconds = std::min(readSeconds, timer.nsecsElapsed() * 1e-9);
         }
+        // The list built and shown the first time over rows already read, as
+        // the main window builds it on first use.
+        QElapsedTimer timer;
+        timer.start();
         list = std::make_unique<DriverListWidget>(
             db.get(), nullptr, DriverListWidget::FirstFill::WhenShown, kept.get());
         list->resize(1280, 800);
         list->show();
+        QCoreApplication::processEvents();
+        firstShowSeconds = timer.nsecsElapsed() * 1e-9;
         enclosure = std::make_unique<EnclosureWidget>(db.get(), nullptr, kept.get());
         QCoreApplication::processEvents();
     }
@@ -234,6 +241,8 @@ void BM_returnToList(benchmark::State& state)
             l.list->show();
             QCoreApplication::processEvents();
         });
+    state.counters["first_show_ms"] = lib->firstShowSeconds * 1000;
+    state.counters["first_show_vs_read_once"] = lib->firstShowSeconds / lib->readSeconds;
 }
 CORVANE_LIST_BENCH(BM_returnToList);
 
