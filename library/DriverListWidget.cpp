@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -124,6 +125,21 @@ public:
             width += advance(QLatin1Char(char('0' + digits % 10)));
             digits /= 10;
         }
+        return width;
+    }
+
+    // A date as the list writes it, without writing it.
+    qreal date(qint64 julianDay)
+    {
+        int y = 0, m = 0, d = 0;
+        QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+        if (y < 1000 || y > 9999)
+            return text(QDate::fromJulianDay(julianDay).toString(Qt::ISODate));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", y, m, d);
+        qreal width = 0;
+        for (const char* c = digits; *c; ++c)
+            width += advance(QLatin1Char(*c));
         return width;
     }
 
@@ -587,10 +603,14 @@ void DriverListWidget::noteRowsRead(int first, int n)
             const LibraryRow& d = summaries->row(slot);
             if (d.id < 0)
                 continue;
-            const qreal w = column >= Col::FsCol
-                                ? estimate.number(DriverTableModel::shownNumber(d, column),
-                                                  DriverTableModel::decimalsOf(column))
-                                : estimate.text(DriverTableModel::cellText(d, column));
+            qreal w = 0;
+            if (column >= Col::FsCol)
+                w = estimate.number(DriverTableModel::shownNumber(d, column),
+                                    DriverTableModel::decimalsOf(column));
+            else if (column == Col::DateCol)
+                w = d.day != 0 ? estimate.date(d.day) : 0;
+            else
+                w = estimate.text(DriverTableModel::cellText(d, column));
             if (best.size() < measuredCells || w > best.back().first) {
                 best.push_back({w, d.id});
                 std::sort(best.begin(), best.end(),

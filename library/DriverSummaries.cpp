@@ -354,9 +354,44 @@ const std::vector<quint32>& DriverSummaries::ranks(Text column) const
     std::vector<quint32>& rank = rankCache[c];
     if (rankKnown[c])
         return rank;
-    // Sorted by the first eight characters folded, as one number each, and
-    // only where those tie by the whole texts: a million texts sort in a
-    // fraction of the time comparing them all without case would take.
+    rank.assign(rows.size(), 0);
+    if (column != Text::Model) {
+        // Makes and testers are shared texts, few of them: those are ranked,
+        // and each row takes its text's rank.
+        QHash<const QChar*, int> index;
+        std::vector<QString> texts;
+        std::vector<int> ofSlot(rows.size(), 0);
+        for (int slot : order) {
+            const QString& text = textOf(rows[size_t(slot)], column);
+            auto found = index.find(text.constData());
+            if (found == index.end()) {
+                found = index.insert(text.constData(), int(texts.size()));
+                texts.push_back(text);
+            }
+            ofSlot[size_t(slot)] = *found;
+        }
+        std::vector<int> sorted(texts.size());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = int(i);
+        std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            return compareText(texts[size_t(a)], texts[size_t(b)]) < 0;
+        });
+        std::vector<quint32> rankOfText(texts.size(), 0);
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            rankOfText[size_t(sorted[i])] =
+                i > 0 && compareText(texts[size_t(sorted[i - 1])], texts[size_t(sorted[i])]) == 0
+                    ? rankOfText[size_t(sorted[i - 1])]
+                    : quint32(i);
+        }
+        for (int slot : order)
+            rank[size_t(slot)] = rankOfText[size_t(ofSlot[size_t(slot)])];
+        rankKnown[c] = true;
+        return rank;
+    }
+    // Models: sorted by the first eight characters folded, as one number
+    // each, and only where those tie by the whole texts: a million texts
+    // sort in a fraction of the time comparing them all without case would
+    // take.
     std::vector<std::pair<quint64, int>> keyed;
     keyed.reserve(order.size());
     for (int slot : order)
@@ -369,7 +404,6 @@ const std::vector<quint32>& DriverSummaries::ranks(Text column) const
             return a.first < b.first;
         return same(a.second, b.second) < 0;
     });
-    rank.assign(rows.size(), 0);
     quint32 current = 0;
     for (size_t i = 0; i < keyed.size(); ++i) {
         if (i > 0 && (keyed[i - 1].first != keyed[i].first ||
