@@ -6,6 +6,7 @@
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
+#include "DriverSummaries.h"
 #include "EnclosureUse.h"
 #include "EnclosureWidget.h"
 #include "NavIcon.h"
@@ -111,6 +112,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     });
     idleLook->start();
 
+    // One set of the library's rows for every page that lists drivers.
+    summaries = new DriverSummaries(db, this);
+
     // Pages first: the sidebar's splitter takes the finished stack, and the
     // status line and stored state need both.
     setupPages();
@@ -161,7 +165,7 @@ QWidget* MainWindow::pageAt(int index)
     case EnclosurePage:
         if (enclosurePage)
             return enclosurePage;
-        enclosurePage = new EnclosureWidget(db, stack);
+        enclosurePage = new EnclosureWidget(db, stack, summaries);
         connect(enclosurePage, &EnclosureWidget::editDriverRequested, this,
                 &MainWindow::onEditRequested);
         page = enclosurePage;
@@ -169,14 +173,17 @@ QWidget* MainWindow::pageAt(int index)
     case ListPage:
         if (listPage)
             return listPage;
-        // Every way to the list refreshes it, so it is not read before it shows.
-        listPage = new DriverListWidget(db, stack, DriverListWidget::FirstFill::WhenShown);
+        // Showing the list reads the library only when it was never read or
+        // another program changed it since.
+        listPage =
+            new DriverListWidget(db, stack, DriverListWidget::FirstFill::WhenShown, summaries);
         connect(listPage, &DriverListWidget::driverSelected, this, &MainWindow::showDetail);
         connect(listPage, &DriverListWidget::editRequested, this, &MainWindow::onEditRequested);
-        // Sent after the list deleted a driver itself or imported a file: only
-        // the views need catching up.
+        // Sent after the list deleted a driver itself or imported a file, and
+        // changed its rows: what another program changed meanwhile, and the
+        // status, catch up.
         connect(listPage, &DriverListWidget::deleteRequested, this, [this](int) {
-            listPage->refresh();
+            listPage->catchUp();
             updateDatabaseStatus();
         });
         connect(listPage, &DriverListWidget::useRequested, this, &MainWindow::onUseDriverRequested);
@@ -488,6 +495,13 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The library is read once the window is drawn, in pieces between
+    // events: a big one fills the driver choice and the list without
+    // holding the window up.
+    QTimer::singleShot(1, summaries, [this] {
+        if (!summaries->hasRead() && !summaries->isReading())
+            summaries->startReading();
+    });
     // Now the frame is known: the title bar must fit on the screen too.
     if (!event->spontaneous())
         limitToScreen();
@@ -671,7 +685,9 @@ void MainWindow::syncNavChecks()
 
 void MainWindow::showDatabase()
 {
-    driverList()->refresh();
+    // Shown anew, the list looks for changes made elsewhere itself.
+    if (driverList()->isVisible())
+        listPage->catchUp();
     stack->setCurrentIndex(ListPage);
     listPage->setFocus(Qt::OtherFocusReason);
 }
@@ -727,6 +743,7 @@ void MainWindow::onRecordReady(DriverRecord record)
 
 void MainWindow::onDriverSaved(int id)
 {
+    summaries->noteSaved(id);
     updateDatabaseStatus();
     enclosurePage->refreshDriverList();
     if (id >= 0)
@@ -772,8 +789,8 @@ void MainWindow::onDeleteRequested(int id)
         return;
     }
     if (tellShownDriverLookup(this, deleted, record.make, record.model, DriverShownIn::Detail,
-                              [this] { leaveDetail(); }))
-        leaveDetail();
+                              [this, id] { leaveDetail(id); }))
+        leaveDetail(id);
 }
 
 SeenDriver MainWindow::detailSeen(int id)
@@ -786,7 +803,7 @@ SeenDriver MainWindow::detailSeen(int id)
 bool MainWindow::readDetailDriver(int id, DriverRecord* record)
 {
     const DriverLookup found = readShownDriver(this, *db, detailSeen(id), DriverShownIn::Detail,
-                                               [this] { leaveDetail(); });
+                                               [this, id] { leaveDetail(id); });
     if (found.found != DriverLookup::Found::Same)
         return false;
     if (record)
@@ -794,11 +811,15 @@ bool MainWindow::readDetailDriver(int id, DriverRecord* record)
     return true;
 }
 
-void MainWindow::leaveDetail()
+void MainWindow::leaveDetail(int id)
 {
     if (detailPage)
         detailPage->clear();
-    driverList()->refresh();
+    // The row of the driver is what changed, as far as this program knows;
+    // showing the list finds any other change from elsewhere.
+    summaries->noteSaved(id);
+    if (driverList()->isVisible())
+        listPage->catchUp();
     stack->setCurrentIndex(ListPage);
     updateDatabaseStatus();
 }

@@ -10,6 +10,7 @@ class DatasheetEntryWidget;
 class DriverDatabase;
 class DriverDetailWidget;
 class DriverListWidget;
+class DriverSummaries;
 class EnclosureWidget;
 class QLabel;
 class QPushButton;
@@ -87,10 +88,12 @@ private:
     bool readDetailDriver(int id, DriverRecord* record = nullptr);
     // The driver the detail view shows, under id, as it shows it.
     SeenDriver detailSeen(int id);
-    // The detail view's driver is gone: the list shows the library instead.
-    void leaveDetail();
+    // The detail view's driver of id is gone or changed: the list shows the
+    // library instead.
+    void leaveDetail(int id);
 
     DriverDatabase* db = nullptr;
+    DriverSummaries* summaries = nullptr;
     QStackedWidget* stack = nullptr;
     DriverListWidget* listPage = nullptr;
     DriverDetailWidget* detailPage = nullptr;

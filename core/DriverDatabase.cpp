@@ -538,6 +538,8 @@ bool DriverDatabase::open()
     // Opening again starts from a fresh connection rather than stacking a
     // second registration on the fixed name.
     close();
+    // Whatever is opened now may be another library than the one read.
+    ++openings;
     if (QSqlDatabase::contains(connectionName)) {
         // Replacing the registration would pull the connection from under
         // whoever holds it.
@@ -599,7 +601,6 @@ bool DriverDatabase::open()
     QSqlError schemaFailure;
     const bool schemaMade = createSchema(&schemaFailure);
     file.opened(sqliteHandle(connection), walMode, lockWaitMs);
-    ++openings;
     if (!schemaMade) {
         error += lockedElsewhere(schemaFailure)
                      ? QStringLiteral("\n\n") +
@@ -1432,4 +1433,30 @@ int DriverDatabase::driverCount(bool* ok) const
 DriverRecord DriverDatabase::recordFromQuery(const QSqlQuery& query)
 {
     return readRow(query, ColumnIndex(query.record()));
+}
+
+bool DriverDatabase::readTableDriversAfter(
+    int afterId, int limit, const std::function<void(const DriverRecord&)>& take) const
+{
+    if (!mayRead())
+        return false;
+    const SchemaHeld schema(connection);
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    if (!query.prepare(
+            QStringLiteral("SELECT id, make, model, date_measured, measured_by, fs, Qts, "
+                           "Vas, BL, Re, field_origins, user_entered_fields FROM %1 "
+                           "WHERE id > :after ORDER BY id LIMIT :limit")
+                .arg(QLatin1String(readFrom))))
+        return readFailed(query.lastError().text());
+    query.bindValue(QStringLiteral(":after"), afterId);
+    query.bindValue(QStringLiteral(":limit"), limit);
+    if (!query.exec())
+        return readFailed(query.lastError().text());
+    const ColumnIndex index(query.record());
+    while (query.next())
+        take(readRow(query, index));
+    if (query.lastError().isValid())
+        return readFailed(query.lastError().text());
+    return true;
 }

@@ -221,6 +221,12 @@ public:
     bool readAllDrivers(const std::function<bool(const DriverRecord&)>& take);
     int driverCount(bool* ok = nullptr) const;
 
+    // The columns readTableDrivers() reads, of at most limit drivers whose id is above afterId, in
+    // id order: a big library read in pieces, each a quick lookup by row number, so that the window
+    // is not held up while it is read. False when the reading failed.
+    bool readTableDriversAfter(int afterId, int limit,
+                               const std::function<void(const DriverRecord&)>& take) const;
+
 private:
     // Every row, or with searching the rows matching text, in the order the
     // public reads give them.

@@ -455,16 +455,16 @@ QTabWidget#encPlotTabs::pane, QTabWidget#encParamTabs::pane {
     border: none;
     background: %PAGE_BG%;
 }
-QTableWidget#driverTable {
+QTableView#driverTable {
     border: 1px solid %BORDER%;
     border-radius: 4px;
     background: %PANEL_BG%;
 }
-QTableWidget#driverTable::item {
+QTableView#driverTable::item {
     padding: 4px 8px;
     background: %PANEL_BG%;
 }
-QTableWidget#driverTable::item:selected {
+QTableView#driverTable::item:selected {
     background: %ACCENT_HOVER%;
     color: %TEXT_ON_ACCENT%;
 }

@@ -3,6 +3,8 @@
 #include "CompareDialog.h"
 #include "DriverCsv.h"
 #include "DriverDatabase.h"
+#include "DriverSummaries.h"
+#include "DriverTableModel.h"
 #include "EnclosureUse.h"
 #include "FileFolders.h"
 #include "NumberText.h"
@@ -11,6 +13,7 @@
 #include "ShownDriver.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "ToolTips.h"
 
 #include <QAbstractItemDelegate>
 #include <QDir>
@@ -28,13 +31,15 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleOptionViewItem>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -46,78 +51,19 @@ const QStringList driverTableHeaders = {
 
 namespace {
 
-enum Column { MakeCol, ModelCol, DateCol, ByCol, FsCol, QtsCol, VasCol, BLCol, ReCol, ColumnCount };
+using Col = DriverTableModel::Column;
+constexpr int ColumnCount = DriverTableModel::ColumnCount;
 
-// The number a number cell sorts by; its text stays the formatted value.
-constexpr int SortValueRole = Qt::UserRole + 1;
+// How long the search waits after a keystroke before it narrows the list:
+// a word typed at speed is searched for once.
+constexpr int searchPauseMs = 200;
 
-} // namespace
-
-// One row of the table: what its cells show, and nothing more, since a
-// library can hold a hundred thousand drivers.
-struct ListedDriver {
-    int id = -1;
-    QString make;
-    QString model;
-    QString date;
-    QString measuredBy;
-    double numbers[ColumnCount - FsCol] = {}; // as stored: fs, Qts, Vas in m³, BL, Re
-    qint64 origins = 0;
-    qint64 typed = 0;
-};
-
-namespace {
-
-ListedDriver listedDriver(const DriverRecord& r)
-{
-    ListedDriver d;
-    d.id = r.id;
-    d.make = r.make;
-    d.model = r.model;
-    d.date = r.date_measured.isValid() ? r.date_measured.toString(Qt::ISODate) : QString();
-    d.measuredBy = r.measured_by;
-    const double numbers[] = {r.fs, r.Qts, r.Vas, r.BL, r.Re};
-    std::copy(std::begin(numbers), std::end(numbers), d.numbers);
-    d.origins = r.field_origins;
-    d.typed = r.user_entered_fields;
-    return d;
-}
-
-// The row as the list shows it, which an action on it checks the library
-// against: every member the row keeps, as it was read.
-SeenDriver seenRow(const ListedDriver& d)
-{
-    DriverRecord r;
-    r.id = d.id;
-    r.make = d.make;
-    r.model = d.model;
-    r.date_measured = QDate::fromString(d.date, Qt::ISODate);
-    r.measured_by = d.measuredBy;
-    double* const members[] = {&r.fs, &r.Qts, &r.Vas, &r.BL, &r.Re};
-    for (size_t i = 0; i < std::size(members); ++i)
-        *members[i] = d.numbers[i];
-    r.field_origins = d.origins;
-    r.user_entered_fields = d.typed;
-    return seenIn(DriverShownIn::List, r);
-}
-
-// The number a number column shows of a row, in the column's unit.
-double shownNumber(const ListedDriver& d, int column)
-{
-    constexpr double perStored[ColumnCount - FsCol] = {1, 1, 1000, 1, 1};
-    return d.numbers[column - FsCol] * perStored[column - FsCol];
-}
-
-// A value not entered is stored as 0 (and a value that is not a number
-// means nothing either): the list shows neither as a number, as it shows
-// no date for a driver without one.
+// A value not entered is stored as 0, and is shown as nothing.
 bool isUnknown(double v)
 {
     return v == 0 || std::isnan(v);
 }
 
-// The column's decimals, or more for a small value, so that at least two
-// significant digits show (Vas 0.005 L reads "0.0050", not "0.01").
 QString numberText(double v, int decimals)
 {
     if (isUnknown(v))
@@ -125,134 +71,18 @@ QString numberText(double v, int decimals)
     return NumberText::fixed(v, decimals);
 }
 
-// The text a text column shows of a row.
-const QString& rowText(const ListedDriver& d, int column)
+// The row as the list shows it, which an action on it checks the library
+// against: every member the row keeps, as it was read.
+SeenDriver seenRow(const LibraryRow& d)
 {
-    static const QString none;
-    switch (column) {
-    case MakeCol:
-        return d.make;
-    case ModelCol:
-        return d.model;
-    case DateCol:
-        return d.date;
-    case ByCol:
-        return d.measuredBy;
-    default:
-        return none;
-    }
+    return seenIn(DriverShownIn::List, d.record());
 }
-
-// The value a number column sorts a row by: NaN would break the sort's
-// ordering, so it sorts first instead.
-double sortKey(const ListedDriver& d, int column)
-{
-    const double v = shownNumber(d, column);
-    return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
-}
-
-// How the table orders two rows by a column: numbers by value, so 100.0
-// follows 25.0 rather than preceding it; text as the table compares text,
-// by its characters.
-bool rowLess(const ListedDriver& a, const ListedDriver& b, int column)
-{
-    if (column >= FsCol)
-        return sortKey(a, column) < sortKey(b, column);
-    return rowText(a, column) < rowText(b, column);
-}
-
-// The origin colours as brushes, made once for each theme mode: the cells
-// ask for them on every paint.
-struct OriginBrushes {
-    QBrush calculated;
-    QBrush typed;
-};
-const OriginBrushes& originBrushes()
-{
-    static OriginBrushes byMode[2];
-    static bool made[2] = {};
-    const Theme* theme = Theme::instance();
-    const int mode = theme->mode() == Theme::Light ? 0 : 1;
-    if (!made[mode]) {
-        byMode[mode] = {QBrush(theme->calculatedText()), QBrush(theme->typedText())};
-        made[mode] = true;
-    }
-    return byMode[mode];
-}
-
-// One cell: it answers every role from its row, so it holds no values of
-// its own. Numbers are written out only when shown, which is only for the
-// rows on screen.
-class DriverCell : public QTableWidgetItem {
-public:
-    DriverCell(const ListedDriver* row, int column) : row(row), column(column)
-    {
-        setFlags(flags() & ~Qt::ItemIsEditable);
-    }
-
-    QVariant data(int role) const override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return isNumber() ? numberText(number(), decimals[column - FsCol])
-                              : rowText(*row, column);
-        case Qt::TextAlignmentRole:
-            return isNumber() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-        case Qt::ForegroundRole:
-            return foreground();
-        case Qt::UserRole:
-            return column == MakeCol ? QVariant(row->id) : QVariant();
-        case SortValueRole:
-            return isNumber() ? QVariant(sortKey(*row, column)) : QVariant();
-        default:
-            return QTableWidgetItem::data(role);
-        }
-    }
-
-    bool operator<(const QTableWidgetItem& other) const override
-    {
-        const auto* cell = dynamic_cast<const DriverCell*>(&other);
-        if (!cell || cell->column != column)
-            return QTableWidgetItem::operator<(other);
-        return rowLess(*row, *cell->row, column);
-    }
-
-    static int decimalsOf(int column) { return decimals[column - FsCol]; }
-
-private:
-    static constexpr int decimals[ColumnCount - FsCol] = {1, 3, 2, 2, 2};
-
-    bool isNumber() const { return column >= FsCol; }
-    double number() const { return shownNumber(*row, column); }
-    // A value that is there takes the colour of where it came from; fs is
-    // always typed.
-    QVariant foreground() const
-    {
-        if (!isNumber() || !(number() > 0))
-            return QVariant();
-        const OriginBrushes& brushes = originBrushes();
-        if (column == FsCol)
-            return brushes.typed;
-        static constexpr qint64 bits[] = {0, FieldBit::Qts, FieldBit::Vas, FieldBit::BL,
-                                          FieldBit::Re};
-        const qint64 bit = bits[column - FsCol];
-        if (row->origins & bit)
-            return brushes.calculated;
-        if (row->typed & bit)
-            return brushes.typed;
-        return QVariant();
-    }
-
-    const ListedDriver* row;
-    int column;
-};
 
 // The table, able to measure one cell the way its own sizing to contents
 // measures every cell it looks at.
-class DriverTable : public QTableWidget {
+class DriverTable : public QTableView {
 public:
-    using QTableWidget::QTableWidget;
+    using QTableView::QTableView;
 
     int cellWidth(int row, int column) const
     {
@@ -263,8 +93,6 @@ public:
     }
 };
 
-// How wide a text is drawn, to within kerning: the sum of its characters'
-// advances, each measured once.
 class TextWidthEstimate {
 public:
     explicit TextWidthEstimate(const QFont& font) : metrics(font) { latin.fill(-1); }
@@ -298,6 +126,21 @@ public:
             width += advance(QLatin1Char(char('0' + digits % 10)));
             digits /= 10;
         }
+        return width;
+    }
+
+    // A date as the list writes it, without writing it.
+    qreal date(qint64 julianDay)
+    {
+        int y = 0, m = 0, d = 0;
+        QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+        if (y < 1000 || y > 9999)
+            return text(QDate::fromJulianDay(julianDay).toString(Qt::ISODate));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", y, m, d);
+        qreal width = 0;
+        for (const char* c = digits; *c; ++c)
+            width += advance(QLatin1Char(*c));
         return width;
     }
 
@@ -349,8 +192,7 @@ QString plural(qsizetype n)
     return n == 1 ? QString() : QStringLiteral("s");
 }
 
-QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int decimals,
-                                  const QString& suffix)
+QDoubleSpinBox* makeFilterSpinBox(double maximum, int decimals, const QString& suffix)
 {
     // A bound whose text is cleared reads as "any", as a cleared reading
     // does everywhere; "any" gives way to the first digit typed after a click.
@@ -362,7 +204,6 @@ QDoubleSpinBox* makeFilterSpinBox(DriverListWidget* page, double maximum, int de
     spin->setSpecialValueText(QStringLiteral("any"));
     spin->setFixedWidth(86);
     spin->setKeyboardTracking(false);
-    QObject::connect(spin, &QDoubleSpinBox::valueChanged, page, [page] { page->refresh(); });
     return spin;
 }
 
@@ -420,9 +261,18 @@ void showRichMessage(QWidget* parent, QMessageBox::Icon icon, const QString& tit
 
 } // namespace
 
-DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, FirstFill firstFill)
-    : QWidget(parent), db(database)
+DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, FirstFill firstFill,
+                                   DriverSummaries* shared)
+    : QWidget(parent), db(database), summaries(shared)
 {
+    if (!summaries)
+        summaries = new DriverSummaries(db, this);
+    model = new DriverTableModel(summaries, this);
+    searchPause = new QTimer(this);
+    searchPause->setSingleShot(true);
+    searchPause->setInterval(searchPauseMs);
+    connect(searchPause, &QTimer::timeout, this, &DriverListWidget::applyFilter);
+
     searchEdit = new QLineEdit;
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
     searchEdit->setPlaceholderText(QStringLiteral("Search make, model or measured by…"));
@@ -503,9 +353,9 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     connect(filterButton, &QPushButton::toggled, filterPanel, &QWidget::setVisible);
     connect(filterButton, &QPushButton::toggled, this, [this] { updateFilterButton(); });
 
-    table = new DriverTable(0, ColumnCount);
+    table = new DriverTable;
     table->setObjectName(QStringLiteral("driverTable"));
-    table->setHorizontalHeaderLabels(driverTableHeaders);
+    table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -514,12 +364,14 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     table->setTabKeyNavigation(false);
     table->setSortingEnabled(true);
     // A to Z by make, as the header's indicator shows, not its default order.
-    table->sortByColumn(MakeCol, Qt::AscendingOrder);
+    table->sortByColumn(Col::MakeCol, Qt::AscendingOrder);
+    // Every row is as high as the font makes it: the view need not ask each.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->hide();
     table->setShowGrid(false);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionResizeMode(ByCol, QHeaderView::Stretch);
+    header->setSectionResizeMode(Col::ByCol, QHeaderView::Stretch);
     header->setStretchLastSection(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -534,24 +386,52 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
     layout->addWidget(table);
 
     connect(searchEdit, &QLineEdit::textChanged, this, &DriverListWidget::onSearch);
-    connect(table, &QTableWidget::cellDoubleClicked, this, &DriverListWidget::onRowDoubleClicked);
+    // Enter searches at once.
+    connect(searchEdit, &QLineEdit::returnPressed, this, &DriverListWidget::applyFilter);
+    connect(table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { onRowDoubleClicked(index.row(), index.column()); });
     // Enter on the current row does what a double-click does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), table, nullptr, nullptr, Qt::WidgetShortcut);
         connect(enter, &QShortcut::activated, this, [this] {
-            if (table->currentRow() >= 0)
-                onRowDoubleClicked(table->currentRow(), table->currentColumn());
+            const QModelIndex current = table->currentIndex();
+            if (current.isValid())
+                onRowDoubleClicked(current.row(), current.column());
         });
     }
-    connect(table, &QTableWidget::itemSelectionChanged, this,
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DriverListWidget::onSelectionChanged);
-    connect(refreshButton, &QPushButton::clicked, this, &DriverListWidget::refresh);
+    // A reset drops the selection without telling the selection's watchers.
+    connect(model, &QAbstractItemModel::modelReset, this, &DriverListWidget::onSelectionChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &DriverListWidget::updateCount);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &DriverListWidget::updateCount);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &DriverListWidget::updateCount);
+    connect(summaries, &DriverSummaries::readingEnded, this, [this] {
+        updateCount();
+        sizeColumns();
+    });
+    connect(summaries, &DriverSummaries::rowsRead, this, &DriverListWidget::noteRowsRead);
+    connect(summaries, &DriverSummaries::wasReset, this, [this] { widest = {}; });
+    connect(refreshButton, &QPushButton::clicked, this, [this] {
+        // Asked for: the whole library, read in pieces as at the start.
+        tellFileChange();
+        summaries->startReading();
+    });
     connect(useButton, &QPushButton::clicked, this, &DriverListWidget::onUseClicked);
     connect(editButton, &QPushButton::clicked, this, &DriverListWidget::onEditClicked);
     connect(deleteButton, &QPushButton::clicked, this, &DriverListWidget::onDeleteClicked);
     connect(compareButton, &QPushButton::clicked, this, &DriverListWidget::onCompareClicked);
     connect(importButton, &QPushButton::clicked, this, &DriverListWidget::onImportCsv);
     connect(exportButton, &QPushButton::clicked, this, &DriverListWidget::onExportCsv);
+
+    // Tab follows the page: the search and its controls, the filters when
+    // shown, the table, then the actions on what the table selects.
+    QWidget* chain[] = {searchEdit,   refreshButton, filterButton, fsMinSpin,   fsMaxSpin,
+                        qtsMinSpin,   qtsMaxSpin,    vasMinSpin,   vasMaxSpin,  reMinSpin,
+                        reMaxSpin,    clearButton,   table,        useButton,   editButton,
+                        deleteButton, compareButton, importButton, exportButton};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     applyStyles();
     // The cells ask the theme for their colours whenever they are painted, so
@@ -568,44 +448,33 @@ DriverListWidget::DriverListWidget(DriverDatabase* database, QWidget* parent, Fi
         searchEdit->selectAll();
     });
 
-    if (firstFill == FirstFill::Now)
+    if (summaries->hasRead()) {
+        noteRowsRead(0, summaries->slotCount());
+        sizeColumns();
+    } else if (firstFill == FirstFill::Now) {
         refresh();
-    else
-        stale = true;
+    }
+    updateCount();
 }
 
-DriverListWidget::~DriverListWidget()
-{
-    // The cells point into the rows, which go before the table does.
-    table->setRowCount(0);
-}
+DriverListWidget::~DriverListWidget() = default;
 
 void DriverListWidget::showEvent(QShowEvent* event)
 {
-    if (stale)
-        refresh();
+    // Showing the page reads nothing, unless another program changed the
+    // library since it was read.
+    catchUp();
     QWidget::showEvent(event);
 }
 
-void DriverListWidget::addFilterRow(const QString& name, QDoubleSpinBox*& minSpin,
-                                    QDoubleSpinBox*& maxSpin, double maximum, int decimals,
-                                    const QString& suffix)
+void DriverListWidget::catchUp()
 {
-    auto* layout = static_cast<QHBoxLayout*>(filterPanel->layout());
-    auto* label = new QLabel(name + QLatin1Char(':'));
-    label->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
-    minSpin = makeFilterSpinBox(this, maximum, decimals, suffix);
-    auto* dash = new QLabel(QStringLiteral("–"));
-    dash->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
-    maxSpin = makeFilterSpinBox(this, maximum, decimals, suffix);
-    layout->addWidget(label);
-    layout->addWidget(minSpin);
-    layout->addWidget(dash);
-    layout->addWidget(maxSpin);
-    layout->addSpacing(10);
+    tellFileChange();
+    if (!summaries->isReading())
+        summaries->catchUp();
 }
 
-void DriverListWidget::refresh()
+void DriverListWidget::tellFileChange()
 {
     // A library file removed or replaced since it was opened is opened anew
     // at its path, and the user told so, before any of it is shown.
@@ -617,46 +486,73 @@ void DriverListWidget::refresh()
     } else {
         fileChangeTold.clear();
     }
-    stale = false;
-    ++fills;
-    const QString text = searchEdit->text().trimmed();
-    const FilterBounds bounds = currentFilter();
-    const bool filtered = bounds.any();
-    std::vector<ListedDriver> drivers;
-    bool read = false;
-    if (db) {
-        // At most every driver; growing step by step would hold up to three
-        // times the rows at once while it moves them. Room not filled is
-        // never touched, so it takes no memory.
-        bool counted = false;
-        drivers.reserve(size_t(std::max(db->driverCount(&counted), 0)));
-        read = counted && db->readTableDrivers(text, [&](const DriverRecord& r) {
-            if (!filtered || bounds.accepts(r))
-                drivers.push_back(listedDriver(r));
-        });
-        // Some of the library would pass for all of it.
-        if (!read)
-            drivers.clear();
-    }
+}
 
-    populate(std::move(drivers));
+void DriverListWidget::addFilterRow(const QString& name, QDoubleSpinBox*& minSpin,
+                                    QDoubleSpinBox*& maxSpin, double maximum, int decimals,
+                                    const QString& suffix)
+{
+    auto* layout = static_cast<QHBoxLayout*>(filterPanel->layout());
+    auto* label = new QLabel(name + QLatin1Char(':'));
+    label->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
+    minSpin = makeFilterSpinBox(maximum, decimals, suffix);
+    auto* dash = new QLabel(QStringLiteral("–"));
+    dash->setStyleSheet(Theme::expand(QStringLiteral("color:%muted%;")));
+    maxSpin = makeFilterSpinBox(maximum, decimals, suffix);
+    for (QDoubleSpinBox* spin : {minSpin, maxSpin})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &DriverListWidget::applyFilter);
+    layout->addWidget(label);
+    layout->addWidget(minSpin);
+    layout->addWidget(dash);
+    layout->addWidget(maxSpin);
+    layout->addSpacing(10);
+}
+
+void DriverListWidget::refresh()
+{
+    tellFileChange();
+    summaries->read();
+}
+
+void DriverListWidget::applyFilter()
+{
+    searchPause->stop();
+    model->setFilter(searchEdit->text(), currentFilter());
+    updateCount();
+    updateFilterButton();
+}
+
+void DriverListWidget::updateCount()
+{
     // A library that could not be read is not an empty one.
     const bool wasUnreadable = unreadable;
-    unreadable = !read;
+    unreadable = summaries->failed();
     if (unreadable) {
         const bool open = db && db->isOpen();
         countLabel->setText(open ? QStringLiteral("Cannot read the library")
                                  : QStringLiteral("No library open"));
-        countLabel->setToolTip(db ? db->lastError() : QString());
+        countLabel->setToolTip(
+            plainToolTip(open ? summaries->error() : (db ? db->lastError() : QString())));
     } else {
+        const int rows = model->rowCount();
+        QString text = QStringLiteral("%1 driver%2").arg(QString::number(rows), plural(rows));
+        const FilterBounds bounds = currentFilter();
+        if (bounds.any())
+            text += QStringLiteral("  (filtered)");
+        // No driver can pass such a bound: an empty list would look like an
+        // empty library.
+        if (const QString inverted = bounds.inverted(); !inverted.isEmpty())
+            text += QStringLiteral(" · the %1 bounds are inverted: its minimum is above its "
+                                   "maximum")
+                        .arg(inverted);
+        if (summaries->isReading())
+            text += QStringLiteral("  (reading…)");
+        countLabel->setText(text);
         countLabel->setToolTip(QString());
-        if (filtered)
-            countLabel->setText(countLabel->text() + QStringLiteral("  (filtered)"));
     }
-    // Restyled only when it changes: each keystroke of a search refreshes.
+    // Restyled only when it changes.
     if (unreadable != wasUnreadable)
         applyCountStyle();
-    updateFilterButton();
 }
 
 void DriverListWidget::applyCountStyle()
@@ -665,41 +561,37 @@ void DriverListWidget::applyCountStyle()
                                                        : QStringLiteral("color:%muted%;")));
 }
 
-void DriverListWidget::populate(std::vector<ListedDriver> drivers)
+void DriverListWidget::noteRowsRead(int first, int n)
 {
-    // The rows go in already in the order the table shows, sorted as the
-    // table itself sorts (stably, from the library's order). Left to the
-    // table, a hundred thousand rows would cost seconds and a copy of every
-    // cell's index; and with its sort column unset while filling, it does
-    // not sort each row in as it arrives.
-    QHeaderView* header = table->horizontalHeader();
-    const int sortColumn = header->sortIndicatorSection();
-    const Qt::SortOrder order = header->sortIndicatorOrder();
-    if (sortColumn >= 0 && sortColumn < ColumnCount) {
-        std::stable_sort(drivers.begin(), drivers.end(),
-                         [&](const ListedDriver& a, const ListedDriver& b) {
-                             return order == Qt::AscendingOrder ? rowLess(a, b, sortColumn)
-                                                                : rowLess(b, a, sortColumn);
-                         });
+    // The few cells estimated widest of each column, kept as rows come in,
+    // so that sizing the columns never walks the whole library at once.
+    ensurePolished();
+    TextWidthEstimate estimate(table->font());
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column == Col::ByCol)
+            continue;
+        auto& best = widest[size_t(column)];
+        for (int slot = first; slot < first + n; ++slot) {
+            const LibraryRow& d = summaries->row(slot);
+            if (d.id < 0)
+                continue;
+            qreal w = 0;
+            if (column >= Col::FsCol)
+                w = estimate.number(DriverTableModel::shownNumber(d, column),
+                                    DriverTableModel::decimalsOf(column));
+            else if (column == Col::DateCol)
+                w = d.day != 0 ? estimate.date(d.day) : 0;
+            else
+                w = estimate.text(DriverTableModel::cellText(d, column));
+            if (best.size() < measuredCells || w > best.back().first) {
+                best.push_back({w, d.id});
+                std::sort(best.begin(), best.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+                if (best.size() > measuredCells)
+                    best.pop_back();
+            }
+        }
     }
-    const QSignalBlocker quietHeader(header);
-    header->setSortIndicator(-1, order);
-
-    const int rows = int(drivers.size());
-    table->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < ColumnCount; ++column)
-            table->setItem(row, column, new DriverCell(&drivers[size_t(row)], column));
-    }
-    // Every cell now points into the new rows; the old ones can go.
-    listed.swap(drivers);
-    header->setSortIndicator(sortColumn, order);
-
-    sizeColumns();
-    table->clearSelection();
-    for (QPushButton* button : {useButton, editButton, deleteButton})
-        button->setEnabled(false);
-    countLabel->setText(QStringLiteral("%1 driver%2").arg(QString::number(rows), plural(rows)));
 }
 
 void DriverListWidget::sizeColumns()
@@ -708,28 +600,18 @@ void DriverListWidget::sizeColumns()
     // them; but only the few cells estimated widest are measured through the
     // style, which for every cell of a big library costs far more than
     // reading it. The stretching column takes what is left.
-    constexpr size_t measured = 4;
     auto* driverTable = static_cast<DriverTable*>(table);
     driverTable->ensurePolished();
     QHeaderView* header = table->horizontalHeader();
-    TextWidthEstimate estimate(driverTable->font());
-    std::vector<std::pair<qreal, int>> widths(listed.size());
     for (int column = 0; column < ColumnCount; ++column) {
-        if (column == ByCol)
+        if (column == Col::ByCol)
             continue;
-        for (size_t row = 0; row < listed.size(); ++row) {
-            const ListedDriver& d = listed[row];
-            const qreal w = column >= FsCol ? estimate.number(shownNumber(d, column),
-                                                              DriverCell::decimalsOf(column))
-                                            : estimate.text(rowText(d, column));
-            widths[row] = {w, int(row)};
-        }
-        const size_t widest = std::min(measured, widths.size());
-        std::partial_sort(widths.begin(), widths.begin() + std::ptrdiff_t(widest), widths.end(),
-                          [](const auto& a, const auto& b) { return a.first > b.first; });
         int width = header->sectionSizeHint(column);
-        for (size_t i = 0; i < widest; ++i)
-            width = std::max(width, driverTable->cellWidth(widths[i].second, column));
+        for (const auto& [estimated, id] : widest[size_t(column)]) {
+            const int row = model->rowOf(id);
+            if (row >= 0)
+                width = std::max(width, driverTable->cellWidth(row, column));
+        }
         header->resizeSection(
             column, std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize()));
     }
@@ -772,11 +654,10 @@ int DriverListWidget::selectedDriverId() const
     const QItemSelectionModel* selection = table->selectionModel();
     if (!selection)
         return -1;
-    const QModelIndexList cells = selection->selectedIndexes();
-    if (cells.isEmpty())
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.isEmpty())
         return -1;
-    const QTableWidgetItem* item = table->item(cells.first().row(), MakeCol);
-    return item ? item->data(Qt::UserRole).toInt() : -1;
+    return model->idAt(rows.first().row());
 }
 
 QList<int> DriverListWidget::selectedDriverIds() const
@@ -785,24 +666,21 @@ QList<int> DriverListWidget::selectedDriverIds() const
     const QItemSelectionModel* selection = table->selectionModel();
     if (!selection)
         return ids;
-    for (const QModelIndex& index : selection->selectedRows()) {
-        if (const QTableWidgetItem* item = table->item(index.row(), MakeCol))
-            ids.append(item->data(Qt::UserRole).toInt());
-    }
+    for (const QModelIndex& index : selection->selectedRows())
+        ids.append(model->idAt(index.row()));
     return ids;
 }
 
 void DriverListWidget::onSearch(const QString&)
 {
-    refresh();
+    searchPause->start();
 }
 
 void DriverListWidget::onRowDoubleClicked(int row, int)
 {
-    const QTableWidgetItem* item = table->item(row, MakeCol);
-    if (!item)
+    const int id = model->idAt(row);
+    if (id < 0)
         return;
-    const int id = item->data(Qt::UserRole).toInt();
     if (readShownDriver(id))
         emit driverSelected(id);
 }
@@ -826,12 +704,11 @@ bool DriverListWidget::readShownDriver(int id, DriverRecord* record, SeenDriver*
     // an import that overwrites it numbers the drivers from 1 again, so the
     // row's id can now hold another driver, or none, or another sample of
     // the same make and model.
-    const auto shown = std::find_if(listed.begin(), listed.end(),
-                                    [id](const ListedDriver& d) { return d.id == id; });
-    const SeenDriver row = shown != listed.end() ? seenRow(*shown) : SeenDriver();
+    const int slot = summaries->slotOf(id);
+    const SeenDriver row = slot >= 0 ? seenRow(summaries->row(slot)) : SeenDriver();
     // A driver not listed has no name the row could still hold.
     DriverLookup found;
-    if (shown == listed.end())
+    if (slot < 0)
         found.found = DriverLookup::Found::Gone;
     else
         found = db->readDriverForAction(row);
@@ -891,10 +768,15 @@ void DriverListWidget::onDeleteClicked()
 
 void DriverListWidget::reportLibraryChange(int id)
 {
-    const quint64 before = fills;
+    // Only the rows touched change: the one deleted, or those an import
+    // added; an import over the library reads it whole.
+    if (id >= 0)
+        summaries->noteDeleted(id);
+    else if (replacedByImport)
+        summaries->read();
+    else
+        summaries->noteAdded();
     emit deleteRequested(id);
-    if (fills == before)
-        refresh();
 }
 
 void DriverListWidget::onCompareClicked()
@@ -959,7 +841,7 @@ void DriverListWidget::clearFilters()
         spin->setValue(0);
         spin->blockSignals(blocked);
     }
-    refresh();
+    applyFilter();
 }
 
 void DriverListWidget::onExportCsv()
@@ -1150,8 +1032,14 @@ void DriverListWidget::onImportCsv()
                 .arg(all, QString::number(found), plural(found));
         if (prompter->message(this, QMessageBox::Warning, QStringLiteral("Confirm overwrite"),
                               confirm, QMessageBox::Yes | QMessageBox::Cancel,
-                              QMessageBox::Cancel) != QMessageBox::Yes)
+                              QMessageBox::Cancel) != QMessageBox::Yes) {
+            // After a question that named deleting everything, silence would
+            // leave the user to guess.
+            prompter->information(this, QStringLiteral("Import cancelled"),
+                                  QStringLiteral("Nothing was imported: the library was left as "
+                                                 "it was."));
             return;
+        }
         replace = true;
     } else if (box.clickedButton() != add) {
         return;
@@ -1187,6 +1075,7 @@ void DriverListWidget::onImportCsv()
         return;
     }
 
+    replacedByImport = replace;
     reportLibraryChange(-1);
     QString summary = QStringLiteral("Imported <b>%1 driver%2</b> successfully.")
                           .arg(QString::number(stored), plural(stored));

@@ -7,15 +7,19 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+
 #include <vector>
 
 class DriverDatabase;
+class DriverSummaries;
+class DriverTableModel;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
-struct ListedDriver;
+class QTableView;
+class QTimer;
 struct SeenDriver;
 
 // The nine column headers of the driver table. A plain string list, so it can
@@ -34,13 +38,19 @@ public:
     // first time it is shown or refresh() is called.
     enum class FirstFill { Now, WhenShown };
 
-    // db may be closed; it is not owned.
+    // db may be closed; it is not owned. summaries, when given, are the
+    // library's rows kept for every page (not owned, over the same db);
+    // without, the list keeps its own.
     explicit DriverListWidget(DriverDatabase* db, QWidget* parent = nullptr,
-                              FirstFill firstFill = FirstFill::Now);
+                              FirstFill firstFill = FirstFill::Now,
+                              DriverSummaries* summaries = nullptr);
     ~DriverListWidget() override;
 
-    // Re-reads the drivers and refills the table.
+    // Reads the whole library again, now.
     void refresh();
+    // Looks at the library's file, tells of a change of it, and reads the
+    // library again only when another program changed it since it was read.
+    void catchUp();
 
 signals:
     void driverSelected(int id);
@@ -64,7 +74,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void populate(std::vector<ListedDriver> drivers);
+    void applyFilter();
+    void updateCount();
+    void tellFileChange();
+    void noteRowsRead(int first, int n);
     void sizeColumns();
     // Tells the library changed, then refills unless a receiver already did.
     void reportLibraryChange(int id);
@@ -86,17 +99,19 @@ private:
     void clearFilters();
 
     DriverDatabase* db = nullptr;
-    // Not filled yet, or changed while hidden and not filled since.
-    bool stale = false;
+    DriverSummaries* summaries = nullptr;
+    DriverTableModel* model = nullptr;
+    QTimer* searchPause = nullptr;
     // The last fill could not read the library.
     bool unreadable = false;
+    bool replacedByImport = false;
+    // For each column, the few cells estimated widest (width, driver id).
+    static constexpr size_t measuredCells = 4;
+    std::array<std::vector<std::pair<qreal, int>>, 9> widest;
     // What was last told of a change of the library file that still waits
     // for another program: each refresh finds it again, and it is told once.
     QString fileChangeTold;
-    quint64 fills = 0;
-    QTableWidget* table = nullptr;
-    // What the table's cells show; they point into it.
-    std::vector<ListedDriver> listed;
+    QTableView* table = nullptr;
     QLineEdit* searchEdit = nullptr;
     QLabel* countLabel = nullptr;
     QLabel* legendLabel = nullptr;

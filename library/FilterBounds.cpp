@@ -1,6 +1,7 @@
 #include "FilterBounds.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,32 @@ int FilterBounds::count() const
 
 bool FilterBounds::accepts(const DriverRecord& r) const
 {
-    return inside(r.fs, fsMin, fsMax) && inside(r.Qts, QtsMin, QtsMax) &&
-           inside(shownLitres(r.Vas), VasMin, VasMax) && inside(r.Re, ReMin, ReMax);
+    return accepts(r.fs, r.Qts, r.Vas, r.Re);
+}
+
+bool FilterBounds::accepts(double fs, double Qts, double Vas, double Re) const
+{
+    return inside(fs, fsMin, fsMax) && inside(Qts, QtsMin, QtsMax) &&
+           inside(shownLitres(Vas), VasMin, VasMax) && inside(Re, ReMin, ReMax);
+}
+
+QString FilterBounds::inverted() const
+{
+    const std::pair<const char*,
+                    std::pair<const std::optional<double>*, const std::optional<double>*>>
+        pairs[] = {{"fs", {&fsMin, &fsMax}},
+                   {"Qts", {&QtsMin, &QtsMax}},
+                   {"Vas", {&VasMin, &VasMax}},
+                   {"Rₑ", {&ReMin, &ReMax}}};
+    for (const auto& [name, bounds] : pairs) {
+        if (*bounds.first && *bounds.second && **bounds.first > **bounds.second)
+            return QString::fromUtf8(name);
+    }
+    return QString();
+}
+
+bool FilterBounds::operator==(const FilterBounds& o) const
+{
+    return fsMin == o.fsMin && fsMax == o.fsMax && QtsMin == o.QtsMin && QtsMax == o.QtsMax &&
+           VasMin == o.VasMin && VasMax == o.VasMax && ReMin == o.ReMin && ReMax == o.ReMax;
 }

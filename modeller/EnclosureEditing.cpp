@@ -3,6 +3,9 @@
 // names, and the driver choice with its parameters dialog.
 #include "EnclosureWidget.h"
 
+#include "DriverChoiceModel.h"
+#include "DriverSummaries.h"
+
 #include "DriverDatabase.h"
 #include "DriverDetailWidget.h"
 #include "DriverValues.h"
@@ -170,14 +173,13 @@ void EnclosureWidget::setDriverParamsLocked(bool locked)
 {
     tsLocked = locked;
     const QString sheet = Theme::expand(
-        locked
-            ? QStringLiteral("QDoubleSpinBox{  background:%sunken%; color:%muted%;  border:1px "
-                             "solid %border%; border-radius:0px;  font-family:'IBM Plex "
-                             "Mono',monospace; padding:4px 8px;}")
-            : QStringLiteral("QDoubleSpinBox{  background:%inputFocus%; color:%accentLt%;  "
-                             "border:1px solid %border%; border-bottom:2px solid %accent%;  "
-                             "border-radius:0px;  font-family:'IBM Plex Mono',monospace; "
-                             "padding:4px 8px;}"));
+        locked ? QStringLiteral("QDoubleSpinBox{  background:%sunken%; color:%muted%;  border:1px "
+                                "solid %border%; border-radius:0px;  font-family:'IBM Plex "
+                                "Mono',monospace; padding:4px 8px;}")
+               : QStringLiteral("QDoubleSpinBox{  background:%inputFocus%; color:%accentLt%;  "
+                                "border:1px solid %border%; border-bottom:2px solid %accent%;  "
+                                "border-radius:0px;  font-family:'IBM Plex Mono',monospace; "
+                                "padding:4px 8px;}"));
     for (NoScrollSpinBox* spin :
          {fsSpin, vasSpin, qtsSpin, qesSpin, qmsSpin, reSpin, mmsSpin, blSpin, sdSpin}) {
         if (!spin)
@@ -196,51 +198,44 @@ void EnclosureWidget::updateAutoName(BoxModel& m) const
         return;
     QString driverPart = QStringLiteral("Driver");
     if (m.driverId >= 0) {
-        const int item = driverIds.indexOf(m.driverId);
-        if (item >= 0)
-            driverPart = driverNamePart(driverCombo->itemText(item));
+        const int item = choice->rowOf(m.driverId);
+        if (item > 0)
+            driverPart = driverNamePart(driverItemText(choice->summaryAt(item)));
     }
     m.name = autoModelName(driverPart, m);
 }
 
 void EnclosureWidget::refreshDriverList()
 {
+    // Rows kept for the whole program are told of its own saves and deletes:
+    // they are read again only when another program changed the library (a
+    // reading under way shows its rows as they come). A page alone reads.
+    if (ownsSummaries)
+        summaries->read();
+    else if (!summaries->isReading())
+        summaries->catchUp();
+    showChosenDriver();
+    noticeLibraryChanges();
+}
+
+void EnclosureWidget::showChosenDriver()
+{
+    if (!driverCombo || choiceChanging)
+        return;
     {
         const QSignalBlocker blocker(driverCombo);
         const BoxModel* current = currentModel();
-        const int keep = current ? current->driverId : -1;
-
-        driverCombo->clear();
-        driverIds.clear();
-        driverShown.clear();
-        driverCombo->addItem(QStringLiteral("(manual entry)"));
-        driverIds.append(-1);
-        driverShown.append(DriverSummary());
-        bool read = true;
-        if (db && db->isOpen()) {
-            // All in one insertion: a combo box takes one item at a time slowly.
-            QStringList texts;
-            for (const DriverSummary& r : db->driverSummaries(&read)) {
-                if (!isUsableForEnclosure(r))
-                    continue;
-                texts.append(driverItemText(r));
-                driverIds.append(r.id);
-                driverShown.append(r);
-            }
-            driverCombo->addItems(texts);
-        }
-        // A library that cannot be read is not an empty one.
-        driverLibraryNote->setVisible(!read);
-        // Tool tips guess whether their text is markup; SQLite's reason is not.
-        driverLibraryNote->setToolTip(
-            read ? QString() : Qt::convertFromPlainText(db->lastError(), Qt::WhiteSpaceNormal));
-        if (keep >= 0) {
-            const int item = driverIds.indexOf(keep);
-            if (item >= 0)
-                driverCombo->setCurrentIndex(item);
-        }
+        const int item = choice->rowOf(current ? current->driverId : -1);
+        // A design whose driver is no longer offered keeps it until it is
+        // told of; the choice shows manual entry meanwhile.
+        driverCombo->setCurrentIndex(std::max(item, 0));
     }
-    noticeLibraryChanges();
+    // A library that cannot be read is not an empty one.
+    const bool read = !summaries || !summaries->failed();
+    driverLibraryNote->setVisible(!read);
+    // Tool tips guess whether their text is markup; SQLite's reason is not.
+    driverLibraryNote->setToolTip(
+        read ? QString() : Qt::convertFromPlainText(summaries->error(), Qt::WhiteSpaceNormal));
 }
 
 void EnclosureWidget::noteDriverEdited(const DriverRecord& asRead, const DriverRecord& stored)
@@ -363,19 +358,22 @@ DriverLookup EnclosureWidget::readChosenDriver(const SeenDriver& seen)
     {
         const BoxModel* m = currentModel();
         const QSignalBlocker blocker(driverCombo);
-        driverCombo->setCurrentIndex(std::max(0, int(driverIds.indexOf(m ? m->driverId : -1))));
+        driverCombo->setCurrentIndex(std::max(0, choice->rowOf(m ? m->driverId : -1)));
     }
     tellShownDriverLookup(this, found, seen.record.make, seen.record.model, DriverShownIn::Choice);
-    // Told after the message, what the designs' drivers became.
-    if (found.found != DriverLookup::Found::Failed)
+    // Told after the message, what the designs' drivers became; the row
+    // found is what changed.
+    if (found.found != DriverLookup::Found::Failed) {
+        summaries->noteSaved(seen.record.id);
         refreshDriverList();
+    }
     return found;
 }
 
 SeenDriver EnclosureWidget::shownDriver(int id) const
 {
-    if (const int item = driverIds.indexOf(id); item >= 0)
-        return seenInChoice(driverShown[item]);
+    if (const int item = choice->rowOf(id); item > 0)
+        return seenInChoice(choice->summaryAt(item));
     const auto taken = takenDrivers.constFind(id);
     if (taken != takenDrivers.cend())
         return seenIn(DriverShownIn::Choice, *taken);
@@ -387,12 +385,12 @@ SeenDriver EnclosureWidget::shownDriver(int id) const
 
 void EnclosureWidget::onDriverChanged(int index)
 {
-    if (updating || index < 0 || index >= driverIds.size())
+    if (updating || choiceChanging || index < 0 || index >= choice->rowCount())
         return;
-    const int id = driverIds[index];
+    const int id = choice->idAt(index);
     DriverRecord r;
     if (id >= 0 && db) {
-        const DriverLookup found = readChosenDriver(seenInChoice(driverShown[index]));
+        const DriverLookup found = readChosenDriver(seenInChoice(choice->summaryAt(index)));
         if (found.found != DriverLookup::Found::Same)
             return;
         r = found.record;
@@ -425,10 +423,10 @@ void EnclosureWidget::onDriverChanged(int index)
 void EnclosureWidget::onResetToDriver()
 {
     const BoxModel* m = currentModel();
-    if (!m || m->driverId < 0 || driverIds.isEmpty())
+    if (!m || m->driverId < 0)
         return;
-    const int item = driverIds.indexOf(m->driverId);
-    if (item < 0)
+    const int item = choice->rowOf(m->driverId);
+    if (item <= 0)
         return;
     {
         const QSignalBlocker blocker(driverCombo);
@@ -437,7 +435,7 @@ void EnclosureWidget::onResetToDriver()
     // A design that holds its driver's values already stays as it is, and
     // so does the project: the fields are only shown and locked again.
     if (db) {
-        const DriverLookup found = readChosenDriver(seenInChoice(driverShown[item]));
+        const DriverLookup found = readChosenDriver(seenInChoice(choice->summaryAt(item)));
         if (found.found != DriverLookup::Found::Same)
             return;
         const DriverRecord& r = found.record;

@@ -3,6 +3,9 @@
 // control gets its value before it is connected, so building runs no handler.
 #include "EnclosureWidget.h"
 
+#include "DriverChoiceModel.h"
+#include "DriverSummaries.h"
+
 #include "EnclosureFactories.h"
 #include "ExcursionPlot.h"
 #include "FieldBinding.h"
@@ -411,6 +414,31 @@ QWidget* EnclosureWidget::buildDriverPanel()
     column->addWidget(title);
 
     driverCombo = named(new QComboBox, "driverCombo");
+    driverCombo->setModel(choice);
+    // The combo box moves its current item by itself as rows come and go;
+    // the current design's driver is shown again after each change.
+    const auto changing = [this] {
+        if (choiceChanging)
+            return;
+        choiceChanging = true;
+        choiceWasQuiet = driverCombo->blockSignals(true);
+    };
+    const auto changed = [this] {
+        if (!choiceChanging)
+            return;
+        choiceChanging = false;
+        showChosenDriver();
+        driverCombo->blockSignals(choiceWasQuiet);
+    };
+    connect(choice, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    connect(choice, &QAbstractItemModel::modelReset, this, changed);
+    connect(choice, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(choice, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(choice, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(choice, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(choice, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+    connect(choice, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(summaries, &DriverSummaries::readingEnded, this, [this] { showChosenDriver(); });
     driverCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     driverCombo->setMinimumWidth(180);
     // A library can offer a hundred thousand drivers. Measuring every text

@@ -2,6 +2,9 @@
 // enclosure type.
 #include "EnclosureWidget.h"
 
+#include "DriverChoiceModel.h"
+#include "DriverSummaries.h"
+
 #include "DiagramView.h"
 #include "DriverConsistency.h"
 #include "EnclosureFactories.h"
@@ -79,7 +82,7 @@ void EnclosureWidget::loadModelToUi(int row)
 
         {
             const QSignalBlocker blocker(driverCombo);
-            const int item = m.driverId >= 0 ? driverIds.indexOf(m.driverId) : 0;
+            const int item = choice->rowOf(m.driverId);
             driverCombo->setCurrentIndex(std::max(item, 0));
         }
         viewParamsButton->setEnabled(m.driverId >= 0);

@@ -2,6 +2,9 @@
 // for a library driver, remove, rename, colour, show or hide, reorder.
 #include "EnclosureWidget.h"
 
+#include "DriverChoiceModel.h"
+#include "DriverSummaries.h"
+
 #include "DriverDatabase.h"
 #include "DriverValues.h"
 #include "EnclosureFactories.h"
@@ -67,11 +70,18 @@ constexpr int swatchZoneWidth = 22;
 
 } // namespace
 
-EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent)
-    : QWidget(parent), db(database)
+EnclosureWidget::EnclosureWidget(DriverDatabase* database, QWidget* parent, DriverSummaries* shared)
+    : QWidget(parent), db(database), summaries(shared)
 {
+    ownsSummaries = !summaries;
+    if (ownsSummaries)
+        summaries = new DriverSummaries(db, this);
+    choice = new DriverChoiceModel(summaries, this);
     buildUi();
-    refreshDriverList();
+    if (shared)
+        showChosenDriver();
+    else
+        refreshDriverList();
     // The parameter tabs take input only while a design holds it: on the
     // empty page a value typed would go nowhere.
     refreshModelList();

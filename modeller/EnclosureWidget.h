@@ -19,6 +19,9 @@
 
 struct Alignment;
 class DiagramView;
+class DriverChoiceModel;
+class DriverDatabase;
+class DriverSummaries;
 struct FileLoadResult;
 class ExcursionPlot;
 class GroupDelayPlot;
@@ -70,12 +73,18 @@ class EnclosureWidget : public QWidget {
 
 public:
     // db is not owned and may be null or closed; the page then offers only
-    // manual entry.
-    explicit EnclosureWidget(DriverDatabase* db, QWidget* parent = nullptr);
+    // manual entry. summaries, when given, are the library's rows kept for
+    // every page (not owned, over the same db), and the choice shows them
+    // as they are read; without, the page keeps its own and reads them now.
+    explicit EnclosureWidget(DriverDatabase* db, QWidget* parent = nullptr,
+                             DriverSummaries* summaries = nullptr);
     ~EnclosureWidget() override;
 
-    // Refills the driver choice from the library without emitting change
-    // signals and reselects the current model's driver when still listed.
+    // Brings the driver choice up to the library without emitting change
+    // signals and reselects the current model's driver when still listed;
+    // then tells of the designs' drivers changed since. Kept rows shared
+    // with the program are read again only when another program changed the
+    // library; a page with rows of its own reads them again.
     void refreshDriverList();
     // Appends a model for a stored driver with make, model and positive fs,
     // Qts and Vas, and makes it current; any other id adds nothing.
@@ -203,6 +212,9 @@ private:
     // A design whose driver is gone, or whose id now names another driver,
     // is unbound and keeps its values.
     void noticeLibraryChanges();
+    // The choice shows the current design's driver, or manual entry, and
+    // says whether the library could be read; no change signal is emitted.
+    void showChosenDriver();
     // Under intro the lines, one per design whose values differ from its
     // library driver, and what Reset does about them; then the designs in
     // unbound, which lost their driver. Nothing when both are empty.
@@ -375,10 +387,16 @@ private:
     QRadioButton* portVelocityTotalRadio = nullptr;
 
     QList<FieldBinding> fields;
-    QList<int> driverIds;
-    // What each item of the driver choice shows, as read: an action on the
-    // item checks that its row still holds that driver.
-    QList<DriverSummary> driverShown;
+    // The library's kept rows and the choice over them; what each item shows
+    // is as read: an action on the item checks that its row still holds that
+    // driver.
+    DriverSummaries* summaries = nullptr;
+    DriverChoiceModel* choice = nullptr;
+    // The choice's rows change under the combo box, which then moves its
+    // current item by itself: no design takes that as a choice.
+    bool choiceChanging = false;
+    bool choiceWasQuiet = false;
+    bool ownsSummaries = false;
     // Each library driver a design is bound to, as last read: a later read
     // that differs means the driver was edited since.
     QHash<int, DriverRecord> takenDrivers;

@@ -1,5 +1,7 @@
 #include "ModelNaming.h"
 
+#include "DriverChoiceModel.h"
+
 #include "DriverDatabase.h"
 #include "FigureTexts.h"
 #include "ModelFiles.h"
@@ -34,10 +36,7 @@ QColor modelSwatchColor(const BoxModel& m, int index)
 
 QString driverItemText(const DriverSummary& r)
 {
-    // One substitution for all four, so a make or model holding "%3" is shown
-    // as typed rather than swallowing a figure.
-    return QStringLiteral("%1 %2  (fₛ=%3, Qts=%4)")
-        .arg(r.make, r.model, NumberText::fixed(r.fs, 1), NumberText::fixed(r.Qts, 3));
+    return DriverChoiceModel::itemText(r.make, r.model, r.fs, r.Qts);
 }
 
 QString driverNamePart(const QString& itemText)

@@ -16,7 +16,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -184,22 +184,33 @@ inline QString labelText(QWidget* parent, const char* name)
     return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
-inline QTableWidget* driverTable(const MainWindow& w)
+inline QTableView* driverTable(const MainWindow& w)
 {
-    return w.findChild<QTableWidget*>(QStringLiteral("driverTable"));
+    return w.findChild<QTableView*>(QStringLiteral("driverTable"));
+}
+
+// The row of the driver table that shows the model text, or -1.
+inline int driverRow(const MainWindow& w, const QString& model)
+{
+    const QTableView* table = driverTable(w);
+    for (int row = 0; table && row < table->model()->rowCount(); ++row) {
+        if (table->model()->index(row, 1).data().toString() == model)
+            return row;
+    }
+    return -1;
 }
 
 // Double-clicks the table row that shows the model text.
 inline bool doubleClickRow(const MainWindow& w, const QString& model)
 {
-    QTableWidget* table = driverTable(w);
+    QTableView* table = driverTable(w);
     if (!table)
         return false;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QTableWidgetItem* item = table->item(row, 1);
-        if (!item || item->text() != model)
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex item = table->model()->index(row, 1);
+        if (item.data().toString() != model)
             continue;
-        const QRect rect = table->visualItemRect(item);
+        const QRect rect = table->visualRect(item);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         return true;

@@ -237,7 +237,7 @@ private slots:
             QCOMPARE(QFileInfo(chosen).symLinkTarget(), library);
         // The library still lists its drivers.
         QTest::keyClick(w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), libraryDrivers.size());
+        QCOMPARE(driverTable(*w)->model()->rowCount(), libraryDrivers.size());
     }
 
     // Another program moves the library, or its whole folder, away while the
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(move(to, from));
         // Back at its path, the library is the one the window has open.
         QTest::keyClick(w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), libraryDrivers.size());
+        QCOMPARE(driverTable(*w)->model()->rowCount(), libraryDrivers.size());
     }
 
     // A file of the library's name in another folder, or a copy of it, is

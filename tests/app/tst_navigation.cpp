@@ -2,6 +2,7 @@
 #include "DatasheetEntryWidget.h"
 #include "DriverDetailWidget.h"
 #include "DriverListWidget.h"
+#include "DriverSummaries.h"
 #include "EnclosureWidget.h"
 #include "MainWindow.h"
 #include "NavIcon.h"
@@ -24,6 +25,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWizard>
 
@@ -314,7 +316,7 @@ private slots:
         QVERIFY(navButton(*w, QStringLiteral("Enclosure Model"))->isChecked() == false);
         switch (index) {
         case List:
-            QCOMPARE(driverTable(*w)->rowCount(), 2);
+            QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
             QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
                      QStringLiteral("2 drivers"));
             break;
@@ -330,6 +332,43 @@ private slots:
         }
     }
 
+    // The list and the enclosure page's choice show one set of the library's
+    // rows, read once: going from page to page and a save read nothing
+    // again; another program's change is read once, for both.
+    void pagesShareTheRowsReadOnce()
+    {
+        storeDrivers({driver(QStringLiteral("Early"), QStringLiteral("E1"))});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* kept = w->findChild<DriverSummaries*>();
+        QVERIFY(kept);
+        auto* choice = w->findChild<QComboBox*>(QStringLiteral("driverCombo"));
+        QTRY_COMPARE(choice->count(), 2);
+        for (const Qt::Key page : {Qt::Key_2, Qt::Key_1, Qt::Key_2, Qt::Key_1})
+            QTest::keyClick(w.w.get(), page, Qt::ControlModifier);
+        QCOMPARE(kept->readings(), quint64(1));
+
+        QTest::keyClick(w.w.get(), Qt::Key_4, Qt::ControlModifier);
+        auto* datasheet = page<DatasheetEntryWidget>(*w);
+        QVERIFY(enter(datasheet, {QStringLiteral("makeEdit=Saved"), QStringLiteral("modelEdit=S1"),
+                                  QStringLiteral("fsBox=40"), QStringLiteral("QtsBox=0.4"),
+                                  QStringLiteral("VasBox=50")}));
+        QVERIFY(click(datasheet, QStringLiteral("saveButton")));
+        QCOMPARE(choice->count(), 3);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
+        QCOMPARE(kept->readings(), quint64(1));
+
+        QVERIFY(
+            execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+        QTest::keyClick(w.w.get(), Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(choice->count(), 4);
+        QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 3);
+        QCOMPARE(kept->readings(), quint64(2));
+    }
+
     // A driver stored after the start is offered on the enclosure page when
     // the lazily built list uses it, and a driver saved on the lazily built
     // datasheet page joins the enclosure page's driver choice.
@@ -340,16 +379,17 @@ private slots:
         Window w;
         auto* choice = w->findChild<QComboBox*>(QStringLiteral("driverCombo"));
         QVERIFY(choice);
-        QCOMPARE(choice->count(), 2);
+        // The library is read once the window is drawn.
+        QTRY_COMPARE(choice->count(), 2);
         QVERIFY(
             execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
                                                 "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QTableWidget* table = driverTable(*w);
-        QList<QTableWidgetItem*> late = table->findItems(QStringLiteral("L1"), Qt::MatchExactly);
-        QCOMPARE(late.size(), 1);
-        table->selectRow(late.first()->row());
+        QTableView* table = driverTable(*w);
+        const int late = driverRow(*w, QStringLiteral("L1"));
+        QVERIFY(late >= 0);
+        table->selectRow(late);
         QVERIFY(click(page<DriverListWidget>(*w), QStringLiteral("useButton")));
         QCOMPARE(currentPage(*w), int(Enclosure));
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("modelList"))->count(), 1);
@@ -510,16 +550,16 @@ private slots:
 
         // The list's own read: BL and Re are blank, as for any value not set.
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QTableWidget* table = driverTable(*w);
-        QCOMPARE(table->rowCount(), 2);
+        QTableView* table = driverTable(*w);
+        QCOMPARE(table->model()->rowCount(), 2);
         int w2 = -1;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->item(row, 1)->text() == QLatin1String("W2"))
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 1).data().toString() == QLatin1String("W2"))
                 w2 = row;
         }
         QVERIFY(w2 >= 0);
-        QCOMPARE(table->item(w2, 7)->text(), QString()); // BL
-        QCOMPARE(table->item(w2, 8)->text(), QString()); // Re
+        QCOMPARE(table->model()->index(w2, 7).data().toString(), QString()); // BL
+        QCOMPARE(table->model()->index(w2, 8).data().toString(), QString()); // Re
 
         // The comparison of both.
         table->selectAll();
@@ -591,8 +631,8 @@ private slots:
         QCOMPARE(exportedCells, QStringList({"0", "0", "0", "0"}));
 
         // The driver choice's read, and the design the driver gives.
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->item(row, 1)->text() == QLatin1String("W2"))
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 1).data().toString() == QLatin1String("W2"))
                 table->selectRow(row);
         }
         QVERIFY(click(w->pageAt(List), QStringLiteral("useButton")));
@@ -645,7 +685,7 @@ private slots:
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(currentPage(*w), int(List));
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
         QVERIFY(doubleClickRow(*w, QStringLiteral("W8-100")));
         QCOMPARE(currentPage(*w), int(Detail));
 
@@ -659,8 +699,8 @@ private slots:
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
-        QCOMPARE(driverTable(*w)->item(0, 1)->text(), QStringLiteral("W8-200"));
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->index(0, 1).data().toString(), QStringLiteral("W8-200"));
         QVERIFY(doubleClickRow(*w, QStringLiteral("W8-200")));
 
         prompter.queueButton(QMessageBox::Yes);
@@ -668,7 +708,7 @@ private slots:
         QCOMPARE(prompter.titles(), (QStringList{QStringLiteral("Values left empty"),
                                                  QStringLiteral("Delete driver")}));
         QCOMPARE(currentPage(*w), int(List));
-        QCOMPARE(driverTable(*w)->rowCount(), 0);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 0);
         // Cleared: every value back to the dash.
         QCOMPARE(labelText(detail, "valueMake"), QStringLiteral("–"));
         QCOMPARE(sidebarStatusLabel(*w)->text(),
@@ -715,7 +755,7 @@ private slots:
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 2 drivers\ncorvane_drivers.db"));
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 2);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
     }
 
     // Ids that name no stored driver change no page and say nothing; a
@@ -938,11 +978,11 @@ private slots:
         ScriptedPrompter prompter;
         Window w;
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 0);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 0);
         QVERIFY(execAsAnotherProgram(
             QStringLiteral("INSERT INTO drivers (make, model, fs) VALUES ('A', 'B', 30)")));
         emit page<DriverListWidget>(*w)->deleteRequested(reported);
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
         QCOMPARE(sidebarStatusLabel(*w)->text(),
                  QStringLiteral("Database: 1 driver\ncorvane_drivers.db"));
         QCOMPARE(w->statusBar()->currentMessage(),
@@ -980,7 +1020,7 @@ private slots:
                  QStringLiteral("Permanently delete  50%2 <b>Bold</b> %1 Pro?"));
         QCOMPARE(currentPage(*w), page);
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), rowsLeft);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), rowsLeft);
         QCOMPARE(
             sidebarStatusLabel(*w)->text(),
             QStringLiteral("Database: %1 driver%2\ncorvane_drivers.db")
@@ -1057,7 +1097,7 @@ private slots:
         QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
         const bool deletedElsewhere = elsewhere.startsWith(QLatin1String("DELETE"));
-        QCOMPARE(driverTable(*w)->rowCount(), deletedElsewhere ? 1 : 2);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), deletedElsewhere ? 1 : 2);
     }
 
     // Two samples of "Acme W2", fs 40 and fs 99; the detail view shows one,
@@ -1125,7 +1165,7 @@ private slots:
                      .arg(id));
         QCOMPARE(currentPage(*w), int(List));
         QVERIFY(page<EnclosureWidget>(*w)->designs().isEmpty());
-        QCOMPARE(driverTable(*w)->rowCount(), 2);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 2);
         QCOMPARE(SqliteShell::query(AppFixture::databasePath(), "SELECT count(*) FROM drivers;"),
                  QStringLiteral("2"));
     }
@@ -1165,18 +1205,18 @@ private slots:
         QVERIFY(!stored.next());
 
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QTableWidget* table = driverTable(*w);
-        QCOMPARE(table->rowCount(), 1);
+        QTableView* table = driverTable(*w);
+        QCOMPARE(table->model()->rowCount(), 1);
         table->clearSelection();
         const QList<QColor> legend = legendColours(*w);
         QCOMPARE(legend.size(), 2);
         const QColor text = Theme::instance()->textPrimary();
         // The colour a cell's text is painted in, scrolled into view first.
         const auto ink = [&](int column) {
-            QTableWidgetItem* item = table->item(0, column);
-            table->scrollToItem(item);
+            const QModelIndex item = table->model()->index(0, column);
+            table->scrollTo(item);
             const QImage image = table->viewport()->grab().toImage();
-            return inkIn(image, table->visualItemRect(item) & table->viewport()->rect());
+            return inkIn(image, table->visualRect(item) & table->viewport()->rect());
         };
         enum { FsCol = 4, QtsCol = 5, BLCol = 7, ReCol = 8, ModelCol = 1 };
         QVERIFY(nearerTo(ink(QtsCol), legend[0], text));
@@ -1184,7 +1224,7 @@ private slots:
         QVERIFY(nearerTo(ink(FsCol), legend[1], text));
         QVERIFY(nearerTo(ink(ModelCol), text, legend[1]));
         // BL was not entered: nothing shows, in no colour.
-        QCOMPARE(table->item(0, BLCol)->text(), QString());
+        QCOMPARE(table->model()->index(0, BLCol).data().toString(), QString());
     }
 
     // A stored driver that is not valid (fs 0, as an older import stored
@@ -1208,8 +1248,9 @@ private slots:
         QVERIFY(prompter.shown.first().text.contains(QStringLiteral("• fs must be > 0\n")));
         QCOMPARE(currentPage(*w), int(Detail));
 
+        // The list comes back as it was left, its row still selected.
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        driverTable(*w)->selectRow(0);
+        QCOMPARE(driverTable(*w)->selectionModel()->selectedRows().size(), 1);
         QVERIFY(click(list, QStringLiteral("useButton")));
         QCOMPARE(prompter.titles().size(), 2);
         QCOMPARE(currentPage(*w), int(List));
@@ -1238,7 +1279,7 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Delete driver")});
         QCOMPARE(currentPage(*w), int(Detail));
         QTest::keyClick(w.w.get(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(driverTable(*w)->rowCount(), 1);
+        QCOMPARE(driverTable(*w)->model()->rowCount(), 1);
     }
 
     // A delete the database refuses is reported, and the driver stays shown.

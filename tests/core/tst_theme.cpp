@@ -891,12 +891,12 @@ void TestTheme::applicationSheetRules_data()
         {"QToolTip", "border", "1px solid %accent%"},
         {"QWidget#encChambersPanel", "border-top", "1px solid %border%"},
         {"QTabWidget#encPlotTabs::pane, QTabWidget#encParamTabs::pane", "background", "%page%"},
-        {"QTableWidget#driverTable", "border-radius", "4px"},
+        {"QTableView#driverTable", "border-radius", "4px"},
         // A colour here would paint over the list's origin colours; the
         // table's own colour is the cells' default.
-        {"QTableWidget#driverTable::item", "color", ""},
-        {"QTableWidget#driverTable::item:selected", "background", "%accentHov%"},
-        {"QTableWidget#driverTable::item:selected", "color", "%onAccent%"},
+        {"QTableView#driverTable::item", "color", ""},
+        {"QTableView#driverTable::item:selected", "background", "%accentHov%"},
+        {"QTableView#driverTable::item:selected", "color", "%onAccent%"},
         {"QLabel#ResultValue", "color", "%accentLt%"},
         {"QLabel#ResultValue", "font-size", "16pt"},
         {"QLabel#ResultLabel", "letter-spacing", "1.5px"},

@@ -41,6 +41,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -213,31 +214,31 @@ QStringList auditButtonSheets(QWidget* root, const QString& where)
 
 // The cells of a table with their own colours, and its header's text, on
 // the table's background as painted.
-QStringList auditTable(QTableWidget* table, const QString& where)
+QStringList auditTable(QTableView* table, const QString& where)
 {
     QStringList findings;
     table->clearSelection();
     QCoreApplication::processEvents();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            QTableWidgetItem* item = table->item(row, column);
-            if (!item || item->text().isEmpty())
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            const QModelIndex item = table->model()->index(row, column);
+            if (item.data().toString().isEmpty())
                 continue;
-            table->scrollToItem(item);
+            table->scrollTo(item);
             const QImage image = table->viewport()->grab().toImage();
-            const QRect rect = table->visualItemRect(item) & image.rect();
+            const QRect rect = table->visualRect(item) & image.rect();
             if (rect.isEmpty())
                 continue;
             const QColor bg = backgroundIn(image, rect);
-            const QColor fg = item->foreground().style() == Qt::NoBrush
-                                  ? table->palette().color(QPalette::Text)
-                                  : item->foreground().color();
+            const QBrush brush = item.data(Qt::ForegroundRole).value<QBrush>();
+            const QColor fg = brush.style() == Qt::NoBrush ? table->palette().color(QPalette::Text)
+                                                           : brush.color();
             if (contrast(fg, bg) < minimumRatio)
                 findings << QStringLiteral("%1: cell %2,%3 \"%4\": %5")
                                 .arg(where)
                                 .arg(row)
                                 .arg(column)
-                                .arg(item->text(), describe(fg, bg));
+                                .arg(item.data().toString(), describe(fg, bg));
         }
     }
     return findings;
@@ -592,7 +593,7 @@ void TestContrast::pages()
 
     ScriptedPrompter prompter;
     std::unique_ptr<QWidget> widget;
-    QTableWidget* table = nullptr;
+    QTableView* table = nullptr;
     // What the page shows once it is built and filled.
     std::function<void()> fill;
     if (page == QLatin1String("quick")) {
@@ -628,7 +629,7 @@ void TestContrast::pages()
     } else if (page == QLatin1String("list") || page == QLatin1String("filters")) {
         auto* list = new DriverListWidget(&db);
         widget.reset(list);
-        table = list->findChild<QTableWidget*>(QStringLiteral("driverTable"));
+        table = list->findChild<QTableView*>(QStringLiteral("driverTable"));
         if (page == QLatin1String("filters"))
             fill = [list] {
                 list->findChild<QPushButton*>(QStringLiteral("filterButton"))->click();

@@ -16,7 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <csignal>
@@ -334,9 +334,11 @@ private slots:
         QTest::newRow("add") << threeDrivers << 0 << "add" << 0 << QStringList{} << both << added;
         QTest::newRow("overwrite, yes") << threeDrivers << 0 << "overwrite" << yes
                                         << QStringList{"Confirm overwrite"} << both << replaced;
-        QTest::newRow("overwrite, cancel")
-            << threeDrivers << 0 << "overwrite" << cancel << QStringList{"Confirm overwrite"}
-            << QStringList{"Import CSV"} << old;
+        // Cancelled after the question that named deleting everything, it says
+        // nothing was changed.
+        QTest::newRow("overwrite, cancel") << threeDrivers << 0 << "overwrite" << cancel
+                                           << QStringList{"Confirm overwrite", "Import cancelled"}
+                                           << QStringList{"Import CSV"} << old;
         QTest::newRow("cancel") << threeDrivers << 0 << "cancel" << 0 << QStringList{}
                                 << QStringList{"Import CSV"} << old;
         QTest::newRow("escape") << threeDrivers << 0 << "escape" << 0 << QStringList{}
@@ -415,7 +417,7 @@ private slots:
         if (stored) {
             QCOMPARE(changed.first().first().toInt(), -1);
             // the page shows the new library
-            QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), rows.size());
+            QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), rows.size());
         }
     }
 
@@ -585,7 +587,9 @@ private slots:
                  qPrintable(log.informative.value(0)));
         QVERIFY2(log.informative.value(0).contains("no such table"),
                  qPrintable(log.informative.value(0)));
-        QCOMPARE(prompter.titles(), QStringList{"Confirm overwrite"});
+        QCOMPARE(prompter.titles(), QStringList({"Confirm overwrite", "Import cancelled"}));
+        QCOMPARE(prompter.shown.value(1).text,
+                 QStringLiteral("Nothing was imported: the library was left as it was."));
         QCOMPARE(prompter.shown.value(0).text,
                  QStringLiteral("This will permanently delete every existing driver (how many "
                                 "cannot be read) and replace them with the 3 imported drivers."
@@ -621,7 +625,7 @@ private slots:
         DriverDatabase db(library);
         QVERIFY2(db.open(), qPrintable(db.lastError()));
         DriverListWidget w(&db);
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 3000);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 3000);
 
         ScriptedPrompter prompter;
         const QString path = dir.filePath("out.csv");
@@ -1011,7 +1015,7 @@ private slots:
             QCOMPARE(log.titles, choice.isEmpty() ? QStringList{} : QStringList{"Import CSV"});
             QCOMPARE(f.rows(), before);
             QCOMPARE(changed.count(), 0);
-            QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+            QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 2);
         }
     }
 
@@ -1087,7 +1091,7 @@ private slots:
         const QTemporaryDir in;
         QVERIFY(writeFile(in.filePath("in.csv"), "make,model,Re,fs,Qts\nNew,N1,6,40,0.4\n"));
         DriverListWidget w(&f.db);
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 2);
         // As mv does it: QFile::rename would not replace the file.
         QCOMPARE(std::rename(QFile::encodeName(other).constData(),
                              QFile::encodeName(f.db.path()).constData()),
@@ -1114,7 +1118,7 @@ private slots:
             QCOMPARE(prompter.shown.first().text, said);
         }
         QCOMPARE(f.rows(), QStringList{"1:Other X1"});
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 1);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 1);
         QCOMPARE(TestSupport::fileSha256(f.db.path()), moved);
     }
 
@@ -1204,7 +1208,7 @@ private slots:
         w.refresh();
         QVERIFY(TestSupport::runProgram("mv", {other, f.db.path()}).ok());
 
-        auto* table = w.findChild<QTableWidget*>("driverTable");
+        auto* table = w.findChild<QTableView*>("driverTable");
         {
             ScriptedPrompter prompter;
             w.refresh();
@@ -1213,7 +1217,7 @@ private slots:
             QVERIFY2(prompter.shown.first().text.contains(
                          "Another program is still using the library that was there"),
                      qPrintable(prompter.shown.first().text));
-            QCOMPARE(table->rowCount(), 0);
+            QCOMPARE(table->model()->rowCount(), 0);
         }
         reader.reset();
         ScriptedPrompter prompter;
@@ -1223,7 +1227,7 @@ private slots:
                      "The file now at that path was opened as the library."),
                  qPrintable(prompter.shown.first().text));
         QCOMPARE(f.rows(), QStringList{"1:Other X1"});
-        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->model()->rowCount(), 1);
         w.refresh();
         QCOMPARE(prompter.shown.size(), 1);
     }
@@ -1259,7 +1263,7 @@ private slots:
         QCOMPARE(log.titles, QStringList{"Import CSV"});
         QCOMPARE(f.rows(), before);
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(w.findChild<QTableWidget*>("driverTable")->rowCount(), 2);
+        QCOMPARE(w.findChild<QTableView*>("driverTable")->model()->rowCount(), 2);
     }
 
     // What a spreadsheet program saves: a byte-order mark, CR LF line ends,

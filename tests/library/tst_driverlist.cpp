@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <memory>
@@ -41,9 +42,24 @@ const QString lightUser = QStringLiteral("#2a712d");
 const QString darkCalculated = QStringLiteral("#4aa3d8");
 const QString darkUser = QStringLiteral("#66bb6a");
 
-QTableWidget* tableOf(const QWidget& w)
+QTableView* tableOf(const QWidget& w)
 {
-    return w.findChild<QTableWidget*>(QStringLiteral("driverTable"));
+    return w.findChild<QTableView*>(QStringLiteral("driverTable"));
+}
+
+int rowsOf(const QTableView* table)
+{
+    return table->model()->rowCount();
+}
+
+QModelIndex cellOf(const QTableView* table, int row, int col)
+{
+    return table->model()->index(row, col);
+}
+
+QString textOf(const QTableView* table, int row, int col)
+{
+    return cellOf(table, row, col).data().toString();
 }
 
 QPushButton* button(const QWidget& w, const char* name)
@@ -61,34 +77,34 @@ QString countOf(const QWidget& w)
     return w.findChild<QLabel*>(QStringLiteral("countLabel"))->text();
 }
 
-QString colourOf(const QTableWidgetItem* item)
+QString colourOf(const QModelIndex& cell)
 {
-    const QBrush brush = item->foreground();
+    const QBrush brush = cell.data(Qt::ForegroundRole).value<QBrush>();
     return brush.style() == Qt::NoBrush ? QString() : brush.color().name(QColor::HexRgb);
 }
 
-QStringList column(const QTableWidget* table, int col)
+QStringList column(const QTableView* table, int col)
 {
     QStringList out;
-    for (int row = 0; row < table->rowCount(); ++row)
-        out << table->item(row, col)->text();
+    for (int row = 0; row < rowsOf(table); ++row)
+        out << textOf(table, row, col);
     return out;
 }
 
-void clickRow(QTableWidget* table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void clickRow(QTableView* table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QRect rect = table->visualRect(table->model()->index(row, MakeCol));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 
 // Selects the first n rows the way a user does: a click, then Ctrl+clicks.
-void selectRows(QTableWidget* table, int n)
+void selectRows(QTableView* table, int n)
 {
     for (int row = 0; row < n; ++row)
         clickRow(table, row, row == 0 ? Qt::NoModifier : Qt::ControlModifier);
 }
 
-void clickHeader(QTableWidget* table, int col)
+void clickHeader(QTableView* table, int col)
 {
     QHeaderView* header = table->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
@@ -97,7 +113,7 @@ void clickHeader(QTableWidget* table, int col)
 }
 
 // Sorts by a column in ascending order through the header, as a user does.
-void sortAscendingBy(QTableWidget* table, int col)
+void sortAscendingBy(QTableView* table, int col)
 {
     clickHeader(table, col);
     if (table->horizontalHeader()->sortIndicatorOrder() != Qt::AscendingOrder)
@@ -129,11 +145,12 @@ private slots:
                                                   "Qts", "Vas (L)", "BL (Tm)", "Rₑ (Ω)"}));
         LibraryFixture f;
         DriverListWidget w(&f.db);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         QVERIFY(table);
-        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(table->model()->columnCount(), 9);
         for (int col = 0; col < 9; ++col)
-            QCOMPARE(table->horizontalHeaderItem(col)->text(), driverTableHeaders.at(col));
+            QCOMPARE(table->model()->headerData(col, Qt::Horizontal).toString(),
+                     driverTableHeaders.at(col));
     }
 
     // A list made to fill when shown reads nothing before; a theme switch
@@ -152,10 +169,10 @@ private slots:
         QList<DriverRecord> first = {named(QStringLiteral("Aldenmoor"), QStringLiteral("AM18"))};
         QVERIFY(f.store(first));
         DriverListWidget w(&f.db, nullptr, DriverListWidget::FirstFill::WhenShown);
-        QTableWidget* table = tableOf(w);
-        QCOMPARE(table->rowCount(), 0);
+        QTableView* table = tableOf(w);
+        QCOMPARE(rowsOf(table), 0);
         Theme::instance()->setMode(Theme::Light);
-        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(rowsOf(table), 0);
 
         QList<DriverRecord> second = {
             named(QStringLiteral("Brisk Acoustics"), QStringLiteral("B6"))};
@@ -166,9 +183,9 @@ private slots:
         } else {
             w.refresh();
         }
-        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(rowsOf(table), 2);
         QCOMPARE(countOf(w), QStringLiteral("2 drivers"));
-        QCOMPARE(colourOf(table->item(0, FsCol)),
+        QCOMPARE(colourOf(cellOf(table, 0, FsCol)),
                  Theme::instance()->typedText().name(QColor::HexRgb));
     }
 
@@ -250,22 +267,23 @@ private slots:
         QList<DriverRecord> records = {record};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
-        QTableWidget* table = tableOf(w);
-        QCOMPARE(table->rowCount(), 1);
+        QTableView* table = tableOf(w);
+        QCOMPARE(rowsOf(table), 1);
 
-        QCOMPARE(table->item(0, MakeCol)->text(), QStringLiteral("Aldenmoor"));
-        QCOMPARE(table->item(0, MakeCol)->data(Qt::UserRole).toInt(), records.first().id);
-        QCOMPARE(table->item(0, ModelCol)->text(), QStringLiteral("AM18"));
-        QCOMPARE(table->item(0, DateCol)->text(), QStringLiteral("2024-05-01"));
-        QCOMPARE(table->item(0, ByCol)->text(), QStringLiteral("Jo"));
+        QCOMPARE(textOf(table, 0, MakeCol), QStringLiteral("Aldenmoor"));
+        QCOMPARE(cellOf(table, 0, MakeCol).data(Qt::UserRole).toInt(), records.first().id);
+        QCOMPARE(textOf(table, 0, ModelCol), QStringLiteral("AM18"));
+        QCOMPARE(textOf(table, 0, DateCol), QStringLiteral("2024-05-01"));
+        QCOMPARE(textOf(table, 0, ByCol), QStringLiteral("Jo"));
         for (int col = MakeCol; col <= ByCol; ++col)
-            QCOMPARE(colourOf(table->item(0, col)), QString());
+            QCOMPARE(colourOf(cellOf(table, 0, col)), QString());
         for (int i = 0; i < 5; ++i) {
-            const QTableWidgetItem* item = table->item(0, FsCol + i);
-            QCOMPARE(item->text(), texts.at(i));
+            const QModelIndex item = cellOf(table, 0, FsCol + i);
+            QCOMPARE(item.data().toString(), texts.at(i));
             QCOMPARE(colourOf(item), colours.at(i));
-            QCOMPARE(item->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-            QVERIFY(!(item->flags() & Qt::ItemIsEditable));
+            QCOMPARE(item.data(Qt::TextAlignmentRole).toInt(),
+                     int(Qt::AlignRight | Qt::AlignVCenter));
+            QVERIFY(!(item.flags() & Qt::ItemIsEditable));
         }
     }
 
@@ -293,22 +311,22 @@ private slots:
         DriverListWidget w(&f.db);
         spin(w, "fsMaxSpin")->setValue(fsMax);
         QCOMPARE(countOf(w), count);
-        QCOMPARE(tableOf(w)->rowCount(), drivers);
+        QCOMPARE(rowsOf(tableOf(w)), drivers);
     }
 
     void closedDatabaseShowsNothing()
     {
         DriverDatabase closed(QStringLiteral("/nonexistent/dir/drivers.db"));
         DriverListWidget w(&closed);
-        QCOMPARE(tableOf(w)->rowCount(), 0);
+        QCOMPARE(rowsOf(tableOf(w)), 0);
         QCOMPARE(countOf(w), QStringLiteral("No library open"));
         for (const char* name : {"useButton", "editButton", "deleteButton", "compareButton"})
             QVERIFY(!button(w, name)->isEnabled());
     }
 
     // With no room for SQLite's temporary files a big sorted read fails
-    // before its first row: neither the export nor the list may take that
-    // for an empty library, and the user's previous export stays as it was.
+    // before its first row: the export may not take that for an empty
+    // library, and the user's previous export stays as it was.
     void unreadableLibrary()
     {
         FULL_DISK_OR_SKIP(disk);
@@ -353,9 +371,11 @@ private slots:
                  qPrintable(text));
         QCOMPARE(TestSupport::fileSha256(path), previousHash);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"drivers.csv"});
-        QCOMPARE(countOf(w), QStringLiteral("Cannot read the library"));
-        QCOMPARE(tableOf(w)->rowCount(), 0);
-        QVERIFY(!tip.isEmpty());
+        // The list reads the library in pieces by row number, which needs no
+        // room for a sort: it is read whole.
+        QCOMPARE(countOf(w), QStringLiteral("20000 drivers"));
+        QCOMPARE(rowsOf(tableOf(w)), 20000);
+        QVERIFY(tip.isEmpty());
 
         // With room again, everything is read and the message counts the
         // rows written.
@@ -394,7 +414,38 @@ private slots:
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
         QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("searchEdit")), typed);
-        QCOMPARE(tableOf(w)->rowCount(), rows);
+        QTRY_COMPARE(rowsOf(tableOf(w)), rows);
+    }
+
+    // A word typed at speed is searched for once, after a pause; Enter
+    // searches at once. Neither reads the library again.
+    void searchWaitsForAPause()
+    {
+        LibraryFixture f;
+        QList<DriverRecord> records = {named("Aldenmoor", "AM18"), named("Brisk Acoustics", "BK10"),
+                                       named("Corrowind", "CW9")};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        QTableView* table = tableOf(w);
+        QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+        auto* search = w.findChild<QLineEdit*>(QStringLiteral("searchEdit"));
+        QTest::keyClicks(search, QStringLiteral("alden"));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rowsOf(table), 3);
+        QTRY_COMPARE(rowsOf(table), 1);
+        QCOMPARE(resets.count(), 1);
+
+        QTest::keyClick(search, Qt::Key_X);
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(rowsOf(table), 0);
+        QCOMPARE(countOf(w), QStringLiteral("0 drivers"));
+        QTest::qWait(400);
+        QCOMPARE(resets.count(), 2);
+        // Back to an empty search, every driver again.
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTRY_COMPARE(rowsOf(table), 3);
+        QCOMPARE(resets.count(), 3);
     }
 
     void selectionEnablesButtons_data()
@@ -421,7 +472,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         selectRows(table, selected);
         QCOMPARE(table->selectionModel()->selectedRows().size(), selected);
         QCOMPARE(button(w, "useButton")->isEnabled(), single);
@@ -460,7 +511,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         sortAscendingBy(table, col);
         QCOMPARE(column(table, col), ascending);
         // the chosen order survives a refresh
@@ -481,7 +532,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         sortAscendingBy(table, FsCol);
 
         QSignalSpy edit(&w, &DriverListWidget::editRequested);
@@ -516,7 +567,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         QCOMPARE(column(table, MakeCol), QStringList({"Aldenmoor", "Brisk", "Corda", "Dunmore"}));
         QHeaderView* header = table->horizontalHeader();
         QVERIFY(header->isSortIndicatorShown());
@@ -542,7 +593,7 @@ private slots:
         QVERIFY(shown.ok);
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         clickRow(table, 1);
 
         for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
@@ -579,11 +630,62 @@ private slots:
         const QList<QVariantList> byDoubleClick = emitted();
         QVERIFY(!byDoubleClick.first().isEmpty());
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            table->setCurrentCell(2, ModelCol);
+            table->setCurrentIndex(cellOf(table, 2, ModelCol));
             table->setFocus(Qt::TabFocusReason);
             QTest::keyClick(table, key);
             QCOMPARE(emitted(), byDoubleClick);
         }
+    }
+
+    // Tab follows the page: the search row, the filters when shown, the
+    // table, then the actions on its selection; Shift+Tab goes back.
+    void tabFollowsThePage_data()
+    {
+        QTest::addColumn<bool>("filters");
+        QTest::newRow("filters hidden") << false;
+        QTest::newRow("filters shown") << true;
+    }
+    void tabFollowsThePage()
+    {
+        QFETCH(bool, filters);
+        LibraryFixture f;
+        QList<DriverRecord> records = {named("Aldenmoor", "A1"), named("Brisk", "B6")};
+        QVERIFY(f.store(records));
+        DriverListWidget w(&f.db);
+        Shown shown(w);
+        QVERIFY(shown.ok);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (filters)
+            QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
+        clickRow(tableOf(w), 0);
+        QStringList expected = {"searchEdit", "refreshButton", "filterButton"};
+        if (filters)
+            expected << QStringList{"fsMinSpin",  "fsMaxSpin",  "qtsMinSpin",
+                                    "qtsMaxSpin", "vasMinSpin", "vasMaxSpin",
+                                    "reMinSpin",  "reMaxSpin",  "clearFiltersButton"};
+        // Compare needs two rows and is passed over.
+        expected << QStringList{"driverTable",  "useButton",    "editButton",
+                                "deleteButton", "importButton", "exportButton"};
+        const auto nameOf = [](QWidget* widget) {
+            // A spin box's focus is in its line edit.
+            while (widget && widget->objectName().isEmpty())
+                widget = widget->parentWidget();
+            return widget ? widget->objectName() : QString();
+        };
+        w.findChild<QLineEdit*>(QStringLiteral("searchEdit"))->setFocus(Qt::TabFocusReason);
+        QStringList reached = {nameOf(QApplication::focusWidget())};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << nameOf(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, expected);
+        QStringList back = {reached.last()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(nameOf(QApplication::focusWidget()));
+        }
+        QCOMPARE(back, expected);
     }
 
     // Tab leaves the compare table for its buttons.
@@ -688,7 +790,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         sortAscendingBy(table, MakeCol);
         clickRow(table, 0);
         QSignalSpy deletedSpy(&w, &DriverListWidget::deleteRequested);
@@ -719,7 +821,7 @@ private slots:
         } else {
             QCOMPARE(deletedSpy.count(), 0);
             QCOMPARE(f.rows(), before);
-            QCOMPARE(table->rowCount(), 2);
+            QCOMPARE(rowsOf(table), 2);
         }
     }
 
@@ -761,10 +863,10 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         sortAscendingBy(table, ModelCol);
         clickRow(table, 1);
-        QCOMPARE(table->item(1, ModelCol)->text(), QStringLiteral("W2"));
+        QCOMPARE(textOf(table, 1, ModelCol), QStringLiteral("W2"));
 
         // The list's own database stands in for the other window's.
         if (elsewhere == "notes") {
@@ -905,7 +1007,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         sortAscendingBy(table, FsCol);
         QCOMPARE(column(table, FsCol), QStringList({"30.0", "40.0", "60.0", "99.0"}));
 
@@ -1006,7 +1108,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         if (action == "compare")
             selectRows(table, 2);
         else
@@ -1069,7 +1171,7 @@ private slots:
         auto* search = w.findChild<QLineEdit*>(QStringLiteral("searchEdit"));
         search->setText(QStringLiteral("sea"));
         search->deselect();
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         table->setFocus();
         QVERIFY(table->hasFocus());
         QTest::keySequence(table, QKeySequence::Find);
@@ -1093,10 +1195,10 @@ private slots:
         QVERIFY(legend->text().contains(darkUser));
 
         Theme::instance()->setMode(Theme::Light);
-        QTableWidget* table = tableOf(w);
-        QCOMPARE(colourOf(table->item(0, QtsCol)), lightCalculated);
-        QCOMPARE(colourOf(table->item(0, ReCol)), lightUser);
-        QCOMPARE(colourOf(table->item(0, FsCol)), lightUser);
+        QTableView* table = tableOf(w);
+        QCOMPARE(colourOf(cellOf(table, 0, QtsCol)), lightCalculated);
+        QCOMPARE(colourOf(cellOf(table, 0, ReCol)), lightUser);
+        QCOMPARE(colourOf(cellOf(table, 0, FsCol)), lightUser);
         QCOMPARE(legend->text(),
                  QStringLiteral("<span style='color:#166897;'>●</span> calculated&nbsp;&nbsp;"
                                 "<span style='color:#2a712d;'>●</span> user-entered"));
@@ -1120,13 +1222,13 @@ private slots:
         DriverListWidget w(&f.db);
         const Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
-        QCOMPARE(table->rowCount(), 200);
+        QTableView* table = tableOf(w);
+        QCOMPARE(rowsOf(table), 200);
         table->selectRow(150);
-        table->scrollToItem(table->item(150, MakeCol));
+        table->scrollTo(cellOf(table, 150, MakeCol));
         const int scrolled = table->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
-        QTableWidgetItem* const cell = table->item(150, QtsCol);
+        const int id = cellOf(table, 150, QtsCol).data(Qt::UserRole).toInt();
         const QList<int> widths = [&] {
             QList<int> out;
             for (int col = 0; col <= ReCol; ++col)
@@ -1137,9 +1239,9 @@ private slots:
         QVERIFY(f.db.saveDriver(late));
 
         Theme::instance()->setMode(Theme::Light);
-        QCOMPARE(table->rowCount(), 200);
-        QCOMPARE(table->item(150, QtsCol), cell);
-        QCOMPARE(colourOf(cell), lightCalculated);
+        QCOMPARE(rowsOf(table), 200);
+        QCOMPARE(cellOf(table, 150, QtsCol).data(Qt::UserRole).toInt(), id);
+        QCOMPARE(colourOf(cellOf(table, 150, QtsCol)), lightCalculated);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table->selectionModel()->selectedRows().first().row(), 150);
         QCOMPARE(table->verticalScrollBar()->value(), scrolled);
@@ -1214,8 +1316,8 @@ private slots:
             QVERIFY(showing->ok);
         }
         w.refresh();
-        QTableWidget* table = tableOf(w);
-        QCOMPARE(table->rowCount(), int(makes.size()));
+        QTableView* table = tableOf(w);
+        QCOMPARE(rowsOf(table), int(makes.size()));
         QList<int> ours;
         for (int col = 0; col <= ReCol; ++col)
             ours << table->columnWidth(col);
@@ -1272,8 +1374,8 @@ private slots:
         records[1].Re = 8;
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
-        QTableWidget* table = tableOf(w);
-        table->sortItems(MakeCol, Qt::AscendingOrder);
+        QTableView* table = tableOf(w);
+        table->sortByColumn(MakeCol, Qt::AscendingOrder);
         QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
         QVERIFY(box);
         box->setValue(value);
@@ -1284,16 +1386,45 @@ private slots:
             QCOMPARE(box->text(), QStringLiteral("any"));
     }
 
-    void minimumAboveMaximumEmptiesTheList()
+    // A minimum above its maximum passes no driver: the count says why the
+    // list is empty, naming the bound, until the bounds are put right.
+    void invertedBoundsAreSaid_data()
     {
+        QTest::addColumn<QString>("minName");
+        QTest::addColumn<QString>("maxName");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QString>("bound");
+        QTest::newRow("fs") << "fsMinSpin"
+                            << "fsMaxSpin" << 60.0 << 50.0 << "fs";
+        QTest::newRow("Qts") << "qtsMinSpin"
+                             << "qtsMaxSpin" << 0.5 << 0.3 << "Qts";
+        QTest::newRow("Vas") << "vasMinSpin"
+                             << "vasMaxSpin" << 80.0 << 20.0 << "Vas";
+        QTest::newRow("Re") << "reMinSpin"
+                            << "reMaxSpin" << 9.0 << 4.0 << "Rₑ";
+    }
+    void invertedBoundsAreSaid()
+    {
+        QFETCH(QString, minName);
+        QFETCH(QString, maxName);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QString, bound);
         LibraryFixture f;
         QList<DriverRecord> records = {named("A", "a", 55)};
         QVERIFY(f.store(records));
         DriverListWidget w(&f.db);
-        spin(w, "fsMinSpin")->setValue(60);
-        spin(w, "fsMaxSpin")->setValue(50);
-        QCOMPARE(tableOf(w)->rowCount(), 0);
-        QCOMPARE(countOf(w), QStringLiteral("0 drivers  (filtered)"));
+        spin(w, minName.toLatin1().constData())->setValue(min);
+        spin(w, maxName.toLatin1().constData())->setValue(max);
+        QCOMPARE(rowsOf(tableOf(w)), 0);
+        QCOMPARE(countOf(w),
+                 QStringLiteral("0 drivers  (filtered) · the %1 bounds are inverted: its minimum "
+                                "is above its maximum")
+                     .arg(bound));
+        // Equal bounds are not inverted.
+        spin(w, maxName.toLatin1().constData())->setValue(min);
+        QVERIFY(!countOf(w).contains(QLatin1String("inverted")));
     }
 
     void filterToggle()
@@ -1343,7 +1474,7 @@ private slots:
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("45"));
-        QCOMPARE(tableOf(w)->rowCount(), 2);
+        QCOMPARE(rowsOf(tableOf(w)), 2);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(column(tableOf(w), MakeCol), QStringList{"B"});
     }
@@ -1392,8 +1523,8 @@ private slots:
         Shown shown(w);
         QVERIFY(shown.ok);
         QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
-        QTableWidget* table = tableOf(w);
-        table->sortItems(MakeCol, Qt::AscendingOrder);
+        QTableView* table = tableOf(w);
+        table->sortByColumn(MakeCol, Qt::AscendingOrder);
         QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
         QVERIFY(box);
         box->setFocus();
@@ -1441,7 +1572,7 @@ private slots:
         QVERIFY(shown.ok);
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        tableOf(w)->sortItems(MakeCol, Qt::AscendingOrder);
+        tableOf(w)->sortByColumn(MakeCol, Qt::AscendingOrder);
         QTest::mouseClick(button(w, "filterButton"), Qt::LeftButton);
         QDoubleSpinBox* box = spin(w, spinName.toLatin1().constData());
         QCOMPARE(box->text(), QStringLiteral("any"));
@@ -1471,15 +1602,15 @@ private slots:
         spin(w, "fsMinSpin")->setValue(40);
         spin(w, "qtsMaxSpin")->setValue(1);
         spin(w, "vasMaxSpin")->setValue(900);
-        QCOMPARE(tableOf(w)->rowCount(), 1);
+        QCOMPARE(rowsOf(tableOf(w)), 1);
 
-        QSignalSpy refills(tableOf(w)->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy refills(tableOf(w)->model(), &QAbstractItemModel::modelReset);
         QTest::mouseClick(button(w, "clearFiltersButton"), Qt::LeftButton);
         QCOMPARE(refills.count(), 1);
         for (const char* name : {"fsMinSpin", "fsMaxSpin", "qtsMinSpin", "qtsMaxSpin", "vasMinSpin",
                                  "vasMaxSpin", "reMinSpin", "reMaxSpin"})
             QCOMPARE(spin(w, name)->text(), QStringLiteral("any"));
-        QCOMPARE(tableOf(w)->rowCount(), 2);
+        QCOMPARE(rowsOf(tableOf(w)), 2);
         QCOMPARE(countOf(w), QStringLiteral("2 drivers"));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("filterPanel"))->isVisible());
         QCOMPARE(toggle->text(), QStringLiteral("Filters ▴"));
@@ -1517,7 +1648,7 @@ private slots:
         DriverListWidget w(&f.db);
         Shown shown(w);
         QVERIFY(shown.ok);
-        QTableWidget* table = tableOf(w);
+        QTableView* table = tableOf(w);
         sortAscendingBy(table, MakeCol);
         selectRows(table, 3);
         QVERIFY(button(w, "compareButton")->isEnabled());

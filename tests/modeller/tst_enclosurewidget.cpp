@@ -168,6 +168,27 @@ private slots:
         QVERIFY(drivers->sizeHint().width() > width);
     }
 
+    // Typing on the driver choice picks the first driver, in the choice's
+    // order, whose item starts with what was typed, and the design takes it.
+    void typingOnTheChoiceFindsTheDriver()
+    {
+        Library lib;
+        const int a1 = lib.add(driver("Alpha", "A1", 30, 0.4, 0.05, QDate(2024, 3, 1)));
+        const int b1 = lib.add(driver("Beta", "B1", 40, 0.5, 0.03, QDate(2024, 2, 1)));
+        lib.add(driver("Beta", "B2", 41, 0.5, 0.03, QDate(2024, 1, 1)));
+        ScriptedPrompter prompter;
+        EnclosureWidget page(lib.db.get());
+        page.addModelForDriver(a1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QComboBox* drivers = combo(page, "driverCombo");
+        drivers->setFocus();
+        QTest::keyClicks(drivers, QStringLiteral("bet"));
+        QCOMPARE(drivers->currentText(), QStringLiteral("Beta B1  (fₛ=40.0, Qts=0.500)"));
+        QCOMPARE(current(page).driverId, b1);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
     void refreshKeepsDriverOfCurrentModelQuietly()
     {
         Library lib;
@@ -197,10 +218,9 @@ private slots:
         QCOMPARE(prompter.titles(), QStringList{"Library drivers changed"});
     }
 
-    // With no room for SQLite's temporary files the sorted read of a big
-    // library fails: the choice then offers manual entry alone and says that
-    // the library cannot be read, until it can be read again.
-    void unreadableLibraryIsSaid()
+    // With no room for SQLite's temporary files a sorted read of a big
+    // library fails; the choice reads without one.
+    void fullTemporaryFolderStillListsEveryDriver()
     {
         FULL_DISK_OR_SKIP(disk);
         Library lib;
@@ -218,13 +238,12 @@ private slots:
 
         QVERIFY(disk.fill());
         QVERIFY(QFile::link(QFileInfo(disk.filePath(QStringLiteral("x"))).path(), sqliteTemp));
+        // The library is read in pieces by row number, which needs no room
+        // for a sort: every driver is still offered.
         page.refreshDriverList();
         QFile::remove(sqliteTemp);
-        QCOMPARE(comboTexts(page), QStringList{QStringLiteral("(manual entry)")});
-        QVERIFY(note->isVisibleTo(&page));
-        QCOMPARE(note->text(), QStringLiteral("Cannot read the driver library: only manual entry "
-                                              "can be chosen."));
-        QVERIFY(!note->toolTip().isEmpty());
+        QCOMPARE(drivers->count(), 20001);
+        QVERIFY(!note->isVisibleTo(&page));
 
         page.refreshDriverList();
         QCOMPARE(drivers->count(), 20001);
