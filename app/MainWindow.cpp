@@ -517,15 +517,21 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::lookAtLibrary()
 {
-    if (!db || db->checkFile()) {
+    if (!db)
+        return;
+    if (db->checkFile()) {
         libraryChangeTold.clear();
-        return;
+    } else {
+        updateDatabaseStatus();
+        if (db->lastError() != libraryChangeTold) {
+            libraryChangeTold = db->lastError();
+            Prompter::current()->warning(this, QStringLiteral("Driver library changed"),
+                                         libraryChangeTold);
+        }
     }
-    updateDatabaseStatus();
-    if (db->lastError() == libraryChangeTold)
-        return;
-    libraryChangeTold = db->lastError();
-    Prompter::current()->warning(this, QStringLiteral("Driver library changed"), libraryChangeTold);
+    // The kept rows are read again only when another program changed them.
+    if (summaries)
+        summaries->catchUp();
 }
 
 void MainWindow::applyStoredSettings()

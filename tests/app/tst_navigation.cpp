@@ -369,6 +369,42 @@ private slots:
         QCOMPARE(kept->readings(), quint64(2));
     }
 
+    // Back from another program: the window looks at the library as it
+    // becomes active again, reads the kept rows again only when that program
+    // changed them, and tells once what happened to the file itself.
+    void activationReadsWhatAnotherProgramChanged()
+    {
+        storeDrivers({driver(QStringLiteral("Early"), QStringLiteral("E1"))});
+        ScriptedPrompter prompter;
+        Window w;
+        auto* kept = w->findChild<DriverSummaries*>();
+        auto* choice = w->findChild<QComboBox*>(QStringLiteral("driverCombo"));
+        QTRY_COMPARE(choice->count(), 2);
+        const auto becomeActive = [&] {
+            QEvent activated(QEvent::ActivationChange);
+            QApplication::sendEvent(w.w.get(), &activated);
+        };
+        QVERIFY(w.w->isActiveWindow());
+        becomeActive();
+        QCOMPARE(kept->readings(), quint64(1));
+
+        QVERIFY(
+            execAsAnotherProgram(QStringLiteral("INSERT INTO drivers (make, model, fs, Qts, Vas) "
+                                                "VALUES ('Late', 'L1', 45, 0.4, 0.05)")));
+        becomeActive();
+        QTRY_COMPARE(choice->count(), 3);
+        QCOMPARE(kept->readings(), quint64(2));
+        QVERIFY(prompter.shown.isEmpty());
+
+        QVERIFY(QFile::remove(databasePath()));
+        becomeActive();
+        becomeActive();
+        QCOMPARE(prompter.titles(), QStringList{QStringLiteral("Driver library changed")});
+        QVERIFY2(prompter.shown.first().text.contains(QLatin1String("was removed")),
+                 qPrintable(prompter.shown.first().text));
+        QTRY_COMPARE(choice->count(), 1);
+    }
+
     // A driver stored after the start is offered on the enclosure page when
     // the lazily built list uses it, and a driver saved on the lazily built
     // datasheet page joins the enclosure page's driver choice.
