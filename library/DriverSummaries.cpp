@@ -226,7 +226,7 @@ QString DriverSummaries::shared(QSet<QString>& pool, const QString& text)
     return text;
 }
 
-int DriverSummaries::appendRow(const DriverRecord& r)
+LibraryRow DriverSummaries::rowOf(const DriverRecord& r)
 {
     LibraryRow row;
     row.id = r.id;
@@ -241,8 +241,13 @@ int DriverSummaries::appendRow(const DriverRecord& r)
     row.Re = r.Re;
     row.origins = r.field_origins;
     row.typed = r.user_entered_fields;
+    return row;
+}
+
+int DriverSummaries::appendRow(const DriverRecord& r)
+{
     const int slot = slotCount();
-    rows.push_back(std::move(row));
+    rows.push_back(rowOf(r));
     slotById.insert(r.id, slot);
     lastId = std::max(lastId, r.id);
     return slot;
@@ -301,18 +306,7 @@ void DriverSummaries::noteSaved(int id)
         return;
     }
     removeFromOrder(slot);
-    LibraryRow& row = rows[size_t(slot)];
-    row.day = r.date_measured.isValid() ? r.date_measured.toJulianDay() : 0;
-    row.make = shared(makes, r.make);
-    row.model = r.model;
-    row.measuredBy = shared(testers, r.measured_by);
-    row.fs = r.fs;
-    row.Qts = r.Qts;
-    row.Vas = r.Vas;
-    row.BL = r.BL;
-    row.Re = r.Re;
-    row.origins = r.field_origins;
-    row.typed = r.user_entered_fields;
+    rows[size_t(slot)] = rowOf(r);
     placeInOrder({slot});
     emit rowChanged(slot);
 }

@@ -108,6 +108,8 @@ private:
     void clearRows();
     void readPiece(qint64 budgetMs);
     void endReading(bool ok);
+    // The kept row of r, its texts shared with the rows read before.
+    LibraryRow rowOf(const DriverRecord& r);
     int appendRow(const DriverRecord& r);
     void placeInOrder(const std::vector<int>& fresh);
     void removeFromOrder(int slot);
