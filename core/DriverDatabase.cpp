@@ -516,17 +516,20 @@ QString damageFound(const QSqlDatabase& connection, const QString& path)
         .arg(path, findings);
 }
 
+// path, or the library's file in the per-user application-data folder,
+// which is made if missing.
+QString libraryPathOr(const QString& path)
+{
+    if (!path.isEmpty())
+        return path;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return dir + QStringLiteral("/corvane_drivers.db");
+}
+
 } // namespace
 
-DriverDatabase::DriverDatabase(const QString& path) : dbPath(path), file(QString())
-{
-    if (dbPath.isEmpty()) {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(dir);
-        dbPath = dir + QStringLiteral("/corvane_drivers.db");
-    }
-    file = LibraryFile(dbPath);
-}
+DriverDatabase::DriverDatabase(const QString& path) : dbPath(libraryPathOr(path)), file(dbPath) {}
 
 DriverDatabase::~DriverDatabase()
 {

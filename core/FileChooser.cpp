@@ -18,12 +18,6 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
 
 namespace FileChooser {
 
-void prepare(QFileDialog& dialog, NameOnlyIconProvider& provider)
-{
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setIconProvider(&provider);
-}
-
 QString choose(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
                const QString& dir, const QString& filter)
 {
@@ -35,7 +29,8 @@ QString choose(QWidget* parent, QFileDialog::AcceptMode mode, const QString& cap
     QFileDialog dialog(parent, caption);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, nativeWas);
     // The folder only once the dialog names file types by name alone.
-    prepare(dialog, provider);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(&provider);
     dialog.setNameFilter(filter);
     if (const QFileInfo start(dir); dir.isEmpty() || start.isDir()) {
         dialog.setDirectory(dir);

@@ -24,8 +24,4 @@ public:
 namespace FileChooser {
 QString choose(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
                const QString& dir, const QString& filter);
-// Sets a dialog up as choose() does; provider must outlive it. The dialog
-// must have been made with Qt::AA_DontUseNativeDialogs set, and be given its
-// folder only after this.
-void prepare(QFileDialog& dialog, NameOnlyIconProvider& provider);
 } // namespace FileChooser

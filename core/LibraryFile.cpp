@@ -51,7 +51,7 @@ void LibraryFile::opened(sqlite3* connection, bool writeAheadJournal, int waitMs
     walFile = shmFile = FileStat();
     if (const char* name = db ? sqlite3_db_filename(db, "main") : nullptr; name && wal) {
         walName = QFile::decodeName(sqlite3_filename_wal(name));
-        shmName = QFile::decodeName(name) + QStringLiteral("-shm");
+        shmName = QFile::decodeName(name) + QLatin1String(sqliteJournalSuffixes[1]);
         walFile = statOf(walName);
         shmFile = statOf(shmName);
     }
