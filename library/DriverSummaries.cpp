@@ -16,14 +16,6 @@ constexpr int pieceRows = 4000;
 // answers meanwhile.
 constexpr qint64 pieceMs = 25;
 
-int compareText(const QString& a, const QString& b)
-{
-    // Shared texts (every row of one make) are one string.
-    if (a.constData() == b.constData() && a.size() == b.size())
-        return 0;
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
 // The first eight characters of text folded as a comparison without case
 // folds them, one byte each, in one number that orders as they do: a
 // character folded beyond Latin-1 takes the highest byte, so that texts
@@ -85,6 +77,14 @@ const QString& DriverSummaries::textOf(const LibraryRow& row, Text column)
         break;
     }
     return row.measuredBy;
+}
+
+int DriverSummaries::compareText(const QString& a, const QString& b)
+{
+    // Shared texts (every row of one make) are one string.
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return 0;
+    return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
 bool DriverSummaries::before(int a, int b) const
@@ -285,7 +285,8 @@ void DriverSummaries::removeFromOrder(int slot)
 
 void DriverSummaries::noteSaved(int id)
 {
-    if (!db || !everRead || readFailed)
+    // A first reading under way keeps the program's own saves too.
+    if (!db || readFailed || (!everRead && !reading))
         return;
     bool ok = false;
     const DriverRecord r = db->getDriver(id, &ok);

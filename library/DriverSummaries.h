@@ -91,6 +91,8 @@ public:
     enum class Text { Make, Model, MeasuredBy };
     const std::vector<quint32>& ranks(Text column) const;
     static const QString& textOf(const LibraryRow& row, Text column);
+    // Orders texts as the table sorts them: without case.
+    static int compareText(const QString& a, const QString& b);
 
 signals:
     // Every slot is about to go, and has gone: a new reading starts.
