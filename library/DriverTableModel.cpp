@@ -78,13 +78,6 @@ Text textColumn(int column)
                                                   : Text::MeasuredBy;
 }
 
-int compareText(const QString& a, const QString& b)
-{
-    if (a.constData() == b.constData() && a.size() == b.size())
-        return 0;
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
 // The library's LIKE: '%' any text, '_' any one character, everything else
 // as typed, without regard to case.
 QRegularExpression likePattern(const QString& text)
@@ -276,7 +269,8 @@ bool DriverTableModel::less(int a, int b) const
             return up ? x.day < y.day : y.day < x.day;
     } else {
         const Text t = textColumn(column);
-        if (const int c = compareText(DriverSummaries::textOf(x, t), DriverSummaries::textOf(y, t));
+        if (const int c = DriverSummaries::compareText(DriverSummaries::textOf(x, t),
+                                                       DriverSummaries::textOf(y, t));
             c != 0)
             return up ? c < 0 : c > 0;
     }
