@@ -18,6 +18,7 @@
 #include "ShownDriver.h"
 #include "SpinBoxes.h"
 #include "Theme.h"
+#include "ToolTips.h"
 #include "TypeArrangement.h"
 
 #include <QButtonGroup>
@@ -234,8 +235,7 @@ void EnclosureWidget::showChosenDriver()
     const bool read = !summaries || !summaries->failed();
     driverLibraryNote->setVisible(!read);
     // Tool tips guess whether their text is markup; SQLite's reason is not.
-    driverLibraryNote->setToolTip(
-        read ? QString() : Qt::convertFromPlainText(summaries->error(), Qt::WhiteSpaceNormal));
+    driverLibraryNote->setToolTip(read ? QString() : plainToolTip(summaries->error()));
 }
 
 void EnclosureWidget::noteDriverEdited(const DriverRecord& asRead, const DriverRecord& stored)
