@@ -198,8 +198,11 @@ template <typename Base> int RangedSpinBox<Base>::fieldDecimals() const
 
 template <typename Base> double RangedSpinBox<Base>::rounded(double v) const
 {
-    // As QDoubleSpinBox rounds a value it is given.
-    return QString::number(v, 'f', fieldDecimals()).toDouble();
+    // As QDoubleSpinBox rounds a value it is given. A value above the mark
+    // that rounds onto it was typed as a value, not as "not set": it stays
+    // below the least value, and is told so.
+    const double r = QString::number(v, 'f', fieldDecimals()).toDouble();
+    return leastShown() && v > this->minimum() && r <= this->minimum() ? v : r;
 }
 
 template <typename Base> bool RangedSpinBox<Base>::holds(double v) const

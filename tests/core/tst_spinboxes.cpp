@@ -417,6 +417,10 @@ void TestSpinBoxes::readingIsWhatTheFieldShows_data()
     }
     QTest::newRow("least 0.1, 0.05") << "least 0.1"
                                      << "0.05" << false << 0.1 << "0.100 Ω" << 0.1;
+    // Rounded to the field's decimals it would be the mark; typed, it is a
+    // value below the least one.
+    QTest::newRow("least 0.1, 0.0004") << "least 0.1"
+                                       << "0.0004" << false << 0.1 << "0.100 Ω" << 0.1;
     // Past the range the reading is the end of it the box shows once it
     // takes the text.
     for (const char* kind : {"marked", "least 0.1", "set-up"})
