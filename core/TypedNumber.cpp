@@ -205,9 +205,9 @@ TypedNumber TypedNumber::read(const QString& text, const QString& unit, const QL
               tail.isEmpty() && s == text && t.separatorTaken.isEmpty() && t.groupTaken.isEmpty();
 
     if (!tail.isEmpty()) {
-        if (!unit.isEmpty() && tail == unit) {
+        if (!unit.isEmpty() && tail.compare(unit, Qt::CaseInsensitive) == 0) {
             // The field's own unit: it stands after the number anyway.
-        } else if (!unit.isEmpty() && unit.startsWith(tail)) {
+        } else if (!unit.isEmpty() && unit.startsWith(tail, Qt::CaseInsensitive)) {
             t.kind = Kind::Partial;
         } else if (!isDigit(tail.at(0)) && !isSign(tail.at(0), locale) && tail.at(0) != point &&
                    !isGroup(tail.at(0)) && tail.size() <= 16) {

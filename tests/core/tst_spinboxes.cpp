@@ -572,6 +572,10 @@ void TestSpinBoxes::pastRangeIsShownAndTold_data()
         QTest::addRow("%s, 75, Enter", kind) << name << "75"
                                              << "Enter"
                                              << "75" << 75.0 << n(75) + " Hz" << QString();
+        // The field's own unit, whatever its letter case.
+        QTest::addRow("%s, 75 hz, Enter", kind) << name << "75 hz"
+                                                << "Enter"
+                                                << "75 hz" << 75.0 << n(75) + " Hz" << QString();
         QTest::addRow("%s, cleared, Enter", kind)
             << name << "Backspace"
             << "Enter" << QString() << 50.0 << n(50) + " Hz"
